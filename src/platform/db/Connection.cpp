@@ -1,0 +1,89 @@
+#include "platform/db/Connection.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace db {
+
+Connection::Connection(QString name)
+    : m_name(std::move(name))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+QString Connection::odbcQuote(const QString &value)
+{
+    return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}');
+}
+
+QString Connection::odbcConnectionString(const ConnectionParams &p)
+{
+    return QStringLiteral("DRIVER=") + odbcQuote(p.odbcDriver) + QStringLiteral(";SERVER=") + odbcQuote(p.server)
+        + QStringLiteral(";DATABASE=") + odbcQuote(p.database) + QStringLiteral(";UID=") + odbcQuote(p.user)
+        + QStringLiteral(";PWD=") + odbcQuote(p.password) + QLatin1Char(';');
+}
+
+bool Connection::open(const ConnectionParams &p, QString *error)
+{
+    close();
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (p.driver == DriverKind::SQLite) {
+        m_dialect = SqlDialect(SqlDialect::Kind::SQLite);
+        // Opening a missing file would create an empty database and report success.
+        if (p.database.isEmpty() || !QFileInfo(p.database).isFile())
+            return fail(QStringLiteral("数据库文件不存在：") + p.database);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(p.database);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(p.timeoutSeconds * 1000));
+        if (!db.open())
+            return fail(db.lastError().text());
+        return true;
+    }
+    m_dialect = SqlDialect::forSqlServerEdition(p.edition);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+    if (!db.isValid())
+        return fail(QStringLiteral("ODBC driver not available"));
+    // User and password travel inside the braced string: the driver's own setters would be
+    // appended to it unquoted.
+    db.setDatabaseName(odbcConnectionString(p));
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(p.timeoutSeconds));
+    if (!db.open()) {
+        QString why = db.lastError().text();
+        if (!p.password.isEmpty())
+            why.replace(p.password, QStringLiteral("***"));
+        return fail(why);
+    }
+    return true;
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+} // namespace db

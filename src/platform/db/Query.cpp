@@ -1,0 +1,186 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace db {
+
+namespace {
+int nativeNumber(const QSqlError &e)
+{
+    bool ok = false;
+    const int n = e.nativeErrorCode().toInt(&ok);
+    return ok && n != 0 ? n : plat::err::Database;
+}
+
+[[noreturn]] void raise(const QString &context, const QSqlError &e)
+{
+    throw DbError(nativeNumber(e), context, e.text());
+}
+
+void prepareAndRun(QSqlQuery &q, const SqlText &text, const QString &context)
+{
+    if (!q.prepare(text.sql))
+        raise(context, q.lastError());
+    for (const QVariant &v : text.params)
+        q.addBindValue(v);
+    if (!q.exec())
+        raise(context, q.lastError());
+}
+} // namespace
+
+Query::Query(const SqlText &text, const QString &context, Mode mode, Connection &connection)
+    : m_query(connection.database())
+    , m_context(context)
+    , m_buffered(mode == Mode::Buffered)
+{
+    if (!connection.isOpen())
+        throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
+    m_query.setForwardOnly(true);
+    prepareAndRun(m_query, text, context);
+    m_record = m_query.record();
+    if (m_buffered) {
+        while (m_query.next())
+            m_rows.push_back(m_query.record());
+        if (m_query.lastError().isValid())
+            raise(context, m_query.lastError());
+        m_query.finish();
+    }
+}
+
+bool Query::next()
+{
+    if (m_buffered) {
+        if (m_pos + 1 >= int(m_rows.size())) {
+            m_pos = int(m_rows.size());
+            return false;
+        }
+        ++m_pos;
+        return true;
+    }
+    if (m_query.next())
+        return true;
+    if (m_query.lastError().isValid())
+        raise(m_context, m_query.lastError());
+    return false;
+}
+
+int Query::indexOf(const QString &field) const
+{
+    const int i = m_record.indexOf(field);
+    if (i < 0)
+        throw DbError(plat::err::ElementNotFound, m_context, QStringLiteral("没有字段 ") + field);
+    return i;
+}
+
+QVariant Query::value(int i) const
+{
+    if (m_buffered)
+        return (m_pos >= 0 && m_pos < int(m_rows.size())) ? m_rows[size_t(m_pos)].value(i) : QVariant();
+    return m_query.value(i);
+}
+
+bool Query::isNull(const QString &field) const
+{
+    return value(field).isNull();
+}
+
+QString Query::text(int i) const
+{
+    const QVariant v = value(i);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString Query::text(const QString &field) const
+{
+    return text(indexOf(field));
+}
+
+plat::Money Query::money(int i) const
+{
+    return plat::Money::fromVariant(value(i));
+}
+
+plat::Money Query::money(const QString &field) const
+{
+    return money(indexOf(field));
+}
+
+qint64 Query::integer(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+double Query::number(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+void execute(const SqlText &text, const QString &context, Connection &connection)
+{
+    if (!connection.isOpen())
+        throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
+    QSqlQuery q(connection.database());
+    prepareAndRun(q, text, context);
+}
+
+plat::Money sumMoney(const SqlText &text, const QString &context, Connection &connection)
+{
+    Query q(text, context, Query::Mode::ForwardOnly, connection);
+    return q.next() ? q.money(0) : plat::Money();
+}
+
+qint64 scalarInt(const SqlText &text, const QString &context, Connection &connection)
+{
+    Query q(text, context, Query::Mode::ForwardOnly, connection);
+    if (!q.next())
+        return 0;
+    const QVariant v = q.value(0);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+qint64 countRows(const SqlText &select, const QString &context, Connection &connection)
+{
+    return scalarInt(SqlText(QStringLiteral("SELECT COUNT(*) FROM (") + select.sql + QStringLiteral(") AS counted"),
+                             select.params),
+                     context, connection);
+}
+
+QVariant bindMoney(plat::Money value)
+{
+    return value.toDouble();
+}
+
+Transaction::Transaction(Connection &connection)
+    : m_connection(connection)
+{
+    QSqlDatabase db = connection.database();
+    if (!db.transaction())
+        raise(QStringLiteral("开始事务"), db.lastError());
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        m_connection.database().rollback();
+}
+
+void Transaction::commit()
+{
+    QSqlDatabase db = m_connection.database();
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        m_open = false;
+        raise(QStringLiteral("提交事务"), e);
+    }
+    m_open = false;
+}
+
+} // namespace db

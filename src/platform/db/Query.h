@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/db/SqlText.h"
+#include "platform/ui/Money.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <vector>
+
+namespace db {
+
+class Connection;
+Connection &DbConnection();
+
+// A statement with bound values, run at construction. Forward-only reads by default; Buffered
+// reads every row up front so the count is known before iterating. Every failure throws DbError
+// carrying the context and the driver's text.
+class Query
+{
+public:
+    enum class Mode { ForwardOnly, Buffered };
+
+    Query(const SqlText &text, const QString &context, Mode mode = Mode::ForwardOnly,
+          Connection &connection = DbConnection());
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    bool next();
+    // Buffered only: number of rows, and back to before the first row.
+    int recordCount() const { return int(m_rows.size()); }
+    void rewind() { m_pos = -1; }
+
+    int fieldCount() const { return m_record.count(); }
+    QString fieldName(int i) const { return m_record.fieldName(i); }
+    // Field lookup by name in any letter case; an unknown name throws.
+    int indexOf(const QString &field) const;
+    QVariant value(int i) const;
+    QVariant value(const QString &field) const { return value(indexOf(field)); }
+    bool isNull(const QString &field) const;
+    // NULL reads as "" / 0.
+    QString text(const QString &field) const;
+    QString text(int i) const;
+    plat::Money money(const QString &field) const;
+    plat::Money money(int i) const;
+    qint64 integer(const QString &field) const;
+    double number(const QString &field) const;
+
+private:
+    QSqlQuery m_query;
+    QString m_context;
+    QSqlRecord m_record;
+    bool m_buffered = false;
+    std::vector<QSqlRecord> m_rows;
+    int m_pos = -1;
+};
+
+// Runs a statement that returns no rows.
+void execute(const SqlText &text, const QString &context, Connection &connection = DbConnection());
+// The first column of the first row as an amount; no row or NULL (an empty sum) is 0.
+plat::Money sumMoney(const SqlText &text, const QString &context, Connection &connection = DbConnection());
+// The first column of the first row as a whole number; no row or NULL is 0.
+qint64 scalarInt(const SqlText &text, const QString &context, Connection &connection = DbConnection());
+// The number of rows a query returns (SELECT COUNT(*) over it).
+qint64 countRows(const SqlText &select, const QString &context, Connection &connection = DbConnection());
+
+// An amount as bound into SQL: four decimals survive the trip through a double, and both engines
+// compare it numerically.
+QVariant bindMoney(plat::Money value);
+
+// Commits only when asked; rolls back on every other way out.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection = DbConnection());
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Connection &m_connection;
+    bool m_open = false;
+};
+
+} // namespace db

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/db/SqlText.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+// The SQL constructs that differ between the embedded database and the company's SQL Server.
+// Report code writes its statements once through these members.
+class SqlDialect
+{
+public:
+    enum class Kind { SQLite, SqlServer2000, SqlServer2005 };
+
+    explicit SqlDialect(Kind kind = Kind::SQLite)
+        : m_kind(kind)
+    {
+    }
+    // SQL Server dialect for an "Edition" setting: exactly "2005" selects 2005+.
+    static SqlDialect forSqlServerEdition(const QString &edition);
+
+    Kind kind() const { return m_kind; }
+    bool isSqlServer() const { return m_kind != Kind::SQLite; }
+
+    // A table name as written in statements ([name] or "name").
+    QString quoteIdent(const QString &name) const;
+
+    // Scratch tables are connection-local temporary tables: "#name" on SQL Server, TEMP on SQLite.
+    // `name` is the bare name the program makes (e.g. DanJu_4711_2); these return the reference.
+    QString scratchRef(const QString &name) const;
+    // Drop-if-exists before a fill: on SQL Server 2005+ the sys.objects form, else the sysobjects form.
+    QString dropScratchIfExists(const QString &name) const;
+    // Drop-if-exists when a window closes: always the sysobjects form on SQL Server.
+    QString dropScratchOnClose(const QString &name) const;
+    // "select <columns> into <table> <rest>" / "CREATE TEMP TABLE <table> AS SELECT <columns> <rest>".
+    QString createScratchAs(const QString &name, const QString &columns, const QString &rest) const;
+
+    // Month index year × 12 + month of a date column (NULL stays NULL) and year × 12 alone.
+    QString monthIndex(const QString &col) const;
+    QString yearIndex(const QString &col) const;
+    // Month index of a "YYYYMM" text column.
+    QString billMonthIndex(const QString &col) const;
+    QString left(const QString &col, int n) const;
+    QString right(const QString &col, int n) const;
+    // Date column as "YYYYMM", "YYYYMMDD", "YYYY/MM/DD".
+    QString yyyymm(const QString &col) const;
+    QString yyyymmdd(const QString &col) const;
+    QString ymdSlash(const QString &col) const;
+    QString concat(const QStringList &parts) const;
+    QString len(const QString &col) const;
+    QString intToText(const QString &col) const;
+    // Rounds a computed amount to four decimals where the engine sums in floating point.
+    QString roundMoney(const QString &expr) const;
+    // "col LIKE ? ESCAPE '\'" bound to %value% with the wildcards of the engine escaped.
+    SqlText likeContains(const QString &col, const QString &value) const;
+
+    // Dates bound as text in a form each engine compares and converts unambiguously.
+    QVariant dateParam(const QDate &date) const;
+    QVariant dateTimeParam(const QDateTime &value) const;
+
+private:
+    Kind m_kind;
+};
+
+} // namespace db

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace plat {
+
+// Fonts named as the forms name them ("宋体", "黑体"), resolved to an installed CJK family.
+class Fonts
+{
+public:
+    static QFont font(const QString &name, double pointSize, bool bold = false);
+    // The installed family that stands in for a Windows face name.
+    static QString family(const QString &name);
+};
+
+// Measures texts in twips. Report code takes one of these so tests can use a fixed-width fake.
+class TextMeasurer
+{
+public:
+    virtual ~TextMeasurer() = default;
+    virtual double textWidth(const QString &text) const = 0;
+    virtual double textHeight(const QString &text) const = 0;
+};
+
+// Measures with a font at the logical dpi of Twips (multi-line texts: widest line, lines × height).
+class FontMeasurer final : public TextMeasurer
+{
+public:
+    explicit FontMeasurer(const QFont &font);
+    double textWidth(const QString &text) const override;
+    double textHeight(const QString &text) const override;
+    const QFont &font() const { return m_font; }
+
+private:
+    QFont m_font;
+};
+
+} // namespace plat
