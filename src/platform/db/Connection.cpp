@@ -17,6 +17,14 @@ Connection::~Connection()
 
 QString Connection::odbcQuote(const QString &value)
 {
+    // Braces only where a value could end or open an attribute: some drivers (the SQLite one) take
+    // braces literally, so plain values stay plain.
+    static const QString special = QStringLiteral(";{}=");
+    bool needs = value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));
+    for (const QChar c : value)
+        needs = needs || special.contains(c);
+    if (!needs)
+        return value;
     return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}');
 }
 

@@ -40,8 +40,8 @@ public:
     const QString &name() const { return m_name; }
     const SqlDialect &dialect() const { return m_dialect; }
 
-    // The ODBC connection string with every value braced, so ";", "'", "{" or "}" in a value
-    // cannot change the connection.
+    // The ODBC connection string; a value holding ";", "{", "}" or "=" is braced (with "}" doubled),
+    // so no value can end its attribute and add another.
     static QString odbcConnectionString(const ConnectionParams &params);
     static QString odbcQuote(const QString &value);
 

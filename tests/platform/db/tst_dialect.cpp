@@ -1,0 +1,256 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+using db::SqlDialect;
+using Kind = SqlDialect::Kind;
+
+// Every construct runs on the embedded engine against a small table, and its SQL Server text is
+// pinned for both editions.
+class DialectTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void constructsRunOnSqlite_data();
+    void constructsRunOnSqlite();
+    void sqlServerText_data();
+    void sqlServerText();
+    void scratchTablesAreConnectionLocal();
+    void scratchDropTexts();
+    void likeEscapesWildcards();
+    void queryHelpers();
+    void failuresCarryContext();
+    void transactionRollsBackUnlessCommitted();
+
+private:
+    QTemporaryDir m_dir;
+    db::Connection m_conn { QStringLiteral("dialect") };
+    SqlDialect m_lite;
+};
+
+void DialectTest::initTestCase()
+{
+    const QString file = m_dir.filePath(QStringLiteral("t.sqlite"));
+    {
+        QSqlDatabase init = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("init"));
+        init.setDatabaseName(file);
+        QVERIFY(init.open());
+        init.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("init"));
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    p.database = file;
+    QVERIFY(m_conn.open(p));
+    m_lite = m_conn.dialect();
+    QCOMPARE(m_lite.kind(), Kind::SQLite);
+    db::execute("CREATE TABLE bill (d TEXT, ym TEXT, code TEXT, n INTEGER, amt NUMERIC, name TEXT)", "setup", m_conn);
+    db::execute("INSERT INTO bill VALUES ('2024-03-07', '202403', 'A1', 12, 10.5, '张三'),"
+                " ('2023-12-31 15:00:00', '202312', 'B2', 7, 0.25, NULL),"
+                " (NULL, '202401', 'C3', 3, 1, '50%_off')",
+                "setup", m_conn);
+}
+
+void DialectTest::cleanupTestCase()
+{
+    m_conn.close();
+}
+
+void DialectTest::constructsRunOnSqlite_data()
+{
+    QTest::addColumn<QString>("expr");
+    QTest::addColumn<QString>("expected"); // values of the three rows, "|"-joined, NULL as "<null>"
+    const SqlDialect d;
+    QTest::addRow("month index") << d.monthIndex("d") << "24291|24288|<null>";
+    QTest::addRow("year index") << d.yearIndex("d") << "24288|24276|<null>";
+    QTest::addRow("bill month index") << d.billMonthIndex("ym") << "24291|24288|24289";
+    QTest::addRow("left") << d.left("ym", 4) << "2024|2023|2024";
+    QTest::addRow("right") << d.right("ym", 2) << "03|12|01";
+    QTest::addRow("yyyymm") << d.yyyymm("d") << "202403|202312|<null>";
+    QTest::addRow("yyyymmdd") << d.yyyymmdd("d") << "20240307|20231231|<null>";
+    QTest::addRow("ymd slash") << d.ymdSlash("d") << "2024/03/07|2023/12/31|<null>";
+    QTest::addRow("concat") << d.concat({ "'['", "code", "'] '", "ym" }) << "[A1] 202403|[B2] 202312|[C3] 202401";
+    QTest::addRow("len") << d.len("code") << "2|2|2";
+    QTest::addRow("int to text") << d.concat({ "'#'", d.intToText("n") }) << "#12|#7|#3";
+    QTest::addRow("round money") << d.roundMoney("amt * 3") << "31.5|0.75|3";
+    QTest::addRow("null to empty") << "(Case When name Is Not Null Then name Else '' End)" << QStringLiteral("张三||50%_off");
+}
+
+void DialectTest::constructsRunOnSqlite()
+{
+    QFETCH(QString, expr);
+    QFETCH(QString, expected);
+    db::Query q(db::SqlText(QStringLiteral("SELECT ") + expr + QStringLiteral(" AS v FROM bill ORDER BY rowid")), "construct",
+                db::Query::Mode::ForwardOnly, m_conn);
+    QStringList got;
+    while (q.next())
+        got << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+    QCOMPARE(got.join(QLatin1Char('|')), expected);
+}
+
+void DialectTest::sqlServerText_data()
+{
+    QTest::addColumn<QString>("got");
+    QTest::addColumn<QString>("expected");
+    for (const Kind k : { Kind::SqlServer2000, Kind::SqlServer2005 }) {
+        const SqlDialect d(k);
+        const QString ed = k == Kind::SqlServer2000 ? QStringLiteral("2000 ") : QStringLiteral("2005 ");
+        QTest::addRow("%s month index", qPrintable(ed)) << d.monthIndex("ZJ_SKRQ")
+                                                       << "(DATEPART(yyyy,ZJ_SKRQ)*12 + DATEPART(mm,ZJ_SKRQ))";
+        QTest::addRow("%s year index", qPrintable(ed)) << d.yearIndex("ZJ_SKRQ") << "(DATEPART(yyyy,ZJ_SKRQ)*12 )";
+        QTest::addRow("%s bill month", qPrintable(ed)) << d.billMonthIndex("ZJ_Cny") << "(Left(ZJ_Cny, 4) * 12 + Right(ZJ_Cny, 2))";
+        QTest::addRow("%s left", qPrintable(ed)) << d.left("ZJ_CNY", 4) << "Left(ZJ_CNY, 4)";
+        QTest::addRow("%s right", qPrintable(ed)) << d.right("ZJ_CNY", 2) << "Right(ZJ_CNY, 2)";
+        QTest::addRow("%s yyyymm", qPrintable(ed)) << d.yyyymm("ZJ_Skrq") << "Convert(Char(6),ZJ_Skrq,112)";
+        QTest::addRow("%s yyyymmdd", qPrintable(ed)) << d.yyyymmdd("WYZJ.ZJ_SKRQ") << "Convert(Char(8),WYZJ.ZJ_SKRQ,112)";
+        QTest::addRow("%s ymd slash", qPrintable(ed)) << d.ymdSlash("起始日期") << "convert(char(10),起始日期,111)";
+        QTest::addRow("%s concat", qPrintable(ed)) << d.concat({ "'['", "GYD_DH", "'] '" }) << "'['+GYD_DH+'] '";
+        QTest::addRow("%s len", qPrintable(ed)) << d.len("GYD_DH") << "LEN(GYD_DH)";
+        QTest::addRow("%s int to text", qPrintable(ed)) << d.intToText("登记ID") << "RTRIM(CAST(登记ID AS varchar(12)))";
+        QTest::addRow("%s round money", qPrintable(ed)) << d.roundMoney("a-b") << "a-b";
+        QTest::addRow("%s quote", qPrintable(ed)) << d.quoteIdent("a]b") << "[a]]b]";
+        QTest::addRow("%s fill", qPrintable(ed))
+            << d.createScratchAs("DanJu_4711_1", "ZJ_JE,ZJ_CNY", "from 单据视图 Where 管理处 in (?)")
+            << "select ZJ_JE,ZJ_CNY into [#DanJu_4711_1] from 单据视图 Where 管理处 in (?)";
+        QTest::addRow("%s date param", qPrintable(ed)) << d.dateParam(QDate(2024, 1, 31)).toString() << "20240131";
+    }
+}
+
+void DialectTest::sqlServerText()
+{
+    QFETCH(QString, got);
+    QFETCH(QString, expected);
+    QCOMPARE(got, expected);
+}
+
+void DialectTest::scratchDropTexts()
+{
+    const SqlDialect s2000(Kind::SqlServer2000);
+    const SqlDialect s2005(Kind::SqlServer2005);
+    const QString sysobjects = QStringLiteral(
+        "if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb..[#Danju_4711_2]') and xtype = N'U') "
+        "drop table [#Danju_4711_2]");
+    QCOMPARE(s2000.dropScratchIfExists("Danju_4711_2"), sysobjects);
+    QCOMPARE(s2000.dropScratchOnClose("Danju_4711_2"), sysobjects);
+    QCOMPARE(s2005.dropScratchOnClose("Danju_4711_2"), sysobjects);
+    QCOMPARE(s2005.dropScratchIfExists("Danju_4711_2"),
+             QStringLiteral("IF  EXISTS (Select * From tempdb.sys.objects Where object_id = "
+                            "OBJECT_ID(N'tempdb..[#Danju_4711_2]') AND type in (N'U')) DROP TABLE [#Danju_4711_2]"));
+    QCOMPARE(SqlDialect::forSqlServerEdition("2005").kind(), Kind::SqlServer2005);
+    QCOMPARE(SqlDialect::forSqlServerEdition(" 2005").kind(), Kind::SqlServer2000);
+    QCOMPARE(SqlDialect::forSqlServerEdition("2005 ").kind(), Kind::SqlServer2000);
+    QCOMPARE(SqlDialect::forSqlServerEdition("").kind(), Kind::SqlServer2000);
+    QCOMPARE(m_lite.dropScratchIfExists("DanJu_1"), QStringLiteral("DROP TABLE IF EXISTS temp.\"DanJu_1\""));
+}
+
+void DialectTest::scratchTablesAreConnectionLocal()
+{
+    // Dropping a table that does not exist succeeds.
+    db::execute(m_lite.dropScratchIfExists("DanJu_9_1"), "drop", m_conn);
+    db::execute(db::SqlText(m_lite.createScratchAs("DanJu_9_1", "code, amt", "from bill where code in (?,?)"),
+                            { "A1", "C3" }),
+                "fill", m_conn);
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM " + m_lite.scratchRef("DanJu_9_1")), "count", m_conn), 2);
+
+    // A second connection to the same file does not see it, and can make its own of the same name.
+    db::Connection other(QStringLiteral("dialect-other"));
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    p.database = m_dir.filePath(QStringLiteral("t.sqlite"));
+    QVERIFY(other.open(p));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalarInt("SELECT COUNT(*) FROM \"DanJu_9_1\"", "count", other));
+    db::execute(db::SqlText(m_lite.createScratchAs("DanJu_9_1", "code", "from bill")), "fill", other);
+    db::execute(m_lite.dropScratchOnClose("DanJu_9_1"), "drop", other);
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM " + m_lite.scratchRef("DanJu_9_1")), "count", m_conn), 2);
+    db::execute(m_lite.dropScratchOnClose("DanJu_9_1"), "drop", m_conn);
+    db::execute(m_lite.dropScratchOnClose("DanJu_9_1"), "drop again", m_conn);
+}
+
+void DialectTest::likeEscapesWildcards()
+{
+    const db::SqlText like = m_lite.likeContains("name", "%_");
+    QCOMPARE(like.params.value(0).toString(), QStringLiteral("%\\%\\_%"));
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM bill WHERE ") + like, "like", m_conn), 1);
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM bill WHERE ") + m_lite.likeContains("name", "张"), "like", m_conn), 1);
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM bill WHERE ") + m_lite.likeContains("name", "x%"), "like", m_conn), 0);
+    QCOMPARE(SqlDialect(Kind::SqlServer2000).likeContains("A.姓名", "[a]").params.value(0).toString(),
+             QStringLiteral("%\\[a\\]%"));
+}
+
+void DialectTest::queryHelpers()
+{
+    // An IN list binds one placeholder per value; a quote in a value is data, not SQL.
+    const db::SqlText in = db::inList({ "A1", "x' or 1=1 --", "C3" });
+    QCOMPARE(in.sql, QStringLiteral("(?,?,?)"));
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM bill WHERE code IN ") + in, "in", m_conn), 2);
+
+    // An empty sum is 0; sums come back as exact amounts.
+    QCOMPARE(db::sumMoney("SELECT Sum(amt) AS JE FROM bill WHERE code = 'none'", "sum", m_conn).raw(), 0);
+    QCOMPARE(db::sumMoney("SELECT Sum(amt) AS JE FROM bill", "sum", m_conn).toString(), QStringLiteral("11.75"));
+
+    // Field lookup in any letter case, NULL read as empty text.
+    db::Query q("SELECT Sum(amt) AS JE, max(name) AS 名称, NULL AS x FROM bill", "read", db::Query::Mode::ForwardOnly, m_conn);
+    QVERIFY(q.next());
+    QCOMPARE(q.money("Je").toString(), QStringLiteral("11.75"));
+    QCOMPARE(q.text("名称"), QStringLiteral("张三"));
+    QCOMPARE(q.text("X"), QString());
+    QVERIFY(q.isNull("x"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, q.value("missing"));
+
+    db::Query b("SELECT code FROM bill ORDER BY code", "buffered", db::Query::Mode::Buffered, m_conn);
+    QCOMPARE(b.recordCount(), 3);
+    QStringList codes;
+    while (b.next())
+        codes << b.text("CODE");
+    QCOMPARE(codes, QStringList({ "A1", "B2", "C3" }));
+    QCOMPARE(db::countRows(db::SqlText("SELECT code FROM bill WHERE n > ?", { 5 }), "count", m_conn), 2);
+
+    // Dates bound as text compare with stored ISO dates, midnight cut-off included.
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM bill WHERE d > ?", { m_lite.dateParam(QDate(2023, 12, 31)) }),
+                           "date", m_conn),
+             2);
+}
+
+void DialectTest::failuresCarryContext()
+{
+    try {
+        db::execute("SELEC nonsense", "读取管理处", m_conn);
+        QFAIL("no error");
+    } catch (const db::DbError &e) {
+        QCOMPARE(e.context(), QStringLiteral("读取管理处"));
+        QVERIFY(e.description().startsWith(QStringLiteral("读取管理处: ")));
+        QVERIFY(!e.driverText().isEmpty());
+    }
+    db::Connection closed(QStringLiteral("never-opened"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::execute("SELECT 1", "closed", closed));
+}
+
+void DialectTest::transactionRollsBackUnlessCommitted()
+{
+    db::execute("CREATE TABLE rec (v INTEGER)", "setup", m_conn);
+    try {
+        db::Transaction t(m_conn);
+        db::execute("INSERT INTO rec VALUES (1)", "step 1", m_conn);
+        db::execute("INSERT INTO nowhere VALUES (2)", "step 2", m_conn);
+        t.commit();
+    } catch (const db::DbError &) {
+    }
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM rec", "count", m_conn), 0);
+    {
+        db::Transaction t(m_conn);
+        db::execute("INSERT INTO rec VALUES (1)", "step 1", m_conn);
+        t.commit();
+    }
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM rec", "count", m_conn), 1);
+}
+
+QTEST_GUILESS_MAIN(DialectTest)
+#include "tst_dialect.moc"
