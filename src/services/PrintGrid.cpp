@@ -1,0 +1,128 @@
+#include "PrintGrid.h"
+
+#include "PrintPageFrame.h"
+#include "PrintPagination.h"
+
+#include "platform/grid/GridStore.h"
+#include "platform/print/PrinterSurface.h"
+#include "platform/print/QPrinterSurface.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QList>
+
+namespace {
+
+double pointSize(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / plat::Twips::dpi() : 9.0;
+}
+
+// Draws the box of one cell, or of a merged run over page positions firstPosition..lastPosition.
+// No bottom edge: the next row's top edges or the footer's rule close it.
+void drawCell(plat::PrinterSurface &printer, const plat::GridStore &grid, const PrintCell &cell, double x, double w,
+    double tableTop, double pitch, double th, bool lastCol)
+{
+    const double yTop = tableTop + (cell.firstPosition - 1) * pitch;
+    const double yBottom = tableTop + cell.lastPosition * pitch;
+    const QString t = grid.textMatrix(cell.row, cell.col);
+    printer.line(x, yTop, x + w, yTop);
+    printer.line(x, yTop, x, yBottom);
+    printer.setCurrentY(yTop + ((cell.lastPosition - cell.firstPosition + 1) * pitch - th) / 2);
+    // Only right-centre is told apart; every other alignment prints from the left.
+    if (grid.colAlignment(cell.col) == plat::align::RightCenter)
+        printer.setCurrentX(x + w - printer.textWidth(t) - 45);
+    else
+        printer.setCurrentX(x + 45);
+    printer.print(t);
+    if (lastCol)
+        printer.line(x + w, yTop, x + w, yBottom);
+}
+
+} // namespace
+
+void PrintGrid(plat::PrinterSurface &printer, const plat::GridStore &grid, int scaleMode, const QString &title,
+    const QString &subtitle, bool withSignature, int skipCols)
+{
+    printer.setScaleMode(scaleMode);
+    const double pageHeight = printer.scaleHeight();
+    const double pageWidth = printer.scaleWidth();
+
+    const int printedCols = grid.cols() - skipCols;
+    QList<double> widths;
+    QList<double> offsets;
+    double tableWidth = 0;
+    for (int c = 0; c < printedCols; ++c) {
+        offsets.append(tableWidth);
+        widths.append(grid.colWidth(c));
+        tableWidth += widths.last();
+    }
+
+    const double left = (pageWidth - tableWidth) / 2;
+    if (left < 0) {
+        const plat::MsgResult answer = plat::MsgBox::show(
+            QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\r\n是否要修改打印设置？"),
+            plat::mb::YesNo);
+        if (answer == plat::MsgResult::Yes)
+            return;
+    }
+
+    const QString fontName = grid.font().family();
+    const double fontSize = pointSize(grid.font());
+    const double hh = PrintHeaderHeight(printer, !subtitle.isEmpty(), fontName, fontSize);
+    const double fh = PrintFooterHeight(printer, withSignature, fontName, fontSize);
+    printer.setFontName(fontName);
+    printer.setFontSize(fontSize);
+
+    const double th = printer.textHeight(QStringLiteral("的"));
+    const double pitch = grid.rowHeight(0);
+    const int rowsPerPage = PrintPagination::rowsPerPage(pageHeight, hh, fh, th, pitch);
+    // A page must hold the header, the footer and at least one table row; otherwise pages could
+    // not be counted and no page would ever fill up.
+    if (rowsPerPage < 2) {
+        plat::MsgBox::show(QStringLiteral("纸张高度不够，请设置更高的纸张或把纸张改成纵向打印"));
+        return;
+    }
+
+    const int tableRows = grid.rows() - 1;
+    const int pageCount = PrintPagination::pageCount(tableRows, rowsPerPage);
+
+    QList<QStringList> texts;
+    texts.reserve(qMax(0, tableRows));
+    for (int i = 1; i <= tableRows; ++i) {
+        QStringList row;
+        row.reserve(printedCols);
+        for (int c = 0; c < printedCols; ++c)
+            row.append(grid.textMatrix(i, c));
+        texts.append(row);
+    }
+    QList<bool> mergeCols;
+    for (int c = 0; c < printedCols; ++c)
+        mergeCols.append(grid.mergeCol(c));
+
+    QList<PrintPage> pages = PrintPagination::plan(texts, mergeCols, rowsPerPage);
+    // A grid without table rows still prints its headings on one page.
+    if (pages.isEmpty())
+        pages.append(PrintPage { 1, 0, {} });
+
+    for (const PrintPage &page : pages) {
+        const double tableTop = PrintPageHeader(printer, title, subtitle, fontName, fontSize, grid, skipCols, left);
+        for (const PrintCell &cell : page.cells)
+            drawCell(printer, grid, cell, left + offsets[cell.col], widths[cell.col], tableTop, pitch, th,
+                cell.col == printedCols - 1);
+        PrintPageFooter(printer, tableWidth, left, withSignature, page.number, pageCount, tableTop + page.rows * pitch);
+        if (page.number < pages.size())
+            printer.newPage();
+    }
+    printer.endDoc();
+}
+
+void PrintGrid(QWidget *parent, const plat::GridStore &grid, int scaleMode, const QString &title,
+    const QString &subtitle, bool withSignature, int skipCols)
+{
+    const auto printer = plat::QPrinterSurface::choose(parent);
+    if (printer)
+        PrintGrid(*printer, grid, scaleMode, title, subtitle, withSignature, skipCols);
+}
