@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QRectF>
+
+#include <vector>
+
+namespace plat {
+
+class GridStore;
+struct GridArea;
+
+/**
+ * The flex grid on screen: paints a GridStore with its fixed rows and columns frozen, merged cells drawn
+ * once, per-cell colours, bold text and pictures, the selection and the grid lines. Scrolling moves
+ * whole rows and columns (TopRow, LeftCol). A click moves the current cell and emits clicked(); the
+ * keyboard moves the current cell without a click.
+ *
+ * Clicks: the current column always becomes the clicked column; the current row becomes the clicked row
+ * unless that row is a fixed (header) row, in which case the current row stays. So a click on a header
+ * picks its column, a click on a frozen column picks its row, and the current row is never a header row
+ * by the mouse. clicked() is emitted for every click, also outside the cells (current cell unchanged).
+ */
+class GridWidget : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum class WheelMode {
+        Native,         // the scroll area's own wheel scrolling
+        OneRowPerNotch, // every wheel message moves the top row by one (see wheelOneRow)
+    };
+
+    explicit GridWidget(QWidget *parent = nullptr);
+    ~GridWidget() override;
+
+    GridStore &store() { return *m_store; }
+    const GridStore &store() const { return *m_store; }
+
+    // The top row shown below the fixed rows. Setting refuses rows outside FixedRows..Rows-1
+    // (PlatformError) and stops at the row that shows the last row at the bottom.
+    int topRow() const;
+    void setTopRow(int r);
+    int leftCol() const;
+    void setLeftCol(int c);
+    // Any part of the row is inside the window (fixed rows included); hidden rows are not visible.
+    bool rowIsVisible(int r) const;
+    bool colIsVisible(int c) const;
+
+    // Geometry of a cell in twips relative to the grid's own top-left corner (frame included), as
+    // overlays placed over a cell need it; cells scrolled out of view lie outside the grid's rectangle.
+    QRectF cellRectTwips(int r, int c) const;
+    // CellLeft, CellTop, CellWidth, CellHeight of the current cell.
+    double cellLeft() const;
+    double cellTop() const;
+    double cellWidth() const;
+    double cellHeight() const;
+    // The cell under a point of the viewport, or false when the point is outside every cell.
+    bool cellAt(const QPoint &viewportPos, int *row, int *col) const;
+
+    WheelMode wheelMode() const { return m_wheelMode; }
+    void setWheelMode(WheelMode mode) { m_wheelMode = mode; }
+    // One wheel message: downwards, the top row moves on by one (by two when the first row not visible
+    // is the last row); upwards it moves back by one. A top row the grid refuses is ignored.
+    void wheelOneRow(bool down);
+
+    // Repaints at once.
+    void refresh();
+
+    QSize sizeHint() const override;
+
+signals:
+    // The mouse row and column are those of the cell under the mouse, -1 outside the cells.
+    void clicked(int mouseRow, int mouseCol);
+    void doubleClicked(int mouseRow, int mouseCol);
+    // The top row or the left column changed (user or code).
+    void scrolled();
+    void focusLost();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void onStoreChanged();
+    void ensureLayout() const;
+    void syncScrollBars();
+    int maxTopRow() const;
+    int maxLeftCol() const;
+    int effectiveTop() const;
+    int effectiveLeft() const;
+    int rowY(int r) const; // viewport pixels
+    int colX(int c) const;
+    int rowPx(int r) const { return m_rowPx[size_t(r) + 1] - m_rowPx[size_t(r)]; }
+    int colPx(int c) const { return m_colPx[size_t(c) + 1] - m_colPx[size_t(c)]; }
+    void paintBand(QPainter &p, int r0, int r1, int c0, int c1, const QRect &clip);
+    void paintArea(QPainter &p, const GridArea &a, const QRect &rect, const QRect &clip);
+    void moveCurrent(int row, int col);
+    void ensureVisible(int row, int col);
+
+    GridStore *m_store;
+    WheelMode m_wheelMode = WheelMode::Native;
+    bool m_pressed = false;
+    bool m_syncing = false;
+    int m_shownTop = -1;
+    int m_shownLeft = -1;
+
+    // pixel edges of rows and columns (size n + 1), rebuilt when the store's layout changes
+    mutable std::vector<int> m_rowPx;
+    mutable std::vector<int> m_colPx;
+    mutable quint64 m_layoutGeneration = 0;
+    mutable double m_layoutPerPixel = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,78 @@
+#include "platform/ui/ComboBox.h"
+
+#include "platform/ui/PlatformError.h"
+
+#include <QSignalBlocker>
+
+namespace plat {
+
+namespace {
+    constexpr int ItemDataRole = Qt::UserRole + 1;
+    constexpr int InvalidArrayIndex = 381;
+} // namespace
+
+ComboBox::ComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    // Typed text never becomes an item.
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, [this] { emit vbClick(); });
+}
+
+void ComboBox::addItem(const QString &text)
+{
+    const int before = currentIndex();
+    const QString typed = currentText();
+    const QSignalBlocker blocker(this);
+    QComboBox::addItem(text);
+    if (before == -1 && currentIndex() != -1) {
+        setCurrentIndex(-1);
+        if (isEditable())
+            setEditText(typed);
+    }
+}
+
+void ComboBox::clear()
+{
+    const QSignalBlocker blocker(this);
+    QComboBox::clear();
+}
+
+QString ComboBox::list(int index) const { return index >= 0 && index < count() ? itemText(index) : QString(); }
+
+qint64 ComboBox::itemData(int index) const
+{
+    return index >= 0 && index < count() ? QComboBox::itemData(index, ItemDataRole).toLongLong() : 0;
+}
+
+void ComboBox::setItemData(int index, qint64 value)
+{
+    if (index < 0 || index >= count())
+        throw PlatformError(InvalidArrayIndex, QStringLiteral("无效的属性数组索引"));
+    QComboBox::setItemData(index, value, ItemDataRole);
+}
+
+int ComboBox::listIndex() const
+{
+    const int index = currentIndex();
+    if (index >= 0 && isEditable() && currentText() != itemText(index))
+        return -1;
+    return index;
+}
+
+void ComboBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        throw PlatformError(err::InvalidProperty, QStringLiteral("无效的属性值"));
+    const bool changed = listIndex() != index;
+    {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(index);
+        if (isEditable())
+            setEditText(index >= 0 ? itemText(index) : QString());
+    }
+    if (changed)
+        emit vbClick();
+}
+
+} // namespace plat

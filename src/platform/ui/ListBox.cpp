@@ -1,0 +1,123 @@
+#include "platform/ui/ListBox.h"
+
+#include "platform/ui/PlatformError.h"
+
+namespace plat {
+
+namespace {
+    constexpr int ItemDataRole = Qt::UserRole + 1;
+    constexpr int InvalidArrayIndex = 381;
+}
+
+ListBox::ListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_silent == 0)
+            emit vbClick();
+    });
+}
+
+void ListBox::setMultiSelect(bool on)
+{
+    m_multi = on;
+    ++m_silent;
+    setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    --m_silent;
+}
+
+void ListBox::clear()
+{
+    ++m_silent;
+    QListWidget::clear();
+    --m_silent;
+}
+
+void ListBox::removeItem(int index)
+{
+    QListWidgetItem *item = itemOf(index);
+    if (!item)
+        throw PlatformError(InvalidArrayIndex, QStringLiteral("无效的属性数组索引"));
+    // The view would move the choice to a neighbour of a removed chosen item; the list keeps the
+    // choices of the other items only.
+    const QList<QListWidgetItem *> keep = selectedItems();
+    ++m_silent;
+    delete item;
+    clearSelection();
+    for (QListWidgetItem *other : keep) {
+        if (other != item)
+            other->setSelected(true);
+    }
+    if (!m_multi && selectedItems().isEmpty())
+        setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    --m_silent;
+}
+
+QString ListBox::list(int index) const
+{
+    const QListWidgetItem *item = itemOf(index);
+    return item ? item->text() : QString();
+}
+
+qint64 ListBox::itemData(int index) const
+{
+    const QListWidgetItem *item = itemOf(index);
+    return item ? item->data(ItemDataRole).toLongLong() : 0;
+}
+
+void ListBox::setItemData(int index, qint64 value)
+{
+    QListWidgetItem *item = itemOf(index);
+    if (!item)
+        throw PlatformError(InvalidArrayIndex, QStringLiteral("无效的属性数组索引"));
+    item->setData(ItemDataRole, value);
+}
+
+int ListBox::listIndex() const
+{
+    if (m_multi)
+        return currentRow();
+    const QList<QListWidgetItem *> chosen = selectedItems();
+    return chosen.isEmpty() ? -1 : row(chosen.first());
+}
+
+void ListBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        throw PlatformError(err::InvalidProperty, QStringLiteral("无效的属性值"));
+    if (m_multi) {
+        setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    if (index == -1) {
+        clearSelection();
+        setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    } else {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+bool ListBox::selected(int index) const
+{
+    const QListWidgetItem *item = itemOf(index);
+    return item && item->isSelected();
+}
+
+void ListBox::setSelected(int index, bool on)
+{
+    QListWidgetItem *item = itemOf(index);
+    if (!item)
+        throw PlatformError(InvalidArrayIndex, QStringLiteral("无效的属性数组索引"));
+    if (item->isSelected() == on)
+        return;
+    if (!m_multi && on)
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    else
+        item->setSelected(on);
+}
+
+QListWidgetItem *ListBox::itemOf(int index) const { return index >= 0 && index < count() ? item(index) : nullptr; }
+
+} // namespace plat

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace plat {
+
+// A list of text items, unsorted, in the order they were added, each with a whole number beside it
+// (item data). Single choice, or multiple choice where a click chooses or unchooses one item.
+//
+// vbClick is raised for every change of the choice, whether the user or the code made it, before the
+// changing call returns; filling, removing and clearing raise nothing.
+class ListBox : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ListBox(QWidget *parent = nullptr);
+
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return m_multi; }
+
+    // Hides QListWidget::clear: clearing the items raises no vbClick.
+    void clear();
+    void removeItem(int index);
+
+    int listCount() const { return count(); }
+    // Text of the item at a 0-based index; empty outside the list.
+    QString list(int index) const;
+    qint64 itemData(int index) const;
+    void setItemData(int index, qint64 value);
+
+    // Single choice: the chosen item, -1 for none; setting it chooses the item. Multiple choice: the
+    // current item, which setting moves without changing the choice.
+    int listIndex() const;
+    void setListIndex(int index);
+
+    bool selected(int index) const;
+    // An index outside the list raises PlatformError 381.
+    void setSelected(int index, bool on);
+
+signals:
+    void vbClick();
+
+private:
+    QListWidgetItem *itemOf(int index) const;
+
+    bool m_multi = false;
+    int m_silent = 0;
+};
+
+} // namespace plat

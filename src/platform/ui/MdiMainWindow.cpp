@@ -1,0 +1,184 @@
+#include "platform/ui/MdiMainWindow.h"
+
+#include "platform/ui/ReportWindow.h"
+#include "platform/ui/Twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QImageReader>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+
+namespace plat {
+
+namespace {
+MdiMainWindow *g_instance = nullptr;
+}
+
+MdiMainWindow::MdiMainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_area(new QMdiArea(this))
+{
+    g_instance = this;
+    m_area->setObjectName(QStringLiteral("MdiClient"));
+    setCentralWidget(m_area);
+    m_area->viewport()->installEventFilter(this);
+    connect(m_area, &QMdiArea::subWindowActivated, this, &MdiMainWindow::onSubWindowActivated);
+}
+
+MdiMainWindow::~MdiMainWindow()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+MdiMainWindow *MdiMainWindow::instance()
+{
+    return g_instance;
+}
+
+double MdiMainWindow::scaleWidth() const
+{
+    return Twips::fromPixels(m_area->viewport()->width());
+}
+
+double MdiMainWindow::scaleHeight() const
+{
+    return Twips::fromPixels(m_area->viewport()->height());
+}
+
+QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
+{
+    const QSize inner = window->size();
+    QMdiSubWindow *sub = m_area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->setClientSizeTwips(Twips::fromPixels(inner.width()), Twips::fromPixels(inner.height()));
+    window->load();
+    if (window->isUnloaded())
+        return sub;
+    sub->show();
+    activateChild(window);
+    return sub;
+}
+
+void MdiMainWindow::activateChild(ReportWindow *window)
+{
+    QMdiSubWindow *sub = window ? window->subWindow() : nullptr;
+    if (!sub)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    sub->raise();
+    m_area->setActiveSubWindow(sub);
+}
+
+ReportWindow *MdiMainWindow::activeChild() const
+{
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    return sub ? qobject_cast<ReportWindow *>(sub->widget()) : nullptr;
+}
+
+QList<ReportWindow *> MdiMainWindow::childWindows() const
+{
+    QList<ReportWindow *> out;
+    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+        auto *w = qobject_cast<ReportWindow *>(sub->widget());
+        if (w && !w->isUnloaded())
+            out.append(w);
+    }
+    return out;
+}
+
+bool MdiMainWindow::closeAllChildren()
+{
+    bool all = true;
+    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+        if (sub->isHidden())
+            continue;
+        if (!sub->close())
+            all = false;
+    }
+    return all;
+}
+
+QMenu *MdiMainWindow::addTopMenu(const QString &name, const QString &caption)
+{
+    QMenu *menu = menuBar()->addMenu(caption.isEmpty() ? name : caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    m_entries.append(menu->menuAction());
+    return menu;
+}
+
+QAction *MdiMainWindow::addEntry(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption.isEmpty() ? name : caption);
+    action->setObjectName(name);
+    m_entries.append(action);
+    return action;
+}
+
+QAction *MdiMainWindow::addSeparator(QMenu *menu)
+{
+    QAction *action = menu->addSeparator();
+    m_entries.append(action);
+    return action;
+}
+
+QAction *MdiMainWindow::entry(const QString &name) const
+{
+    for (QAction *a : m_entries) {
+        if (!a->isSeparator() && a->objectName() == name)
+            return a;
+    }
+    return nullptr;
+}
+
+void MdiMainWindow::paintBackground(const QString &file)
+{
+    const QColor plain = palette().color(QPalette::Button);
+    m_area->setBackground(plain);
+    const QSize size = m_area->viewport()->size();
+    if (size.isEmpty())
+        return;
+    QImageReader reader(file);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return;
+    m_area->setBackground(QBrush(QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
+}
+
+void MdiMainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!closeAllChildren()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    mainClosed();
+}
+
+bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        clientResized();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
+{
+    // The area also reports "none" while another program has the focus; that is no activation.
+    if (!sub)
+        return;
+    auto *window = qobject_cast<ReportWindow *>(sub->widget());
+    if (window == m_lastActive)
+        return;
+    m_lastActive = window;
+    if (window)
+        window->activated();
+}
+
+} // namespace plat

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace plat {
+
+class ReportWindow;
+
+// The multiple-document main window: a client area holding the report windows, and a menu bar
+// whose entries are addressed by name (each QAction's objectName is the entry's name) in the order
+// they were made, as the permission rules go through them.
+class MdiMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MdiMainWindow(QWidget *parent = nullptr);
+    ~MdiMainWindow() override;
+
+    // The program's main window, or null while there is none.
+    static MdiMainWindow *instance();
+
+    QMdiArea *mdiArea() const { return m_area; }
+    // Inner width and height of the client area in twips.
+    double scaleWidth() const;
+    double scaleHeight() const;
+
+    // Places the window in a sub-window of the client area (the sub-window owns it and is deleted
+    // when it closes), runs its Form_Load, then shows and activates it.
+    QMdiSubWindow *addChild(ReportWindow *window);
+    // Brings a child to the front and makes it the active one.
+    void activateChild(ReportWindow *window);
+    ReportWindow *activeChild() const;
+    QList<ReportWindow *> childWindows() const;
+    // Asks every child to close, each with its own closing work. False when one refused; the
+    // others are closed and the refusing ones stay open.
+    bool closeAllChildren();
+
+    // Menus. `caption` defaults to the name.
+    QMenu *addTopMenu(const QString &name, const QString &caption = QString());
+    QAction *addEntry(QMenu *menu, const QString &name, const QString &caption = QString());
+    // A separator line (caption "-"); it has no name.
+    QAction *addSeparator(QMenu *menu);
+    // The first entry of that name in menu order, or null.
+    QAction *entry(const QString &name) const;
+    // Every entry in menu order, top-level menus and separators included.
+    const QList<QAction *> &entries() const { return m_entries; }
+
+    // Removes the background picture, then stretches the picture file over the whole client area.
+    // A missing or unreadable file leaves a plain background. The file is read at every call.
+    void paintBackground(const QString &file);
+
+protected:
+    // The client area changed size (also when first shown).
+    virtual void clientResized() {}
+    // The main window has closed, after all its children.
+    virtual void mainClosed() {}
+
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onSubWindowActivated(QMdiSubWindow *sub);
+
+    QMdiArea *m_area = nullptr;
+    QList<QAction *> m_entries;
+    QPointer<ReportWindow> m_lastActive;
+};
+
+} // namespace plat

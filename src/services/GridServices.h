@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace plat {
+class GridStore;
+class TextMeasurer;
+} // namespace plat
+
+// Fits every column whose fixed-cell alignment is not General to its widest text (measured with the
+// window, + 90 twips, halves to even). General columns and columns without any row keep their width.
+void AutoFitGridColumns(plat::GridStore &grid, const plat::TextMeasurer &window);
+void AutoFitGridColumns(plat::GridStore &grid, const QWidget &window);
+
+// The same, but every column is set: General columns and all columns of a grid without rows get 0
+// and so disappear.
+void AutoFitGridColumnsHiding(plat::GridStore &grid, const plat::TextMeasurer &window);
+void AutoFitGridColumnsHiding(plat::GridStore &grid, const QWidget &window);

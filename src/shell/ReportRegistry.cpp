@@ -1,0 +1,42 @@
+#include "shell/ReportRegistry.h"
+
+#include "platform/ui/ReportWindow.h"
+
+namespace shell {
+
+namespace {
+std::vector<ReportEntry> &registry()
+{
+    static std::vector<ReportEntry> entries;
+    return entries;
+}
+} // namespace
+
+bool ReportRegistry::add(const QString &name, ReportFactory factory, const QString &caption)
+{
+    if (name.isEmpty() || !factory || find(name))
+        return false;
+    registry().push_back({ name, caption.isEmpty() ? name : caption, std::move(factory) });
+    return true;
+}
+
+const std::vector<ReportEntry> &ReportRegistry::entries()
+{
+    return registry();
+}
+
+const ReportEntry *ReportRegistry::find(const QString &name)
+{
+    for (const ReportEntry &e : registry()) {
+        if (e.name == name)
+            return &e;
+    }
+    return nullptr;
+}
+
+void ReportRegistry::clear()
+{
+    registry().clear();
+}
+
+} // namespace shell

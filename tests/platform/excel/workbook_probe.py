@@ -1,0 +1,100 @@
+"""Reads or makes workbooks with openpyxl, a reader independent of the client's own workbook code.
+
+read <path> [sheet ...]   prints the sheet names and, for each named sheet, its cells, merges and
+                          column widths as JSON
+make <path>               writes a small workbook of two sheets (values, a formula, a merge, a width)
+calc <path>               writes a workbook whose formula cell is listed in a calculation chain
+"""
+import json
+import sys
+import zipfile
+
+import openpyxl
+from openpyxl.utils import get_column_letter
+
+
+def edges(border):
+    return [border.left.style, border.right.style, border.top.style, border.bottom.style]
+
+
+def read(path, names):
+    wb = openpyxl.load_workbook(path)
+    out = {"sheets": wb.sheetnames}
+    for name in names:
+        ws = wb[name]
+        cells = {}
+        for row in ws.iter_rows():
+            for c in row:
+                if c.value is None and not c.has_style:
+                    continue
+                cells[c.coordinate] = {
+                    "value": c.value,
+                    "type": c.data_type,
+                    "format": c.number_format,
+                    "size": c.font.sz,
+                    "h": c.alignment.horizontal,
+                    "v": c.alignment.vertical,
+                    "border": edges(c.border),
+                }
+        widths = {}
+        for dim in ws.column_dimensions.values():
+            if dim.customWidth:
+                for idx in range(dim.min, dim.max + 1):
+                    widths[get_column_letter(idx)] = dim.width
+        out[name] = {
+            "cells": cells,
+            "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+            "widths": widths,
+        }
+    print(json.dumps(out, ensure_ascii=False))
+
+
+def make(path):
+    wb = openpyxl.Workbook()
+    data = wb.active
+    data.title = "Data"
+    data["A1"] = "收款"
+    data["B1"] = 12.5
+    data["B2"] = 7
+    data["B3"] = "=B1+B2"
+    data.merge_cells("A2:A3")
+    data.column_dimensions["A"].width = 20
+    other = wb.create_sheet("Other")
+    other["C5"] = "其它"
+    wb.save(path)
+
+
+CONTENT_TYPES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>"""
+ROOT_RELS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>"""
+WORKBOOK = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Calc" sheetId="1" r:id="rId1"/></sheets></workbook>"""
+WORKBOOK_RELS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>"""
+SHEET = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>2</v></c><c r="B1"><f>A1*2</f><v>4</v></c></row></sheetData></worksheet>"""
+CALC_CHAIN = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B1" i="1"/></calcChain>"""
+
+
+def calc(path):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", CONTENT_TYPES)
+        z.writestr("_rels/.rels", ROOT_RELS)
+        z.writestr("xl/workbook.xml", WORKBOOK)
+        z.writestr("xl/_rels/workbook.xml.rels", WORKBOOK_RELS)
+        z.writestr("xl/worksheets/sheet1.xml", SHEET)
+        z.writestr("xl/calcChain.xml", CALC_CHAIN)
+
+
+if __name__ == "__main__":
+    mode, path = sys.argv[1], sys.argv[2]
+    if mode == "read":
+        read(path, sys.argv[3:])
+    elif mode == "make":
+        make(path)
+    elif mode == "calc":
+        calc(path)
+    else:
+        sys.exit("unknown mode " + mode)

@@ -1,0 +1,521 @@
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/EnterAsTab.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/NumericKeyFilter.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/OptionGroup.h"
+#include "platform/ui/PlatformError.h"
+#include "platform/ui/SelectTextOnFocus.h"
+#include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/TwipsPlacer.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Types a text key by key, as a keyboard would deliver it.
+void type(QWidget *box, const QString &text)
+{
+    for (const QChar ch : text) {
+        int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
+        if (ch == QLatin1Char('\b'))
+            key = Qt::Key_Backspace;
+        else if (ch == QLatin1Char('\r'))
+            key = Qt::Key_Return;
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key(key), QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key(key), QString(ch), Qt::NoModifier);
+    }
+}
+
+int errorNumberOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const plat::PlatformError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class ControlsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listSelectionLoopRaisesOneClickPerChange();
+    void listIndexOfSingleAndMultipleChoice();
+    void comboStartsWithoutChoiceAndClicksOnCodeChange();
+    void editableComboTypedTextHasNoIndex();
+    void checkBoxClicksOnCodeChanges();
+    void optionGroupChoosesOneOrNone();
+    void optionGroupSpansArraysAndContainers();
+    void enterMovesAlongExplicitTabOrder_data();
+    void enterMovesAlongExplicitTabOrder();
+    void selectsWholeTextOnFocus();
+    void numericKeyFilter_data();
+    void numericKeyFilter();
+    void loadedElementCopiesLookAndStartsHidden();
+    void controlArrayIndexesAndErrors();
+    void twipsPlacerKeepsSizeOnNegativeValue();
+    void monthPickerHoldsFirstDay();
+    void statusPanelsByNumber();
+};
+
+void ControlsTest::initTestCase() { plat::Twips::setDpi(96); }
+
+void ControlsTest::listSelectionLoopRaisesOneClickPerChange()
+{
+    plat::ListBox list;
+    list.setMultiSelect(true);
+    QStringList seen;
+    connect(&list, &plat::ListBox::vbClick, &list, [&] {
+        QString chosen;
+        for (int i = 0; i < list.listCount(); ++i)
+            chosen += list.selected(i) ? "1" : "0";
+        seen.append(chosen);
+    });
+    for (const char *office : { "01 一处", "02 二处", "03 三处", "04 四处" })
+        list.addItem(QString::fromUtf8(office));
+    QVERIFY(seen.isEmpty());
+
+    list.setSelected(1, true);
+    QCOMPARE(seen, QStringList { "0100" });
+    // Choosing every item changes three of them: one click each, each seeing the state so far.
+    seen.clear();
+    for (int i = 0; i < list.listCount(); ++i)
+        list.setSelected(i, true);
+    QCOMPARE(seen, (QStringList { "1100", "1110", "1111" }));
+
+    seen.clear();
+    list.clear();
+    QVERIFY(seen.isEmpty());
+    QCOMPARE(errorNumberOf([&] { list.setSelected(0, true); }), 381);
+}
+
+void ControlsTest::listIndexOfSingleAndMultipleChoice()
+{
+    plat::ListBox single;
+    int clicks = 0;
+    connect(&single, &plat::ListBox::vbClick, &single, [&] { ++clicks; });
+    single.addItem("主管 (主要)");
+    single.addItem("会计 (兼职)");
+    single.setItemData(1, 4711);
+    QCOMPARE(single.listIndex(), -1);
+    single.setListIndex(1);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(single.listIndex(), 1);
+    QVERIFY(single.selected(1));
+    QCOMPARE(single.itemData(1), qint64(4711));
+    QCOMPARE(single.list(1), QStringLiteral("会计 (兼职)"));
+    QCOMPARE(single.list(5), QString());
+    single.removeItem(1);
+    QCOMPARE(single.listIndex(), -1);
+    QCOMPARE(clicks, 1);
+
+    // Making the first item current in a multiple-choice list does not choose it.
+    plat::ListBox multi;
+    multi.setMultiSelect(true);
+    multi.addItem("01 一处");
+    multi.addItem("02 二处");
+    connect(&multi, &plat::ListBox::vbClick, &multi, [&] { ++clicks; });
+    multi.setListIndex(0);
+    QCOMPARE(multi.listIndex(), 0);
+    QVERIFY(!multi.selected(0));
+    QCOMPARE(clicks, 1);
+    QCOMPARE(errorNumberOf([&] { multi.setListIndex(2); }), plat::err::InvalidProperty);
+}
+
+void ControlsTest::comboStartsWithoutChoiceAndClicksOnCodeChange()
+{
+    plat::ComboBox combo;
+    QStringList seen;
+    connect(&combo, &plat::ComboBox::vbClick, &combo, [&] { seen.append(combo.text()); });
+    combo.addItem("全部");
+    combo.addItem("01 管理费");
+    QCOMPARE(combo.listIndex(), -1);
+    QCOMPARE(combo.text(), QString());
+    QVERIFY(seen.isEmpty());
+
+    combo.setListIndex(0);
+    QCOMPARE(seen, QStringList { "全部" });
+    combo.setListIndex(0);
+    QCOMPARE(seen.size(), 1);
+    combo.setItemData(1, 3);
+    QCOMPARE(combo.itemData(1), qint64(3));
+    QCOMPARE(combo.list(1), QStringLiteral("01 管理费"));
+
+    // The user's choice from the keyboard.
+    combo.show();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(seen, (QStringList { "全部", "01 管理费" }));
+
+    combo.clear();
+    QCOMPARE(combo.listIndex(), -1);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(errorNumberOf([&] { combo.setListIndex(0); }), plat::err::InvalidProperty);
+}
+
+void ControlsTest::editableComboTypedTextHasNoIndex()
+{
+    plat::ComboBox combo;
+    combo.setEditable(true);
+    combo.addItem("20");
+    combo.addItem("50");
+    QCOMPARE(combo.listIndex(), -1);
+    combo.setListIndex(1);
+    QCOMPARE(combo.text(), QStringLiteral("50"));
+    combo.setEditText("35");
+    QCOMPARE(combo.listIndex(), -1);
+    QCOMPARE(combo.text(), QStringLiteral("35"));
+    QCOMPARE(combo.count(), 2);
+}
+
+void ControlsTest::checkBoxClicksOnCodeChanges()
+{
+    plat::CheckBox box("全选");
+    QList<int> seen;
+    connect(&box, &plat::CheckBox::vbClick, &box, [&] { seen.append(box.value()); });
+    box.setValue(1);
+    box.setValue(1);
+    box.setValue(0);
+    QCOMPARE(seen, (QList<int> { 1, 0 }));
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QCOMPARE(seen, (QList<int> { 1, 0, 1 }));
+    QCOMPARE(errorNumberOf([&] { box.setValue(2); }), plat::err::InvalidProperty);
+}
+
+void ControlsTest::optionGroupChoosesOneOrNone()
+{
+    QWidget window;
+    plat::OptionGroup group(&window);
+    std::vector<plat::OptionButton *> option1;
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new plat::OptionButton(QStringLiteral("方式%1").arg(i), &window);
+        group.add(b);
+        option1.push_back(b);
+        // The handler sees the group after the change: only its own button chosen.
+        connect(b, &plat::OptionButton::vbClick, &window,
+            [&seen, &group, i] { seen.append(QStringLiteral("%1:%2").arg(i).arg(group.chosenIndex())); });
+    }
+    option1[0]->setValue(true);
+    option1[2]->setValue(true);
+    QCOMPARE(seen, (QStringList { "0:0", "2:2" }));
+    QVERIFY(!option1[0]->value());
+
+    // Unchoosing in code leaves the group without a choice and raises nothing.
+    option1[2]->setValue(false);
+    QCOMPARE(group.chosenIndex(), -1);
+    QVERIFY(group.chosen() == nullptr);
+    QCOMPARE(seen.size(), 2);
+
+    window.show();
+    QTest::mouseClick(option1[3], Qt::LeftButton);
+    QTest::mouseClick(option1[3], Qt::LeftButton);
+    QCOMPARE(seen, (QStringList { "0:0", "2:2", "3:3" }));
+    QVERIFY(option1[3]->value());
+}
+
+void ControlsTest::optionGroupSpansArraysAndContainers()
+{
+    QWidget window;
+    auto *frameA = new QGroupBox(&window);
+    auto *frameB = new QGroupBox(&window);
+    plat::OptionGroup group(&window);
+    auto *option3 = new plat::OptionButton("全部履行中合同", frameA);
+    auto *option1 = new plat::OptionButton("已终止履行合同", frameB);
+    auto *option4 = new plat::OptionButton("签约中", frameB);
+    auto *other = new plat::OptionButton("按生效日期", frameB);
+    group.add(option3);
+    group.add(option1);
+    group.add(option4);
+    option3->setValue(true);
+    other->setValue(true);
+    option1->setValue(true);
+    QVERIFY(!option3->value());
+    QVERIFY(other->value());
+    QCOMPARE(group.chosen(), option1);
+    QCOMPARE(group.buttons().size(), 3);
+}
+
+void ControlsTest::enterMovesAlongExplicitTabOrder_data()
+{
+    QTest::addColumn<bool>("swallow");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<int>("enterSeenByBox");
+
+    // Login: user box, password box, OK; both boxes drop the Enter key.
+    QTest::addRow("login user box") << true << "TxtUser"
+                                    << "txtPassword" << 0;
+    QTest::addRow("login password box") << true << "txtPassword"
+                                        << "cmdOK" << 0;
+    // Report windows: the period box passes Enter on to itself.
+    QTest::addRow("period box") << false << "TxtUser"
+                                << "txtPassword" << 1;
+    // A disabled control is passed over.
+    QTest::addRow("skips disabled") << false << "cmdCancel"
+                                    << "TxtUser" << 1;
+}
+
+void ControlsTest::enterMovesAlongExplicitTabOrder()
+{
+    QFETCH(bool, swallow);
+    QFETCH(QString, start);
+    QFETCH(QString, next);
+    QFETCH(int, enterSeenByBox);
+
+    QWidget window;
+    // Created in an order unlike the tab order, so only the explicit order can be followed.
+    auto *ok = new QPushButton("确定", &window);
+    ok->setObjectName("cmdOK");
+    auto *password = new QLineEdit(&window);
+    password->setObjectName("txtPassword");
+    auto *user = new QLineEdit(&window);
+    user->setObjectName("TxtUser");
+    auto *cancel = new QLineEdit(&window);
+    cancel->setObjectName("cmdCancel");
+    auto *disabled = new QLineEdit(&window);
+    disabled->setObjectName("disabled");
+    disabled->setEnabled(false);
+    QWidget::setTabOrder(user, password);
+    QWidget::setTabOrder(password, ok);
+    QWidget::setTabOrder(ok, cancel);
+    QWidget::setTabOrder(cancel, disabled);
+    QWidget::setTabOrder(disabled, user);
+
+    const auto mode = swallow ? plat::EnterAsTab::EnterKey::Swallow : plat::EnterAsTab::EnterKey::PassOn;
+    for (QLineEdit *box : { user, password, cancel })
+        plat::EnterAsTab::install(box, mode);
+    int entersSeen = 0;
+    for (QLineEdit *box : { user, password, cancel })
+        connect(box, &QLineEdit::returnPressed, &window, [&entersSeen] { ++entersSeen; });
+
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *from = window.findChild<QLineEdit *>(start);
+    from->setFocus();
+    QCOMPARE(window.focusWidget(), from);
+    QTest::keyClick(from, Qt::Key_Return);
+    QCOMPARE(window.focusWidget()->objectName(), next);
+    QCOMPARE(entersSeen, enterSeenByBox);
+}
+
+void ControlsTest::selectsWholeTextOnFocus()
+{
+    QWidget window;
+    auto *first = new QLineEdit("2024", &window);
+    auto *text1 = new QLineEdit("2023", &window);
+    plat::SelectTextOnFocus::install(text1);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    // A click places the cursor; the selection comes after it.
+    QTest::mouseClick(text1, Qt::LeftButton, {}, QPoint(3, text1->height() / 2));
+    QCoreApplication::processEvents();
+    QCOMPARE(text1->selectedText(), QStringLiteral("2023"));
+    QTest::keyClicks(text1, "2025");
+    QCOMPARE(text1->text(), QStringLiteral("2025"));
+}
+
+void ControlsTest::numericKeyFilter_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::addRow("digits and point") << ""
+                                      << "120.50"
+                                      << "120.50" << QStringList();
+    QTest::addRow("minus twice is kept") << ""
+                                         << "1--2"
+                                         << "1--2" << QStringList();
+    QTest::addRow("second point") << "12.5"
+                                  << "."
+                                  << "12.5" << QStringList { "小数点已经存在" };
+    QTest::addRow("letter") << "12"
+                            << "a3"
+                            << "123" << QStringList { "只能输入数字和小数点" };
+    QTest::addRow("full-width digit") << ""
+                                      << "１"
+                                      << "" << QStringList { "只能输入数字和小数点" };
+    QTest::addRow("blank") << ""
+                           << " "
+                           << "" << QStringList { "只能输入数字和小数点" };
+    QTest::addRow("backspace and enter pass") << "12"
+                                              << "\b\r"
+                                              << "1" << QStringList();
+}
+
+void ControlsTest::numericKeyFilter()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QFETCH(QStringList, messages);
+
+    plat::MsgBoxRecorder boxes;
+    QLineEdit box(initial);
+    plat::NumericKeyFilter::install(&box);
+    box.end(false);
+    type(&box, typed);
+    QCOMPARE(box.text(), result);
+    QCOMPARE(boxes.texts(), messages);
+    for (const plat::MsgBoxCall &call : boxes.calls()) {
+        QCOMPARE(call.style, 0);
+        QCOMPARE(call.title, QStringLiteral("Orvandel"));
+    }
+}
+
+void ControlsTest::loadedElementCopiesLookAndStartsHidden()
+{
+    QWidget window;
+    plat::ControlArray<QLabel> shape1("Shape1");
+    auto *bar = new QLabel("87.50", &window);
+    bar->setGeometry(40, 100, 46, 0);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, QColor(192, 234, 254));
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    bar->setPalette(pal);
+    bar->setAutoFillBackground(true);
+    bar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    bar->setFont(QFont("Sans", 9, QFont::Bold));
+    bar->setCursor(Qt::PointingHandCursor);
+    shape1.setElement(0, bar);
+    window.show();
+
+    QLabel *third = shape1.load(3);
+    QCOMPARE(third->objectName(), QStringLiteral("Shape1(3)"));
+    QCOMPARE(window.findChild<QLabel *>("Shape1(3)"), third);
+    QVERIFY(third->isHidden());
+    QCOMPARE(third->parentWidget(), &window);
+    QCOMPARE(third->geometry(), QRect(40, 100, 46, 0));
+    QCOMPARE(third->palette().color(QPalette::Window), QColor(192, 234, 254));
+    QCOMPARE(third->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(third->autoFillBackground());
+    QCOMPARE(third->alignment(), Qt::AlignHCenter | Qt::AlignBottom);
+    QVERIFY(third->font().bold());
+    QCOMPARE(third->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(third->text(), QStringLiteral("87.50"));
+    QVERIFY(bar->isVisible());
+
+    // A loaded option button starts unchosen, so it cannot disturb its group.
+    plat::ControlArray<plat::OptionButton> option1("Option1");
+    plat::OptionGroup group(&window);
+    auto *first = new plat::OptionButton("按年", &window);
+    group.add(first);
+    option1.setElement(0, first);
+    first->setValue(true);
+    plat::OptionButton *second = option1.load(1);
+    QVERIFY(!second->value());
+    QCOMPARE(second->text(), QStringLiteral("按年"));
+    QVERIFY(first->value());
+}
+
+void ControlsTest::controlArrayIndexesAndErrors()
+{
+    QWidget window;
+    plat::ControlArray<QPushButton> command1("Command1");
+    QList<int> clicked;
+    command1.setElement(0, new QPushButton("打印", &window));
+    command1.setElement(1, new QPushButton("输出", &window));
+    command1.wire([&window, &clicked](int index, QPushButton *b) {
+        QObject::connect(b, &QPushButton::clicked, &window, [&clicked, index] { clicked.append(index); });
+    });
+    command1.load(2);
+    command1[2]->click();
+    command1[0]->click();
+    QCOMPARE(clicked, (QList<int> { 2, 0 }));
+    QCOMPARE(command1.ubound(), 2);
+    QCOMPARE(command1.count(), 3);
+
+    QCOMPARE(errorNumberOf([&] { command1.load(2); }), 360);
+    QCOMPARE(errorNumberOf([&] { command1.unload(1); }), 362);
+    QCOMPARE(errorNumberOf([&] { command1.at(7); }), 340);
+    command1.unload(2);
+    QVERIFY(!command1.exists(2));
+    QCOMPARE(command1.ubound(), 1);
+    QVERIFY(window.findChild<QPushButton *>("Command1(2)") == nullptr);
+    QCOMPARE(command1.load(2)->objectName(), QStringLiteral("Command1(2)"));
+}
+
+void ControlsTest::twipsPlacerKeepsSizeOnNegativeValue()
+{
+    QWidget window;
+    QWidget grid(&window);
+    QVERIFY(plat::TwipsPlacer::setGeometryTwips(&grid, 120, 600, 697.5, 3000));
+    QCOMPARE(plat::TwipsPlacer::width(&grid), 697.5);
+    QCOMPARE(grid.geometry(), QRect(8, 40, 47, 200));
+
+    // The window made too small: the width is refused, the rest still applies.
+    QVERIFY(!plat::TwipsPlacer::setGeometryTwips(&grid, -30, 300, -200, 1500));
+    QCOMPARE(plat::TwipsPlacer::width(&grid), 697.5);
+    QCOMPARE(plat::TwipsPlacer::left(&grid), -30.0);
+    QCOMPARE(plat::TwipsPlacer::top(&grid), 300.0);
+    QCOMPARE(plat::TwipsPlacer::height(&grid), 1500.0);
+    QVERIFY(!plat::TwipsPlacer::setHeight(&grid, -1));
+    QCOMPARE(grid.height(), 100);
+
+    // Moved by other means: read from the pixels.
+    grid.resize(60, 100);
+    QCOMPARE(plat::TwipsPlacer::width(&grid), 900.0);
+}
+
+void ControlsTest::monthPickerHoldsFirstDay()
+{
+    plat::DatePicker day;
+    day.setValue(QDate(2020, 3, 17));
+    QCOMPARE(day.value(), QDate(2020, 3, 17));
+    QCOMPARE(day.text(), QStringLiteral("2020-03-17"));
+
+    plat::DatePicker month;
+    month.setCustomFormat("yyyy年MM月");
+    month.setValue(QDate(2009, 5, 27));
+    QCOMPARE(month.value(), QDate(2009, 5, 1));
+    QCOMPARE(month.text(), QStringLiteral("2009年05月"));
+
+    plat::DatePicker payMonth;
+    payMonth.setValue(QDate(2020, 1, 31));
+    payMonth.setCustomFormat("yyyyMM");
+    QCOMPARE(payMonth.text(), QStringLiteral("202001"));
+    QCOMPARE(payMonth.value(), QDate(2020, 1, 1));
+}
+
+void ControlsTest::statusPanelsByNumber()
+{
+    plat::Clock::setNow(QDateTime(QDate(2024, 2, 29), QTime(9, 5, 0)));
+    plat::StatusPanels bar;
+    QCOMPARE(bar.addPanel(plat::StatusPanels::Kind::Text, "部门", 0, true), 1);
+    bar.addPanel(plat::StatusPanels::Kind::Text, " 财务部");
+    bar.addPanel(plat::StatusPanels::Kind::Date);
+    bar.addPanel(plat::StatusPanels::Kind::Time);
+    bar.setPanelText(2, " 工程部");
+    QCOMPARE(bar.panelText(1), QStringLiteral("部门"));
+    QCOMPARE(bar.panelText(2), QStringLiteral(" 工程部"));
+    QCOMPARE(bar.panelText(3), QStringLiteral("2024-02-29"));
+    QCOMPARE(bar.panelText(4), QStringLiteral("09:05"));
+    QCOMPARE(bar.findChild<QLabel *>("Panels(2)")->text(), QStringLiteral(" 工程部"));
+    QCOMPARE(errorNumberOf([&] { bar.setPanelText(5, "x"); }), plat::err::SubscriptOutOfRange);
+    plat::Clock::reset();
+}
+
+QTEST_MAIN(ControlsTest)
+#include "tst_controls.moc"

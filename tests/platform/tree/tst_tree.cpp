@@ -1,0 +1,368 @@
+#include "platform/tree/CheckTree.h"
+#include "platform/tree/ImageList.h"
+#include "platform/ui/PlatformError.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+namespace {
+
+// One node added per line, "key|text" for a root or "key|text|relative key" for a child.
+struct NodeLine
+{
+    QString key;
+    QString text;
+    QString relative;
+};
+
+QList<NodeLine> nodeLines(const QStringList &lines)
+{
+    QList<NodeLine> out;
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(QLatin1Char('|'));
+        out.append({ parts.value(0), parts.value(1), parts.value(2) });
+    }
+    return out;
+}
+
+// Adds the nodes in order, stopping at the first failure as a load does; returns the error number.
+int load(plat::CheckTree &tree, const QList<NodeLine> &nodes)
+{
+    try {
+        for (const NodeLine &n : nodes) {
+            if (n.relative.isEmpty())
+                tree.addRoot(n.key, n.text);
+            else
+                tree.addChild(n.relative, n.key, n.text);
+        }
+    } catch (const plat::PlatformError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QStringList keysInIndexOrder(const plat::CheckTree &tree)
+{
+    QStringList out;
+    for (int i = 1; i <= tree.count(); ++i)
+        out.append(tree.node(i).key());
+    return out;
+}
+
+QStringList tickedKeys(const plat::CheckTree &tree)
+{
+    QStringList out;
+    for (int i = 1; i <= tree.count(); ++i) {
+        if (tree.node(i).checked())
+            out.append(tree.node(i).key());
+    }
+    return out;
+}
+
+// Where the user clicks to tick a node: the centre of its check box.
+QPoint checkBoxCentre(plat::CheckTree &tree, const plat::TreeNode &node)
+{
+    QTreeWidgetItem *item = tree.findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree.viewport());
+    opt.rect = tree.visualItemRect(item);
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.text = node.text();
+    return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
+}
+
+} // namespace
+
+class TreeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void duplicateKeyStopsLoadKeepingEarlierNodes_data();
+    void duplicateKeyStopsLoadKeepingEarlierNodes();
+    void indexesFollowInsertionOrder();
+    void relativesOfNodes();
+    void codeTicksRaiseNothing();
+    void userTicksRaiseOneEventWithNewState();
+    void userClicksRaiseNodeClickButTicksDoNot();
+    void userExpandsChildlessNodeWithForcedIndicator();
+    void removeRenumbersAndClearRestarts();
+    void coloursAndImagesReadBackAsWritten();
+    void selectionAndMissingNodes();
+};
+
+void TreeTest::duplicateKeyStopsLoadKeepingEarlierNodes_data()
+{
+    QTest::addColumn<QStringList>("nodes");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QStringList>("kept");
+
+    // A charge item code listed twice.
+    QTest::addRow("duplicate item code") << QStringList { "S1|物业费", "X01|管理费|S1", "X02|清洁费|S1",
+        "X01|管理费|S1", "X03|水费|S1" } << plat::err::DuplicateKey
+                                         << QStringList { "S1", "X01", "X02" };
+    // A department whose code is empty in two rows.
+    QTest::addRow("two empty department codes") << QStringList { "$01|01 总部", "$|空", "$0101|0101 财务部|$01",
+        "$|空" } << plat::err::DuplicateKey << QStringList { "$01", "$", "$0101" };
+    // A pay class whose items are not consecutive: the class node comes again.
+    QTest::addRow("class added twice") << QStringList { "F01|基本工资", "X001|001 岗位工资|F01", "F02|津贴",
+        "X002|002 交通|F02", "F01|基本工资" }
+                                       << plat::err::DuplicateKey << QStringList { "F01", "X001", "F02", "X002" };
+    QTest::addRow("unknown parent") << QStringList { "Q01|01 一处", "L7|七号楼|Q02" } << plat::err::ElementNotFound
+                                    << QStringList { "Q01" };
+    QTest::addRow("keys differ in case only") << QStringList { "Xa|a", "XA|A" } << 0 << QStringList { "Xa", "XA" };
+}
+
+void TreeTest::duplicateKeyStopsLoadKeepingEarlierNodes()
+{
+    QFETCH(QStringList, nodes);
+    QFETCH(int, error);
+    QFETCH(QStringList, kept);
+
+    plat::CheckTree tree;
+    tree.setCheckBoxes(true);
+    QCOMPARE(load(tree, nodeLines(nodes)), error);
+    QCOMPARE(keysInIndexOrder(tree), kept);
+    // The tree itself holds no stray item from the failed call.
+    int items = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        ++items;
+    QCOMPARE(items, kept.size());
+}
+
+void TreeTest::indexesFollowInsertionOrder()
+{
+    // A depth-first build with a later child under an earlier root: indexes follow the adding, the
+    // display follows the parents.
+    plat::CheckTree tree;
+    QCOMPARE(load(tree,
+                 nodeLines({ "$01|01 总部", "$0101|0101 财务部|$01", "$02|02 分部", "$0201|0201 工程部|$02",
+                     "$0102|0102 人事部|$01" })),
+        0);
+    QCOMPARE(tree.count(), 5);
+    QCOMPARE(keysInIndexOrder(tree), (QStringList { "$01", "$0101", "$02", "$0201", "$0102" }));
+    QCOMPARE(tree.nodeByKey("$0102").index(), 5);
+    QCOMPARE(tree.nodeByKey("$01").firstChild().next().key(), QStringLiteral("$0102"));
+    QCOMPARE(tree.topLevelItem(0)->child(1)->text(0), QStringLiteral("0102 人事部"));
+    QVERIFY(!tree.nodeByKey("$01").expanded());
+}
+
+void TreeTest::relativesOfNodes()
+{
+    plat::CheckTree tree;
+    QCOMPARE(load(tree, nodeLines({ "A|A", "B|B|A", "B1|B1|B", "B2|B2|B", "C|C|A", "C1|C1|C", "D|D" })), 0);
+    const plat::TreeNode a = tree.nodeByKey("A");
+    QCOMPARE(a.childCount(), 2);
+    QCOMPARE(a.firstChild().key(), QStringLiteral("B"));
+    QCOMPARE(a.firstChild().lastSibling().key(), QStringLiteral("C"));
+    QCOMPARE(a.firstChild().next().key(), QStringLiteral("C"));
+    QVERIFY(a.firstChild().next().next().isNull());
+    QCOMPARE(tree.nodeByKey("C1").parent().parent().key(), QStringLiteral("A"));
+    QVERIFY(a.parent().isNull());
+    QCOMPARE(a.lastSibling().key(), QStringLiteral("D"));
+    QCOMPARE(a.next().key(), QStringLiteral("D"));
+    QVERIFY(tree.nodeByKey("D").firstChild().isNull());
+}
+
+void TreeTest::codeTicksRaiseNothing()
+{
+    plat::CheckTree tree;
+    tree.setCheckBoxes(true);
+    QCOMPARE(load(tree, nodeLines({ "S1|物业费", "X01|管理费|S1" })), 0);
+    tree.show();
+    int checks = 0, clicks = 0, expands = 0;
+    connect(&tree, &plat::CheckTree::nodeCheck, &tree, [&] { ++checks; });
+    connect(&tree, &plat::CheckTree::nodeClick, &tree, [&] { ++clicks; });
+    connect(&tree, &plat::CheckTree::nodeExpand, &tree, [&] { ++expands; });
+
+    const plat::TreeNode s1 = tree.nodeByKey("S1");
+    s1.setChecked(true);
+    tree.nodeByKey("X01").setChecked(true);
+    s1.setExpanded(true);
+    tree.nodeByKey("X01").setSelected(true);
+    s1.setText(QStringLiteral("物业费(改)"));
+    s1.setBackColor(0xFEEAC0);
+    tree.setCheckBoxes(false);
+    tree.setCheckBoxes(true);
+    QCOMPARE(checks, 0);
+    QCOMPARE(clicks, 0);
+    QCOMPARE(expands, 0);
+    QCOMPARE(tickedKeys(tree), (QStringList { "S1", "X01" }));
+    QCOMPARE(tree.topLevelItem(0)->checkState(0), Qt::Checked);
+}
+
+void TreeTest::userTicksRaiseOneEventWithNewState()
+{
+    plat::CheckTree tree;
+    tree.setCheckBoxes(true);
+    tree.resize(300, 200);
+    QCOMPARE(load(tree, nodeLines({ "*01|01 一处", "*02|02 二处" })), 0);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+
+    QStringList seen;
+    connect(&tree, &plat::CheckTree::nodeCheck, &tree,
+        [&seen](const plat::TreeNode &node) { seen.append(node.key() + (node.checked() ? "+" : "-")); });
+
+    const plat::TreeNode second = tree.nodeByKey("*02");
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, checkBoxCentre(tree, second));
+    QCOMPARE(seen, QStringList { "*02+" });
+    QVERIFY(second.checked());
+
+    // Space bar on the current node ticks it again the other way.
+    tree.setCurrentItem(tree.topLevelItem(1));
+    QTest::keyClick(&tree, Qt::Key_Space);
+    QCOMPARE(seen, (QStringList { "*02+", "*02-" }));
+    QVERIFY(!second.checked());
+
+    // A handler that ticks other nodes in code does not run again for them.
+    connect(&tree, &plat::CheckTree::nodeCheck, &tree,
+        [&tree](const plat::TreeNode &node) { tree.nodeByKey("*01").setChecked(node.checked()); });
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, checkBoxCentre(tree, second));
+    QCOMPARE(seen, (QStringList { "*02+", "*02-", "*02+" }));
+    QCOMPARE(tickedKeys(tree), (QStringList { "*01", "*02" }));
+}
+
+void TreeTest::userClicksRaiseNodeClickButTicksDoNot()
+{
+    plat::CheckTree tree;
+    tree.setCheckBoxes(true);
+    tree.resize(300, 200);
+    QCOMPARE(load(tree, nodeLines({ "$01|01 总部", "$02|02 分部" })), 0);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QStringList clicked;
+    int checks = 0;
+    connect(&tree, &plat::CheckTree::nodeClick, &tree,
+        [&clicked](const plat::TreeNode &node) { clicked.append(node.key()); });
+    connect(&tree, &plat::CheckTree::nodeCheck, &tree, [&checks] { ++checks; });
+
+    const QRect row = tree.visualItemRect(tree.topLevelItem(1));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(row.right() - 10, row.center().y()));
+    QCOMPARE(clicked, QStringList { "$02" });
+    QCOMPARE(tree.selectedNode().key(), QStringLiteral("$02"));
+    QCOMPARE(checks, 0);
+
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, checkBoxCentre(tree, tree.nodeByKey("$01")));
+    QCOMPARE(checks, 1);
+    QCOMPARE(clicked, QStringList { "$02" });
+
+    // A double-click on the tree runs the listing.
+    int doubleClicks = 0;
+    connect(&tree, &plat::CheckTree::dblClick, &tree, [&doubleClicks] { ++doubleClicks; });
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, QPoint(row.right() - 10, row.center().y()));
+    QCOMPARE(doubleClicks, 1);
+}
+
+void TreeTest::userExpandsChildlessNodeWithForcedIndicator()
+{
+    // A building whose rooms are read when it is opened.
+    plat::CheckTree tree;
+    tree.resize(300, 200);
+    QCOMPARE(load(tree, nodeLines({ "L7|七号楼" })), 0);
+    const plat::TreeNode building = tree.nodeByKey("L7");
+    tree.forceExpandIndicator(building);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+
+    QStringList expanded;
+    connect(&tree, &plat::CheckTree::nodeExpand, &tree, [&tree, &expanded](const plat::TreeNode &node) {
+        expanded.append(node.key());
+        if (node.childCount() == 0)
+            tree.addChild(node, "S101", "101");
+    });
+    tree.setCurrentItem(tree.topLevelItem(0));
+    QTest::keyClick(&tree, Qt::Key_Right);
+    QCOMPARE(expanded, QStringList { "L7" });
+    QCOMPARE(building.childCount(), 1);
+    QVERIFY(building.expanded());
+}
+
+void TreeTest::removeRenumbersAndClearRestarts()
+{
+    plat::CheckTree tree;
+    QCOMPARE(load(tree, nodeLines({ "A|A", "B|B|A", "B1|B1|B", "C|C|A", "D|D" })), 0);
+    tree.remove("B");
+    QCOMPARE(keysInIndexOrder(tree), (QStringList { "A", "C", "D" }));
+    QCOMPARE(tree.nodeByKey("D").index(), 3);
+    QVERIFY(tree.nodeByKey("B1").isNull());
+    // The key of a removed node can be used again.
+    tree.addChild("A", "B", "B again");
+    QCOMPARE(tree.nodeByKey("B").index(), 4);
+
+    // Items taken out through the widget's own calls leave the numbering too.
+    delete tree.topLevelItem(1);
+    QCOMPARE(keysInIndexOrder(tree), (QStringList { "A", "C", "B" }));
+
+    tree.clear();
+    QCOMPARE(tree.count(), 0);
+    QVERIFY(tree.nodeByKey("A").isNull());
+    tree.addRoot("A", "A");
+    QCOMPARE(tree.nodeByKey("A").index(), 1);
+    QTreeWidget &base = tree;
+    base.clear();
+    QCOMPARE(tree.count(), 0);
+}
+
+void TreeTest::coloursAndImagesReadBackAsWritten()
+{
+    plat::CheckTree tree;
+    QPixmap red(16, 16), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    plat::ImageList images;
+    images.add(QIcon(red));
+    images.add(QIcon(blue));
+    tree.setImageList(images);
+    const plat::TreeNode s = tree.addRoot("S1", "物业费", 2);
+    const plat::TreeNode x = tree.addChild("S1", "X01", "管理费", 1);
+    const plat::TreeNode none = tree.addRoot("S2", "其他", 7);
+
+    QCOMPARE(s.image(), 2);
+    QVERIFY(!tree.topLevelItem(0)->icon(0).isNull());
+    QCOMPARE(tree.topLevelItem(0)->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    QVERIFY(tree.topLevelItem(1)->icon(0).isNull());
+    QCOMPARE(none.image(), 7);
+    QCOMPARE(images.icon(0).isNull(), true);
+
+    QCOMPARE(x.backColor(), plat::vbcolor::SysWindowBackground);
+    QCOMPARE(x.foreColor(), plat::vbcolor::SysWindowText);
+    x.setBackColor(0xFEEAC0);
+    x.setForeColor(plat::vbcolor::rgb(110, 110, 110));
+    QCOMPARE(x.backColor(), plat::VbColor(0xFEEAC0));
+    QCOMPARE(x.foreColor(), plat::VbColor(0x6E6E6E));
+    QCOMPARE(tree.topLevelItem(0)->child(0)->background(0).color(), QColor(192, 234, 254));
+    x.setBackColor(plat::vbcolor::SysWindowBackground);
+    QCOMPARE(x.backColor(), plat::vbcolor::SysWindowBackground);
+    x.setTag("null");
+    QCOMPARE(x.tag(), QStringLiteral("null"));
+}
+
+void TreeTest::selectionAndMissingNodes()
+{
+    plat::CheckTree tree;
+    QCOMPARE(load(tree, nodeLines({ "$01|01 总部", "$0101|0101 财务部|$01" })), 0);
+    QVERIFY(tree.selectedNode().isNull());
+    tree.nodeByKey("$0101").setSelected(true);
+    QCOMPARE(tree.selectedNode().key(), QStringLiteral("$0101"));
+    tree.nodeByKey("$0101").setSelected(false);
+    QVERIFY(tree.selectedNode().isNull());
+
+    // Reading the selected node when none is selected is the error a window's trap reports.
+    int number = 0;
+    try {
+        tree.selectedNode().key();
+    } catch (const plat::PlatformError &e) {
+        number = e.number();
+    }
+    QCOMPARE(number, 91);
+    QVERIFY_THROWS_EXCEPTION(plat::PlatformError, tree.node(0));
+    QVERIFY_THROWS_EXCEPTION(plat::PlatformError, tree.node(3));
+    QVERIFY_THROWS_EXCEPTION(plat::PlatformError, tree.remove("$02"));
+}
+
+QTEST_MAIN(TreeTest)
+#include "tst_tree.moc"

@@ -1,0 +1,303 @@
+#include "TestDatabase.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/basDBUtility.h"
+#include "platform/ui/PlatformError.h"
+#include "reports/collection_rate/BillPeriodConditions.h"
+#include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/ConditionLists.h"
+
+#include <QTest>
+
+using collection_rate::BillPeriodConditions;
+using collection_rate::MonthPeriod;
+using Measure = BillPeriodConditions::Measure;
+
+namespace {
+// One bill per pattern, each amount a distinct power of two so a sum names the bills it took.
+// Columns: amount, bill month, collected, refunded, change date, early end, early end entered.
+const char *const BillFixture = R"(
+CREATE TABLE bills (ZJ_JE NUMERIC, ZJ_CNY TEXT, ZJ_skrq TEXT, ZJ_Tkrq TEXT, ZJ_BDRQ TEXT, ZJ_Jzrq TEXT, ZJ_Tzrq TEXT);
+INSERT INTO bills VALUES
+ (1,      '202403', '2024-03-10', NULL,         NULL,         NULL,         NULL),          -- collected in month
+ (2,      '202403', '2024-05-02 09:30:00', NULL,NULL,         NULL,         NULL),          -- late
+ (4,      '202403', '2024-01-15', NULL,         NULL,         NULL,         NULL),          -- prepaid
+ (8,      '202403', NULL,         NULL,         NULL,         NULL,         NULL),          -- never collected
+ (16,     '202403', '2024-03-05', '2024-03-20', NULL,         NULL,         NULL),          -- refunded same month
+ (32,     '202403', '2024-02-10', '2024-03-15', NULL,         NULL,         NULL),          -- prepaid, refunded in month
+ (64,     '202403', '2024-03-01', '2024-06-01', NULL,         NULL,         NULL),          -- refunded later
+ (128,    '202403', NULL,         NULL,         '2023-12-10', NULL,         NULL),          -- changed before the year
+ (256,    '202403', NULL,         NULL,         '2024-04-10', NULL,         NULL),          -- changed within the year
+ (512,    '202403', NULL,         NULL,         NULL,         '2024-03-01', '2024-04-05'),  -- early end entered later
+ (1024,   '202403', NULL,         NULL,         NULL,         '2024-05-01', '2024-03-10'),  -- ends after the bill
+ (2048,   '202403', NULL,         NULL,         NULL,         '2024-05-01', NULL),          -- end date only
+ (4096,   '202405', '2024-03-20', NULL,         NULL,         NULL,         NULL),          -- collected ahead
+ (8192,   '202402', '2024-01-10', '2024-03-25', NULL,         NULL,         NULL),          -- year's bill refunded in March
+ (16384,  '202305', NULL,         NULL,         NULL,         NULL,         NULL),          -- last year's arrears
+ (32768,  '202212', '2024-03-05', NULL,         NULL,         NULL,         NULL),          -- older arrears collected
+ (65536,  '202311', '2023-12-20', NULL,         NULL,         NULL,         NULL),          -- collected before the year
+ (131072, '202306', '2024-03-12', '2024-03-28', NULL,         NULL,         NULL),          -- arrears collected and refunded
+ (262144, '202306', NULL,         NULL,         NULL,         NULL,         '2023-10-01'),  -- entered date only
+ (524288, '202401', NULL,         NULL,         NULL,         '2023-11-01', '2023-12-01')   -- ended before the bill
+)";
+
+QString stripComments(const QString &script)
+{
+    QStringList lines;
+    for (const QString &l : script.split(QLatin1Char('\n')))
+        lines << l.section(QStringLiteral("--"), 0, 0);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Offices, departments and bills reaching 单据视图.
+const char *const OfficeFixture = R"(
+INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '管理部门');
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('D1', '物业一部', '01');
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('D2', '物业二部', '01');
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('10', '十号小区', 0);
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('2', '二号小区', 0);
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('1', NULL, 0);
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('3', '三号小区', 0);
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('C1', '商业广场', 1);
+INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '10', NULL);
+INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '2', NULL);
+INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '1', NULL);
+INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '3', '2023-06-30');
+INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', 'C1', NULL);
+INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D2', '3', '2023-06-30');
+INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('02', '商品房');
+INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('01', '公房');
+INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('B1', '物业费', '物业');
+INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('A1', '水费', '代收');
+INSERT INTO 楼表 (L_ID, 管理处, 路) VALUES (1, '10', '长乐路');
+INSERT INTO 楼表 (L_ID, 管理处, 路) VALUES (2, '2', '新华路');
+INSERT INTO 室表 (S_ID, L_ID, 室) VALUES (11, 1, '101');
+INSERT INTO 室表 (S_ID, L_ID, 室) VALUES (21, 2, '201');
+INSERT INTO 业主表 (ZH_ID, S_ID) VALUES (111, 11);
+INSERT INTO 业主表 (ZH_ID, S_ID) VALUES (211, 21);
+INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, Zh_ID) VALUES ('202403', 100, 'B1', '01', 111);
+INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, Zh_ID) VALUES ('202403', 20, 'A1', '01', 111);
+INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, Zh_ID) VALUES ('202403', 3, 'B1', '02', 111);
+INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, Zh_ID) VALUES ('202403', 4000, 'B1', '01', 211)
+)";
+} // namespace
+
+class CollectionRateCoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void measures_data();
+    void measures();
+    void monthTextsAreBoundValues();
+    void yearThatIsNoNumberFailsBeforeQuerying();
+    void sqlServerMonthIndexUsesDatepart();
+    void snapshotsOfTwoWindowsDoNotInterfere();
+    void snapshotStatementsPerEdition();
+    void departmentOffices_data();
+    void departmentOffices();
+    void propertyTypesAndChargeItems();
+    void codeListFromChosenItems();
+
+private:
+    TestDatabase m_db;
+};
+
+void CollectionRateCoreTest::initTestCase()
+{
+    QVERIFY2(m_db.isValid(), qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.exec(stripComments(QString::fromUtf8(BillFixture))), qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.exec(QString::fromUtf8(OfficeFixture)), qPrintable(m_db.lastError()));
+    QVERIFY(m_db.openAsDbConnection());
+}
+
+void CollectionRateCoreTest::measures_data()
+{
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("expected");
+    // Sums by hand from the rules, named by the bills (amounts) they take.
+    QTest::addRow("receivable Mar: all of March but change in April and end date only")
+        << int(Measure::ReceivableInMonth) << 3 << (1 + 2 + 4 + 8 + 16 + 32 + 64 + 128 + 512 + 1024);
+    QTest::addRow("receivable Apr: no bill of April") << int(Measure::ReceivableInMonth) << 4 << 0;
+    QTest::addRow("receivable May: the May bill") << int(Measure::ReceivableInMonth) << 5 << 4096;
+    QTest::addRow("receivable Jan: bill after its early end") << int(Measure::ReceivableInMonth) << 1 << 0;
+    QTest::addRow("collected Mar") << int(Measure::CollectedInMonth) << 3 << (1 + 16 + 64);
+    QTest::addRow("collected May: late bill's month is March") << int(Measure::CollectedInMonth) << 5 << 0;
+    QTest::addRow("refunded Mar: same month and prepaid refunded") << int(Measure::RefundedInMonth) << 3 << (16 + 32);
+    QTest::addRow("refunded Jun: refund of March bill is in June, month head is June") << int(Measure::RefundedInMonth) << 6 << 0;
+    QTest::addRow("prepaid into Mar") << int(Measure::PrepaidTransferredIn) << 3 << (4 + 32);
+    QTest::addRow("prepaid into May") << int(Measure::PrepaidTransferredIn) << 5 << 4096;
+    QTest::addRow("prepaid into Jan: collected in Jan is not before") << int(Measure::PrepaidTransferredIn) << 1 << 0;
+    QTest::addRow("cumulative receivable Mar: change before the year out, end entered later in")
+        << int(Measure::CumulativeReceivable) << 3 << (1 + 2 + 4 + 8 + 16 + 32 + 64 + 512 + 1024 + 8192);
+    QTest::addRow("cumulative receivable Apr: change in April in, early end now out")
+        << int(Measure::CumulativeReceivable) << 4 << (1 + 2 + 4 + 8 + 16 + 32 + 64 + 256 + 1024 + 8192);
+    QTest::addRow("cumulative receivable Feb") << int(Measure::CumulativeReceivable) << 2 << 8192;
+    QTest::addRow("cumulative collected Mar") << int(Measure::CumulativeCollected) << 3 << (1 + 4 + 64);
+    QTest::addRow("cumulative collected Jun: late in, refunded in June out, May bill in")
+        << int(Measure::CumulativeCollected) << 6 << (1 + 2 + 4 + 4096);
+    QTest::addRow("collected ahead Mar") << int(Measure::CollectedAhead) << 3 << 4096;
+    QTest::addRow("collected ahead Feb") << int(Measure::CollectedAhead) << 2 << (4 + 32);
+    QTest::addRow("refunds of the year in Mar: February bill too") << int(Measure::RefundsOfYearInMonth) << 3
+                                                                    << (16 + 32 + 8192);
+    QTest::addRow("refunds of the year in Jun") << int(Measure::RefundsOfYearInMonth) << 6 << 64;
+    QTest::addRow("outstanding at year start") << int(Measure::OutstandingAtYearStart) << 3 << (16384 + 32768 + 131072);
+    QTest::addRow("outstanding at year start is the same in Dec") << int(Measure::OutstandingAtYearStart) << 12
+                                                                   << (16384 + 32768 + 131072);
+    QTest::addRow("arrears collected Mar") << int(Measure::ArrearsCollectedInMonth) << 3 << (32768 + 131072);
+    QTest::addRow("arrears refunded Mar") << int(Measure::ArrearsRefundedInMonth) << 3 << 131072;
+    QTest::addRow("arrears collected Apr") << int(Measure::ArrearsCollectedInMonth) << 4 << 0;
+}
+
+void CollectionRateCoreTest::measures()
+{
+    QFETCH(int, measure);
+    QFETCH(int, month);
+    QFETCH(int, expected);
+    const BillPeriodConditions c(db::DbConnection().dialect(), QStringLiteral("bills"));
+    const plat::Money sum = collection_rate::SumBillAmount(c.measure(Measure(measure), MonthPeriod { "2024", month }));
+    QCOMPARE(sum, plat::Money::fromInt(expected));
+}
+
+void CollectionRateCoreTest::monthTextsAreBoundValues()
+{
+    const BillPeriodConditions c(db::DbConnection().dialect(), QStringLiteral("bills"));
+    const MonthPeriod may { "2024", 5 };
+    const db::SqlText q = c.measure(Measure::CumulativeReceivable, may);
+    QCOMPARE(q.params, QVariantList({ "202401", "202405" }));
+    QVERIFY(q.sql.contains(QStringLiteral("Between 24289 AND 24293")));
+    QVERIFY(!q.sql.contains(QStringLiteral("2024")));
+    QCOMPARE(c.measure(Measure::RefundsOfYearInMonth, may).params, QVariantList({ "2024" }));
+    QCOMPARE(c.measure(Measure::OutstandingAtYearStart, may).params, QVariantList({ "202401" }));
+    QCOMPARE(c.measure(Measure::ReceivableInMonth, may).params, QVariantList({ "202405" }));
+    QCOMPARE(may.R(), 2024 * 12 + 5);
+    QCOMPARE(may.J(), 2024 * 12 + 1);
+}
+
+void CollectionRateCoreTest::yearThatIsNoNumberFailsBeforeQuerying()
+{
+    const BillPeriodConditions c(db::DbConnection().dialect(), QStringLiteral("no_such_table"));
+    for (const QString &year : { QString(), QStringLiteral("20x4"), QStringLiteral("2024.5") }) {
+        try {
+            c.measure(Measure::ReceivableInMonth, MonthPeriod { year, 1 });
+            QFAIL("no error");
+        } catch (const plat::PlatformError &e) {
+            QCOMPARE(e.number(), 13);
+        }
+    }
+    // A missing snapshot table is the database's error, reported to the run.
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             collection_rate::SumBillAmount(c.measure(Measure::ReceivableInMonth, MonthPeriod { "2024", 1 })));
+}
+
+void CollectionRateCoreTest::sqlServerMonthIndexUsesDatepart()
+{
+    const BillPeriodConditions c(db::SqlDialect(db::SqlDialect::Kind::SqlServer2000), QStringLiteral("[#DanJu_7_1]"));
+    const db::SqlText q = c.measure(Measure::CollectedInMonth, MonthPeriod { "2024", 3 });
+    QCOMPARE(q.sql, QStringLiteral("SELECT Sum(ZJ_JE) AS JE FROM [#DanJu_7_1] Where ZJ_CNY =? AND (ZJ_skrq) Is Not null AND "
+                                   "(DATEPART(yyyy,ZJ_SKRQ)*12 + DATEPART(mm,ZJ_SKRQ))=24291"));
+    QVERIFY(!c.measure(Measure::CumulativeReceivable, MonthPeriod { "2024", 3 }).sql.contains(QStringLiteral("datename"),
+                                                                                              Qt::CaseInsensitive));
+}
+
+void CollectionRateCoreTest::snapshotsOfTwoWindowsDoNotInterfere()
+{
+    const collection_rate::BillSnapshot first;
+    const collection_rate::BillSnapshot second;
+    QVERIFY(first.name() != second.name());
+    QVERIFY(first.name().startsWith(QStringLiteral("DanJu") + db::RunToken() + QLatin1Char('_')));
+
+    // Closing a window that never ran succeeds.
+    first.DropBillSnapshot();
+
+    first.CreateBillSnapshot({ "10", "2" }, { "01" }, { "B1" });
+    second.CreateBillSnapshot({ "10" }, { "01", "02" }, { "B1", "A1" });
+    auto total = [](const collection_rate::BillSnapshot &s) {
+        return db::sumMoney(db::SqlText("SELECT Sum(ZJ_JE) AS JE FROM " + s.ref()), "sum");
+    };
+    QCOMPARE(total(first), plat::Money::fromInt(4100));
+    QCOMPARE(total(second), plat::Money::fromInt(123));
+
+    // A new run refills only its own table; closing one window leaves the other's.
+    first.CreateBillSnapshot({ "2" }, { "01" }, { "B1" });
+    QCOMPARE(total(first), plat::Money::fromInt(4000));
+    QCOMPARE(total(second), plat::Money::fromInt(123));
+    first.DropBillSnapshot();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, total(first));
+    QCOMPARE(total(second), plat::Money::fromInt(123));
+
+    // A fill that matches nothing makes an empty table whose sums count as 0.
+    second.CreateBillSnapshot({ "zz" }, { "01" }, { "B1" });
+    QCOMPARE(total(second), plat::Money());
+    second.DropBillSnapshot();
+    second.DropBillSnapshot();
+}
+
+void CollectionRateCoreTest::snapshotStatementsPerEdition()
+{
+    const db::SqlDialect s2000(db::SqlDialect::Kind::SqlServer2000);
+    const db::SqlDialect s2005(db::SqlDialect::Kind::SqlServer2005);
+    const QString name = QStringLiteral("DanJu_4711_3");
+    QCOMPARE(s2005.dropScratchIfExists(name),
+             QStringLiteral("IF  EXISTS (Select * From tempdb.sys.objects Where object_id = OBJECT_ID(N'tempdb..[#DanJu_4711_3]') "
+                            "AND type in (N'U')) DROP TABLE [#DanJu_4711_3]"));
+    QCOMPARE(s2000.dropScratchIfExists(name),
+             QStringLiteral("if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb..[#DanJu_4711_3]') "
+                            "and xtype = N'U') drop table [#DanJu_4711_3]"));
+    QCOMPARE(s2005.dropScratchOnClose(name), s2000.dropScratchIfExists(name));
+
+    const collection_rate::BillSnapshot s;
+    const db::SqlText fill = s.residentialFillStatement({ "01", "03" }, { "02" }, { "B1", "x' or 1=1 --" });
+    QCOMPARE(fill.params, QVariantList({ "01", "03", "02", "B1", "x' or 1=1 --" }));
+    QVERIFY(fill.sql.endsWith(QStringLiteral(
+        " AS SELECT ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq from 单据视图 Where 管理处 in (?,?) and fwxz_dh in (?)  "
+        "and zj_lx in (?,?)")));
+    QCOMPARE(s2000.createScratchAs(name, "ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq", "from 单据视图"),
+             QStringLiteral("select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq into [#DanJu_4711_3] from 单据视图"));
+}
+
+void CollectionRateCoreTest::departmentOffices_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<bool>("widened");
+    QTest::addColumn<QStringList>("items");
+    QTest::addRow("department: by length then code, ended link left out")
+        << 0 << "D1" << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
+    QTest::addRow("department code with trailing blanks") << 0 << "D1  " << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
+    QTest::addRow("widened: every residential office by code text") << 0 << "D2" << true
+                                                                    << QStringList { "1 ", "10 十号小区", "2 二号小区", "3 三号小区" };
+    QTest::addRow("only ended links") << 0 << "D2" << false << QStringList {};
+    QTest::addRow("commercial") << 1 << "D1" << false << QStringList { "C1 商业广场" };
+    QTest::addRow("quote in the department code is data") << 0 << "D1' or '1'='1" << false << QStringList {};
+}
+
+void CollectionRateCoreTest::departmentOffices()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, department);
+    QFETCH(bool, widened);
+    QFETCH(QStringList, items);
+    QCOMPARE(collection_rate::LoadDepartmentOffices(collection_rate::OfficeKind(kind), department, widened), items);
+}
+
+void CollectionRateCoreTest::propertyTypesAndChargeItems()
+{
+    const auto lists = collection_rate::LoadPropertyTypesAndItems();
+    QCOMPARE(lists.propertyTypes, QStringList({ "01 公房", "02 商品房" }));
+    QCOMPARE(lists.chargeItems, QStringList({ "B1 物业费", "A1 水费" })); // as the database returns them
+}
+
+void CollectionRateCoreTest::codeListFromChosenItems()
+{
+    QCOMPARE(collection_rate::codeList({ "01 东区", "03 西区" }), QStringList({ "01", "03" }));
+    QCOMPARE(collection_rate::codeList({ "1 " }), QStringList({ "1" }));
+    QCOMPARE(collection_rate::codeList({ "A B 名称" }), QStringList({ "A" }));
+    QVERIFY(collection_rate::codeList({}).isEmpty());
+    QCOMPARE(collection_rate::listItem("07", QString()), QStringLiteral("07 "));
+}
+
+QTEST_GUILESS_MAIN(CollectionRateCoreTest)
+#include "tst_collection_rate_core.moc"

@@ -1,0 +1,256 @@
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbFormat.h"
+#include "services/GridServices.h"
+#include "services/GridWheel.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace plat;
+
+namespace {
+
+class PerCharMeasurer final : public TextMeasurer
+{
+public:
+    explicit PerCharMeasurer(double perChar)
+        : m_perChar(perChar)
+    {
+    }
+    double textWidth(const QString &text) const override { return m_perChar * text.size(); }
+    double textHeight(const QString &) const override { return 240; }
+
+private:
+    double m_perChar;
+};
+
+QList<int> widths(const GridStore &g)
+{
+    QList<int> out;
+    for (int c = 0; c < g.cols(); ++c)
+        out << g.colWidth(c);
+    return out;
+}
+
+// Rows separated by "/", cells by "|"; "-" is a grid of two columns without rows.
+void shapeGrid(GridStore &g, const QString &cells, const QList<int> &fixedAlignments, const QList<int> &startWidths)
+{
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    g.setCols(int(fixedAlignments.size()));
+    if (cells == QLatin1String("-")) {
+        g.setRows(0);
+    } else {
+        const QStringList rows = cells.split(QLatin1Char('/'));
+        g.setRows(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList fields = rows.at(r).split(QLatin1Char('|'));
+            for (int c = 0; c < fields.size(); ++c)
+                g.setTextMatrix(r, c, fields.at(c));
+        }
+        g.setFixedRows(1);
+    }
+    for (int c = 0; c < g.cols(); ++c) {
+        g.setFixedAlignment(c, fixedAlignments.at(c));
+        g.setColWidth(c, startWidths.at(c));
+    }
+}
+
+// 300 px wide, rows of 20 px below one fixed row, no frame or scroll bars.
+std::unique_ptr<GridWidget> makeGrid(int rows, int height, int fixedRows)
+{
+    auto w = std::make_unique<GridWidget>();
+    w->setFrameShape(QFrame::NoFrame);
+    w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w->resize(300, height);
+    GridStore &g = w->store();
+    g.setRows(rows);
+    g.setCols(30);
+    g.setFixedRows(fixedRows);
+    for (int r = 0; r < rows; ++r)
+        g.setRowHeight(r, 300);
+    for (int c = 0; c < g.cols(); ++c)
+        g.setColWidth(c, 600);
+    w->show();
+    return w;
+}
+
+void sendWheel(GridWidget &w, QPoint angle)
+{
+    const QPointF pos(100, 100);
+    QWheelEvent e(pos, w.viewport()->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.viewport(), &e);
+}
+
+} // namespace
+
+class TestGridServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Twips::setDpi(96); }
+    void autoFit_data();
+    void autoFit();
+    void autoFitAfterFormatStringHidesNoColumn();
+    void autoFitMeasuresWithTheWindowFont();
+    void wheel_data();
+    void wheel();
+    void hookedGridPassesOtherMessages();
+};
+
+void TestGridServices::autoFit_data()
+{
+    QTest::addColumn<QString>("cells");
+    QTest::addColumn<QList<int>>("fixedAlignments");
+    QTest::addColumn<QList<int>>("startWidths");
+    QTest::addColumn<double>("perChar");
+    QTest::addColumn<QList<int>>("fitted");
+    QTest::addColumn<QList<int>>("fittedHiding");
+
+    QTest::addRow("widest text, header row included")
+        << "序号序号序号|ab/1|abcd" << QList<int>{ 0, 4 } << QList<int>{ 960, 960 } << 100.0
+        << QList<int>{ 690, 490 } << QList<int>{ 690, 490 };
+    QTest::addRow("empty column gets 90") << "|x/|y" << QList<int>{ 0, 1 } << QList<int>{ 960, 960 } << 100.0
+                                          << QList<int>{ 90, 190 } << QList<int>{ 90, 190 };
+    QTest::addRow("general header alignment skipped or hidden")
+        << "abc|abc/abcdef|abc" << QList<int>{ 9, 0 } << QList<int>{ 1234, 1234 } << 100.0
+        << QList<int>{ 1234, 390 } << QList<int>{ 0, 390 };
+    QTest::addRow("halves to even") << "a|aaa" << QList<int>{ 0, 0 } << QList<int>{ 960, 960 } << 100.5
+                                    << QList<int>{ 190, 392 } << QList<int>{ 190, 392 };
+    QTest::addRow("grid without rows") << "-" << QList<int>{ 0, 0 } << QList<int>{ 700, 800 } << 100.0
+                                       << QList<int>{ 700, 800 } << QList<int>{ 0, 0 };
+    QTest::addRow("widths only set, never grown by the old width")
+        << "a|b" << QList<int>{ 0, 0 } << QList<int>{ 5000, 0 } << 100.0 << QList<int>{ 190, 190 }
+        << QList<int>{ 190, 190 };
+}
+
+void TestGridServices::autoFit()
+{
+    QFETCH(QString, cells);
+    QFETCH(QList<int>, fixedAlignments);
+    QFETCH(QList<int>, startWidths);
+    QFETCH(double, perChar);
+    QFETCH(QList<int>, fitted);
+    QFETCH(QList<int>, fittedHiding);
+    const PerCharMeasurer window(perChar);
+
+    GridStore g;
+    shapeGrid(g, cells, fixedAlignments, startWidths);
+    AutoFitGridColumns(g, window);
+    QCOMPARE(widths(g), fitted);
+
+    GridStore h;
+    shapeGrid(h, cells, fixedAlignments, startWidths);
+    AutoFitGridColumnsHiding(h, window);
+    QCOMPARE(widths(h), fittedHiding);
+}
+
+void TestGridServices::autoFitAfterFormatStringHidesNoColumn()
+{
+    // The write-off grid: header alignment is never General unless set, so every column stays visible.
+    const PerCharMeasurer window(100);
+    GridStore g;
+    g.setFixedCols(0);
+    g.setFormatString("<序  |<合同编号             |<客户名称     |>1月   |>收款 |>合计应收|>合计已收", window);
+    g.setRows(1);
+    g.setFixedCols(3);
+    AutoFitGridColumnsHiding(g, window);
+    QCOMPARE(widths(g), QList<int>({ 390, 1790, 990, 590, 390, 490, 490 }));
+}
+
+void TestGridServices::autoFitMeasuresWithTheWindowFont()
+{
+    QWidget window;
+    window.setFont(Fonts::font("宋体", 9));
+    GridStore g;
+    g.setRows(2);
+    g.setCols(2);
+    g.setFont(Fonts::font("宋体", 30)); // the grid's own font plays no part
+    g.setTextMatrix(0, 0, "累计回收率率");
+    g.setTextMatrix(1, 1, "12345.67");
+    AutoFitGridColumns(g, window);
+    const FontMeasurer m(window.font());
+    const QList<int> small = widths(g);
+    QCOMPARE(small,
+             QList<int>({ int(vb::roundHalfEven(m.textWidth("累计回收率率") + 90)),
+                          int(vb::roundHalfEven(m.textWidth("12345.67") + 90)) }));
+    window.setFont(Fonts::font("宋体", 18));
+    AutoFitGridColumns(g, window);
+    QVERIFY(g.colWidth(0) > small.at(0));
+    QVERIFY(g.colWidth(1) > small.at(1));
+}
+
+void TestGridServices::wheel_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("fixedRows");
+    QTest::addColumn<int>("startTop");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("hooked");
+    QTest::addColumn<int>("expectedTop");
+
+    QTest::addRow("down one row") << 40 << 200 << 1 << 1 << -120 << true << 2;
+    QTest::addRow("up one row") << 40 << 200 << 1 << 5 << 120 << true << 4;
+    QTest::addRow("a larger distance still one row") << 40 << 200 << 1 << 5 << -240 << true << 6;
+    QTest::addRow("up at row 0 does nothing") << 40 << 200 << 0 << 0 << 120 << true << 0;
+    QTest::addRow("up onto the fixed row is refused") << 40 << 200 << 1 << 1 << 120 << true << 1;
+    QTest::addRow("last row first below the window: two rows") << 20 << 190 << 1 << 10 << -120 << true << 12;
+    QTest::addRow("every row visible: asks for one more, stays") << 5 << 200 << 1 << 1 << -120 << true << 1;
+    QTest::addRow("header and one row") << 2 << 200 << 1 << 1 << -120 << true << 1;
+    QTest::addRow("not hooked: the scroll area's own step")
+        << 40 << 200 << 1 << 1 << -120 << false << 1 + QApplication::wheelScrollLines();
+}
+
+void TestGridServices::wheel()
+{
+    QFETCH(int, rows);
+    QFETCH(int, height);
+    QFETCH(int, fixedRows);
+    QFETCH(int, startTop);
+    QFETCH(int, delta);
+    QFETCH(bool, hooked);
+    QFETCH(int, expectedTop);
+    auto w = makeGrid(rows, height, fixedRows);
+    if (rows > fixedRows)
+        w->setTopRow(startTop);
+    QCOMPARE(w->topRow(), startTop);
+    HookGridWheel(*w);
+    if (!hooked)
+        UnhookGridWheel(*w);
+    sendWheel(*w, QPoint(0, delta));
+    QCOMPARE(w->topRow(), expectedTop);
+}
+
+void TestGridServices::hookedGridPassesOtherMessages()
+{
+    auto w = makeGrid(40, 200, 1);
+    HookGridWheel(*w);
+    QSignalSpy clicks(w.get(), &GridWidget::clicked);
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, QPoint(85, 45));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(QList<int>({ w->store().row(), w->store().col() }), QList<int>({ 2, 2 }));
+    // a sideways wheel is not the wheel message the hook takes
+    sendWheel(*w, QPoint(-120, 0));
+    QCOMPARE(w->topRow(), 1);
+    QVERIFY(w->leftCol() > 1);
+    // two grids hooked at once each scroll themselves
+    auto other = makeGrid(40, 200, 1);
+    HookGridWheel(*other);
+    sendWheel(*other, QPoint(0, -120));
+    sendWheel(*other, QPoint(0, -120));
+    sendWheel(*w, QPoint(0, -120));
+    QCOMPARE(QList<int>({ w->topRow(), other->topRow() }), QList<int>({ 2, 3 }));
+}
+
+QTEST_MAIN(TestGridServices)
+#include "tst_grid_services.moc"

@@ -1,0 +1,58 @@
+#include "TestDatabase.h"
+
+#include "SchemaScript.h"
+#include "platform/db/basDBUtility.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+int g_serial = 0;
+}
+
+TestDatabase::TestDatabase()
+{
+    m_path = m_dir.filePath(QStringLiteral("company.sqlite"));
+    m_valid = exec(demodb::SchemaScript::builtIn().all().join(QLatin1Char(';')));
+}
+
+bool TestDatabase::exec(const QString &script)
+{
+    const QString name = QStringLiteral("test-setup-%1").arg(++g_serial);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_path);
+        if (!db.open()) {
+            m_error = db.lastError().text();
+            ok = false;
+        } else {
+            QSqlQuery q(db);
+            db.transaction();
+            for (const QString &raw : script.split(QLatin1Char(';'))) {
+                const QString stmt = raw.trimmed();
+                if (stmt.isEmpty())
+                    continue;
+                if (!q.exec(stmt)) {
+                    m_error = q.lastError().text() + QStringLiteral(" in: ") + stmt;
+                    ok = false;
+                    break;
+                }
+            }
+            ok ? db.commit() : db.rollback();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool TestDatabase::openAsDbConnection()
+{
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    db::setDbEdition(QStringLiteral("2000"));
+    return db::OpenConnection(QString(), QString(), m_path, QString(), p);
+}

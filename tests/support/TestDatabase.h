@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A company database in a temporary file, made from the schema the generator carries, for a test
+// to put its own small fixture into.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_path; }
+    // Runs fixture statements separated by ";" (no ";" inside their literals); false on the first
+    // failing one, with its error in lastError().
+    bool exec(const QString &script);
+    QString lastError() const { return m_error; }
+    // Opens the program's DbConnection on this file, with a fresh RunToken.
+    bool openAsDbConnection();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_error;
+    bool m_valid = false;
+};
