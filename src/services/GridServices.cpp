@@ -34,20 +34,14 @@ void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
 
 } // namespace
 
-void AutoFitGridColumns(plat::GridStore &grid, const plat::TextMeasurer &window)
-{
-    fit(grid, window, false);
-}
+void AutoFitGridColumns(plat::GridStore &grid, const plat::TextMeasurer &window) { fit(grid, window, false); }
 
 void AutoFitGridColumns(plat::GridStore &grid, const QWidget &window)
 {
     AutoFitGridColumns(grid, plat::FontMeasurer(window.font()));
 }
 
-void AutoFitGridColumnsHiding(plat::GridStore &grid, const plat::TextMeasurer &window)
-{
-    fit(grid, window, true);
-}
+void AutoFitGridColumnsHiding(plat::GridStore &grid, const plat::TextMeasurer &window) { fit(grid, window, true); }
 
 void AutoFitGridColumnsHiding(plat::GridStore &grid, const QWidget &window)
 {

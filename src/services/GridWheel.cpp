@@ -2,12 +2,6 @@
 
 #include "platform/grid/GridWidget.h"
 
-void HookGridWheel(plat::GridWidget &grid)
-{
-    grid.setWheelMode(plat::GridWidget::WheelMode::OneRowPerNotch);
-}
+void HookGridWheel(plat::GridWidget &grid) { grid.setWheelMode(plat::GridWidget::WheelMode::OneRowPerNotch); }
 
-void UnhookGridWheel(plat::GridWidget &grid)
-{
-    grid.setWheelMode(plat::GridWidget::WheelMode::Native);
-}
+void UnhookGridWheel(plat::GridWidget &grid) { grid.setWheelMode(plat::GridWidget::WheelMode::Native); }

@@ -85,8 +85,8 @@ std::unique_ptr<GridWidget> makeGrid(int rows, int height, int fixedRows)
 void sendWheel(GridWidget &w, QPoint angle)
 {
     const QPointF pos(100, 100);
-    QWheelEvent e(pos, w.viewport()->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(
+        pos, w.viewport()->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w.viewport(), &e);
 }
 
@@ -117,20 +117,20 @@ void TestGridServices::autoFit_data()
     QTest::addColumn<QList<int>>("fittedHiding");
 
     QTest::addRow("widest text, header row included")
-        << "序号序号序号|ab/1|abcd" << QList<int>{ 0, 4 } << QList<int>{ 960, 960 } << 100.0
-        << QList<int>{ 690, 490 } << QList<int>{ 690, 490 };
-    QTest::addRow("empty column gets 90") << "|x/|y" << QList<int>{ 0, 1 } << QList<int>{ 960, 960 } << 100.0
-                                          << QList<int>{ 90, 190 } << QList<int>{ 90, 190 };
+        << "序号序号序号|ab/1|abcd" << QList<int> { 0, 4 } << QList<int> { 960, 960 } << 100.0
+        << QList<int> { 690, 490 } << QList<int> { 690, 490 };
+    QTest::addRow("empty column gets 90") << "|x/|y" << QList<int> { 0, 1 } << QList<int> { 960, 960 } << 100.0
+                                          << QList<int> { 90, 190 } << QList<int> { 90, 190 };
     QTest::addRow("general header alignment skipped or hidden")
-        << "abc|abc/abcdef|abc" << QList<int>{ 9, 0 } << QList<int>{ 1234, 1234 } << 100.0
-        << QList<int>{ 1234, 390 } << QList<int>{ 0, 390 };
-    QTest::addRow("halves to even") << "a|aaa" << QList<int>{ 0, 0 } << QList<int>{ 960, 960 } << 100.5
-                                    << QList<int>{ 190, 392 } << QList<int>{ 190, 392 };
-    QTest::addRow("grid without rows") << "-" << QList<int>{ 0, 0 } << QList<int>{ 700, 800 } << 100.0
-                                       << QList<int>{ 700, 800 } << QList<int>{ 0, 0 };
+        << "abc|abc/abcdef|abc" << QList<int> { 9, 0 } << QList<int> { 1234, 1234 } << 100.0 << QList<int> { 1234, 390 }
+        << QList<int> { 0, 390 };
+    QTest::addRow("halves to even") << "a|aaa" << QList<int> { 0, 0 } << QList<int> { 960, 960 } << 100.5
+                                    << QList<int> { 190, 392 } << QList<int> { 190, 392 };
+    QTest::addRow("grid without rows") << "-" << QList<int> { 0, 0 } << QList<int> { 700, 800 } << 100.0
+                                       << QList<int> { 700, 800 } << QList<int> { 0, 0 };
     QTest::addRow("widths only set, never grown by the old width")
-        << "a|b" << QList<int>{ 0, 0 } << QList<int>{ 5000, 0 } << 100.0 << QList<int>{ 190, 190 }
-        << QList<int>{ 190, 190 };
+        << "a|b" << QList<int> { 0, 0 } << QList<int> { 5000, 0 } << 100.0 << QList<int> { 190, 190 }
+        << QList<int> { 190, 190 };
 }
 
 void TestGridServices::autoFit()
@@ -181,8 +181,8 @@ void TestGridServices::autoFitMeasuresWithTheWindowFont()
     const FontMeasurer m(window.font());
     const QList<int> small = widths(g);
     QCOMPARE(small,
-             QList<int>({ int(vb::roundHalfEven(m.textWidth("累计回收率率") + 90)),
-                          int(vb::roundHalfEven(m.textWidth("12345.67") + 90)) }));
+        QList<int>({ int(vb::roundHalfEven(m.textWidth("累计回收率率") + 90)),
+            int(vb::roundHalfEven(m.textWidth("12345.67") + 90)) }));
     window.setFont(Fonts::font("宋体", 18));
     AutoFitGridColumns(g, window);
     QVERIFY(g.colWidth(0) > small.at(0));

@@ -1,18 +1,32 @@
 #include "platform/grid/FillGuard.h"
 
 #include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
 
 namespace plat {
 
 FillGuard::FillGuard(GridStore &grid)
-    : m_grid(grid)
+    : m_store(grid)
 {
-    m_grid.beginBatch();
+    m_store.beginBatch();
+}
+
+FillGuard::FillGuard(GridWidget &grid)
+    : m_store(grid.store())
+{
+    m_store.beginBatch();
+    // A grid hidden before the fill stays hidden after it.
+    if (!grid.isHidden()) {
+        m_widget = &grid;
+        grid.hide();
+    }
 }
 
 FillGuard::~FillGuard()
 {
-    m_grid.endBatch();
+    m_store.endBatch();
+    if (m_widget)
+        m_widget->show();
 }
 
 } // namespace plat

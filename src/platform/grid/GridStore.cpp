@@ -15,42 +15,42 @@ namespace plat {
 static size_t qHash(const GridCellFormat &f, size_t seed = 0)
 {
     return qHashMulti(seed, f.backColor, f.foreColor, f.hasBackColor, f.hasForeColor, f.bold, f.alignment,
-                      f.pictureAlignment, f.picture);
+        f.pictureAlignment, f.picture);
 }
 
 namespace {
 
-[[noreturn]] void badIndex()
-{
-    throw PlatformError(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-}
-
-[[noreturn]] void badValue()
-{
-    throw PlatformError(err::InvalidProperty, QStringLiteral("Invalid property value"));
-}
-
-void checkAlignment(int code)
-{
-    if (code < 0 || code > align::General)
-        badValue();
-}
-
-template<typename T>
-void resizeRowMajor(std::vector<T> &cells, int rows, int oldCols, int newCols)
-{
-    if (oldCols == newCols) {
-        cells.resize(size_t(rows) * size_t(newCols));
-        return;
+    [[noreturn]] void badIndex()
+    {
+        throw PlatformError(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     }
-    std::vector<T> out(size_t(rows) * size_t(newCols));
-    const int keep = std::min(oldCols, newCols);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < keep; ++c)
-            out[size_t(r) * newCols + c] = std::move(cells[size_t(r) * oldCols + c]);
+
+    [[noreturn]] void badValue()
+    {
+        throw PlatformError(err::InvalidProperty, QStringLiteral("Invalid property value"));
     }
-    cells.swap(out);
-}
+
+    void checkAlignment(int code)
+    {
+        if (code < 0 || code > align::General)
+            badValue();
+    }
+
+    template <typename T> void resizeRowMajor(ChunkedVector<T> &cells, int rows, int oldCols, int newCols)
+    {
+        if (oldCols == newCols) {
+            cells.resize(size_t(rows) * size_t(newCols));
+            return;
+        }
+        ChunkedVector<T> out;
+        out.resize(size_t(rows) * size_t(newCols));
+        const int keep = std::min(oldCols, newCols);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < keep; ++c)
+                out[size_t(r) * newCols + c] = std::move(cells[size_t(r) * oldCols + c]);
+        }
+        cells.swap(out);
+    }
 
 } // namespace
 
@@ -96,18 +96,8 @@ void GridStore::setRows(int rows)
     if (rows == m_rows)
         return;
     const size_t n = size_t(rows) * size_t(m_cols);
-    if (rows < m_rows) {
-        m_texts.resize(n);
-        m_styles.resize(n);
-    } else {
-        // Rows are added one at a time by the fills; let the vectors grow geometrically.
-        if (n > m_texts.capacity()) {
-            m_texts.reserve(std::max(n, m_texts.capacity() * 2));
-            m_styles.reserve(std::max(n, m_styles.capacity() * 2));
-        }
-        m_texts.resize(n);
-        m_styles.resize(n, 0);
-    }
+    m_texts.resize(n);
+    m_styles.resize(n);
     resizeRowVectors(rows);
     m_rows = rows;
     m_fixedRows = std::min(m_fixedRows, rows);
@@ -201,10 +191,15 @@ void GridStore::setTextMatrix(int r, int c, const QString &text)
     touchContent();
 }
 
-void GridStore::setTextAt(int r, int c, const QString &text)
+void GridStore::setTextMatrix(int r, int c, QString &&text)
 {
-    m_texts[size_t(index(r, c))] = text;
+    checkRow(r);
+    checkCol(c);
+    m_texts[size_t(index(r, c))] = std::move(text);
+    touchContent();
 }
+
+void GridStore::setTextAt(int r, int c, const QString &text) { m_texts[size_t(index(r, c))] = text; }
 
 QString GridStore::text() const
 {
@@ -215,7 +210,7 @@ QString GridStore::text() const
 void GridStore::setText(const QString &text)
 {
     checkCurrent();
-    if (m_fillStyle == fill::Repeat) {
+    if (m_fillStyle == fillstyle::Repeat) {
         const GridArea a = selection();
         for (int r = a.top; r <= a.bottom; ++r) {
             for (int c = a.left; c <= a.right; ++c)
@@ -229,8 +224,8 @@ void GridStore::setText(const QString &text)
 
 void GridStore::clear()
 {
-    for (QString &t : m_texts)
-        t = QString();
+    for (size_t i = 0; i < m_texts.size(); ++i)
+        m_texts[i] = QString();
     touchContent();
 }
 
@@ -242,8 +237,8 @@ void GridStore::addItem(const QString &item, int index)
         badIndex();
     const QStringList fields = item.split(QLatin1Char('\t'));
     const auto at = size_t(index) * size_t(m_cols);
-    m_texts.insert(m_texts.begin() + qsizetype(at), size_t(m_cols), QString());
-    m_styles.insert(m_styles.begin() + qsizetype(at), size_t(m_cols), 0u);
+    m_texts.insert(at, size_t(m_cols));
+    m_styles.insert(at, size_t(m_cols));
     for (int c = 0; c < m_cols && c < fields.size(); ++c)
         m_texts[at + size_t(c)] = fields.at(c);
     m_rowHeights.insert(m_rowHeights.begin() + index, -1);
@@ -259,8 +254,8 @@ void GridStore::removeItem(int index)
 {
     checkRow(index);
     const auto at = size_t(index) * size_t(m_cols);
-    m_texts.erase(m_texts.begin() + qsizetype(at), m_texts.begin() + qsizetype(at + size_t(m_cols)));
-    m_styles.erase(m_styles.begin() + qsizetype(at), m_styles.begin() + qsizetype(at + size_t(m_cols)));
+    m_texts.erase(at, size_t(m_cols));
+    m_styles.erase(at, size_t(m_cols));
     m_rowHeights.erase(m_rowHeights.begin() + index);
     m_rowData.erase(m_rowData.begin() + index);
     m_mergeRow.erase(m_mergeRow.begin() + index);
@@ -305,13 +300,13 @@ void GridStore::setColSel(int c)
 
 GridArea GridStore::selection() const
 {
-    return GridArea{ std::min(m_row, m_rowSel), std::min(m_col, m_colSel), std::max(m_row, m_rowSel),
-                     std::max(m_col, m_colSel) };
+    return GridArea { std::min(m_row, m_rowSel), std::min(m_col, m_colSel), std::max(m_row, m_rowSel),
+        std::max(m_col, m_colSel) };
 }
 
 void GridStore::setFillStyle(int style)
 {
-    if (style != fill::Single && style != fill::Repeat)
+    if (style != fillstyle::Single && style != fillstyle::Repeat)
         badValue();
     m_fillStyle = style;
 }
@@ -331,12 +326,11 @@ int GridStore::styleId(const GridCellFormat &f)
     return int(id);
 }
 
-template<typename Fn>
-void GridStore::formatTargets(Fn &&apply)
+template <typename Fn> void GridStore::formatTargets(Fn &&apply)
 {
     checkCurrent();
-    GridArea a{ m_row, m_col, m_row, m_col };
-    if (m_fillStyle == fill::Repeat)
+    GridArea a { m_row, m_col, m_row, m_col };
+    if (m_fillStyle == fillstyle::Repeat)
         a = selection();
     quint32 lastFrom = 0;
     quint32 lastTo = 0;
@@ -382,10 +376,7 @@ VbColor GridStore::cellForeColorAt(int r, int c) const
     return isFixedCell(r, c) ? m_foreColorFixed : m_foreColor;
 }
 
-bool GridStore::cellFontBoldAt(int r, int c) const
-{
-    return cellFormat(r, c).bold;
-}
+bool GridStore::cellFontBoldAt(int r, int c) const { return cellFormat(r, c).bold; }
 
 int GridStore::cellAlignmentAt(int r, int c) const
 {
@@ -395,10 +386,7 @@ int GridStore::cellAlignmentAt(int r, int c) const
     return isFixedCell(r, c) ? m_fixedAlign[size_t(c)] : m_colAlign[size_t(c)];
 }
 
-QImage GridStore::cellPictureAt(int r, int c) const
-{
-    return picture(cellFormat(r, c).picture);
-}
+QImage GridStore::cellPictureAt(int r, int c) const { return picture(cellFormat(r, c).picture); }
 
 QImage GridStore::picture(int id) const
 {
@@ -469,7 +457,7 @@ void GridStore::setCellPicture(const QImage &picture)
     int id = 0;
     if (!picture.isNull()) {
         const auto it = std::find_if(m_pictures.cbegin(), m_pictures.cend(),
-                                     [&](const QImage &p) { return p.cacheKey() == picture.cacheKey(); });
+            [&](const QImage &p) { return p.cacheKey() == picture.cacheKey(); });
         if (it == m_pictures.cend()) {
             m_pictures.append(picture);
             id = int(m_pictures.size());
@@ -554,10 +542,7 @@ void GridStore::setMergeCol(int c, bool on)
 
 // ---------------------------------------------------------------- rows
 
-int GridStore::defaultRowHeight() const
-{
-    return std::max(m_fontRowHeight, m_rowHeightMin);
-}
+int GridStore::defaultRowHeight() const { return std::max(m_fontRowHeight, m_rowHeightMin); }
 
 int GridStore::rowHeight(int r) const
 {
@@ -680,10 +665,7 @@ bool GridStore::hJoin(int r, int c) const
     return true;
 }
 
-bool GridStore::inHRun(int r, int c) const
-{
-    return hJoin(r, c - 1) || hJoin(r, c);
-}
+bool GridStore::inHRun(int r, int c) const { return hJoin(r, c - 1) || hJoin(r, c); }
 
 bool GridStore::vJoin(int r, int c) const
 {
@@ -708,7 +690,7 @@ GridArea GridStore::mergedArea(int r, int c) const
 {
     checkRow(r);
     checkCol(c);
-    GridArea a{ r, c, r, c };
+    GridArea a { r, c, r, c };
     if (m_mergeCells == merge::Never)
         return a;
     if (inHRun(r, c)) {
@@ -768,10 +750,7 @@ void GridStore::setFormatString(const QString &format, const TextMeasurer &measu
     endBatch();
 }
 
-void GridStore::setFormatString(const QString &format)
-{
-    setFormatString(format, FontMeasurer(m_font));
-}
+void GridStore::setFormatString(const QString &format) { setFormatString(format, FontMeasurer(m_font)); }
 
 // ---------------------------------------------------------------- scrolling position
 
@@ -797,11 +776,11 @@ void GridStore::setLeftCol(int c)
 
 // ---------------------------------------------------------------- grid-wide look
 
-#define ORV_GRID_COLOR_SETTER(name, member)                                                                     \
-    void GridStore::name(VbColor c)                                                                             \
-    {                                                                                                           \
-        member = c;                                                                                             \
-        touchContent();                                                                                         \
+#define ORV_GRID_COLOR_SETTER(name, member)                                                                            \
+    void GridStore::name(VbColor c)                                                                                    \
+    {                                                                                                                  \
+        member = c;                                                                                                    \
+        touchContent();                                                                                                \
     }
 
 ORV_GRID_COLOR_SETTER(setBackColor, m_backColor)
@@ -844,10 +823,7 @@ void GridStore::setRedraw(bool on)
     }
 }
 
-void GridStore::beginBatch()
-{
-    ++m_batchDepth;
-}
+void GridStore::beginBatch() { ++m_batchDepth; }
 
 void GridStore::endBatch()
 {

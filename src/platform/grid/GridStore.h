@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/ChunkedVector.h"
 #include "platform/ui/VbColor.h"
 
 #include <QFont>
@@ -17,32 +18,33 @@ class TextMeasurer;
 
 // Alignment codes of ColAlignment, FixedAlignment and CellAlignment.
 namespace align {
-constexpr int LeftTop = 0;
-constexpr int LeftCenter = 1;
-constexpr int LeftBottom = 2;
-constexpr int CenterTop = 3;
-constexpr int CenterCenter = 4;
-constexpr int CenterBottom = 5;
-constexpr int RightTop = 6;
-constexpr int RightCenter = 7;
-constexpr int RightBottom = 8;
-constexpr int General = 9; // numeric text right, other text left, centred vertically
+    constexpr int LeftTop = 0;
+    constexpr int LeftCenter = 1;
+    constexpr int LeftBottom = 2;
+    constexpr int CenterTop = 3;
+    constexpr int CenterCenter = 4;
+    constexpr int CenterBottom = 5;
+    constexpr int RightTop = 6;
+    constexpr int RightCenter = 7;
+    constexpr int RightBottom = 8;
+    constexpr int General = 9; // numeric text right, other text left, centred vertically
 } // namespace align
 
 // MergeCells modes.
 namespace merge {
-constexpr int Never = 0;
-constexpr int Free = 1;
-constexpr int RestrictRows = 2;    // a cell joins its row neighbour only where the merging row above joins too
-constexpr int RestrictColumns = 3; // a cell joins the cell below only where the merging column to its left joins too
-constexpr int RestrictAll = 4;
+    constexpr int Never = 0;
+    constexpr int Free = 1;
+    constexpr int RestrictRows = 2; // a cell joins its row neighbour only where the merging row above joins too
+    constexpr int RestrictColumns
+        = 3; // a cell joins the cell below only where the merging column to its left joins too
+    constexpr int RestrictAll = 4;
 } // namespace merge
 
 // FillStyle: what current-cell formatting and Text touch.
-namespace fill {
-constexpr int Single = 0; // the current cell only
-constexpr int Repeat = 1; // every cell from (Row, Col) to (RowSel, ColSel)
-} // namespace fill
+namespace fillstyle {
+    constexpr int Single = 0; // the current cell only
+    constexpr int Repeat = 1; // every cell from (Row, Col) to (RowSel, ColSel)
+} // namespace fillstyle
 
 // A block of cells, bounds inclusive.
 struct GridArea
@@ -66,9 +68,9 @@ struct GridCellFormat
     bool hasBackColor = false;
     bool hasForeColor = false;
     bool bold = false;
-    qint8 alignment = -1;       // -1: the column's alignment (FixedAlignment for fixed cells)
+    qint8 alignment = -1; // -1: the column's alignment (FixedAlignment for fixed cells)
     qint8 pictureAlignment = 0; // alignment code of the picture inside the cell
-    int picture = 0;            // 0: no picture, else an id of picture()
+    int picture = 0; // 0: no picture, else an id of picture()
 
     bool operator==(const GridCellFormat &o) const = default;
 };
@@ -111,6 +113,7 @@ public:
     // --- texts ---
     QString textMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString &text);
+    void setTextMatrix(int r, int c, QString &&text);
     // The current cell's text; writing follows FillStyle.
     QString text() const;
     void setText(const QString &text);
@@ -266,10 +269,10 @@ private:
     void invalidateMergeFlags();
     void clampPositions();
     int styleId(const GridCellFormat &f);
-    template<typename Fn> void formatTargets(Fn &&apply);
+    template <typename Fn> void formatTargets(Fn &&apply);
     void setTextAt(int r, int c, const QString &text);
-    bool hJoin(int r, int c) const;          // cells (r, c) and (r, c + 1) join
-    bool vJoin(int r, int c) const;          // cells (r, c) and (r + 1, c) join
+    bool hJoin(int r, int c) const; // cells (r, c) and (r, c + 1) join
+    bool vJoin(int r, int c) const; // cells (r, c) and (r + 1, c) join
     bool inHRun(int r, int c) const;
     int mergeRowAbove(int r) const;
     int mergeColLeft(int c) const;
@@ -279,17 +282,17 @@ private:
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
-    std::vector<QString> m_texts;   // row-major
-    std::vector<quint32> m_styles;  // row-major ids into m_formats; 0 = unformatted
+    ChunkedVector<QString> m_texts; // row-major
+    ChunkedVector<quint32> m_styles; // row-major ids into m_formats; 0 = unformatted
     QVector<GridCellFormat> m_formats;
-    QVector<QImage> m_pictures;     // id - 1
+    QVector<QImage> m_pictures; // id - 1
     // one entry per column
     std::vector<int> m_colWidths;
     std::vector<qint8> m_colAlign;
     std::vector<qint8> m_fixedAlign;
     std::vector<char> m_mergeCol;
     // one entry per row
-    std::vector<int> m_rowHeights;  // -1: default
+    std::vector<int> m_rowHeights; // -1: default
     std::vector<qint32> m_rowData;
     std::vector<char> m_mergeRow;
 
@@ -297,7 +300,7 @@ private:
     int m_col = 0;
     int m_rowSel = 0;
     int m_colSel = 0;
-    int m_fillStyle = fill::Single;
+    int m_fillStyle = fillstyle::Single;
     int m_topRow = 0;
     int m_leftCol = 0;
     int m_mergeCells = merge::Never;

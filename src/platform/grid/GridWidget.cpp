@@ -20,34 +20,34 @@ namespace plat {
 
 namespace {
 
-constexpr int TextMargin = 2; // pixels between a cell's edge and its text
+    constexpr int TextMargin = 2; // pixels between a cell's edge and its text
 
-Qt::Alignment qtAlignment(int code, const QString &text)
-{
-    if (code == align::General)
-        return (isNumberText(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    Qt::Alignment h = Qt::AlignLeft;
-    if (code >= 6)
-        h = Qt::AlignRight;
-    else if (code >= 3)
-        h = Qt::AlignHCenter;
-    Qt::Alignment v = Qt::AlignTop;
-    if (code % 3 == 1)
-        v = Qt::AlignVCenter;
-    else if (code % 3 == 2)
-        v = Qt::AlignBottom;
-    return h | v;
-}
+    Qt::Alignment qtAlignment(int code, const QString &text)
+    {
+        if (code == align::General)
+            return (isNumberText(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        Qt::Alignment h = Qt::AlignLeft;
+        if (code >= 6)
+            h = Qt::AlignRight;
+        else if (code >= 3)
+            h = Qt::AlignHCenter;
+        Qt::Alignment v = Qt::AlignTop;
+        if (code % 3 == 1)
+            v = Qt::AlignVCenter;
+        else if (code % 3 == 2)
+            v = Qt::AlignBottom;
+        return h | v;
+    }
 
-QFont pixelFont(const QFont &font, bool bold)
-{
-    QFont f = font;
-    // Same size as the twips measurement, whatever the paint device's dpi.
-    if (f.pointSizeF() > 0)
-        f.setPixelSize(qMax(1, int(f.pointSizeF() * Twips::dpi() / 72.0 + 0.5)));
-    f.setBold(bold || font.bold());
-    return f;
-}
+    QFont pixelFont(const QFont &font, bool bold)
+    {
+        QFont f = font;
+        // Same size as the twips measurement, whatever the paint device's dpi.
+        if (f.pointSizeF() > 0)
+            f.setPixelSize(qMax(1, int(f.pointSizeF() * Twips::dpi() / 72.0 + 0.5)));
+        f.setBold(bold || font.bold());
+        return f;
+    }
 
 } // namespace
 
@@ -64,10 +64,7 @@ GridWidget::GridWidget(QWidget *parent)
 
 GridWidget::~GridWidget() = default;
 
-QSize GridWidget::sizeHint() const
-{
-    return QSize(320, 200);
-}
+QSize GridWidget::sizeHint() const { return QSize(320, 200); }
 
 // ---------------------------------------------------------------- layout
 
@@ -124,15 +121,9 @@ int GridWidget::maxLeftCol() const
     return std::clamp(int(it - m_colPx.begin()), fixed, cols - 1);
 }
 
-int GridWidget::effectiveTop() const
-{
-    return std::min(m_store->topRow(), maxTopRow());
-}
+int GridWidget::effectiveTop() const { return std::min(m_store->topRow(), maxTopRow()); }
 
-int GridWidget::effectiveLeft() const
-{
-    return std::min(m_store->leftCol(), maxLeftCol());
-}
+int GridWidget::effectiveLeft() const { return std::min(m_store->leftCol(), maxLeftCol()); }
 
 int GridWidget::rowY(int r) const
 {
@@ -164,8 +155,9 @@ void GridWidget::syncScrollBars()
     h->setRange(m_store->fixedCols(), maxLeftCol());
     const int viewRows = m_store->rows() > top
         ? int(std::upper_bound(m_rowPx.begin(), m_rowPx.end(),
-                               m_rowPx[size_t(top)] + viewport()->height() - m_rowPx[size_t(m_store->fixedRows())])
-              - m_rowPx.begin()) - 1 - top
+                  m_rowPx[size_t(top)] + viewport()->height() - m_rowPx[size_t(m_store->fixedRows())])
+              - m_rowPx.begin())
+            - 1 - top
         : 1;
     v->setPageStep(std::max(1, viewRows));
     h->setPageStep(std::max(1, (maxLeftCol() - m_store->fixedCols()) / 4 + 1));
@@ -190,7 +182,8 @@ void GridWidget::syncScrollBars()
 
 void GridWidget::onStoreChanged()
 {
-    if (!isVisible())
+    // Hidden or collapsed to height 0 while a fill runs: nothing to lay out until it shows again.
+    if (!isVisible() || viewport()->height() <= 0 || viewport()->width() <= 0)
         return;
     syncScrollBars();
     viewport()->update();
@@ -227,10 +220,7 @@ void GridWidget::showEvent(QShowEvent *event)
 
 // ---------------------------------------------------------------- position and geometry
 
-int GridWidget::topRow() const
-{
-    return effectiveTop();
-}
+int GridWidget::topRow() const { return effectiveTop(); }
 
 void GridWidget::setTopRow(int r)
 {
@@ -240,10 +230,7 @@ void GridWidget::setTopRow(int r)
     viewport()->update();
 }
 
-int GridWidget::leftCol() const
-{
-    return effectiveLeft();
-}
+int GridWidget::leftCol() const { return effectiveLeft(); }
 
 void GridWidget::setLeftCol(int c)
 {
@@ -287,25 +274,13 @@ QRectF GridWidget::cellRectTwips(int r, int c) const
     return Twips::fromPixels(QRectF(px));
 }
 
-double GridWidget::cellLeft() const
-{
-    return cellRectTwips(m_store->row(), m_store->col()).left();
-}
+double GridWidget::cellLeft() const { return cellRectTwips(m_store->row(), m_store->col()).left(); }
 
-double GridWidget::cellTop() const
-{
-    return cellRectTwips(m_store->row(), m_store->col()).top();
-}
+double GridWidget::cellTop() const { return cellRectTwips(m_store->row(), m_store->col()).top(); }
 
-double GridWidget::cellWidth() const
-{
-    return cellRectTwips(m_store->row(), m_store->col()).width();
-}
+double GridWidget::cellWidth() const { return cellRectTwips(m_store->row(), m_store->col()).width(); }
 
-double GridWidget::cellHeight() const
-{
-    return cellRectTwips(m_store->row(), m_store->col()).height();
-}
+double GridWidget::cellHeight() const { return cellRectTwips(m_store->row(), m_store->col()).height(); }
 
 bool GridWidget::cellAt(const QPoint &pos, int *row, int *col) const
 {
@@ -329,10 +304,10 @@ bool GridWidget::cellAt(const QPoint &pos, int *row, int *col) const
             return -1;
         return i;
     };
-    const int r = find(m_rowPx, m_store->fixedRows(), effectiveTop(), m_store->rows(), pos.y(),
-                       m_rowPx[size_t(m_store->fixedRows())]);
+    const int r = find(
+        m_rowPx, m_store->fixedRows(), effectiveTop(), m_store->rows(), pos.y(), m_rowPx[size_t(m_store->fixedRows())]);
     const int c = find(m_colPx, m_store->fixedCols(), effectiveLeft(), m_store->cols(), pos.x(),
-                       m_colPx[size_t(m_store->fixedCols())]);
+        m_colPx[size_t(m_store->fixedCols())]);
     if (row)
         *row = r;
     if (col)
@@ -351,6 +326,8 @@ void GridWidget::refresh()
 void GridWidget::paintEvent(QPaintEvent *)
 {
     syncScrollBars();
+    m_font = pixelFont(m_store->font(), false);
+    m_boldFont = pixelFont(m_store->font(), true);
     QPainter p(viewport());
     const QPalette &pal = palette();
     const QRect all = viewport()->rect();
@@ -420,7 +397,7 @@ void GridWidget::paintBand(QPainter &p, int r0, int r1, int c0, int c1, const QR
         for (int c = c0; c <= c1; ++c) {
             if (colPx(c) == 0)
                 continue;
-            GridArea a{ r, c, r, c };
+            GridArea a { r, c, r, c };
             if (merging) {
                 a = m_store->mergedArea(r, c);
                 if (a.top != a.bottom || a.left != a.right) {
@@ -459,9 +436,8 @@ void GridWidget::paintArea(QPainter &p, const GridArea &a, const QRect &rect, co
     const QRect inner = shown.adjusted(TextMargin, 1, -TextMargin - 1, -2);
     if (f.picture > 0) {
         const QImage img = s.picture(f.picture);
-        const Qt::Alignment al = qtAlignment(f.pictureAlignment == align::General ? align::LeftCenter
-                                                                                  : f.pictureAlignment,
-                                             QString());
+        const Qt::Alignment al
+            = qtAlignment(f.pictureAlignment == align::General ? align::LeftCenter : f.pictureAlignment, QString());
         QRect target(QPoint(0, 0), img.size());
         const QRect box = shown.adjusted(0, 0, -1, -1);
         int x = box.left();
@@ -480,7 +456,7 @@ void GridWidget::paintArea(QPainter &p, const GridArea &a, const QRect &rect, co
 
     const QString text = s.textMatrix(r, c);
     if (!text.isEmpty()) {
-        p.setFont(pixelFont(s.font(), f.bold));
+        p.setFont(f.bold ? m_boldFont : m_font);
         p.setPen(vbcolor::toQColor(fore, pal));
         int flags = int(qtAlignment(s.cellAlignmentAt(r, c), text));
         if (s.wordWrap() || text.contains(QLatin1Char('\n')))

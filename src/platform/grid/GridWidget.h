@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QRectF>
 
 #include <vector>
@@ -26,8 +27,9 @@ class GridWidget : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    enum class WheelMode {
-        Native,         // the scroll area's own wheel scrolling
+    enum class WheelMode
+    {
+        Native, // the scroll area's own wheel scrolling
         OneRowPerNotch, // every wheel message moves the top row by one (see wheelOneRow)
     };
 
@@ -113,6 +115,8 @@ private:
     int m_shownTop = -1;
     int m_shownLeft = -1;
 
+    QFont m_font; // the grid's font at the twips dpi, normal and bold, set for each paint
+    QFont m_boldFont;
     // pixel edges of rows and columns (size n + 1), rebuilt when the store's layout changes
     mutable std::vector<int> m_rowPx;
     mutable std::vector<int> m_colPx;

@@ -119,18 +119,20 @@ void run(GridStore &g, const QString &ops, const QString &format = QString())
     }
 }
 
-const char *const MonthlyHeader = "序号|<小区（项目）           |本期|本期|本期|本期|本期|本期实收数|本期实收数|本期实收数|本期实收数|本期实收数|"
-                                  "预收转入|预收余额|累计实收数|累计实收数|累计实收数|本期回收率|本期回收率|本期回收率|累计回收率|"
-                                  "本期欠收数|本期欠收数|本期欠收数|账面累计实收|累计溢收|收欠费|当月欠收|";
+const char *const MonthlyHeader
+    = "序号|<小区（项目）           |本期|本期|本期|本期|本期|本期实收数|本期实收数|本期实收数|本期实收数|本期实收数|"
+      "预收转入|预收余额|累计实收数|累计实收数|累计实收数|本期回收率|本期回收率|本期回收率|累计回收率|"
+      "本期欠收数|本期欠收数|本期欠收数|账面累计实收|累计溢收|收欠费|当月欠收|";
 
 QStringList monthlyHeaderColumns()
 {
-    QStringList out{ "[序号] 9 290", "[小区（项目）           ] 1 1790" };
+    QStringList out { "[序号] 9 290", "[小区（项目）           ] 1 1790" };
     for (int i = 0; i < 5; ++i)
         out << "[本期] 9 290";
     for (int i = 0; i < 5; ++i)
         out << "[本期实收数] 9 590";
-    out << "[预收转入] 9 490" << "[预收余额] 9 490";
+    out << "[预收转入] 9 490"
+        << "[预收余额] 9 490";
     for (int i = 0; i < 3; ++i)
         out << "[累计实收数] 9 590";
     for (int i = 0; i < 3; ++i)
@@ -138,7 +140,11 @@ QStringList monthlyHeaderColumns()
     out << "[累计回收率] 9 590";
     for (int i = 0; i < 3; ++i)
         out << "[本期欠收数] 9 590";
-    out << "[账面累计实收] 9 690" << "[累计溢收] 9 490" << "[收欠费] 9 390" << "[当月欠收] 9 490" << "[] 9 90";
+    out << "[账面累计实收] 9 690"
+        << "[累计溢收] 9 490"
+        << "[收欠费] 9 390"
+        << "[当月欠收] 9 490"
+        << "[] 9 90";
     return out;
 }
 
@@ -159,6 +165,7 @@ private slots:
     void shrinkThenGrowLeavesNothingBehind();
     void growByAddingRows();
     void addItemAndRemoveItem();
+    void largeGridKeepsEveryCell();
     void clearKeepsFormatting();
     void currentCellFormattingOverSelection();
     void rowLoopIdiomLeavesCurrentCellOnLast();
@@ -177,12 +184,12 @@ void TestGridStore::newGridDefaults()
 {
     GridStore g;
     QCOMPARE(QList<int>({ g.rows(), g.cols(), g.fixedRows(), g.fixedCols(), g.row(), g.col() }),
-             QList<int>({ 2, 2, 1, 1, 1, 1 }));
+        QList<int>({ 2, 2, 1, 1, 1, 1 }));
     QCOMPARE(g.colAlignment(1), align::General);
     QCOMPARE(g.fixedAlignment(1), align::LeftTop);
     QCOMPARE(g.colWidth(0), GridStore::DefaultColWidth);
     QCOMPARE(g.mergeCells(), merge::Never);
-    QCOMPARE(g.fillStyle(), fill::Single);
+    QCOMPARE(g.fillStyle(), fillstyle::Single);
     QCOMPARE(g.topRow(), 1);
 }
 
@@ -193,20 +200,20 @@ void TestGridStore::dimensionSequences_data()
     QTest::addColumn<QList<int>>("expected"); // rows, cols, fixed rows, fixed cols
 
     QTest::addRow("monthly header, first call")
-        << "Rows 4; FixedRows 3; Cols 1; FormatString; FixedCols 2" << MonthlyHeader << QList<int>{ 4, 29, 3, 2 };
+        << "Rows 4; FixedRows 3; Cols 1; FormatString; FixedCols 2" << MonthlyHeader << QList<int> { 4, 29, 3, 2 };
     QTest::addRow("monthly header, second call")
         << "Rows 4; FixedRows 3; Cols 1; FormatString; FixedCols 2; Rows 9; TextMatrix 5 10; TextMatrix 3 28;"
            " Rows 4; FixedRows 3; Cols 1; FormatString; FixedCols 2; Rows 3"
-        << MonthlyHeader << QList<int>{ 3, 29, 3, 2 };
+        << MonthlyHeader << QList<int> { 3, 29, 3, 2 };
     QTest::addRow("payroll header after an earlier run")
         << "Cols 9; FixedCols 3; Rows 20; Rows 1; Cols 1; FormatString; FixedCols 3"
-        << "<序|<部门名称         |<人数|01 基本工资|02 岗位工资|应发金额  |>实发金额  " << QList<int>{ 1, 7, 1, 3 };
+        << "<序|<部门名称         |<人数|01 基本工资|02 岗位工资|应发金额  |>实发金额  " << QList<int> { 1, 7, 1, 3 };
     QTest::addRow("write-off period switch")
         << "Cols 5; FixedCols 3; FixedCols 0; FormatString; Rows 1; FixedCols 3"
-        << "<序  |<合同编号             |<客户名称     |>合计应收|>合计已收" << QList<int>{ 1, 5, 1, 3 };
-    QTest::addRow("header-only grid") << "Rows 2; FixedRows 2" << QString() << QList<int>{ 2, 2, 2, 1 };
+        << "<序  |<合同编号             |<客户名称     |>合计应收|>合计已收" << QList<int> { 1, 5, 1, 3 };
+    QTest::addRow("header-only grid") << "Rows 2; FixedRows 2" << QString() << QList<int> { 2, 2, 2, 1 };
     QTest::addRow("board without fixed cells")
-        << "FixedRows 0; FixedCols 0; Rows 0; Cols 20; Rows 1; Rows 2" << QString() << QList<int>{ 2, 20, 0, 0 };
+        << "FixedRows 0; FixedCols 0; Rows 0; Cols 20; Rows 1; Rows 2" << QString() << QList<int> { 2, 20, 0, 0 };
 }
 
 void TestGridStore::dimensionSequences()
@@ -243,8 +250,8 @@ void TestGridStore::refusedValues_data()
     QTest::addRow("TopRow on a fixed row") << "Rows 10; TopRow 0" << err::InvalidProperty;
     QTest::addRow("TopRow past the last row") << "Rows 10; TopRow 10" << err::InvalidProperty;
     QTest::addRow("RemoveItem past the last row") << "Rows 3; RemoveItem 3" << err::SubscriptOutOfRange;
-    QTest::addRow("current cell of an empty grid") << "FixedRows 0; Rows 0; CellAlignment 4"
-                                                   << err::SubscriptOutOfRange;
+    QTest::addRow("current cell of an empty grid")
+        << "FixedRows 0; Rows 0; CellAlignment 4" << err::SubscriptOutOfRange;
 }
 
 void TestGridStore::refusedValues()
@@ -273,7 +280,7 @@ void TestGridStore::formatString_data()
         << owners;
 
     const QString prefix = "<序  |<合同编号             |<客户名称     |";
-    const QStringList prefixCols{ "[序  ] 1 390", "[合同编号             ] 1 1790", "[客户名称     ] 1 990" };
+    const QStringList prefixCols { "[序  ] 1 390", "[合同编号             ] 1 1790", "[客户名称     ] 1 990" };
     QString firstHalf = prefix;
     QStringList firstHalfCols = prefixCols;
     for (int m = 1; m <= 6; ++m) {
@@ -281,7 +288,8 @@ void TestGridStore::formatString_data()
         firstHalfCols << QStringLiteral("[%1月   ] 7 590").arg(m) << "[收款 ] 7 390";
     }
     firstHalf += ">合计应收|>合计已收";
-    firstHalfCols << "[合计应收] 7 490" << "[合计已收] 7 490";
+    firstHalfCols << "[合计应收] 7 490"
+                  << "[合计已收] 7 490";
     QTest::addRow("write-off first half year") << firstHalf << firstHalfCols;
 
     QString year = prefix;
@@ -292,35 +300,32 @@ void TestGridStore::formatString_data()
         yearCols << QStringLiteral("[%1] 7 590").arg(label) << "[收款 ] 7 390";
     }
     year += ">合计应收|>合计已收";
-    yearCols << "[合计应收] 7 490" << "[合计已收] 7 490";
+    yearCols << "[合计应收] 7 490"
+             << "[合计已收] 7 490";
     QTest::addRow("write-off whole year") << year << yearCols;
 
     QTest::addRow("payroll by department, two items")
         << "<序|<部门名称         |<人数|01 基本工资|02 岗位工资|应发金额  |>实发金额  "
-        << QStringList{ "[序] 1 190",       "[部门名称         ] 1 1390", "[人数] 1 290",     "[01 基本工资] 9 790",
-                        "[02 岗位工资] 9 790", "[应发金额  ] 9 690",          "[实发金额  ] 7 690" };
+        << QStringList { "[序] 1 190", "[部门名称         ] 1 1390", "[人数] 1 290", "[01 基本工资] 9 790",
+               "[02 岗位工资] 9 790", "[应发金额  ] 9 690", "[实发金额  ] 7 690" };
     QTest::addRow("payroll by employee, items followed by |>")
         << "^序  |<部门名称         |<员工编号  |<员工姓名|01 基本工资|>02 岗位工资|>应发金额  |>实发金额  "
-        << QStringList{ "[序  ] 4 390",       "[部门名称         ] 1 1390", "[员工编号  ] 1 690",
-                        "[员工姓名] 1 490",    "[01 基本工资] 9 790",          "[02 岗位工资] 7 790",
-                        "[应发金额  ] 7 690", "[实发金额  ] 7 690" };
-    QTest::addRow("personnel summary")
-        << "序 |部门|总人数|符合条件人员数量及比例|符合条件人员数量及比例"
-        << QStringList{ "[序 ] 9 290", "[部门] 9 290", "[总人数] 9 390", "[符合条件人员数量及比例] 9 1190",
-                        "[符合条件人员数量及比例] 9 1190" };
+        << QStringList { "[序  ] 4 390", "[部门名称         ] 1 1390", "[员工编号  ] 1 690", "[员工姓名] 1 490",
+               "[01 基本工资] 9 790", "[02 岗位工资] 7 790", "[应发金额  ] 7 690", "[实发金额  ] 7 690" };
+    QTest::addRow("personnel summary") << "序 |部门|总人数|符合条件人员数量及比例|符合条件人员数量及比例"
+                                       << QStringList { "[序 ] 9 290", "[部门] 9 290", "[总人数] 9 390",
+                                              "[符合条件人员数量及比例] 9 1190", "[符合条件人员数量及比例] 9 1190" };
     QTest::addRow("contract register, five empty trailing fields")
         << "^序|<合同编号|<合同名称|<合同类别|<合同性质|>合同金额|<对方单位|<对方开户行|<对方帐号|<合同签订日期|"
            "<合同生效日期|>合同期限|<合同终止日期|<合同中止日期|<合同状态|<签约人|<对方签约人|<对应续约合同编号|||||"
-        << QStringList{ "[序] 4 190",           "[合同编号] 1 490",     "[合同名称] 1 490",     "[合同类别] 1 490",
-                        "[合同性质] 1 490",     "[合同金额] 7 490",     "[对方单位] 1 490",     "[对方开户行] 1 590",
-                        "[对方帐号] 1 490",     "[合同签订日期] 1 690", "[合同生效日期] 1 690", "[合同期限] 7 490",
-                        "[合同终止日期] 1 690", "[合同中止日期] 1 690", "[合同状态] 1 490",     "[签约人] 1 390",
-                        "[对方签约人] 1 590",   "[对应续约合同编号] 1 890", "[] 9 90",          "[] 9 90",
-                        "[] 9 90",              "[] 9 90",              "[] 9 90" };
-    QTest::addRow("bar popup of sixteen blanks")
-        << QString(16, QLatin1Char(' ')) + "|" + QString(16, QLatin1Char(' '))
-        << QStringList{ "[                ] 9 1690", "[                ] 9 1690" };
-    QTest::addRow("mark only") << "<|^|>" << QStringList{ "[] 1 90", "[] 4 90", "[] 7 90" };
+        << QStringList { "[序] 4 190", "[合同编号] 1 490", "[合同名称] 1 490", "[合同类别] 1 490", "[合同性质] 1 490",
+               "[合同金额] 7 490", "[对方单位] 1 490", "[对方开户行] 1 590", "[对方帐号] 1 490", "[合同签订日期] 1 690",
+               "[合同生效日期] 1 690", "[合同期限] 7 490", "[合同终止日期] 1 690", "[合同中止日期] 1 690",
+               "[合同状态] 1 490", "[签约人] 1 390", "[对方签约人] 1 590", "[对应续约合同编号] 1 890", "[] 9 90",
+               "[] 9 90", "[] 9 90", "[] 9 90", "[] 9 90" };
+    QTest::addRow("bar popup of sixteen blanks") << QString(16, QLatin1Char(' ')) + "|"
+            + QString(16, QLatin1Char(' ')) << QStringList { "[                ] 9 1690", "[                ] 9 1690" };
+    QTest::addRow("mark only") << "<|^|>" << QStringList { "[] 1 90", "[] 4 90", "[] 7 90" };
 }
 
 void TestGridStore::formatString()
@@ -379,8 +384,8 @@ void TestGridStore::shrinkThenGrowLeavesNothingBehind()
     QCOMPARE(describe(2, 0), QStringLiteral(" 8000000f 80000012 0 0 1"));
     QCOMPARE(describe(0, 2), QStringLiteral(" 8000000f 80000012 0 0 1"));
     QCOMPARE(QList<int>({ g.rowHeight(2), g.rowData(2), g.mergeRow(2), g.colWidth(2), g.colAlignment(2),
-                          g.fixedAlignment(2), g.mergeCol(2) }),
-             QList<int>({ g.defaultRowHeight(), 0, 0, GridStore::DefaultColWidth, 9, 0, 0 }));
+                 g.fixedAlignment(2), g.mergeCol(2) }),
+        QList<int>({ g.defaultRowHeight(), 0, 0, GridStore::DefaultColWidth, 9, 0, 0 }));
 }
 
 void TestGridStore::growByAddingRows()
@@ -411,6 +416,48 @@ void TestGridStore::addItemAndRemoveItem()
     QCOMPARE(gridTexts(g), QStringList({ "||", "x|y|", "a|b|c", "p|q|r" }));
     g.removeItem(1);
     QCOMPARE(gridTexts(g), QStringList({ "||", "a|b|c", "p|q|r" }));
+}
+
+void TestGridStore::largeGridKeepsEveryCell()
+{
+    // Enough cells to span several storage chunks; a plain list of rows says what the grid must hold.
+    GridStore g;
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    g.setCols(30);
+    g.setRows(400);
+    QList<QStringList> model;
+    for (int r = 0; r < 400; ++r) {
+        QStringList row;
+        for (int c = 0; c < 30; ++c) {
+            row << QStringLiteral("%1.%2").arg(r).arg(c);
+            g.setTextMatrix(r, c, row.last());
+        }
+        model << row;
+    }
+    g.addItem("new\trow", 5);
+    model.insert(5, QStringList { "new", "row" } + QStringList(28));
+    g.removeItem(300);
+    model.removeAt(300);
+    g.setCols(31);
+    for (QStringList &row : model)
+        row << QString();
+    g.setCols(29);
+    for (QStringList &row : model)
+        row = row.mid(0, 29);
+    g.setRows(150);
+    model = model.mid(0, 150);
+    g.setRows(290);
+    while (model.size() < 290)
+        model << QStringList(29);
+    QList<QStringList> actual;
+    for (int r = 0; r < g.rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < g.cols(); ++c)
+            row << g.textMatrix(r, c);
+        actual << row;
+    }
+    QCOMPARE(actual, model);
 }
 
 void TestGridStore::clearKeepsFormatting()
@@ -450,16 +497,16 @@ void TestGridStore::currentCellFormattingOverSelection()
     g.setRowSel(2);
     g.setColSel(3);
     g.setCellBackColor(0xFFC0C0); // single: only the current cell
-    g.setFillStyle(fill::Repeat);
+    g.setFillStyle(fillstyle::Repeat);
     g.setCellFontBold(true);
     g.setText("t");
-    QCOMPARE(g.selection(), (GridArea{ 1, 1, 2, 3 }));
+    QCOMPARE(g.selection(), (GridArea { 1, 1, 2, 3 }));
     QCOMPARE(map(), QStringList({ ".... |||", ".Bbb |t|t|t", ".bbb |t|t|t", ".... |||" }));
 
     // Setting Row or Col collapses the selection onto the current cell.
     g.setRow(3);
     g.setCol(2);
-    QCOMPARE(g.selection(), (GridArea{ 3, 2, 3, 2 }));
+    QCOMPARE(g.selection(), (GridArea { 3, 2, 3, 2 }));
     g.setCellBackColor(0xFFC0C0);
     // A selection drawn upwards and leftwards covers the same block.
     g.setRowSel(2);
@@ -575,7 +622,7 @@ void TestGridStore::rowHeights()
     g.setRowHeight(2, 0);
     g.setRowHeight(3, 650);
     QCOMPARE(QList<int>({ g.rowHeight(0), g.rowHeight(1), g.rowHeight(2), g.rowHeight(3) }),
-             QList<int>({ 360, 360, 0, 650 }));
+        QList<int>({ 360, 360, 0, 650 }));
     g.setRowHeight(3, -1);
     QCOMPARE(g.rowHeight(3), 360);
 }
@@ -593,79 +640,77 @@ void TestGridStore::merges_data()
     const QString head = "          统   计";
     const QString month = "  当 月  ", year = "  当 年  ", total = "  累 计  ";
     QTest::addRow("twelve-month table, restrict both")
-        << QStringList{ head + "|" + head + "|  一  月  ",  month + "|预收转入|", month + "|收当月|",
-                        month + "|当月应收|",                 month + "|当月收缴率|", year + "|累计实收|",
-                        year + "|累计应收|",                   year + "|当年收缴率|",  total + "|预收余额|",
-                        total + "|累计实收|",                  total + "|累计应收|",   total + "|当年收缴率|" }
+        << QStringList { head + "|" + head + "|  一  月  ", month + "|预收转入|", month + "|收当月|",
+               month + "|当月应收|", month + "|当月收缴率|", year + "|累计实收|", year + "|累计应收|",
+               year + "|当年收缴率|", total + "|预收余额|", total + "|累计实收|", total + "|累计应收|",
+               total + "|当年收缴率|" }
                .join("/")
-        << 0 << 0 << merge::RestrictAll << QList<int>{ 0 } << QList<int>{ 0 }
-        << QStringList{ "0,0-0,1", "1,0-4,0", "5,0-7,0", "8,0-11,0" };
+        << 0 << 0 << merge::RestrictAll << QList<int> { 0 } << QList<int> { 0 }
+        << QStringList { "0,0-0,1", "1,0-4,0", "5,0-7,0", "8,0-11,0" };
 
     // Monthly report header with the trimmed caption in row 0.
     QStringList row0 = QString::fromUtf8(MonthlyHeader).split('|');
     row0[1] = "小区（项目）";
-    QStringList row1{ "序号",     "小区（项目）", "当月应收",   "当月调整",   "当年累计应收", "旧欠应收",
-                      "合计应收", "收当月",       "收当年",     "收旧欠",     "预收",         "实收合计",
-                      "预收转入", "预收余额",     "当年累计数", "旧欠累计数", "历年退款累计", "当月",
-                      "当年",     "旧欠",         "累计回收率", "当年",       "旧欠",         "欠收合计",
-                      "账面累计实收", "累计溢收", "收欠费",     "当月欠收",   "" };
+    QStringList row1 { "序号", "小区（项目）", "当月应收", "当月调整", "当年累计应收", "旧欠应收", "合计应收", "收当月",
+        "收当年", "收旧欠", "预收", "实收合计", "预收转入", "预收余额", "当年累计数", "旧欠累计数", "历年退款累计",
+        "当月", "当年", "旧欠", "累计回收率", "当年", "旧欠", "欠收合计", "账面累计实收", "累计溢收", "收欠费",
+        "当月欠收", "" };
     QStringList row2;
     for (int c = 0; c < 28; ++c)
         row2 << QStringLiteral("[%1]").arg(c);
     row2 << "";
     const QString monthly = row0.join('|') + "/" + row1.join('|') + "/" + row2.join('|');
-    const QList<int> monthlyCols{ 0, 1, 12, 13, 20, 24, 25, 26, 27 };
-    const QStringList monthlyBlocks{ "0,0-1,0",   "0,1-1,1",   "0,2-0,6",   "0,7-0,11",  "0,12-1,12",
-                                     "0,13-1,13", "0,14-0,16", "0,17-0,19", "0,20-1,20", "0,21-0,23",
-                                     "0,24-1,24", "0,25-1,25", "0,26-1,26", "0,27-1,27" };
-    QTest::addRow("monthly header, free") << monthly << 3 << 2 << merge::Free << QList<int>{ 0 } << monthlyCols
-                                          << monthlyBlocks;
+    const QList<int> monthlyCols { 0, 1, 12, 13, 20, 24, 25, 26, 27 };
+    const QStringList monthlyBlocks { "0,0-1,0", "0,1-1,1", "0,2-0,6", "0,7-0,11", "0,12-1,12", "0,13-1,13",
+        "0,14-0,16", "0,17-0,19", "0,20-1,20", "0,21-0,23", "0,24-1,24", "0,25-1,25", "0,26-1,26", "0,27-1,27" };
+    QTest::addRow("monthly header, free")
+        << monthly << 3 << 2 << merge::Free << QList<int> { 0 } << monthlyCols << monthlyBlocks;
     QTest::addRow("monthly header, restrict columns")
-        << monthly << 3 << 2 << merge::RestrictColumns << QList<int>{ 0 } << monthlyCols << monthlyBlocks;
+        << monthly << 3 << 2 << merge::RestrictColumns << QList<int> { 0 } << monthlyCols << monthlyBlocks;
     QStringList padded = monthlyBlocks;
     padded.removeOne("0,1-1,1");
     row0[1] = "小区（项目）           ";
     QTest::addRow("monthly header, padded caption stays apart")
-        << row0.join('|') + "/" + row1.join('|') + "/" + row2.join('|') << 3 << 2 << merge::Free << QList<int>{ 0 }
+        << row0.join('|') + "/" + row1.join('|') + "/" + row2.join('|') << 3 << 2 << merge::Free << QList<int> { 0 }
         << monthlyCols << padded;
 
     QTest::addRow("daily receipts, unique numbers in the fixed column")
         << "序|票据簿编号|票据号码/1|B1|F1/2|B1|F1/3|B1|F2/4|B2|F2/5||/6||" << 1 << 1 << merge::RestrictColumns
-        << QList<int>{} << QList<int>{ 0, 1, 2 } << QStringList{ "1,1-3,1", "1,2-2,2" };
+        << QList<int> {} << QList<int> { 0, 1, 2 } << QStringList { "1,1-3,1", "1,2-2,2" };
     QTest::addRow("daily receipts, free merging ignores the column to the left")
-        << "序|票据簿编号|票据号码/1|B1|F1/2|B1|F1/3|B1|F2/4|B2|F2/5||/6||" << 1 << 1 << merge::Free << QList<int>{}
-        << QList<int>{ 0, 1, 2 } << QStringList{ "1,1-3,1", "1,2-2,2", "3,2-4,2" };
+        << "序|票据簿编号|票据号码/1|B1|F1/2|B1|F1/3|B1|F2/4|B2|F2/5||/6||" << 1 << 1 << merge::Free << QList<int> {}
+        << QList<int> { 0, 1, 2 } << QStringList { "1,1-3,1", "1,2-2,2", "3,2-4,2" };
     QTest::addRow("customer listing, contract hierarchy")
         << "序|合同编号|客户名称|座落/1|HT1|甲|A座/2|HT1|甲|A座/3|HT2|甲|A座" << 1 << 4 << merge::RestrictColumns
-        << QList<int>{} << QList<int>{ 1, 2, 3 } << QStringList{ "1,1-2,1", "1,2-2,2", "1,3-2,3" };
+        << QList<int> {} << QList<int> { 1, 2, 3 } << QStringList { "1,1-2,1", "1,2-2,2", "1,3-2,3" };
     QTest::addRow("personnel summary, free")
         << "序 |部门|总人数|符合条件人员数量及比例|符合条件人员数量及比例/序|部门|总人数|人数|比例/"
            "1|办公室|12|3|25.00%/2|财务部|12|4|33.33%"
-        << 2 << 2 << merge::Free << QList<int>{ 0, 1 } << QList<int>{ 0, 1, 2 }
-        << QStringList{ "0,1-1,1", "0,2-1,2", "0,3-0,4", "2,2-3,2" };
+        << 2 << 2 << merge::Free << QList<int> { 0, 1 } << QList<int> { 0, 1, 2 }
+        << QStringList { "0,1-1,1", "0,2-1,2", "0,3-0,4", "2,2-3,2" };
     QTest::addRow("units board header row") << "1号楼|1号楼|1号楼|1号楼/101|102|103|104" << 0 << 0 << merge::Free
-                                            << QList<int>{ 0 } << QList<int>{} << QStringList{ "0,0-0,3" };
-    QTest::addRow("empty texts never merge") << "|/|" << 0 << 0 << merge::Free << QList<int>{ 0, 1 }
-                                             << QList<int>{ 0, 1 } << QStringList{};
+                                            << QList<int> { 0 } << QList<int> {} << QStringList { "0,0-0,3" };
+    QTest::addRow("empty texts never merge")
+        << "|/|" << 0 << 0 << merge::Free << QList<int> { 0, 1 } << QList<int> { 0, 1 } << QStringList {};
     QTest::addRow("a cell joining across joins nothing down")
-        << "A|A/A|A" << 0 << 0 << merge::Free << QList<int>{ 0, 1 } << QList<int>{ 0, 1 }
-        << QStringList{ "0,0-0,1", "1,0-1,1" };
+        << "A|A/A|A" << 0 << 0 << merge::Free << QList<int> { 0, 1 } << QList<int> { 0, 1 }
+        << QStringList { "0,0-0,1", "1,0-1,1" };
     QTest::addRow("never down across the fixed rows' edge")
-        << "X|Y/X|Y/X|Y" << 1 << 0 << merge::Free << QList<int>{} << QList<int>{ 0, 1 }
-        << QStringList{ "1,0-2,0", "1,1-2,1" };
+        << "X|Y/X|Y/X|Y" << 1 << 0 << merge::Free << QList<int> {} << QList<int> { 0, 1 }
+        << QStringList { "1,0-2,0", "1,1-2,1" };
     QTest::addRow("never across the fixed columns' edge")
-        << "A|A/B|B" << 0 << 1 << merge::Free << QList<int>{ 0, 1 } << QList<int>{} << QStringList{};
-    QTest::addRow("restrict rows") << "A|A|B|B/C|C|C|C" << 0 << 0 << merge::RestrictRows << QList<int>{ 0, 1 }
-                                   << QList<int>{} << QStringList{ "0,0-0,1", "0,2-0,3", "1,0-1,1", "1,2-1,3" };
-    QTest::addRow("free rows") << "A|A|B|B/C|C|C|C" << 0 << 0 << merge::Free << QList<int>{ 0, 1 } << QList<int>{}
-                               << QStringList{ "0,0-0,1", "0,2-0,3", "1,0-1,3" };
+        << "A|A/B|B" << 0 << 1 << merge::Free << QList<int> { 0, 1 } << QList<int> {} << QStringList {};
+    QTest::addRow("restrict rows") << "A|A|B|B/C|C|C|C" << 0 << 0 << merge::RestrictRows << QList<int> { 0, 1 }
+                                   << QList<int> {} << QStringList { "0,0-0,1", "0,2-0,3", "1,0-1,1", "1,2-1,3" };
+    QTest::addRow("free rows") << "A|A|B|B/C|C|C|C" << 0 << 0 << merge::Free << QList<int> { 0, 1 } << QList<int> {}
+                               << QStringList { "0,0-0,1", "0,2-0,3", "1,0-1,3" };
     QTest::addRow("restrict columns leaves rows free")
-        << "A|A|B|B/C|C|C|C" << 0 << 0 << merge::RestrictColumns << QList<int>{ 0, 1 } << QList<int>{}
-        << QStringList{ "0,0-0,1", "0,2-0,3", "1,0-1,3" };
-    QTest::addRow("unmarked rows and columns") << "A|A/A|A" << 0 << 0 << merge::Free << QList<int>{}
-                                               << QList<int>{} << QStringList{};
-    QTest::addRow("never") << "A|A/A|A" << 0 << 0 << merge::Never << QList<int>{ 0, 1 } << QList<int>{ 0, 1 }
-                           << QStringList{};
+        << "A|A|B|B/C|C|C|C" << 0 << 0 << merge::RestrictColumns << QList<int> { 0, 1 } << QList<int> {}
+        << QStringList { "0,0-0,1", "0,2-0,3", "1,0-1,3" };
+    QTest::addRow("unmarked rows and columns")
+        << "A|A/A|A" << 0 << 0 << merge::Free << QList<int> {} << QList<int> {} << QStringList {};
+    QTest::addRow("never") << "A|A/A|A" << 0 << 0 << merge::Never << QList<int> { 0, 1 } << QList<int> { 0, 1 }
+                           << QStringList {};
 }
 
 void TestGridStore::merges()

@@ -1,3 +1,4 @@
+#include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/PlatformError.h"
@@ -56,6 +57,7 @@ private slots:
     void keyboardMovesCurrentCell();
     void mergedHeaderPaintsOnce();
     void focusLost();
+    void fillGuardHidesWhileFilling();
 };
 
 void TestGridWidget::clickLandsOnCell_data()
@@ -67,14 +69,13 @@ void TestGridWidget::clickLandsOnCell_data()
     QTest::addColumn<QList<int>>("expected"); // Row, Col after the click, then the signal's mouse row and column
 
     const QPoint body(40 + 2 * 40 + 5, 20 + 3 * 20 + 5);
-    QTest::addRow("unscrolled") << 60 << 1 << 1 << body << QList<int>{ 4, 3, 4, 3 };
-    QTest::addRow("scrolled down and right") << 60 << 20 << 5 << body << QList<int>{ 23, 7, 23, 7 };
-    QTest::addRow("frozen column picks the row") << 60 << 20 << 5 << QPoint(5, body.y())
-                                                 << QList<int>{ 23, 0, 23, 0 };
-    QTest::addRow("header picks the column, row stays") << 60 << 20 << 5 << QPoint(body.x(), 5)
-                                                        << QList<int>{ 2, 7, 0, 7 };
-    QTest::addRow("corner") << 60 << 20 << 5 << QPoint(5, 5) << QList<int>{ 2, 0, 0, 0 };
-    QTest::addRow("below the last row") << 5 << 1 << 1 << QPoint(body.x(), 150) << QList<int>{ 2, 1, -1, 3 };
+    QTest::addRow("unscrolled") << 60 << 1 << 1 << body << QList<int> { 4, 3, 4, 3 };
+    QTest::addRow("scrolled down and right") << 60 << 20 << 5 << body << QList<int> { 23, 7, 23, 7 };
+    QTest::addRow("frozen column picks the row") << 60 << 20 << 5 << QPoint(5, body.y()) << QList<int> { 23, 0, 23, 0 };
+    QTest::addRow("header picks the column, row stays")
+        << 60 << 20 << 5 << QPoint(body.x(), 5) << QList<int> { 2, 7, 0, 7 };
+    QTest::addRow("corner") << 60 << 20 << 5 << QPoint(5, 5) << QList<int> { 2, 0, 0, 0 };
+    QTest::addRow("below the last row") << 5 << 1 << 1 << QPoint(body.x(), 150) << QList<int> { 2, 1, -1, 3 };
 }
 
 void TestGridWidget::clickLandsOnCell()
@@ -92,8 +93,8 @@ void TestGridWidget::clickLandsOnCell()
     QSignalSpy spy(w.get(), &GridWidget::clicked);
     QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, pos);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(QList<int>({ w->store().row(), w->store().col(), spy.at(0).at(0).toInt(), spy.at(0).at(1).toInt() }),
-             expected);
+    QCOMPARE(
+        QList<int>({ w->store().row(), w->store().col(), spy.at(0).at(0).toInt(), spy.at(0).at(1).toInt() }), expected);
     QCOMPARE(QList<int>({ w->topRow(), w->leftCol() }), QList<int>({ topRow, leftCol }));
 }
 
@@ -102,9 +103,9 @@ void TestGridWidget::doubleClickFollowsOneClick()
     auto w = makeGrid(10, 5);
     QStringList log;
     connect(w.get(), &GridWidget::clicked, this,
-            [&](int r, int c) { log << QStringLiteral("click %1,%2 col %3").arg(r).arg(c).arg(w->store().col()); });
+        [&](int r, int c) { log << QStringLiteral("click %1,%2 col %3").arg(r).arg(c).arg(w->store().col()); });
     connect(w.get(), &GridWidget::doubleClicked, this,
-            [&](int r, int c) { log << QStringLiteral("double %1,%2").arg(r).arg(c); });
+        [&](int r, int c) { log << QStringLiteral("double %1,%2").arg(r).arg(c); });
     // What the window system delivers: press, release, then press, double click, release.
     const QPoint pos(40 + 40 + 5, 20 + 5);
     QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, pos);
@@ -148,11 +149,11 @@ void TestGridWidget::cellGeometryWithFrozenColumns()
     // frozen column keeps its place, scrolled column comes right after the frozen ones
     const QRectF frozen = w->cellRectTwips(12, 1);
     QCOMPARE(QList<double>({ px(frozen.left()), px(frozen.top()), px(frozen.width()), px(frozen.height()) }),
-             QList<double>({ f + 40.0, f + 20.0 + 2 * 20, 40, 20 }));
+        QList<double>({ f + 40.0, f + 20.0 + 2 * 20, 40, 20 }));
     w->store().setRow(12);
     w->store().setCol(7);
     QCOMPARE(QList<double>({ px(w->cellLeft()), px(w->cellTop()), px(w->cellWidth()), px(w->cellHeight()) }),
-             QList<double>({ f + 80.0 + 40, f + 20.0 + 2 * 20, 40, 20 }));
+        QList<double>({ f + 80.0 + 40, f + 20.0 + 2 * 20, 40, 20 }));
 }
 
 void TestGridWidget::topRowLimits()
@@ -205,8 +206,7 @@ void TestGridWidget::keyboardMovesCurrentCell()
     QVERIFY(w->rowIsVisible(59));
     QVERIFY(w->colIsVisible(29));
     QTest::keyClick(w.get(), Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(QList<int>({ w->store().row(), w->store().col(), w->topRow(), w->leftCol() }),
-             QList<int>({ 1, 1, 1, 1 }));
+    QCOMPARE(QList<int>({ w->store().row(), w->store().col(), w->topRow(), w->leftCol() }), QList<int>({ 1, 1, 1, 1 }));
     QTest::keyClick(w.get(), Qt::Key_Up); // never onto the header
     QCOMPARE(w->store().row(), 1);
     QCOMPARE(clicks.count(), 0);
@@ -240,7 +240,7 @@ void TestGridWidget::mergedHeaderPaintsOnce()
     const QImage m = merged->viewport()->grab().toImage().copy(header);
     QCOMPARE(m, single->viewport()->grab().toImage().copy(header));
     QVERIFY(m != unmerged->viewport()->grab().toImage().copy(header));
-    QCOMPARE(merged->store().mergedArea(0, 1), (GridArea{ 0, 0, 0, 1 }));
+    QCOMPARE(merged->store().mergedArea(0, 1), (GridArea { 0, 0, 0, 1 }));
 }
 
 void TestGridWidget::focusLost()
@@ -250,6 +250,25 @@ void TestGridWidget::focusLost()
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
     QApplication::sendEvent(w.get(), &out);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestGridWidget::fillGuardHidesWhileFilling()
+{
+    auto w = makeGrid(5, 5);
+    try {
+        FillGuard guard(*w);
+        QVERIFY(!w->isVisible());
+        w->store().setRows(10);
+        w->store().setTextMatrix(20, 0, "past the end");
+    } catch (const PlatformError &) {
+    }
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->store().notificationsHeld());
+    w->hide();
+    {
+        FillGuard guard(*w);
+    }
+    QVERIFY(w->isHidden());
 }
 
 QTEST_MAIN(TestGridWidget)
