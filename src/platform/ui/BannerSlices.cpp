@@ -19,7 +19,9 @@ QList<BannerCopy> bannerSlices(double innerWidth, double innerHeight, double pic
             break;
         copies.append({ QRectF(KeptWidth, 0, SliceWidth, pictureHeight), QRectF(x, 0, SliceWidth, innerHeight) });
     }
-    copies.append({ QRectF(KeptWidth, 0, pictureWidth, pictureHeight), QRectF(endLeft, 0, EndWidth, innerHeight) });
+    // The source ends at the picture's right edge: beyond it there is nothing to copy.
+    const double rest = pictureWidth > KeptWidth ? pictureWidth - KeptWidth : 0.0;
+    copies.append({ QRectF(KeptWidth, 0, rest, pictureHeight), QRectF(endLeft, 0, EndWidth, innerHeight) });
     return copies;
 }
 

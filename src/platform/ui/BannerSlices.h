@@ -16,8 +16,7 @@ struct BannerCopy
 
 // The copies that stretch the banner across a box of the given inner size: the left 8850 twips stay
 // as drawn, the 300-twip slice at 8850 repeats at 8850 + 300 × i while that lies below the inner
-// width − 4000, and the picture from 8850 on (its own width and height as source size) is squeezed
-// into the last 4000 twips.
+// width − 4000, and the picture from 8850 to its right edge is squeezed into the last 4000 twips.
 QList<BannerCopy> bannerSlices(double innerWidth, double innerHeight, double pictureWidth, double pictureHeight);
 
 } // namespace plat

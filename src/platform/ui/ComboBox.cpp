@@ -32,6 +32,12 @@ void ComboBox::addItem(const QString &text)
     }
 }
 
+void ComboBox::addItems(const QStringList &texts)
+{
+    for (const QString &text : texts)
+        addItem(text);
+}
+
 void ComboBox::clear()
 {
     const QSignalBlocker blocker(this);

@@ -19,6 +19,7 @@ public:
 
     // Hide QComboBox's members of the same names: adding keeps "no choice", clearing raises nothing.
     void addItem(const QString &text);
+    void addItems(const QStringList &texts);
     void clear();
 
     int listCount() const { return count(); }

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 namespace plat {
 
@@ -20,11 +21,16 @@ MdiMainWindow *g_instance = nullptr;
 
 MdiMainWindow::MdiMainWindow(QWidget *parent)
     : QMainWindow(parent)
-    , m_area(new QMdiArea(this))
+    , m_body(new QWidget(this))
+    , m_area(new QMdiArea(m_body))
 {
     g_instance = this;
     m_area->setObjectName(QStringLiteral("MdiClient"));
-    setCentralWidget(m_area);
+    auto *layout = new QVBoxLayout(m_body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_area);
+    setCentralWidget(m_body);
     m_area->viewport()->installEventFilter(this);
     connect(m_area, &QMdiArea::subWindowActivated, this, &MdiMainWindow::onSubWindowActivated);
 }
@@ -38,6 +44,12 @@ MdiMainWindow::~MdiMainWindow()
 MdiMainWindow *MdiMainWindow::instance()
 {
     return g_instance;
+}
+
+void MdiMainWindow::setTopStrip(QWidget *strip)
+{
+    auto *layout = static_cast<QVBoxLayout *>(m_body->layout());
+    layout->insertWidget(0, strip);
 }
 
 double MdiMainWindow::scaleWidth() const

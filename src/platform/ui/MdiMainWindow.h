@@ -29,6 +29,9 @@ public:
     static MdiMainWindow *instance();
 
     QMdiArea *mdiArea() const { return m_area; }
+    // Puts a strip aligned to the top edge, across the full width above the client area (the
+    // window takes it over).
+    void setTopStrip(QWidget *strip);
     // Inner width and height of the client area in twips.
     double scaleWidth() const;
     double scaleHeight() const;
@@ -70,6 +73,7 @@ protected:
 private:
     void onSubWindowActivated(QMdiSubWindow *sub);
 
+    QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
     QList<QAction *> m_entries;
     QPointer<ReportWindow> m_lastActive;

@@ -1,6 +1,8 @@
 #include "platform/ui/ReportWindow.h"
 
-#include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/AppInfo.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/PlatformError.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -8,7 +10,26 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <exception>
+
 namespace plat {
+
+namespace {
+// Hooks run from the event loop, which no exception may cross: an error a window did not trap
+// itself is shown as the windows' traps show theirs.
+template <class Hook>
+void guarded(Hook &&hook)
+{
+    try {
+        hook();
+    } catch (const PlatformError &e) {
+        MsgBox::show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), mb::Information,
+                     AppInfo::exeName());
+    } catch (const std::exception &e) {
+        MsgBox::show(QString::fromLocal8Bit(e.what()), mb::Information, AppInfo::exeName());
+    }
+}
+} // namespace
 
 ReportWindow::ReportWindow(QWidget *parent)
     : QWidget(parent)
@@ -22,7 +43,7 @@ void ReportWindow::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    Form_Load();
+    guarded([this] { Form_Load(); });
 }
 
 bool ReportWindow::CloseForm()
@@ -48,8 +69,10 @@ void ReportWindow::setClientSizeTwips(double width, double height)
         resize(inner);
         return;
     }
-    // The sub-window's frame and title bar are the margins of its layout.
-    const QMargins m = sub->layout() ? sub->layout()->contentsMargins() : sub->contentsMargins();
+    // The sub-window's frame and title bar are its contents margins.
+    QMargins m = sub->contentsMargins();
+    if (sub->layout())
+        m += sub->layout()->contentsMargins();
     sub->resize(inner.width() + m.left() + m.right(), inner.height() + m.top() + m.bottom());
 }
 
@@ -65,17 +88,6 @@ QWidget *ReportWindow::frame() const
     return const_cast<ReportWindow *>(this);
 }
 
-void ReportWindow::centerInMdi()
-{
-    const MdiMainWindow *main = MdiMainWindow::instance();
-    if (!main)
-        return;
-    QWidget *f = frame();
-    const double left = (main->scaleWidth() - Twips::fromPixels(f->frameGeometry().width())) / 2;
-    const double top = (main->scaleHeight() - Twips::fromPixels(f->frameGeometry().height())) / 2;
-    f->move(Twips::toPixels(left), Twips::toPixels(top));
-}
-
 void ReportWindow::maximize()
 {
     frame()->setWindowState(frame()->windowState() | Qt::WindowMaximized);
@@ -84,21 +96,21 @@ void ReportWindow::maximize()
 void ReportWindow::activated()
 {
     if (m_loaded && !m_unloaded)
-        Form_Activate();
+        guarded([this] { Form_Activate(); });
 }
 
 void ReportWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_loaded && !m_unloaded)
-        Form_Resize();
+        guarded([this] { Form_Resize(); });
 }
 
 void ReportWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_unloaded) {
         bool cancel = false;
-        Form_Unload(cancel);
+        guarded([&] { Form_Unload(cancel); });
         if (cancel) {
             event->ignore();
             return;

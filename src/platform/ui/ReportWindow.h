@@ -11,7 +11,9 @@ namespace plat {
 // Form_Load runs once before the window is first shown, Form_Activate each time it becomes the
 // active child, Form_Resize on every size change (also the first), Form_Unload when it is asked to
 // close (setting Cancel keeps it open). Placed by MdiMainWindow::addChild in a sub-window that is
-// deleted when it closes.
+// deleted when it closes. An error a hook does not trap itself (PlatformError or another exception)
+// is shown as "number description" titled with the executable's name, and the window stays as the
+// hook left it.
 class ReportWindow : public QWidget
 {
     Q_OBJECT
@@ -45,9 +47,6 @@ public:
     // The widget that is moved and sized as "the window": the sub-window, or the window itself.
     QWidget *frame() const;
 
-    // Left = (client width − outer width) / 2, Top likewise, in the main window's client area; a
-    // negative result is applied as it is.
-    void centerInMdi();
     // The window state "maximised" of a child window.
     void maximize();
 

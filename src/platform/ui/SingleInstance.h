@@ -52,6 +52,8 @@ T *showChildOnce(MdiMainWindow &main, SingleInstance<T> &slot, Make &&make)
 {
     bool created = false;
     T *w = slot.obtain([&]() -> T * { return make().release(); }, &created);
+    if (!w)
+        return nullptr;
     if (created)
         main.addChild(w);
     else

@@ -173,8 +173,7 @@ void ControlsTest::editableComboTypedTextHasNoIndex()
 {
     plat::ComboBox combo;
     combo.setEditable(true);
-    combo.addItem("20");
-    combo.addItem("50");
+    combo.addItems({ "20", "50" });
     QCOMPARE(combo.listIndex(), -1);
     combo.setListIndex(1);
     QCOMPARE(combo.text(), QStringLiteral("50"));
