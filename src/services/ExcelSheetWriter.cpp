@@ -23,8 +23,8 @@ xlsx::CellRef cellNamed(int k, int row)
     const QString name = xlsx::RangeNom(k, row);
     const auto ref = xlsx::CellRef::fromA1(name);
     if (!ref) {
-        throw plat::PlatformError(plat::err::Spreadsheet,
-                                  QStringLiteral("输出的列太多：最多可输出156列（第%1列无法命名）").arg(k + 1));
+        throw plat::PlatformError(
+            plat::err::Spreadsheet, QStringLiteral("输出的列太多：最多可输出156列（第%1列无法命名）").arg(k + 1));
     }
     return *ref;
 }
@@ -33,19 +33,19 @@ xlsx::CellRef cellNamed(int k, int row)
 // column whose two header rows hold the same text becomes one cell two rows high.
 void mergeTwoHeaderRows(xlsx::Worksheet &ws, int k)
 {
-    auto value = [&ws](int row, int col) { return ws.text({row, col}); };
+    auto value = [&ws](int row, int col) { return ws.text({ row, col }); };
     for (int i = 1; i <= k; ++i) {
         int last = i;
         while (last + 1 <= k && value(4, last + 1) == value(4, i))
             ++last;
         if (last > i) {
             for (int m = last; m > i; --m)
-                ws.setText({4, m}, QString());
+                ws.setText({ 4, m }, QString());
             ws.merge(xlsx::CellRange(4, i, 4, last));
             i = last;
         }
         if (value(4, i) == value(5, i)) {
-            ws.setText({5, i}, QString());
+            ws.setText({ 5, i }, QString());
             ws.merge(xlsx::CellRange(4, i, 5, i));
         }
     }
@@ -55,7 +55,8 @@ void mergeTwoHeaderRows(xlsx::Worksheet &ws, int k)
 
 std::optional<double> ExcelSheetWriter::numberOf(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(?:(\\d+)(?:\\.(\\d*))?|\\.(\\d+))(?:[eE][+-]?\\d+)?$"));
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(?:(\\d+)(?:\\.(\\d*))?|\\.(\\d+))(?:[eE][+-]?\\d+)?$"));
     const QString trimmed = text.trimmed();
     const QRegularExpressionMatch m = number.match(trimmed);
     if (!m.hasMatch())
@@ -88,9 +89,9 @@ void ExcelSheetWriter::write(const plat::GridStore &grid, const ExcelSheetReques
     if (const auto used = ws.usedRange())
         ws.clear(xlsx::CellRange(1, 1, used->lastRow(), used->lastCol()));
 
-    ws.setText({1, 1}, request.title);
-    ws.setText({2, 1}, request.subtitle);
-    ws.setText({3, 1}, QStringLiteral("打印日期：") + request.today.toString(QStringLiteral("yyyy年MM月dd日")));
+    ws.setText({ 1, 1 }, request.title);
+    ws.setText({ 2, 1 }, request.subtitle);
+    ws.setText({ 3, 1 }, QStringLiteral("打印日期：") + request.today.toString(QStringLiteral("yyyy年MM月dd日")));
 
     int k = 0;
     for (int c : request.columns) {
@@ -121,7 +122,7 @@ void ExcelSheetWriter::write(const plat::GridStore &grid, const ExcelSheetReques
     for (int row = 1; row <= 3; ++row)
         ws.merge(xlsx::CellRange(row, 1, row, k));
 
-    const int hAlign[] = {3, 3, 4, 3};
+    const int hAlign[] = { 3, 3, 4, 3 };
     for (int row = 1; row <= 4; ++row)
         ws.setHAlign(xlsx::CellRange::rows(row, row), hAlign[row - 1]);
     ws.setVAlign(xlsx::CellRange::rows(1, 4), 5);

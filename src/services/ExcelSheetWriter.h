@@ -14,10 +14,10 @@ class GridStore;
 struct ExcelSheetRequest
 {
     QString path;
-    QString title;     // A1
-    QString subtitle;  // A2, the export window's Tag
+    QString title; // A1
+    QString subtitle; // A2, the export window's Tag
     QString sheetName;
-    QDate today;       // A3 "打印日期：yyyy年MM月dd日"
+    QDate today; // A3 "打印日期：yyyy年MM月dd日"
     std::vector<int> columns; // the source columns to write, in source order
 };
 

@@ -10,7 +10,7 @@ CellRange::CellRange(int firstRow, int firstCol, int lastRow, int lastCol)
         std::swap(firstRow, lastRow);
     if (firstCol > lastCol)
         std::swap(firstCol, lastCol);
-    if (!CellRef{firstRow, firstCol}.isValid() || !CellRef{lastRow, lastCol}.isValid())
+    if (!CellRef { firstRow, firstCol }.isValid() || !CellRef { lastRow, lastCol }.isValid())
         return;
     m_valid = true;
     m_firstRow = firstRow;
@@ -42,23 +42,20 @@ CellRange CellRange::columns(int first, int last)
 
 namespace {
 
-QStringView stripDollar(QStringView s)
-{
-    return s.startsWith(u'$') ? s.mid(1) : s;
-}
+    QStringView stripDollar(QStringView s) { return s.startsWith(u'$') ? s.mid(1) : s; }
 
-int rowNumber(QStringView s)
-{
-    s = stripDollar(s);
-    if (s.isEmpty() || s.size() > 7 || s[0] == u'0')
-        return 0;
-    for (QChar ch : s) {
-        if (ch < u'0' || ch > u'9')
+    int rowNumber(QStringView s)
+    {
+        s = stripDollar(s);
+        if (s.isEmpty() || s.size() > 7 || s[0] == u'0')
             return 0;
+        for (QChar ch : s) {
+            if (ch < u'0' || ch > u'9')
+                return 0;
+        }
+        const int row = s.toInt();
+        return row <= MaxRows ? row : 0;
     }
-    const int row = s.toInt();
-    return row <= MaxRows ? row : 0;
-}
 
 } // namespace
 
@@ -109,10 +106,10 @@ QString CellRange::toA1() const
     case Kind::Cells:
         break;
     }
-    const QString first = CellRef{m_firstRow, m_firstCol}.toA1();
+    const QString first = CellRef { m_firstRow, m_firstCol }.toA1();
     if (isSingleCell())
         return first;
-    return first + u':' + CellRef{m_lastRow, m_lastCol}.toA1();
+    return first + u':' + CellRef { m_lastRow, m_lastCol }.toA1();
 }
 
 } // namespace xlsx

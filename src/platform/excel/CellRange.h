@@ -12,7 +12,12 @@ namespace xlsx {
 class CellRange
 {
 public:
-    enum class Kind { Cells, Rows, Columns };
+    enum class Kind
+    {
+        Cells,
+        Rows,
+        Columns
+    };
 
     CellRange() = default; // invalid
     /// The block between two corners, in either order; invalid when a corner lies outside the sheet.
@@ -33,7 +38,7 @@ public:
     int lastCol() const { return m_lastCol; }
     int rowCount() const { return m_valid ? m_lastRow - m_firstRow + 1 : 0; }
     int colCount() const { return m_valid ? m_lastCol - m_firstCol + 1 : 0; }
-    CellRef topLeft() const { return {m_firstRow, m_firstCol}; }
+    CellRef topLeft() const { return { m_firstRow, m_firstCol }; }
     bool isSingleCell() const { return m_valid && m_firstRow == m_lastRow && m_firstCol == m_lastCol; }
 
     bool contains(int row, int col) const;

@@ -56,7 +56,7 @@ std::optional<CellRef> CellRef::fromA1(QStringView text)
     if (i != n || digitStart == n || text[digitStart] == u'0' || n - digitStart > 7)
         return std::nullopt;
     const int row = text.mid(digitStart).toInt();
-    CellRef ref{row, col};
+    CellRef ref { row, col };
     if (!ref.isValid())
         return std::nullopt;
     return ref;

@@ -39,8 +39,7 @@ int SharedStrings::add(const QString &text)
         return *it;
     pugi::xml_node root = m_part.root();
     const pugi::xml_node extLst = m_part.child(root, "extLst");
-    pugi::xml_node si = extLst ? root.insert_child_before(m_part.q("si"), extLst)
-                               : root.append_child(m_part.q("si"));
+    pugi::xml_node si = extLst ? root.insert_child_before(m_part.q("si"), extLst) : root.append_child(m_part.q("si"));
     XmlText::setT(si.append_child(m_part.q("t")), text);
     const int index = int(m_items.size());
     m_items.push_back(si);

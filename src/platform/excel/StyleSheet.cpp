@@ -6,42 +6,64 @@ namespace xlsx {
 
 namespace {
 
-struct BuiltinFormat
-{
-    int id;
-    const char *code;
-};
+    struct BuiltinFormat
+    {
+        int id;
+        const char *code;
+    };
 
-// The number formats every spreadsheet program knows by id without a record in the file.
-constexpr BuiltinFormat BuiltinFormats[] = {
-    {0, "General"},    {1, "0"},          {2, "0.00"},       {3, "#,##0"},      {4, "#,##0.00"},
-    {9, "0%"},         {10, "0.00%"},     {11, "0.00E+00"},  {12, "# ?/?"},     {13, "# ?\?/?\?"},
-    {14, "mm-dd-yy"},  {15, "d-mmm-yy"},  {16, "d-mmm"},     {17, "mmm-yy"},    {18, "h:mm AM/PM"},
-    {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"},   {22, "m/d/yy h:mm"}, {37, "#,##0 ;(#,##0)"},
-    {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"}, {40, "#,##0.00;[Red](#,##0.00)"},
-    {45, "mm:ss"},     {46, "[h]:mm:ss"}, {47, "mmss.0"},    {48, "##0.0E+0"},  {49, "@"},
-};
+    // The number formats every spreadsheet program knows by id without a record in the file.
+    constexpr BuiltinFormat BuiltinFormats[] = {
+        { 0, "General" },
+        { 1, "0" },
+        { 2, "0.00" },
+        { 3, "#,##0" },
+        { 4, "#,##0.00" },
+        { 9, "0%" },
+        { 10, "0.00%" },
+        { 11, "0.00E+00" },
+        { 12, "# ?/?" },
+        { 13, "# ?\?/?\?" },
+        { 14, "mm-dd-yy" },
+        { 15, "d-mmm-yy" },
+        { 16, "d-mmm" },
+        { 17, "mmm-yy" },
+        { 18, "h:mm AM/PM" },
+        { 19, "h:mm:ss AM/PM" },
+        { 20, "h:mm" },
+        { 21, "h:mm:ss" },
+        { 22, "m/d/yy h:mm" },
+        { 37, "#,##0 ;(#,##0)" },
+        { 38, "#,##0 ;[Red](#,##0)" },
+        { 39, "#,##0.00;(#,##0.00)" },
+        { 40, "#,##0.00;[Red](#,##0.00)" },
+        { 45, "mm:ss" },
+        { 46, "[h]:mm:ss" },
+        { 47, "mmss.0" },
+        { 48, "##0.0E+0" },
+        { 49, "@" },
+    };
 
-constexpr int FirstCustomFormatId = 164;
+    constexpr int FirstCustomFormatId = 164;
 
-// Element order of a style sheet; a missing list is created in its place.
-constexpr const char *ContainerOrder[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
-                                          "cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
+    // Element order of a style sheet; a missing list is created in its place.
+    constexpr const char *ContainerOrder[] = { "numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
+        "cellStyles", "dxfs", "tableStyles", "colors", "extLst" };
 
-std::string shortest(double v)
-{
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
+    std::string shortest(double v)
+    {
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, res.ptr);
+    }
 
-void setAttr(pugi::xml_node node, const char *name, const char *value)
-{
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a)
-        a = node.append_attribute(name);
-    a.set_value(value);
-}
+    void setAttr(pugi::xml_node node, const char *name, const char *value)
+    {
+        pugi::xml_attribute a = node.attribute(name);
+        if (!a)
+            a = node.append_attribute(name);
+        a.set_value(value);
+    }
 
 } // namespace
 
@@ -83,7 +105,7 @@ void StyleSheet::load(const QByteArray &data, const QString &partName)
     }
     if (m_xfs.empty()) {
         pugi::xml_node x = container("cellXfs").append_child(m_part.q("xf"));
-        for (const char *a : {"numFmtId", "fontId", "fillId", "borderId"})
+        for (const char *a : { "numFmtId", "fontId", "fillId", "borderId" })
             x.append_attribute(a) = "0";
         m_xfs.push_back(x);
         setCount(container("cellXfs"), m_xfs.size());
@@ -115,10 +137,7 @@ pugi::xml_node StyleSheet::container(const char *local)
     return root.append_child(name.c_str());
 }
 
-void StyleSheet::setCount(pugi::xml_node list, size_t count)
-{
-    setAttr(list, "count", std::to_string(count).c_str());
-}
+void StyleSheet::setCount(pugi::xml_node list, size_t count) { setAttr(list, "count", std::to_string(count).c_str()); }
 
 pugi::xml_node StyleSheet::xf(int index) const
 {
@@ -128,7 +147,7 @@ pugi::xml_node StyleSheet::xf(int index) const
 }
 
 int StyleSheet::addShared(pugi::xml_node list, std::vector<pugi::xml_node> &items,
-                          std::unordered_map<std::string, int> &keys, pugi::xml_node candidate)
+    std::unordered_map<std::string, int> &keys, pugi::xml_node candidate)
 {
     const std::string key = XmlPart::nodeKey(candidate);
     if (auto it = keys.find(key); it != keys.end()) {
@@ -244,13 +263,13 @@ int StyleSheet::withThinBorders(int base)
             old = m_borders[size_t(borderId)];
         for (pugi::xml_attribute a : old.attributes())
             border.append_copy(a);
-        for (const char *edge : {"left", "right", "top", "bottom"}) {
+        for (const char *edge : { "left", "right", "top", "bottom" }) {
             pugi::xml_node e = border.append_child(m_part.q(edge));
             e.append_attribute("style") = "thin";
             e.append_child(m_part.q("color")).append_attribute("indexed") = "64";
         }
         // diagonal and the inner edges of a differential format stay as they were
-        for (const char *keep : {"diagonal", "vertical", "horizontal"}) {
+        for (const char *keep : { "diagonal", "vertical", "horizontal" }) {
             if (pugi::xml_node k = m_part.child(old, keep))
                 border.append_copy(k);
             else if (std::string(keep) == "diagonal")
@@ -299,7 +318,7 @@ bool StyleSheet::hasThinBorders(int index) const
     if (borderId < 0 || size_t(borderId) >= m_borders.size())
         return false;
     const pugi::xml_node border = m_borders[size_t(borderId)];
-    for (const char *edge : {"left", "right", "top", "bottom"}) {
+    for (const char *edge : { "left", "right", "top", "bottom" }) {
         if (std::string(m_part.child(border, edge).attribute("style").value()) != "thin")
             return false;
     }

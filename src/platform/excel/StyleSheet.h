@@ -47,8 +47,8 @@ private:
     pugi::xml_node container(const char *local);
     pugi::xml_node xf(int index) const;
     int derive(int xf, const std::string &op, const std::function<void(pugi::xml_node)> &change);
-    int addShared(pugi::xml_node list, std::vector<pugi::xml_node> &items,
-                  std::unordered_map<std::string, int> &keys, pugi::xml_node candidate);
+    int addShared(pugi::xml_node list, std::vector<pugi::xml_node> &items, std::unordered_map<std::string, int> &keys,
+        pugi::xml_node candidate);
     int numberFormatId(const QString &code);
     void setCount(pugi::xml_node list, size_t count);
 

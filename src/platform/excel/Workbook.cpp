@@ -20,112 +20,112 @@ namespace xlsx {
 
 namespace {
 
-const char *const RelsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const char *const RelWorksheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
-const char *const RelStyles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
-const char *const RelSharedStrings =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
-const char *const CtWorksheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
-const char *const CtStyles = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
-const char *const CtSharedStrings = "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+    const char *const RelsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const char *const RelWorksheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+    const char *const RelStyles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+    const char *const RelSharedStrings
+        = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+    const char *const CtWorksheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+    const char *const CtStyles = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+    const char *const CtSharedStrings = "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 
-constexpr char ContentTypesPart[] = "[Content_Types].xml";
+    constexpr char ContentTypesPart[] = "[Content_Types].xml";
 
-// The parts of a new workbook: one empty sheet "Sheet1" and the default formats.
-std::vector<ZipPackage::Entry> newWorkbookParts()
-{
-    return {
-        {QString::fromLatin1(ContentTypesPart),
-         QByteArrayLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-             "<Override PartName=\"/xl/workbook.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-             "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-             "<Override PartName=\"/xl/styles.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-             "</Types>")},
-        {QStringLiteral("_rels/.rels"),
-         QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-                           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                           "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")},
-        {QStringLiteral("xl/workbook.xml"),
-         QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-                           "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                           "<bookViews><workbookView/></bookViews>"
-                           "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")},
-        {QStringLiteral("xl/_rels/workbook.xml.rels"),
-         QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-                           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                           "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                           "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                           "relationships/styles\" Target=\"styles.xml\"/></Relationships>")},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), Worksheet::newPart(true)},
-        {QStringLiteral("xl/styles.xml"), StyleSheet::newPart()},
-    };
-}
+    // The parts of a new workbook: one empty sheet "Sheet1" and the default formats.
+    std::vector<ZipPackage::Entry> newWorkbookParts()
+    {
+        return {
+            { QString::fromLatin1(ContentTypesPart),
+                QByteArrayLiteral(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                    "<Default Extension=\"rels\" "
+                    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                    "<Override PartName=\"/xl/workbook.xml\" "
+                    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+                    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                    "<Override PartName=\"/xl/styles.xml\" "
+                    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                    "</Types>") },
+            { QStringLiteral("_rels/.rels"),
+                QByteArrayLiteral(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>") },
+            { QStringLiteral("xl/workbook.xml"),
+                QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                                  "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                  "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                                  "<bookViews><workbookView/></bookViews>"
+                                  "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>") },
+            { QStringLiteral("xl/_rels/workbook.xml.rels"),
+                QByteArrayLiteral(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/styles\" Target=\"styles.xml\"/></Relationships>") },
+            { QStringLiteral("xl/worksheets/sheet1.xml"), Worksheet::newPart(true) },
+            { QStringLiteral("xl/styles.xml"), StyleSheet::newPart() },
+        };
+    }
 
-bool endsWith(const char *text, const char *suffix)
-{
-    const size_t n = std::strlen(text), m = std::strlen(suffix);
-    return n >= m && std::strcmp(text + n - m, suffix) == 0;
-}
+    bool endsWith(const char *text, const char *suffix)
+    {
+        const size_t n = std::strlen(text), m = std::strlen(suffix);
+        return n >= m && std::strcmp(text + n - m, suffix) == 0;
+    }
 
-QString folderOf(const QString &part)
-{
-    const qsizetype slash = part.lastIndexOf(u'/');
-    return slash < 0 ? QString() : part.left(slash + 1);
-}
+    QString folderOf(const QString &part)
+    {
+        const qsizetype slash = part.lastIndexOf(u'/');
+        return slash < 0 ? QString() : part.left(slash + 1);
+    }
 
-QString relsPartOf(const QString &part)
-{
-    const qsizetype slash = part.lastIndexOf(u'/');
-    return folderOf(part) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
-}
+    QString relsPartOf(const QString &part)
+    {
+        const qsizetype slash = part.lastIndexOf(u'/');
+        return folderOf(part) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+    }
 
-// A relationship target as a part name: absolute targets start at the package root.
-QString resolveTarget(const QString &sourcePart, const QString &target)
-{
-    const QString joined = target.startsWith(u'/') ? target.mid(1) : folderOf(sourcePart) + target;
-    QStringList out;
-    for (const QString &seg : joined.split(u'/')) {
-        if (seg == u"..") {
-            if (!out.isEmpty())
-                out.removeLast();
-        } else if (!seg.isEmpty() && seg != u".") {
-            out.append(seg);
+    // A relationship target as a part name: absolute targets start at the package root.
+    QString resolveTarget(const QString &sourcePart, const QString &target)
+    {
+        const QString joined = target.startsWith(u'/') ? target.mid(1) : folderOf(sourcePart) + target;
+        QStringList out;
+        for (const QString &seg : joined.split(u'/')) {
+            if (seg == u"..") {
+                if (!out.isEmpty())
+                    out.removeLast();
+            } else if (!seg.isEmpty() && seg != u".") {
+                out.append(seg);
+            }
         }
+        return out.join(u'/');
     }
-    return out.join(u'/');
-}
 
-// The target of `part` as written in a relationship of `sourcePart` (same folder or below).
-QString relativeTarget(const QString &sourcePart, const QString &part)
-{
-    const QString folder = folderOf(sourcePart);
-    return part.startsWith(folder) ? part.mid(folder.size()) : u'/' + part;
-}
-
-// The relationship id attribute of an element, whatever prefix the file gives its namespace.
-pugi::xml_attribute relIdAttribute(pugi::xml_node node)
-{
-    for (pugi::xml_attribute a : node.attributes()) {
-        if (endsWith(a.name(), ":id"))
-            return a;
+    // The target of `part` as written in a relationship of `sourcePart` (same folder or below).
+    QString relativeTarget(const QString &sourcePart, const QString &part)
+    {
+        const QString folder = folderOf(sourcePart);
+        return part.startsWith(folder) ? part.mid(folder.size()) : u'/' + part;
     }
-    return {};
-}
 
-plat::PlatformError refused(const QString &what)
-{
-    return plat::PlatformError(plat::err::Spreadsheet, what);
-}
+    // The relationship id attribute of an element, whatever prefix the file gives its namespace.
+    pugi::xml_attribute relIdAttribute(pugi::xml_node node)
+    {
+        for (pugi::xml_attribute a : node.attributes()) {
+            if (endsWith(a.name(), ":id"))
+                return a;
+        }
+        return {};
+    }
+
+    plat::PlatformError refused(const QString &what) { return plat::PlatformError(plat::err::Spreadsheet, what); }
 
 } // namespace
 
@@ -213,7 +213,7 @@ void Workbook::Impl::load(const QString &what)
         workbookRels.load(entry(workbookRelsPart), workbookRelsPart);
     } else {
         workbookRels.load("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>",
-                          workbookRelsPart);
+            workbookRelsPart);
         added.insert(workbookRelsPart, {});
         workbookRels.markDirty();
     }
@@ -264,11 +264,17 @@ void Workbook::Impl::load(const QString &what)
 }
 
 // "xl/worksheets/sheet" → the first free of sheet1.xml, sheet2.xml …; "xl/styles" → styles.xml, styles2.xml …
+// Part names of a package compare without regard to letter case.
 QString Workbook::Impl::uniquePart(const QString &stem, bool numberFirst) const
 {
+    QSet<QString> taken;
+    for (const ZipPackage::Entry &e : entries)
+        taken.insert(e.name.toLower());
+    for (auto it = added.constBegin(); it != added.constEnd(); ++it)
+        taken.insert(it.key().toLower());
     for (int n = 1;; ++n) {
         const QString name = stem + (n == 1 && !numberFirst ? QString() : QString::number(n)) + QStringLiteral(".xml");
-        if (!hasPart(name) && !removed.contains(name))
+        if (!taken.contains(name.toLower()))
             return name;
     }
 }
@@ -370,8 +376,8 @@ Workbook Workbook::openOrCreate(const QString &path)
         throw plat::PlatformError(plat::err::FileError, QStringLiteral("“%1”是一个文件夹，不是工作簿文件").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw plat::PlatformError(plat::err::FileError,
-                                  QStringLiteral("无法打开文件“%1”：%2").arg(path, file.errorString()));
+        throw plat::PlatformError(
+            plat::err::FileError, QStringLiteral("无法打开文件“%1”：%2").arg(path, file.errorString()));
     }
     const QByteArray bytes = file.readAll();
     // A legacy workbook saved under a new name still starts with the compound-document signature.
@@ -382,15 +388,9 @@ Workbook Workbook::openOrCreate(const QString &path)
     return book;
 }
 
-QString Workbook::path() const
-{
-    return d->path;
-}
+QString Workbook::path() const { return d->path; }
 
-bool Workbook::isNew() const
-{
-    return d->isNew;
-}
+bool Workbook::isNew() const { return d->isNew; }
 
 QStringList Workbook::sheetNames() const
 {
@@ -418,6 +418,11 @@ QString Workbook::sheetNameProblem(const QString &name, const QStringList &exist
     for (QChar c : name) {
         if (QStringView(u":\\/?*[]").contains(c))
             return QStringLiteral("工作表名称“%1”不能包含下列字符：: \\ / ? * [ ]").arg(name);
+    }
+    // The workbook's XML cannot carry control characters in a name.
+    for (QChar c : name) {
+        if (c.unicode() < 0x20)
+            return QStringLiteral("工作表名称不能包含控制字符");
     }
     if (name.startsWith(u'\'') || name.endsWith(u'\''))
         return QStringLiteral("工作表名称“%1”不能以单引号开头或结尾").arg(name);
@@ -563,17 +568,17 @@ void Workbook::save()
     for (const ZipPackage::Entry &e : d->entries) {
         if (d->removed.contains(e.name))
             continue;
-        out.push_back({e.name, changed.contains(e.name) ? changed.value(e.name) : e.data});
+        out.push_back({ e.name, changed.contains(e.name) ? changed.value(e.name) : e.data });
         written.insert(e.name);
     }
     for (auto it = changed.constBegin(); it != changed.constEnd(); ++it) {
         if (!written.contains(it.key()))
-            out.push_back({it.key(), it.value()});
+            out.push_back({ it.key(), it.value() });
     }
     // New parts not changed since they were added (none today, but keep the package whole).
     for (auto it = d->added.constBegin(); it != d->added.constEnd(); ++it) {
         if (!written.contains(it.key()) && !changed.contains(it.key()))
-            out.push_back({it.key(), it.value()});
+            out.push_back({ it.key(), it.value() });
     }
 
     const QByteArray archive = ZipPackage::write(out);

@@ -34,8 +34,8 @@ public:
     /// The worksheet whose name equals `name` exactly (letter case counts), or -1.
     int findSheetExact(const QString &name) const;
     /// Adds an empty worksheet after the last sheet and returns its number. Refused: a name that equals an
-    /// existing one in any letter case, an empty name, more than 31 characters, the characters : \ / ? * [ ],
-    /// or a leading or trailing apostrophe.
+    /// existing one in any letter case, an empty name, more than 31 characters, the characters : \ / ? * [ ]
+    /// and control characters, or a leading or trailing apostrophe.
     int addSheetLast(const QString &name);
     Worksheet &sheet(int index);
 

@@ -14,66 +14,59 @@ namespace xlsx {
 
 namespace {
 
-// Element order of a worksheet; the file is refused by spreadsheet programs when it is broken.
-constexpr const char *ChildOrder[] = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
-    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate",
-    "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks",
-    "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties",
-    "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "picture",
-    "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+    // Element order of a worksheet; the file is refused by spreadsheet programs when it is broken.
+    constexpr const char *ChildOrder[] = { "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData",
+        "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate",
+        "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks",
+        "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties",
+        "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "picture",
+        "oleObjects", "controls", "webPublishItems", "tableParts", "extLst" };
 
-struct AlignCode
-{
-    int code;
-    const char *value;
-};
+    struct AlignCode
+    {
+        int code;
+        const char *value;
+    };
 
-// Codes 1..7 / 1..5 and the spreadsheet's named constants for the same alignments.
-constexpr AlignCode Horizontal[] = {{1, "general"},  {2, "left"},           {3, "center"},  {4, "right"},
-                                    {5, "fill"},     {6, "justify"},        {7, "centerContinuous"},
-                                    {-4131, "left"}, {-4108, "center"},     {-4152, "right"}, {-4130, "justify"},
-                                    {-4117, "distributed"}};
-constexpr AlignCode Vertical[] = {{1, "top"},     {2, "center"},    {3, "bottom"},  {4, "justify"},
-                                  {5, "distributed"}, {-4160, "top"}, {-4108, "center"}, {-4107, "bottom"},
-                                  {-4130, "justify"}, {-4117, "distributed"}};
+    // Codes 1..7 / 1..5 and the spreadsheet's named constants for the same alignments.
+    constexpr AlignCode Horizontal[] = { { 1, "general" }, { 2, "left" }, { 3, "center" }, { 4, "right" },
+        { 5, "fill" }, { 6, "justify" }, { 7, "centerContinuous" }, { -4131, "left" }, { -4108, "center" },
+        { -4152, "right" }, { -4130, "justify" }, { -4117, "distributed" } };
+    constexpr AlignCode Vertical[]
+        = { { 1, "top" }, { 2, "center" }, { 3, "bottom" }, { 4, "justify" }, { 5, "distributed" }, { -4160, "top" },
+              { -4108, "center" }, { -4107, "bottom" }, { -4130, "justify" }, { -4117, "distributed" } };
 
-template<size_t N>
-const char *alignValue(const AlignCode (&table)[N], int code)
-{
-    for (const AlignCode &a : table) {
-        if (a.code == code)
-            return a.value;
+    template <size_t N> const char *alignValue(const AlignCode (&table)[N], int code)
+    {
+        for (const AlignCode &a : table) {
+            if (a.code == code)
+                return a.value;
+        }
+        return nullptr;
     }
-    return nullptr;
-}
 
-template<size_t N>
-int alignCode(const AlignCode (&table)[N], const QString &value)
-{
-    for (const AlignCode &a : table) {
-        if (value == QLatin1String(a.value))
-            return a.code;
+    template <size_t N> int alignCode(const AlignCode (&table)[N], const QString &value)
+    {
+        for (const AlignCode &a : table) {
+            if (value == QLatin1String(a.value))
+                return a.code;
+        }
+        return table[0].code;
     }
-    return table[0].code;
-}
 
-std::string shortest(double v)
-{
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
+    std::string shortest(double v)
+    {
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, res.ptr);
+    }
 
-bool truthy(pugi::xml_attribute a)
-{
-    return a && (std::strcmp(a.value(), "1") == 0 || std::strcmp(a.value(), "true") == 0);
-}
+    bool truthy(pugi::xml_attribute a)
+    {
+        return a && (std::strcmp(a.value(), "1") == 0 || std::strcmp(a.value(), "true") == 0);
+    }
 
-plat::PlatformError refused(const QString &what)
-{
-    return plat::PlatformError(plat::err::Spreadsheet, what);
-}
+    plat::PlatformError refused(const QString &what) { return plat::PlatformError(plat::err::Spreadsheet, what); }
 
 } // namespace
 
@@ -120,7 +113,7 @@ Worksheet::Worksheet(const QByteArray &data, const QString &partName, StyleSheet
                 if (auto ref = CellRef::fromA1(QString::fromUtf8(ra.value())))
                     col = ref->col;
             } else {
-                cn.append_attribute("r") = CellRef{r, col}.toA1().toUtf8().constData();
+                cn.append_attribute("r") = CellRef { r, col }.toA1().toUtf8().constData();
             }
             lastCol = col;
             entry.cells[col] = cn;
@@ -221,7 +214,7 @@ pugi::xml_node Worksheet::cell(int r, int c, bool create)
     } else {
         node = entry->node.append_child(name.c_str());
     }
-    node.append_attribute("r") = CellRef{r, c}.toA1().toUtf8().constData();
+    node.append_attribute("r") = CellRef { r, c }.toA1().toUtf8().constData();
     if (style != 0)
         node.append_attribute("s") = style;
     entry->cells[c] = node;
@@ -259,14 +252,14 @@ int Worksheet::effectiveStyle(int r, int c) const
 
 void Worksheet::clearValue(pugi::xml_node c)
 {
-    for (const char *local : {"f", "v", "is"}) {
+    for (const char *local : { "f", "v", "is" }) {
         while (pugi::xml_node child = m_part.child(c, local)) {
             if (std::strcmp(local, "f") == 0)
                 m_removedFormulas = true;
             c.remove_child(child);
         }
     }
-    for (const char *attr : {"t", "cm", "vm"})
+    for (const char *attr : { "t", "cm", "vm" })
         c.remove_attribute(attr);
     m_part.markDirty();
 }
@@ -418,8 +411,7 @@ std::optional<double> Worksheet::number(const CellRef &ref) const
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-template<typename Derive>
-void Worksheet::applyStyle(const CellRange &range, Derive derive)
+template <typename Derive> void Worksheet::applyStyle(const CellRange &range, Derive derive)
 {
     checkRange(range);
     auto restyle = [&](pugi::xml_node node) {
@@ -525,10 +517,7 @@ void Worksheet::setFontSize(const CellRange &range, double points)
 }
 
 // Width of the digit "0" of the default font in pixels; 7 for the usual 11-point default.
-int Worksheet::maxDigitWidth() const
-{
-    return std::max(1, int(std::lround(7.0 * m_styles.fontSize(0) / 11.0)));
-}
+int Worksheet::maxDigitWidth() const { return std::max(1, int(std::lround(7.0 * m_styles.fontSize(0) / 11.0))); }
 
 // The file stores widths with the cell padding of 5 pixels included, in 1/256 of a digit.
 double Worksheet::fileWidth(double chars) const
@@ -585,9 +574,10 @@ void Worksheet::merge(const CellRange &range)
     for (bool grown = true; grown;) {
         grown = false;
         for (const CellRange &m : m_merges) {
-            if (m.intersects(area) && !(area.contains(m.firstRow(), m.firstCol()) && area.contains(m.lastRow(), m.lastCol()))) {
+            if (m.intersects(area)
+                && !(area.contains(m.firstRow(), m.firstCol()) && area.contains(m.lastRow(), m.lastCol()))) {
                 area = CellRange(std::min(area.firstRow(), m.firstRow()), std::min(area.firstCol(), m.firstCol()),
-                                 std::max(area.lastRow(), m.lastRow()), std::max(area.lastCol(), m.lastCol()));
+                    std::max(area.lastRow(), m.lastRow()), std::max(area.lastCol(), m.lastCol()));
                 grown = true;
             }
         }
@@ -627,10 +617,7 @@ bool Worksheet::hasBorders(const CellRef &ref) const
     return m_styles.hasThinBorders(effectiveStyle(ref.row, ref.col));
 }
 
-double Worksheet::fontSize(const CellRef &ref) const
-{
-    return m_styles.fontSize(effectiveStyle(ref.row, ref.col));
-}
+double Worksheet::fontSize(const CellRef &ref) const { return m_styles.fontSize(effectiveStyle(ref.row, ref.col)); }
 
 void Worksheet::setTabSelected(bool selected)
 {

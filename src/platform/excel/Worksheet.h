@@ -19,7 +19,14 @@ namespace xlsx {
 class SharedStrings;
 class StyleSheet;
 
-enum class CellKind { Empty, Number, Text, Boolean, Error };
+enum class CellKind
+{
+    Empty,
+    Number,
+    Text,
+    Boolean,
+    Error
+};
 
 /// One worksheet of a workbook, edited in place: everything the sheet holds that is not touched here
 /// (views, page setup, drawings, formulas elsewhere) is written back as it was.
@@ -94,8 +101,7 @@ private:
     int inheritedStyle(int r, int c) const;
     int effectiveStyle(int r, int c) const;
     void clearValue(pugi::xml_node c);
-    template<typename Derive>
-    void applyStyle(const CellRange &range, Derive derive);
+    template <typename Derive> void applyStyle(const CellRange &range, Derive derive);
     int columnStyle(int c) const;
     int maxDigitWidth() const;
     double fileWidth(double chars) const;

@@ -8,29 +8,29 @@ namespace xlsx {
 
 namespace {
 
-struct ByteWriter : pugi::xml_writer
-{
-    QByteArray bytes;
-    void write(const void *data, size_t size) override
+    struct ByteWriter : pugi::xml_writer
     {
-        bytes.append(static_cast<const char *>(data), static_cast<qsizetype>(size));
-    }
-};
+        QByteArray bytes;
+        void write(const void *data, size_t size) override
+        {
+            bytes.append(static_cast<const char *>(data), static_cast<qsizetype>(size));
+        }
+    };
 
-// Whitespace-only texts are kept: a cell or shared string may be a single blank.
-constexpr unsigned ParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata
-    | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+    // Whitespace-only texts are kept: a cell or shared string may be a single blank.
+    constexpr unsigned ParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata
+        | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
 } // namespace
 
 void XmlPart::load(const QByteArray &data, const QString &partName)
 {
-    const pugi::xml_parse_result result = m_doc.load_buffer(data.constData(), size_t(data.size()), ParseFlags,
-                                                             pugi::encoding_auto);
+    const pugi::xml_parse_result result
+        = m_doc.load_buffer(data.constData(), size_t(data.size()), ParseFlags, pugi::encoding_auto);
     if (!result || !m_doc.document_element()) {
         throw plat::PlatformError(plat::err::Spreadsheet,
-                                  QStringLiteral("工作簿已损坏：%1 不是有效的XML（%2）")
-                                      .arg(partName, QString::fromUtf8(result.description())));
+            QStringLiteral("工作簿已损坏：%1 不是有效的XML（%2）")
+                .arg(partName, QString::fromUtf8(result.description())));
     }
     const std::string rootName = m_doc.document_element().name();
     const auto colon = rootName.find(':');

@@ -4,27 +4,24 @@ namespace xlsx::XmlText {
 
 namespace {
 
-bool isHex(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+    bool isHex(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
-// "_xHHHH_" starting at i
-bool isEscapeAt(const QString &s, qsizetype i)
-{
-    if (i + 7 > s.size() || s[i] != u'_' || s[i + 1] != u'x' || s[i + 6] != u'_')
-        return false;
-    for (int k = 2; k < 6; ++k) {
-        if (!isHex(s[i + k]))
+    // "_xHHHH_" starting at i
+    bool isEscapeAt(const QString &s, qsizetype i)
+    {
+        if (i + 7 > s.size() || s[i] != u'_' || s[i + 1] != u'x' || s[i + 6] != u'_')
             return false;
+        for (int k = 2; k < 6; ++k) {
+            if (!isHex(s[i + k]))
+                return false;
+        }
+        return true;
     }
-    return true;
-}
 
-QString hex4(char16_t c)
-{
-    return QStringLiteral("_x") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0') + u'_';
-}
+    QString hex4(char16_t c)
+    {
+        return QStringLiteral("_x") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0') + u'_';
+    }
 
 } // namespace
 

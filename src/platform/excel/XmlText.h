@@ -11,13 +11,13 @@ namespace xlsx {
 /// underscore escaped, so every text reads back exactly as it was written.
 namespace XmlText {
 
-QString encode(const QString &text);
-QString decode(const QString &stored);
+    QString encode(const QString &text);
+    QString decode(const QString &stored);
 
-/// Sets the text of a <t> element, marking it space-preserving when blanks or line breaks would be lost.
-void setT(pugi::xml_node t, const QString &text);
-/// The text of a string item: a plain <t>, or the runs of a rich text (phonetic runs left out).
-QString readItem(pugi::xml_node item, const std::string &prefix);
+    /// Sets the text of a <t> element, marking it space-preserving when blanks or line breaks would be lost.
+    void setT(pugi::xml_node t, const QString &text);
+    /// The text of a string item: a plain <t>, or the runs of a rich text (phonetic runs left out).
+    QString readItem(pugi::xml_node item, const std::string &prefix);
 
 } // namespace XmlText
 

@@ -10,30 +10,30 @@ namespace xlsx {
 
 namespace {
 
-struct ZipCloser
-{
-    void operator()(zip_t *za) const { zip_discard(za); }
-};
-struct SourceFreer
-{
-    void operator()(zip_source_t *src) const { zip_source_free(src); }
-};
-struct FileCloser
-{
-    void operator()(zip_file_t *f) const { zip_fclose(f); }
-};
+    struct ZipCloser
+    {
+        void operator()(zip_t *za) const { zip_discard(za); }
+    };
+    struct SourceFreer
+    {
+        void operator()(zip_source_t *src) const { zip_source_free(src); }
+    };
+    struct FileCloser
+    {
+        void operator()(zip_file_t *f) const { zip_fclose(f); }
+    };
 
-plat::PlatformError notAWorkbook(const QString &what, const QString &why)
-{
-    return plat::PlatformError(plat::err::Spreadsheet,
-                               QStringLiteral("文件“%1”不是有效的Excel工作簿(.xlsx)：%2").arg(what, why));
-}
+    plat::PlatformError notAWorkbook(const QString &what, const QString &why)
+    {
+        return plat::PlatformError(
+            plat::err::Spreadsheet, QStringLiteral("文件“%1”不是有效的Excel工作簿(.xlsx)：%2").arg(what, why));
+    }
 
-plat::PlatformError writeFailed(const char *why)
-{
-    return plat::PlatformError(plat::err::FileError,
-                               QStringLiteral("无法生成工作簿：%1").arg(QString::fromUtf8(why)));
-}
+    plat::PlatformError writeFailed(const char *why)
+    {
+        return plat::PlatformError(
+            plat::err::FileError, QStringLiteral("无法生成工作簿：%1").arg(QString::fromUtf8(why)));
+    }
 
 } // namespace
 
@@ -63,7 +63,7 @@ std::vector<ZipPackage::Entry> ZipPackage::read(const QByteArray &archive, const
         zip_stat_t st;
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             throw notAWorkbook(what, QString::fromUtf8(zip_strerror(za.get())));
-        Entry entry{QString::fromUtf8(st.name), {}};
+        Entry entry { QString::fromUtf8(st.name), {} };
         if (!entry.name.endsWith(u'/')) {
             std::unique_ptr<zip_file_t, FileCloser> f(zip_fopen_index(za.get(), zip_uint64_t(i), 0));
             if (!f)

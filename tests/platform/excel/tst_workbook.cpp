@@ -1,3 +1,5 @@
+#include "OpenpyxlProbe.h"
+
 #include "platform/excel/CellRange.h"
 #include "platform/excel/RangeNom.h"
 #include "platform/excel/Workbook.h"
@@ -17,25 +19,11 @@ using namespace xlsx;
 
 namespace {
 
-const QString Probe = QStringLiteral(ORV_SOURCE_DIR "/tests/platform/excel/workbook_probe.py");
-// Debian's interpreter carries python3-openpyxl; another python3 earlier on PATH may not.
-const QString Python = QStringLiteral("/usr/bin/python3");
-
-std::optional<QByteArray> runProbe(const QStringList &args)
-{
-    QProcess p;
-    p.start(Python, QStringList{Probe} + args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning().noquote() << "probe failed:" << p.readAllStandardError();
-        return std::nullopt;
-    }
-    return p.readAllStandardOutput();
-}
+std::optional<QByteArray> runProbe(const QStringList &args) { return OpenpyxlProbe::run(args); }
 
 QJsonObject readWithOpenpyxl(const QString &path, const QStringList &sheets)
 {
-    const auto out = runProbe(QStringList{QStringLiteral("read"), path} + sheets);
-    return out ? QJsonDocument::fromJson(*out).object() : QJsonObject();
+    return OpenpyxlProbe::read(path, sheets);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -83,34 +71,7 @@ QString ourCell(const Worksheet &ws, const QString &a1)
         .arg(ws.hasBorders(ref) ? QStringLiteral("thin") : QStringLiteral("-"));
 }
 
-QString valueText(const QJsonValue &v)
-{
-    if (v.isDouble())
-        return QString::number(v.toDouble());
-    return v.toString();
-}
-
-// The same line as openpyxl sees the cell.
-QString theirCell(const QJsonObject &cells, const QString &a1)
-{
-    const QJsonObject c = cells.value(a1).toObject();
-    static const QHash<QString, int> h{{QString(), 1},       {QStringLiteral("general"), 1},
-                                       {QStringLiteral("left"), 2},   {QStringLiteral("center"), 3},
-                                       {QStringLiteral("right"), 4}};
-    static const QHash<QString, int> v{{QString(), 3},         {QStringLiteral("top"), 1},
-                                       {QStringLiteral("center"), 2}, {QStringLiteral("bottom"), 3},
-                                       {QStringLiteral("distributed"), 5}};
-    const QJsonArray edges = c.value(QStringLiteral("border")).toArray();
-    bool thin = edges.size() == 4;
-    for (const QJsonValue &e : edges)
-        thin = thin && e.toString() == u"thin";
-    return QStringLiteral("%1=%2|%3|%4|h%5|v%6|%7")
-        .arg(a1, valueText(c.value(QStringLiteral("value"))), c.value(QStringLiteral("format")).toString())
-        .arg(c.value(QStringLiteral("size")).toDouble())
-        .arg(h.value(c.value(QStringLiteral("h")).toString()))
-        .arg(v.value(c.value(QStringLiteral("v")).toString()))
-        .arg(thin ? QStringLiteral("thin") : QStringLiteral("-"));
-}
+QString theirCell(const QJsonObject &cells, const QString &a1) { return OpenpyxlProbe::cellLine(cells, a1); }
 
 QStringList mergeTexts(const Worksheet &ws)
 {
@@ -121,13 +82,7 @@ QStringList mergeTexts(const Worksheet &ws)
     return out;
 }
 
-QStringList jsonStrings(const QJsonValue &v)
-{
-    QStringList out;
-    for (const QJsonValue &x : v.toArray())
-        out << x.toString();
-    return out;
-}
+QStringList jsonStrings(const QJsonValue &v) { return OpenpyxlProbe::strings(v); }
 
 } // namespace
 
@@ -147,6 +102,7 @@ private slots:
     void keepsOtherSheetsByteEqual();
     void reExportReplacesBlock();
     void findsSheetsByExactName();
+    void mergesTakeInOverlappingAreas();
     void refusesSheetNames_data();
     void refusesSheetNames();
     void refusesLegacyAndDamagedFiles_data();
@@ -168,9 +124,10 @@ private:
 void TestWorkbook::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY2(QFile::exists(Python), "Debian's /usr/bin/python3 with python3-openpyxl is needed (scripts/setup)");
-    QVERIFY2(runProbe({QStringLiteral("make"), file(QStringLiteral("probe-check.xlsx"))}),
-             "openpyxl does not run under /usr/bin/python3");
+    QVERIFY2(QFile::exists(OpenpyxlProbe::Python),
+        "Debian's /usr/bin/python3 with python3-openpyxl is needed (scripts/setup)");
+    QVERIFY2(runProbe({ QStringLiteral("make"), file(QStringLiteral("probe-check.xlsx")) }),
+        "openpyxl does not run under /usr/bin/python3");
 }
 
 void TestWorkbook::rangeNom_data()
@@ -202,18 +159,30 @@ void TestWorkbook::parsesRanges_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("normalised");
-    QTest::addRow("cell") << "B7" << "B7";
-    QTest::addRow("absolute") << "$B$7" << "B7";
-    QTest::addRow("block") << "A1:AA1" << "A1:AA1";
-    QTest::addRow("reversed corners") << "C3:A1" << "A1:C3";
-    QTest::addRow("columns") << "A:AB" << "A:AB";
-    QTest::addRow("rows") << "9:12" << "9:12";
-    QTest::addRow("last cell") << "XFD1048576" << "XFD1048576";
-    QTest::addRow("beyond the last column") << "XFE1" << "";
-    QTest::addRow("row zero") << "A0" << "";
-    QTest::addRow("open block") << "A9:AB" << "";
-    QTest::addRow("empty") << "" << "";
-    QTest::addRow("no row") << "A" << "";
+    QTest::addRow("cell") << "B7"
+                          << "B7";
+    QTest::addRow("absolute") << "$B$7"
+                              << "B7";
+    QTest::addRow("block") << "A1:AA1"
+                           << "A1:AA1";
+    QTest::addRow("reversed corners") << "C3:A1"
+                                      << "A1:C3";
+    QTest::addRow("columns") << "A:AB"
+                             << "A:AB";
+    QTest::addRow("rows") << "9:12"
+                          << "9:12";
+    QTest::addRow("last cell") << "XFD1048576"
+                               << "XFD1048576";
+    QTest::addRow("beyond the last column") << "XFE1"
+                                            << "";
+    QTest::addRow("row zero") << "A0"
+                              << "";
+    QTest::addRow("open block") << "A9:AB"
+                                << "";
+    QTest::addRow("empty") << ""
+                           << "";
+    QTest::addRow("no row") << "A"
+                            << "";
 }
 
 void TestWorkbook::parsesRanges()
@@ -229,14 +198,14 @@ void TestWorkbook::newWorkbookHasOneSheet()
     const QString path = file(QStringLiteral("new.xlsx"));
     Workbook book = Workbook::openOrCreate(path);
     QVERIFY(book.isNew());
-    QCOMPARE(book.sheetNames(), QStringList{QStringLiteral("Sheet1")});
+    QCOMPARE(book.sheetNames(), QStringList { QStringLiteral("Sheet1") });
     QVERIFY(!QFile::exists(path)); // nothing is written before saving
     QVERIFY(!book.sheet(0).usedRange());
     book.save();
     QVERIFY(!book.isNew());
     QCOMPARE(jsonStrings(readWithOpenpyxl(path, {}).value(QStringLiteral("sheets"))),
-             QStringList{QStringLiteral("Sheet1")});
-    QCOMPARE(Workbook::openOrCreate(path).sheetNames(), QStringList{QStringLiteral("Sheet1")});
+        QStringList { QStringLiteral("Sheet1") });
+    QCOMPARE(Workbook::openOrCreate(path).sheetNames(), QStringList { QStringLiteral("Sheet1") });
 }
 
 void TestWorkbook::writesCellsAndFormats()
@@ -247,12 +216,12 @@ void TestWorkbook::writesCellsAndFormats()
         const int index = book.addSheetLast(QStringLiteral("收款日报"));
         QCOMPARE(index, 1);
         Worksheet &ws = book.sheet(index);
-        ws.setText({1, 1}, QStringLiteral("收款日报表"));
-        ws.setText({4, 1}, QStringLiteral("票据号"));
-        ws.setText({4, 2}, QStringLiteral("金额"));
-        ws.setText({5, 1}, QStringLiteral("0012"));
-        ws.setNumber({5, 2}, 1234.5);
-        ws.setNumber({6, 2}, -0.25);
+        ws.setText({ 1, 1 }, QStringLiteral("收款日报表"));
+        ws.setText({ 4, 1 }, QStringLiteral("票据号"));
+        ws.setText({ 4, 2 }, QStringLiteral("金额"));
+        ws.setText({ 5, 1 }, QStringLiteral("0012"));
+        ws.setNumber({ 5, 2 }, 1234.5);
+        ws.setNumber({ 6, 2 }, -0.25);
         ws.merge(Worksheet::range(u"A1:B1"));
         ws.setHAlign(Worksheet::range(u"A1:B1"), 3);
         ws.setVAlign(Worksheet::range(u"A1:B1"), 5);
@@ -268,28 +237,32 @@ void TestWorkbook::writesCellsAndFormats()
         book.save();
     }
 
-    const QStringList cells{"A1", "A4", "B4", "A5", "B5", "B6"};
-    const QStringList expected{
-        "A1=收款日报表|General|18|h3|v5|-", "A4=票据号|@|10.5|h1|v3|thin",  "B4=金额|0.00_ |10.5|h1|v3|thin",
-        "A5=0012|@|10.5|h1|v3|thin",        "B5=1234.5|0.00_ |10.5|h4|v3|thin", "B6=-0.25|0.00_ |10.5|h4|v3|thin",
+    const QStringList cells { "A1", "A4", "B4", "A5", "B5", "B6" };
+    const QStringList expected {
+        "A1=收款日报表|General|18|h3|v5|-",
+        "A4=票据号|@|10.5|h1|v3|thin",
+        "B4=金额|0.00_ |10.5|h1|v3|thin",
+        "A5=0012|@|10.5|h1|v3|thin",
+        "B5=1234.5|0.00_ |10.5|h4|v3|thin",
+        "B6=-0.25|0.00_ |10.5|h4|v3|thin",
     };
 
     Workbook book = Workbook::openOrCreate(path);
-    QCOMPARE(book.sheetNames(), QStringList({QStringLiteral("Sheet1"), QStringLiteral("收款日报")}));
+    QCOMPARE(book.sheetNames(), QStringList({ QStringLiteral("Sheet1"), QStringLiteral("收款日报") }));
     const Worksheet &ws = book.sheet(book.findSheetExact(QStringLiteral("收款日报")));
     QStringList ours;
     for (const QString &c : cells)
         ours << ourCell(ws, c);
     QCOMPARE(ours, expected);
-    QCOMPARE(mergeTexts(ws), QStringList{QStringLiteral("A1:B1")});
-    QCOMPARE(ws.kind({5, 2}), CellKind::Number);
-    QCOMPARE(ws.kind({5, 1}), CellKind::Text);
+    QCOMPARE(mergeTexts(ws), QStringList { QStringLiteral("A1:B1") });
+    QCOMPARE(ws.kind({ 5, 2 }), CellKind::Number);
+    QCOMPARE(ws.kind({ 5, 1 }), CellKind::Text);
     QCOMPARE(ws.columnWidth(1), 7.5);
     QCOMPARE(ws.columnWidth(2), 15.0);
     QCOMPARE(ws.columnWidth(3), 0.0);
     QCOMPARE(ws.usedRange()->toA1(), QStringLiteral("A1:B6"));
 
-    const QJsonObject theirs = readWithOpenpyxl(path, {QStringLiteral("收款日报")});
+    const QJsonObject theirs = readWithOpenpyxl(path, { QStringLiteral("收款日报") });
     const QJsonObject sheet = theirs.value(QStringLiteral("收款日报")).toObject();
     const QJsonObject theirCells = sheet.value(QStringLiteral("cells")).toObject();
     QStringList seen;
@@ -297,8 +270,8 @@ void TestWorkbook::writesCellsAndFormats()
         seen << theirCell(theirCells, c);
     QCOMPARE(seen, expected);
     QCOMPARE(theirCells.value(QStringLiteral("B5")).toObject().value(QStringLiteral("type")).toString(),
-             QStringLiteral("n"));
-    QCOMPARE(jsonStrings(sheet.value(QStringLiteral("merges"))), QStringList{QStringLiteral("A1:B1")});
+        QStringLiteral("n"));
+    QCOMPARE(jsonStrings(sheet.value(QStringLiteral("merges"))), QStringList { QStringLiteral("A1:B1") });
     // Widths as the file stores them: characters of the default font's digit plus the cell padding.
     const QJsonObject widths = sheet.value(QStringLiteral("widths")).toObject();
     QCOMPARE(widths.value(QStringLiteral("A")).toDouble(), 8.2109375);
@@ -312,27 +285,26 @@ void TestWorkbook::rowAndColumnFormatsReachLaterCells()
     {
         Workbook book = Workbook::openOrCreate(path);
         Worksheet &ws = book.sheet(0);
-        ws.setText({1, 1}, QStringLiteral("标题"));
+        ws.setText({ 1, 1 }, QStringLiteral("标题"));
         ws.setFontSize(CellRange::columns(1, 28), 9);
         ws.setFontSize(CellRange::rows(1, 1), 18);
         ws.setHAlign(CellRange::rows(3, 3), 4);
         // written after the formats: they take the row's, else the column's
-        ws.setText({1, 5}, QStringLiteral("同一行"));
-        ws.setText({3, 2}, QStringLiteral("右对齐"));
-        ws.setText({9, 3}, QStringLiteral("正文"));
-        ws.setText({9, 30}, QStringLiteral("列外"));
+        ws.setText({ 1, 5 }, QStringLiteral("同一行"));
+        ws.setText({ 3, 2 }, QStringLiteral("右对齐"));
+        ws.setText({ 9, 3 }, QStringLiteral("正文"));
+        ws.setText({ 9, 30 }, QStringLiteral("列外"));
         book.save();
     }
-    const QStringList cells{"A1", "E1", "B3", "C9", "AD9"};
-    const QStringList expected{"A1=标题|General|18|h1|v3|-", "E1=同一行|General|18|h1|v3|-",
-                               "B3=右对齐|General|9|h4|v3|-", "C9=正文|General|9|h1|v3|-",
-                               "AD9=列外|General|11|h1|v3|-"};
+    const QStringList cells { "A1", "E1", "B3", "C9", "AD9" };
+    const QStringList expected { "A1=标题|General|18|h1|v3|-", "E1=同一行|General|18|h1|v3|-",
+        "B3=右对齐|General|9|h4|v3|-", "C9=正文|General|9|h1|v3|-", "AD9=列外|General|11|h1|v3|-" };
     Workbook book = Workbook::openOrCreate(path);
     QStringList ours;
     for (const QString &c : cells)
         ours << ourCell(book.sheet(0), c);
     QCOMPARE(ours, expected);
-    const QJsonObject theirCells = readWithOpenpyxl(path, {QStringLiteral("Sheet1")})
+    const QJsonObject theirCells = readWithOpenpyxl(path, { QStringLiteral("Sheet1") })
                                        .value(QStringLiteral("Sheet1"))
                                        .toObject()
                                        .value(QStringLiteral("cells"))
@@ -346,7 +318,7 @@ void TestWorkbook::rowAndColumnFormatsReachLaterCells()
 void TestWorkbook::keepsOtherSheetsByteEqual()
 {
     const QString path = file(QStringLiteral("existing.xlsx"));
-    QVERIFY(runProbe({QStringLiteral("make"), path}));
+    QVERIFY(runProbe({ QStringLiteral("make"), path }));
     const QByteArray dataBefore = partOf(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     const QByteArray otherBefore = partOf(path, QStringLiteral("xl/worksheets/sheet2.xml"));
     QVERIFY(!dataBefore.isEmpty());
@@ -355,31 +327,31 @@ void TestWorkbook::keepsOtherSheetsByteEqual()
     {
         Workbook book = Workbook::openOrCreate(path);
         QVERIFY(!book.isNew());
-        QCOMPARE(book.sheetNames(), QStringList({QStringLiteral("Data"), QStringLiteral("Other")}));
+        QCOMPARE(book.sheetNames(), QStringList({ QStringLiteral("Data"), QStringLiteral("Other") }));
         // reading a sheet does not change it
-        QCOMPARE(book.sheet(0).text({1, 1}), QStringLiteral("收款"));
-        QCOMPARE(book.sheet(0).number({1, 2}), std::optional<double>(12.5));
+        QCOMPARE(book.sheet(0).text({ 1, 1 }), QStringLiteral("收款"));
+        QCOMPARE(book.sheet(0).number({ 1, 2 }), std::optional<double>(12.5));
         const int index = book.addSheetLast(QStringLiteral("导出"));
         Worksheet &ws = book.sheet(index);
-        ws.setText({1, 1}, QStringLiteral("收款")); // a text the shared table already holds
-        ws.setText({2, 1}, QStringLiteral("新的"));
-        ws.setNumber({2, 2}, 3);
+        ws.setText({ 1, 1 }, QStringLiteral("收款")); // a text the shared table already holds
+        ws.setText({ 2, 1 }, QStringLiteral("新的"));
+        ws.setNumber({ 2, 2 }, 3);
         book.save();
     }
     QCOMPARE(partOf(path, QStringLiteral("xl/worksheets/sheet1.xml")), dataBefore);
     QCOMPARE(partOf(path, QStringLiteral("xl/worksheets/sheet2.xml")), otherBefore);
 
-    const QJsonObject theirs =
-        readWithOpenpyxl(path, {QStringLiteral("Data"), QStringLiteral("Other"), QStringLiteral("导出")});
+    const QJsonObject theirs
+        = readWithOpenpyxl(path, { QStringLiteral("Data"), QStringLiteral("Other"), QStringLiteral("导出") });
     QCOMPARE(jsonStrings(theirs.value(QStringLiteral("sheets"))),
-             QStringList({QStringLiteral("Data"), QStringLiteral("Other"), QStringLiteral("导出")}));
+        QStringList({ QStringLiteral("Data"), QStringLiteral("Other"), QStringLiteral("导出") }));
     const QJsonObject data = theirs.value(QStringLiteral("Data")).toObject();
     const QJsonObject dataCells = data.value(QStringLiteral("cells")).toObject();
     QCOMPARE(dataCells.value(QStringLiteral("A1")).toObject().value(QStringLiteral("value")).toString(),
-             QStringLiteral("收款"));
+        QStringLiteral("收款"));
     QCOMPARE(dataCells.value(QStringLiteral("B3")).toObject().value(QStringLiteral("value")).toString(),
-             QStringLiteral("=B1+B2"));
-    QCOMPARE(jsonStrings(data.value(QStringLiteral("merges"))), QStringList{QStringLiteral("A2:A3")});
+        QStringLiteral("=B1+B2"));
+    QCOMPARE(jsonStrings(data.value(QStringLiteral("merges"))), QStringList { QStringLiteral("A2:A3") });
     QCOMPARE(theirs.value(QStringLiteral("Other"))
                  .toObject()
                  .value(QStringLiteral("cells"))
@@ -388,12 +360,12 @@ void TestWorkbook::keepsOtherSheetsByteEqual()
                  .toObject()
                  .value(QStringLiteral("value"))
                  .toString(),
-             QStringLiteral("其它"));
+        QStringLiteral("其它"));
     const QJsonObject added = theirs.value(QStringLiteral("导出")).toObject().value(QStringLiteral("cells")).toObject();
-    QCOMPARE(added.value(QStringLiteral("A1")).toObject().value(QStringLiteral("value")).toString(),
-             QStringLiteral("收款"));
-    QCOMPARE(added.value(QStringLiteral("A2")).toObject().value(QStringLiteral("value")).toString(),
-             QStringLiteral("新的"));
+    QCOMPARE(
+        added.value(QStringLiteral("A1")).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("收款"));
+    QCOMPARE(
+        added.value(QStringLiteral("A2")).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("新的"));
     QCOMPARE(added.value(QStringLiteral("B2")).toObject().value(QStringLiteral("value")).toDouble(), 3.0);
 }
 
@@ -407,10 +379,10 @@ void TestWorkbook::reExportReplacesBlock()
             index = book.addSheetLast(QStringLiteral("报表"));
         Worksheet &ws = book.sheet(index);
         if (const auto used = ws.usedRange())
-            ws.clear(CellRange({1, 1}, {used->lastRow(), used->lastCol()}));
+            ws.clear(CellRange({ 1, 1 }, { used->lastRow(), used->lastCol() }));
         for (int r = 1; r <= rows; ++r) {
             for (int c = 1; c <= cols; ++c)
-                ws.setText({r, c}, tag + QString::number(r) + u',' + QString::number(c));
+                ws.setText({ r, c }, tag + QString::number(r) + u',' + QString::number(c));
         }
         ws.merge(CellRange(1, 1, 1, cols));
         ws.setBorders(CellRange(2, 1, rows, cols));
@@ -420,19 +392,20 @@ void TestWorkbook::reExportReplacesBlock()
     exportBlock(3, 2, QStringLiteral("新"));
 
     Workbook book = Workbook::openOrCreate(path);
-    QCOMPARE(book.sheetNames(), QStringList({QStringLiteral("Sheet1"), QStringLiteral("报表")}));
+    QCOMPARE(book.sheetNames(), QStringList({ QStringLiteral("Sheet1"), QStringLiteral("报表") }));
     const Worksheet &ws = book.sheet(1);
     QCOMPARE(ws.usedRange()->toA1(), QStringLiteral("A1:B3"));
-    QCOMPARE(mergeTexts(ws), QStringList{QStringLiteral("A1:B1")});
-    QCOMPARE(ws.text({2, 2}), QStringLiteral("新2,2"));
-    QCOMPARE(ws.kind({10, 5}), CellKind::Empty);
-    QVERIFY(!ws.hasBorders({10, 5}));
+    QCOMPARE(mergeTexts(ws), QStringList { QStringLiteral("A1:B1") });
+    QCOMPARE(ws.text({ 2, 2 }), QStringLiteral("新2,2"));
+    QCOMPARE(ws.kind({ 10, 5 }), CellKind::Empty);
+    QVERIFY(!ws.hasBorders({ 10, 5 }));
 
-    const QJsonObject sheet = readWithOpenpyxl(path, {QStringLiteral("报表")}).value(QStringLiteral("报表")).toObject();
+    const QJsonObject sheet
+        = readWithOpenpyxl(path, { QStringLiteral("报表") }).value(QStringLiteral("报表")).toObject();
     QStringList keys = sheet.value(QStringLiteral("cells")).toObject().keys();
     keys.sort();
-    QCOMPARE(keys, QStringList({"A1", "A2", "A3", "B2", "B3"})); // B1 lies under the merge
-    QCOMPARE(jsonStrings(sheet.value(QStringLiteral("merges"))), QStringList{QStringLiteral("A1:B1")});
+    QCOMPARE(keys, QStringList({ "A1", "A2", "A3", "B2", "B3" })); // B1 lies under the merge
+    QCOMPARE(jsonStrings(sheet.value(QStringLiteral("merges"))), QStringList { QStringLiteral("A1:B1") });
 }
 
 void TestWorkbook::findsSheetsByExactName()
@@ -445,22 +418,45 @@ void TestWorkbook::findsSheetsByExactName()
     QCOMPARE(book.findSheetExact(QStringLiteral("Sheet1")), 0);
 }
 
+void TestWorkbook::mergesTakeInOverlappingAreas()
+{
+    Workbook book = Workbook::openOrCreate(file(QStringLiteral("merges.xlsx")));
+    Worksheet &ws = book.sheet(0);
+    ws.setText({ 1, 1 }, QStringLiteral("甲"));
+    ws.setText({ 2, 1 }, QStringLiteral("乙"));
+    ws.setText({ 2, 2 }, QStringLiteral("丙"));
+    ws.merge(Worksheet::range(u"A1:B1"));
+    ws.merge(Worksheet::range(u"D1:E1"));
+    ws.merge(Worksheet::range(u"B1:B2")); // cuts into A1:B1
+    ws.merge(Worksheet::range(u"C5")); // one cell: nothing to merge
+    QCOMPARE(mergeTexts(ws), QStringList({ QStringLiteral("A1:B2"), QStringLiteral("D1:E1") }));
+    QCOMPARE(ws.text({ 1, 1 }), QStringLiteral("甲"));
+    QCOMPARE(ws.kind({ 2, 1 }), CellKind::Empty);
+    QCOMPARE(ws.kind({ 2, 2 }), CellKind::Empty);
+}
+
 void TestWorkbook::refusesSheetNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("problem");
-    QTest::addRow("differs only in case") << "sheet1" << "工作表名称“sheet1”与已有的工作表“Sheet1”重名（名称不区分大小写）";
-    QTest::addRow("same name") << "Sheet1" << "工作表名称“Sheet1”与已有的工作表“Sheet1”重名（名称不区分大小写）";
+    QTest::addRow("differs only in case") << "sheet1"
+                                          << "工作表名称“sheet1”与已有的工作表“Sheet1”重名（名称不区分大小写）";
+    QTest::addRow("same name") << "Sheet1"
+                               << "工作表名称“Sheet1”与已有的工作表“Sheet1”重名（名称不区分大小写）";
     QTest::addRow("32 characters") << QString(32, u'表') << "工作表名称“" + QString(32, u'表') + "”超过31个字符";
-    QTest::addRow("empty") << "" << "工作表名称不能为空";
+    QTest::addRow("empty") << ""
+                           << "工作表名称不能为空";
     for (QChar c : QStringView(u":\\/?*[]")) {
         const QString name = QStringLiteral("2009") + c + QStringLiteral("05");
         QTest::addRow("character %s", qPrintable(QString(c)))
             << name << "工作表名称“" + name + "”不能包含下列字符：: \\ / ? * [ ]";
     }
-    QTest::addRow("leading apostrophe") << "'x" << "工作表名称“'x”不能以单引号开头或结尾";
+    QTest::addRow("control character") << QStringLiteral("a\tb") << "工作表名称不能包含控制字符";
+    QTest::addRow("leading apostrophe") << "'x"
+                                        << "工作表名称“'x”不能以单引号开头或结尾";
     QTest::addRow("31 characters") << QString(31, u'表') << "";
-    QTest::addRow("month and suffix") << "200905实收" << "";
+    QTest::addRow("month and suffix") << "200905实收"
+                                      << "";
 }
 
 void TestWorkbook::refusesSheetNames()
@@ -513,7 +509,7 @@ void TestWorkbook::failedSaveLeavesOldFile()
     const QString source = dir.filePath(QStringLiteral("source.xlsx"));
     {
         Workbook book = Workbook::openOrCreate(source);
-        book.sheet(0).setText({1, 1}, QStringLiteral("原内容"));
+        book.sheet(0).setText({ 1, 1 }, QStringLiteral("原内容"));
         book.save();
     }
     // The temporary file beside this target gets a longer name than the folder allows, so the save
@@ -524,33 +520,33 @@ void TestWorkbook::failedSaveLeavesOldFile()
     const QByteArray before = fileBytes(path);
 
     Workbook changed = Workbook::openOrCreate(path);
-    changed.sheet(0).setText({1, 1}, QStringLiteral("不应写入"));
+    changed.sheet(0).setText({ 1, 1 }, QStringLiteral("不应写入"));
     changed.addSheetLast(QStringLiteral("新表"));
     const QString problem = describe([&] { changed.save(); });
     QVERIFY2(problem.startsWith(QStringLiteral("无法保存文件“")), qPrintable(problem));
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
     Workbook reopened = Workbook::openOrCreate(path);
-    QCOMPARE(reopened.sheetNames(), QStringList{QStringLiteral("Sheet1")});
-    QCOMPARE(reopened.sheet(0).text({1, 1}), QStringLiteral("原内容"));
+    QCOMPARE(reopened.sheetNames(), QStringList { QStringLiteral("Sheet1") });
+    QCOMPARE(reopened.sheet(0).text({ 1, 1 }), QStringLiteral("原内容"));
 }
 
 void TestWorkbook::dropsCalcChainWhenFormulaCleared()
 {
     const QString kept = file(QStringLiteral("calc-kept.xlsx"));
     const QString dropped = file(QStringLiteral("calc-dropped.xlsx"));
-    QVERIFY(runProbe({QStringLiteral("calc"), kept}));
+    QVERIFY(runProbe({ QStringLiteral("calc"), kept }));
     QVERIFY(QFile::copy(kept, dropped));
     {
         Workbook book = Workbook::openOrCreate(kept);
-        book.sheet(0).setText({3, 1}, QStringLiteral("公式不动"));
+        book.sheet(0).setText({ 3, 1 }, QStringLiteral("公式不动"));
         book.save();
     }
     {
         Workbook book = Workbook::openOrCreate(dropped);
         Worksheet &ws = book.sheet(0);
         ws.clear(*ws.usedRange());
-        ws.setText({1, 1}, QStringLiteral("重写"));
+        ws.setText({ 1, 1 }, QStringLiteral("重写"));
         book.save();
     }
     QVERIFY(partNames(kept).contains(QStringLiteral("xl/calcChain.xml")));
@@ -559,18 +555,21 @@ void TestWorkbook::dropsCalcChainWhenFormulaCleared()
     QVERIFY(!partOf(dropped, QStringLiteral("xl/_rels/workbook.xml.rels")).contains("calcChain"));
     // the workbook had no style sheet; one was added and both files read
     QVERIFY(partNames(dropped).contains(QStringLiteral("xl/styles.xml")));
-    const QJsonObject keptCells =
-        readWithOpenpyxl(kept, {QStringLiteral("Calc")}).value(QStringLiteral("Calc")).toObject().value(QStringLiteral("cells")).toObject();
+    const QJsonObject keptCells = readWithOpenpyxl(kept, { QStringLiteral("Calc") })
+                                      .value(QStringLiteral("Calc"))
+                                      .toObject()
+                                      .value(QStringLiteral("cells"))
+                                      .toObject();
     QCOMPARE(keptCells.value(QStringLiteral("B1")).toObject().value(QStringLiteral("value")).toString(),
-             QStringLiteral("=A1*2"));
+        QStringLiteral("=A1*2"));
     QCOMPARE(keptCells.value(QStringLiteral("A3")).toObject().value(QStringLiteral("value")).toString(),
-             QStringLiteral("公式不动"));
-    const QJsonObject droppedCells = readWithOpenpyxl(dropped, {QStringLiteral("Calc")})
+        QStringLiteral("公式不动"));
+    const QJsonObject droppedCells = readWithOpenpyxl(dropped, { QStringLiteral("Calc") })
                                          .value(QStringLiteral("Calc"))
                                          .toObject()
                                          .value(QStringLiteral("cells"))
                                          .toObject();
-    QCOMPARE(droppedCells.keys(), QStringList{QStringLiteral("A1")});
+    QCOMPARE(droppedCells.keys(), QStringList { QStringLiteral("A1") });
 }
 
 void TestWorkbook::keepsTextsExactly_data()
@@ -593,12 +592,15 @@ void TestWorkbook::keepsTextsExactly()
     QFile::remove(path);
     {
         Workbook book = Workbook::openOrCreate(path);
-        book.sheet(0).setText({2, 3}, text);
+        book.sheet(0).setText({ 2, 3 }, text);
         book.save();
     }
-    QCOMPARE(Workbook::openOrCreate(path).sheet(0).text({2, 3}), text);
-    const QJsonObject cells =
-        readWithOpenpyxl(path, {QStringLiteral("Sheet1")}).value(QStringLiteral("Sheet1")).toObject().value(QStringLiteral("cells")).toObject();
+    QCOMPARE(Workbook::openOrCreate(path).sheet(0).text({ 2, 3 }), text);
+    const QJsonObject cells = readWithOpenpyxl(path, { QStringLiteral("Sheet1") })
+                                  .value(QStringLiteral("Sheet1"))
+                                  .toObject()
+                                  .value(QStringLiteral("cells"))
+                                  .toObject();
     const QString theirs = cells.value(QStringLiteral("C2")).toObject().value(QStringLiteral("value")).toString();
     // openpyxl leaves the escapes of characters XML cannot carry as they are stored
     if (!text.contains(QChar(1)) && !text.contains(u'\r') && !text.contains(QStringLiteral("_x")))
@@ -629,14 +631,30 @@ void TestWorkbook::refusesBadRequests()
     Worksheet &ws = book.sheet(0);
     const QString result = describe([&] {
         switch (request) {
-        case 0: ws.setHAlign(CellRange::rows(1, 1), 99); break;
-        case 1: ws.setVAlign(CellRange::rows(1, 1), 0); break;
-        case 2: ws.setColumnWidth(1, 256); break;
-        case 3: ws.setColumnWidth(1, -1); break;
-        case 4: ws.merge(CellRange(1, 1, 1, 0)); break;
-        case 5: Worksheet::range(u""); break;
-        case 6: ws.setText({0, 1}, QStringLiteral("x")); break;
-        case 7: ws.setFontSize(CellRange::cell(1, 1), 0); break;
+        case 0:
+            ws.setHAlign(CellRange::rows(1, 1), 99);
+            break;
+        case 1:
+            ws.setVAlign(CellRange::rows(1, 1), 0);
+            break;
+        case 2:
+            ws.setColumnWidth(1, 256);
+            break;
+        case 3:
+            ws.setColumnWidth(1, -1);
+            break;
+        case 4:
+            ws.merge(CellRange(1, 1, 1, 0));
+            break;
+        case 5:
+            Worksheet::range(u"");
+            break;
+        case 6:
+            ws.setText({ 0, 1 }, QStringLiteral("x"));
+            break;
+        case 7:
+            ws.setFontSize(CellRange::cell(1, 1), 0);
+            break;
         }
     });
     QCOMPARE(result, problem);
@@ -649,7 +667,7 @@ void TestWorkbook::sharesEqualFormats()
     Worksheet &ws = book.sheet(0);
     for (int r = 1; r <= 300; ++r) {
         for (int c = 1; c <= 10; ++c)
-            ws.setText({r, c}, QString::number(r * c));
+            ws.setText({ r, c }, QString::number(r * c));
     }
     ws.setNumberFormat(CellRange(1, 1, 300, 5), QStringLiteral("@"));
     ws.setNumberFormat(CellRange(1, 6, 300, 10), QStringLiteral("0.00_ "));
@@ -667,18 +685,18 @@ void TestWorkbook::savesTwice()
     const QString path = file(QStringLiteral("twice.xlsx"));
     Workbook book = Workbook::openOrCreate(path);
     const int index = book.addSheetLast(QStringLiteral("200905实收"));
-    book.sheet(index).setText({1, 1}, QStringLiteral("表头"));
+    book.sheet(index).setText({ 1, 1 }, QStringLiteral("表头"));
     book.save();
-    book.sheet(index).setText({9, 1}, QStringLiteral("正文"));
+    book.sheet(index).setText({ 9, 1 }, QStringLiteral("正文"));
     book.setActiveSheet(index);
     book.save();
     Workbook again = Workbook::openOrCreate(path);
-    QCOMPARE(again.sheet(index).text({1, 1}), QStringLiteral("表头"));
-    QCOMPARE(again.sheet(index).text({9, 1}), QStringLiteral("正文"));
+    QCOMPARE(again.sheet(index).text({ 1, 1 }), QStringLiteral("表头"));
+    QCOMPARE(again.sheet(index).text({ 9, 1 }), QStringLiteral("正文"));
     QVERIFY(again.sheet(index).isTabSelected());
     QVERIFY(!again.sheet(0).isTabSelected());
     QCOMPARE(jsonStrings(readWithOpenpyxl(path, {}).value(QStringLiteral("sheets"))),
-             QStringList({QStringLiteral("Sheet1"), QStringLiteral("200905实收")}));
+        QStringList({ QStringLiteral("Sheet1"), QStringLiteral("200905实收") }));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)
