@@ -14,10 +14,7 @@ DemoContext::DemoContext(const DemoOptions &options)
 {
 }
 
-SplitMix64 DemoContext::random(const QString &area) const
-{
-    return SplitMix64::stream(m_options.seed, area);
-}
+SplitMix64 DemoContext::random(const QString &area) const { return SplitMix64::stream(m_options.seed, area); }
 
 int DemoContext::officeIndex(const QString &code) const
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DemoOptions.h"
-#include "SplitMix64.h"
-
 #include <QDate>
 #include <QString>
 
 #include <vector>
+
+#include "DemoOptions.h"
+#include "SplitMix64.h"
 
 namespace demodb {
 
@@ -22,18 +22,18 @@ public:
     // An independent random stream per area (see SplitMix64::stream).
     SplitMix64 random(const QString &area) const;
 
-    QDate today;      // T
-    int year;         // Y
-    int month;        // M, as a month index (DemoDates)
-    int firstMonth;   // first bill month: January of Y - years
-    int lastMonth;    // last bill month: M + 3
+    QDate today; // T
+    int year; // Y
+    int month; // M, as a month index (DemoDates)
+    int firstMonth; // first bill month: January of Y - years
+    int lastMonth; // last bill month: M + 3
 
     struct Employee
     {
-        QString number;     // 工号
+        QString number; // 工号
         QString name;
         QString department; // of the main post; empty without a post
-        QString post;       // main post; empty without a post
+        QString post; // main post; empty without a post
         bool departed = false;
     };
     struct Office
@@ -51,31 +51,31 @@ public:
     };
     struct Unit
     {
-        int id = 0;       // S_ID
-        QString room;     // 室
-        int account = 0;  // ZH_ID of its owner account
+        int id = 0; // S_ID
+        QString room; // 室
+        int account = 0; // ZH_ID of its owner account
         int building = 0; // index into buildings
-        int office = 0;   // index into offices
+        int office = 0; // index into offices
         qint64 area = -1; // cents of a square metre; -1 = not recorded
-        QString nature;   // FWXZ_DH
-        QString status;   // current letting status; empty = none
-        QDate opened;     // 开始日期; invalid = always there
+        QString nature; // FWXZ_DH
+        QString status; // current letting status; empty = none
+        QDate opened; // 开始日期; invalid = always there
         bool current = true;
     };
     struct Lease
     {
-        int id = 0;        // 合同信息.ID
-        QString number;    // 合同编号
+        int id = 0; // 合同信息.ID
+        QString number; // 合同编号
         int office = 0;
         std::vector<int> units; // indexes into units; the first is the contract's first unit
-        QDate start;       // 起租日期
-        QDate end;         // 终止日期
-        QDate stopped;     // 合同中止日期; invalid = not ended early
-        QDate earlyEnd;    // ZJ_JZRQ of its bills; invalid = none
-        QDate endEntered;  // ZJ_TZRQ of its bills
+        QDate start; // 起租日期
+        QDate end; // 终止日期
+        QDate stopped; // 合同中止日期; invalid = not ended early
+        QDate earlyEnd; // ZJ_JZRQ of its bills; invalid = none
+        QDate endEntered; // ZJ_TZRQ of its bills
         int firstBill = 0; // bill months
         int lastBill = 0;
-        qint64 rent = 0;   // cents a month
+        qint64 rent = 0; // cents a month
         qint64 fee = 0;
     };
     struct ParkingRenter

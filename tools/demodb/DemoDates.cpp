@@ -4,40 +4,25 @@ namespace demodb {
 
 namespace {
 
-void putDigits(QChar *out, int value, int width)
-{
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = QChar(u'0' + value % 10);
-        value /= 10;
+    void putDigits(QChar *out, int value, int width)
+    {
+        for (int i = width - 1; i >= 0; --i) {
+            out[i] = QChar(u'0' + value % 10);
+            value /= 10;
+        }
     }
-}
 
 } // namespace
 
-int monthIndex(const QDate &date)
-{
-    return monthIndex(date.year(), date.month());
-}
+int monthIndex(const QDate &date) { return monthIndex(date.year(), date.month()); }
 
-int monthIndex(int year, int month)
-{
-    return year * 12 + month - 1;
-}
+int monthIndex(int year, int month) { return year * 12 + month - 1; }
 
-int yearOf(int month)
-{
-    return month / 12;
-}
+int yearOf(int month) { return month / 12; }
 
-int monthOf(int month)
-{
-    return month % 12 + 1;
-}
+int monthOf(int month) { return month % 12 + 1; }
 
-QDate firstDay(int month)
-{
-    return QDate(yearOf(month), monthOf(month), 1);
-}
+QDate firstDay(int month) { return QDate(yearOf(month), monthOf(month), 1); }
 
 QDate lastDay(int month)
 {

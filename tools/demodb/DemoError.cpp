@@ -7,9 +7,6 @@ DemoError::DemoError(const QString &message)
 {
 }
 
-QString DemoError::message() const
-{
-    return QString::fromStdString(what());
-}
+QString DemoError::message() const { return QString::fromStdString(what()); }
 
 } // namespace demodb

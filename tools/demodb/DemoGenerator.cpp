@@ -1,5 +1,12 @@
 #include "DemoGenerator.h"
 
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+
 #include "DemoArea.h"
 #include "DemoContext.h"
 #include "DemoError.h"
@@ -15,22 +22,15 @@
 #include "areas/PermissionsArea.h"
 #include "areas/StreetBlocksArea.h"
 
-#include <QAtomicInt>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-
 namespace demodb {
 
 namespace {
 
-QString nextConnectionName()
-{
-    static QAtomicInt counter;
-    return QStringLiteral("demodb_%1").arg(counter.fetchAndAddRelaxed(1));
-}
+    QString nextConnectionName()
+    {
+        static QAtomicInt counter;
+        return QStringLiteral("demodb_%1").arg(counter.fetchAndAddRelaxed(1));
+    }
 
 } // namespace
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DemoOptions.h"
-
 #include <QString>
 
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "DemoOptions.h"
 
 namespace demodb {
 

@@ -1,9 +1,9 @@
 #include "DemoInsert.h"
 
-#include "DemoError.h"
-
 #include <QSqlDatabase>
 #include <QSqlError>
+
+#include "DemoError.h"
 
 namespace demodb {
 
@@ -34,19 +34,7 @@ void DemoInsert::row(std::initializer_list<QVariant> values)
     execute();
 }
 
-void DemoInsert::row(const QVariantList &values)
-{
-    if (values.size() != m_columns)
-        throw DemoError(QStringLiteral("%1: %2 values for %3 columns").arg(m_table).arg(values.size()).arg(m_columns));
-    for (int index = 0; index < m_columns; ++index)
-        bind(index, values.at(index));
-    execute();
-}
-
-void DemoInsert::bind(int index, const QVariant &value)
-{
-    m_query.bindValue(index, value);
-}
+void DemoInsert::bind(int index, const QVariant &value) { m_query.bindValue(index, value); }
 
 void DemoInsert::execute()
 {

@@ -21,7 +21,6 @@ public:
 
     // Values in column order; a default QVariant writes NULL.
     void row(std::initializer_list<QVariant> values);
-    void row(const QVariantList &values);
 
     qint64 count() const { return m_count; }
     const QString &table() const { return m_table; }

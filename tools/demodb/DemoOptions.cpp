@@ -4,21 +4,21 @@ namespace demodb {
 
 namespace {
 
-bool readInt(const QString &option, const QString &text, int low, int high, int *value, QString *error)
-{
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number < low || number > high) {
-        *error = QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\"")
-                     .arg(option)
-                     .arg(low)
-                     .arg(high)
-                     .arg(text);
-        return false;
+    bool readInt(const QString &option, const QString &text, int low, int high, int *value, QString *error)
+    {
+        bool ok = false;
+        const int number = text.toInt(&ok);
+        if (!ok || number < low || number > high) {
+            *error = QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\"")
+                         .arg(option)
+                         .arg(low)
+                         .arg(high)
+                         .arg(text);
+            return false;
+        }
+        *value = number;
+        return true;
     }
-    *value = number;
-    return true;
-}
 
 } // namespace
 
@@ -34,18 +34,17 @@ DemoOptions DemoOptions::scaled(int scale)
 
 QString DemoOptions::usage()
 {
-    return QStringLiteral(
-        "usage: demodb --out FILE [--seed N] [--today YYYY-MM-DD]\n"
-        "              [--scale N | --offices N --buildings N --units N --years N]\n"
-        "\n"
-        "Writes a demo company database (SQLite) to FILE, replacing it.\n"
-        "  --seed N       random seed (default 2011); the same seed and day give the same database\n"
-        "  --today DATE   the day the data is dated from (default: the real date)\n"
-        "  --scale N      a large estate: about N x 100 000 bills (N from 1 to %1)\n"
-        "  --offices N    residential offices (%2 to %3, default 4)\n"
-        "  --buildings N  buildings per residential office (1 to %4; default: the demo layout)\n"
-        "  --units N      units per residential building (1 to %5; default: the demo layout)\n"
-        "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n")
+    return QStringLiteral("usage: demodb --out FILE [--seed N] [--today YYYY-MM-DD]\n"
+                          "              [--scale N | --offices N --buildings N --units N --years N]\n"
+                          "\n"
+                          "Writes a demo company database (SQLite) to FILE, replacing it.\n"
+                          "  --seed N       random seed (default 2011); the same seed and day give the same database\n"
+                          "  --today DATE   the day the data is dated from (default: the real date)\n"
+                          "  --scale N      a large estate: about N x 100 000 bills (N from 1 to %1)\n"
+                          "  --offices N    residential offices (%2 to %3, default 4)\n"
+                          "  --buildings N  buildings per residential office (1 to %4; default: the demo layout)\n"
+                          "  --units N      units per residential building (1 to %5; default: the demo layout)\n"
+                          "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n")
         .arg(maxScale)
         .arg(minOffices)
         .arg(maxOffices)
@@ -70,9 +69,8 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
         const char *name;
         QString *value;
     };
-    const Known known[] = { { "out", &out },           { "seed", &seed },   { "today", &today },
-                            { "scale", &scale },       { "offices", &offices }, { "buildings", &buildings },
-                            { "units", &units },       { "years", &years } };
+    const Known known[] = { { "out", &out }, { "seed", &seed }, { "today", &today }, { "scale", &scale },
+        { "offices", &offices }, { "buildings", &buildings }, { "units", &units }, { "years", &years } };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString argument = arguments.at(i);
@@ -148,7 +146,8 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
             return std::nullopt;
         }
     }
-    if (!offices.isNull() && !readInt(QStringLiteral("offices"), offices, minOffices, maxOffices, &options.offices, error))
+    if (!offices.isNull()
+        && !readInt(QStringLiteral("offices"), offices, minOffices, maxOffices, &options.offices, error))
         return std::nullopt;
     if (!buildings.isNull()
         && !readInt(QStringLiteral("buildings"), buildings, 1, maxBuildings, &options.buildings, error))

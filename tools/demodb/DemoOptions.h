@@ -16,10 +16,10 @@ public:
     QString out;
     quint64 seed = 2011;
     QDate today;
-    int offices = 4;   // residential offices; the first four are the named demo offices
+    int offices = 4; // residential offices; the first four are the named demo offices
     int buildings = 0; // per residential office; 0 = the demo's own varied layout
-    int units = 0;     // per residential building; 0 = the demo's own varied layout
-    int years = 4;     // whole years of bills before the current one
+    int units = 0; // per residential building; 0 = the demo's own varied layout
+    int years = 4; // whole years of bills before the current one
 
     static constexpr int minOffices = 4;
     static constexpr int maxOffices = 90;

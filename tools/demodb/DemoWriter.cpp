@@ -1,11 +1,11 @@
 #include "DemoWriter.h"
 
-#include "DemoError.h"
-#include "DemoInsert.h"
-
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include "DemoError.h"
+#include "DemoInsert.h"
 
 namespace demodb {
 
@@ -16,10 +16,7 @@ QVariant money(qint64 cents)
     return QVariant(static_cast<double>(cents) / 100.0);
 }
 
-QVariant text(const QString &value)
-{
-    return value.isNull() ? QVariant() : QVariant(value);
-}
+QVariant text(const QString &value) { return value.isNull() ? QVariant() : QVariant(value); }
 
 DemoWriter::DemoWriter(const QString &connectionName)
     : m_connectionName(connectionName)
@@ -35,8 +32,7 @@ DemoInsert &DemoWriter::into(const QString &table, const QStringList &columns)
     if (found == m_inserts.end()) {
         found = m_inserts
                     .emplace(key,
-                             std::make_unique<DemoInsert>(QSqlDatabase::database(m_connectionName, false), table,
-                                                          columns))
+                        std::make_unique<DemoInsert>(QSqlDatabase::database(m_connectionName, false), table, columns))
                     .first;
     }
     return *found->second;

@@ -1,9 +1,9 @@
 #include "SchemaScript.h"
 
-#include "DemoError.h"
-
 #include <QFile>
 #include <QRegularExpression>
+
+#include "DemoError.h"
 
 namespace demodb {
 
@@ -14,10 +14,10 @@ SchemaScript::SchemaScript(const QString &text)
         const qsizetype comment = line.indexOf(QLatin1String("--"));
         code += (comment >= 0 ? line.left(comment) : line) + u'\n';
     }
-    static const QRegularExpression indexStatement(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\b"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-    for (const QString &piece : code.split(u';')) {
-        const QString statement = piece.trimmed();
+    static const QRegularExpression indexStatement(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &chunk : code.split(u';')) {
+        const QString statement = chunk.trimmed();
         if (statement.isEmpty())
             continue;
         if (indexStatement.match(statement).hasMatch())

@@ -37,19 +37,10 @@ int SplitMix64::below(int n)
     return static_cast<int>(wide >> 64);
 }
 
-int SplitMix64::between(int low, int high)
-{
-    return high <= low ? low : low + below(high - low + 1);
-}
+int SplitMix64::between(int low, int high) { return high <= low ? low : low + below(high - low + 1); }
 
-bool SplitMix64::chance(int perMille)
-{
-    return below(1000) < perMille;
-}
+bool SplitMix64::chance(int perMille) { return below(1000) < perMille; }
 
-double SplitMix64::unit()
-{
-    return static_cast<double>(next() >> 11) * 0x1.0p-53;
-}
+double SplitMix64::unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 
 } // namespace demodb

@@ -17,10 +17,10 @@ public:
     static SplitMix64 stream(quint64 seed, const QString &name);
 
     quint64 next();
-    int below(int n);               // 0 .. n-1
+    int below(int n); // 0 .. n-1
     int between(int low, int high); // low .. high, both included
-    bool chance(int perMille);      // true in perMille of 1000 draws
-    double unit();                  // [0, 1)
+    bool chance(int perMille); // true in perMille of 1000 draws
+    double unit(); // [0, 1)
 
 private:
     quint64 m_state;

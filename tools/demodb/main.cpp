@@ -1,12 +1,12 @@
 // demodb: writes the demo company database the client, the tests and the benchmarks run on.
 
-#include "DemoError.h"
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+
+#include "DemoError.h"
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
 
 int main(int argc, char *argv[])
 {
@@ -35,9 +35,8 @@ int main(int argc, char *argv[])
             rows += count;
         const auto bills = counts.find(QStringLiteral("WYZJ"));
         out << "demodb: wrote " << options->out << " (today " << options->today.toString(Qt::ISODate) << ", seed "
-            << options->seed << "): " << rows << " rows, "
-            << (bills == counts.end() ? 0 : bills->second) << " bills, in "
-            << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+            << options->seed << "): " << rows << " rows, " << (bills == counts.end() ? 0 : bills->second)
+            << " bills, in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
     } catch (const demodb::DemoError &failure) {
         err << "demodb: " << failure.message() << "\n";
         return 1;

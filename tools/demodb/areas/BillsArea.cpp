@@ -1,138 +1,130 @@
 #include "BillsArea.h"
 
+#include <functional>
+
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoInsert.h"
 #include "DemoWriter.h"
 
-#include <functional>
-
 namespace demodb {
 
 namespace {
 
-struct Bill
-{
-    int month = 0;
-    qint64 cents = 0;
-    QString item;
-    QString nature;
-    int account = 0; // Zh_ID; 0 = none
-    QString contract;
-    int renter = 0; // DJ_ID
-    int owner = 0;  // CW_ID
-    QDate collected;
-    QDate refunded;
-    QDate changed;
-    QDate earlyEnd;
-    QDate endEntered;
-    QString collector;
-    QString method;
-    QString book;
-    QString form;
-};
-
-QVariant dateValue(const QDate &date)
-{
-    return date.isValid() ? QVariant(isoDate(date)) : QVariant();
-}
-
-QVariant idValue(int id)
-{
-    return id ? QVariant(id) : QVariant();
-}
-
-// A day of the month drawn at random, no later than today.
-QDate randomDay(SplitMix64 &random, int month, const QDate &today)
-{
-    const QDate first = firstDay(month);
-    QDate day = first.addDays(random.below(first.daysInMonth()));
-    if (day > today)
-        day = first <= today ? first.addDays(random.below(static_cast<int>(first.daysTo(today)) + 1)) : QDate();
-    return day;
-}
-
-// The collection-rate and monthly reports tell bills apart by when they were collected,
-// refunded or changed. This draws one bill's history: mostly collected in its month, some
-// later in the year or in a later year, some prepaid, some never; now and then a refund or a
-// change date. Nothing happens after today.
-class Fate
-{
-public:
-    Fate(const DemoContext &context, SplitMix64 &random)
-        : m_context(context)
-        , m_random(random)
+    struct Bill
     {
+        int month = 0;
+        qint64 cents = 0;
+        QString item;
+        QString nature;
+        int account = 0; // Zh_ID; 0 = none
+        QString contract;
+        int renter = 0; // DJ_ID
+        int owner = 0; // CW_ID
+        QDate collected;
+        QDate refunded;
+        QDate changed;
+        QDate earlyEnd;
+        QDate endEntered;
+        QString collector;
+        QString method;
+        QString book;
+        QString form;
+    };
+
+    QVariant dateValue(const QDate &date) { return date.isValid() ? QVariant(isoDate(date)) : QVariant(); }
+
+    QVariant idValue(int id) { return id ? QVariant(id) : QVariant(); }
+
+    // A day of the month drawn at random, no later than today.
+    QDate randomDay(SplitMix64 &random, int month, const QDate &today)
+    {
+        const QDate first = firstDay(month);
+        QDate day = first.addDays(random.below(first.daysInMonth()));
+        if (day > today)
+            day = first <= today ? first.addDays(random.below(static_cast<int>(first.daysTo(today)) + 1)) : QDate();
+        return day;
     }
 
-    void decide(Bill &bill, int quality) const
+    // The collection-rate and monthly reports tell bills apart by when they were collected,
+    // refunded or changed. This draws one bill's history: mostly collected in its month, some
+    // later in the year or in a later year, some prepaid, some never; now and then a refund or a
+    // change date. Nothing happens after today.
+    class Fate
     {
-        const QDate &today = m_context.today;
-        const int month = bill.month;
-        if (month > m_context.month) {
-            // A bill of a coming month: now and then paid ahead.
-            if (m_random.chance(120)) {
-                const QDate from = firstDay(qMax(month - 3, m_context.month - 1));
-                bill.collected = from.addDays(m_random.below(static_cast<int>(from.daysTo(today)) + 1));
+    public:
+        Fate(const DemoContext &context, SplitMix64 &random)
+            : m_context(context)
+            , m_random(random)
+        {
+        }
+
+        void decide(Bill &bill, int quality) const
+        {
+            const QDate &today = m_context.today;
+            const int month = bill.month;
+            if (month > m_context.month) {
+                // A bill of a coming month: now and then paid ahead.
+                if (m_random.chance(120)) {
+                    const QDate from = firstDay(qMax(month - 3, m_context.month - 1));
+                    bill.collected = from.addDays(m_random.below(static_cast<int>(from.daysTo(today)) + 1));
+                }
+            } else if (m_random.below(1000) < quality) {
+                const int kind = m_random.below(100);
+                if (kind < 78) {
+                    bill.collected = randomDay(m_random, month, today);
+                } else if (kind < 87 && monthOf(month) < 12) {
+                    const int later = m_random.between(month + 1, monthIndex(yearOf(month), 12));
+                    bill.collected = randomDay(m_random, later, today);
+                } else if (kind < 94) {
+                    const int years = m_random.chance(150) ? 2 : 1;
+                    const int later = monthIndex(yearOf(month) + years, m_random.between(1, 12));
+                    bill.collected = later <= m_context.month ? randomDay(m_random, later, today) : QDate();
+                } else {
+                    bill.collected = randomDay(m_random, month - m_random.between(1, 2), today);
+                }
             }
-        } else if (m_random.below(1000) < quality) {
-            const int kind = m_random.below(100);
-            if (kind < 78) {
-                bill.collected = randomDay(m_random, month, today);
-            } else if (kind < 87 && monthOf(month) < 12) {
-                const int later = m_random.between(month + 1, monthIndex(yearOf(month), 12));
-                bill.collected = randomDay(m_random, later, today);
-            } else if (kind < 94) {
-                const int years = m_random.chance(150) ? 2 : 1;
-                const int later = monthIndex(yearOf(month) + years, m_random.between(1, 12));
-                bill.collected = later <= m_context.month ? randomDay(m_random, later, today) : QDate();
-            } else {
-                bill.collected = randomDay(m_random, month - m_random.between(1, 2), today);
+
+            if (bill.collected.isValid() && m_random.chance(10)) {
+                const int collectedMonth = monthIndex(bill.collected);
+                const int kind = m_random.below(3);
+                QDate refund;
+                if (kind == 0) {
+                    refund = bill.collected.addDays(
+                        m_random.below(bill.collected.daysInMonth() - bill.collected.day() + 1));
+                } else if (kind == 1 && monthOf(collectedMonth) < 12) {
+                    refund = firstDay(m_random.between(collectedMonth + 1, monthIndex(yearOf(collectedMonth), 12)))
+                                 .addDays(m_random.below(28));
+                } else {
+                    refund = QDate(bill.collected.year() + 1, m_random.between(1, 12), m_random.between(1, 28));
+                }
+                if (refund <= today)
+                    bill.refunded = refund;
+            }
+
+            if (m_random.chance(10)) {
+                const QDate change = firstDay(month + m_random.below(4)).addDays(m_random.below(28));
+                if (change <= today)
+                    bill.changed = change;
             }
         }
 
-        if (bill.collected.isValid() && m_random.chance(10)) {
-            const int collectedMonth = monthIndex(bill.collected);
-            const int kind = m_random.below(3);
-            QDate refund;
-            if (kind == 0) {
-                refund = bill.collected.addDays(m_random.below(bill.collected.daysInMonth() - bill.collected.day() + 1));
-            } else if (kind == 1 && monthOf(collectedMonth) < 12) {
-                refund = firstDay(m_random.between(collectedMonth + 1, monthIndex(yearOf(collectedMonth), 12)))
-                             .addDays(m_random.below(28));
-            } else {
-                refund = QDate(bill.collected.year() + 1, m_random.between(1, 12), m_random.between(1, 28));
-            }
-            if (refund <= today)
-                bill.refunded = refund;
-        }
+    private:
+        const DemoContext &m_context;
+        SplitMix64 &m_random;
+    };
 
-        if (m_random.chance(10)) {
-            const QDate change = firstDay(month + m_random.below(4)).addDays(m_random.below(28));
-            if (change <= today)
-                bill.changed = change;
-        }
-    }
-
-private:
-    const DemoContext &m_context;
-    SplitMix64 &m_random;
-};
-
-struct Special
-{
-    int unit; // ordinal among the office's units
-    const char *item;
-    int month;
-    std::function<void(Bill &)> apply;
-};
+    struct Special
+    {
+        int unit; // ordinal among the office's units
+        const char *item;
+        int month;
+        std::function<void(Bill &)> apply;
+    };
 
 } // namespace
 
-QStringList BillsArea::tables() const
-{
-    return { QStringLiteral("WYZJ") };
-}
+QStringList BillsArea::tables() const { return { QStringLiteral("WYZJ") }; }
 
 void BillsArea::fill(DemoContext &context, DemoWriter &writer) const
 {
@@ -142,12 +134,10 @@ void BillsArea::fill(DemoContext &context, DemoWriter &writer) const
     const int Y = context.year;
 
     DemoInsert &residential = writer.into(QStringLiteral("WYZJ"),
-                                          { "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "ZJ_SKRQ", "ZJ_TKRQ",
-                                            "ZJ_BDRQ", "ZJ_JZRQ", "ZJ_TZRQ" });
+        { "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "ZJ_SKRQ", "ZJ_TKRQ", "ZJ_BDRQ", "ZJ_JZRQ", "ZJ_TZRQ" });
     DemoInsert &placed = writer.into(QStringLiteral("WYZJ"),
-                                     { "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "合同编号", "DJ_ID", "CW_ID",
-                                       "ZJ_SKRQ", "ZJ_TKRQ", "ZJ_BDRQ", "ZJ_JZRQ", "ZJ_TZRQ", "收款人", "收款方式",
-                                       "票据入库单编号", "发票号码" });
+        { "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "合同编号", "DJ_ID", "CW_ID", "ZJ_SKRQ", "ZJ_TKRQ", "ZJ_BDRQ",
+            "ZJ_JZRQ", "ZJ_TZRQ", "收款人", "收款方式", "票据入库单编号", "发票号码" });
 
     std::vector<QString> months;
     for (int month = context.firstMonth; month <= context.lastMonth; ++month)
@@ -156,8 +146,8 @@ void BillsArea::fill(DemoContext &context, DemoWriter &writer) const
 
     auto writeResidential = [&](const Bill &bill) {
         residential.row({ monthTextOf(bill.month), money(bill.cents), bill.item, bill.nature, bill.account,
-                          dateValue(bill.collected), dateValue(bill.refunded), dateValue(bill.changed),
-                          dateValue(bill.earlyEnd), dateValue(bill.endEntered) });
+            dateValue(bill.collected), dateValue(bill.refunded), dateValue(bill.changed), dateValue(bill.earlyEnd),
+            dateValue(bill.endEntered) });
     };
 
     // Collected commercial and parking bills carry the collector and the method, and mostly a
@@ -180,10 +170,9 @@ void BillsArea::fill(DemoContext &context, DemoWriter &writer) const
     };
     auto writePlaced = [&](const Bill &bill) {
         placed.row({ monthTextOf(bill.month), money(bill.cents), bill.item, text(bill.nature), idValue(bill.account),
-                     text(bill.contract), idValue(bill.renter), idValue(bill.owner), dateValue(bill.collected),
-                     dateValue(bill.refunded), dateValue(bill.changed), dateValue(bill.earlyEnd),
-                     dateValue(bill.endEntered), text(bill.collector), text(bill.method), text(bill.book),
-                     text(bill.form) });
+            text(bill.contract), idValue(bill.renter), idValue(bill.owner), dateValue(bill.collected),
+            dateValue(bill.refunded), dateValue(bill.changed), dateValue(bill.earlyEnd), dateValue(bill.endEntered),
+            text(bill.collector), text(bill.method), text(bill.book), text(bill.form) });
     };
 
     // ---- Residential bills ----------------------------------------------------------------
@@ -199,32 +188,32 @@ void BillsArea::fill(DemoContext &context, DemoWriter &writer) const
         { 0, "02", monthIndex(Y - 2, 11), collectedOn(QDate(Y - 1, 2, 10)) },
         // refunded in the month collected, in a later month, in the next year
         { 1, "01", monthIndex(Y - 1, 4),
-          [&](Bill &bill) {
-              bill.collected = QDate(Y - 1, 4, 5);
-              bill.refunded = QDate(Y - 1, 4, 20);
-          } },
+            [&](Bill &bill) {
+                bill.collected = QDate(Y - 1, 4, 5);
+                bill.refunded = QDate(Y - 1, 4, 20);
+            } },
         { 1, "01", monthIndex(Y - 1, 5),
-          [&](Bill &bill) {
-              bill.collected = QDate(Y - 1, 5, 6);
-              bill.refunded = QDate(Y - 1, 8, 12);
-          } },
+            [&](Bill &bill) {
+                bill.collected = QDate(Y - 1, 5, 6);
+                bill.refunded = QDate(Y - 1, 8, 12);
+            } },
         { 1, "01", monthIndex(Y - 2, 6),
-          [&](Bill &bill) {
-              bill.collected = QDate(Y - 2, 6, 8);
-              bill.refunded = QDate(Y - 1, 3, 3);
-          } },
+            [&](Bill &bill) {
+                bill.collected = QDate(Y - 2, 6, 8);
+                bill.refunded = QDate(Y - 1, 3, 3);
+            } },
         // prepaid, then refunded in the bill month
         { 1, "02", monthIndex(Y - 1, 3),
-          [&](Bill &bill) {
-              bill.collected = QDate(Y - 1, 2, 10);
-              bill.refunded = QDate(Y - 1, 3, 15);
-          } },
+            [&](Bill &bill) {
+                bill.collected = QDate(Y - 1, 2, 10);
+                bill.refunded = QDate(Y - 1, 3, 15);
+            } },
         // change dates: in the bill month, later, in December before a March bill
         { 2, "01", monthIndex(Y - 1, 7),
-          [&](Bill &bill) {
-              bill.changed = QDate(Y - 1, 7, 18);
-              bill.collected = QDate(Y - 1, 7, 20);
-          } },
+            [&](Bill &bill) {
+                bill.changed = QDate(Y - 1, 7, 18);
+                bill.collected = QDate(Y - 1, 7, 20);
+            } },
         { 2, "01", monthIndex(Y - 1, 9), [&](Bill &bill) { bill.changed = QDate(Y - 1, 11, 2); } },
         { 2, "02", monthIndex(Y, 3), [&](Bill &bill) { bill.changed = QDate(Y - 1, 12, 15); } },
         // broken early ends: only one of the two dates
@@ -235,15 +224,15 @@ void BillsArea::fill(DemoContext &context, DemoWriter &writer) const
         { 3, "02", monthIndex(Y - 2, 1), collectedOn(QDate(Y - 2, 1, 12)) },
         // a zero bill and a credit
         { 4, "02", monthIndex(Y - 1, 2),
-          [&](Bill &bill) {
-              bill.cents = 0;
-              bill.collected = QDate(Y - 1, 2, 9);
-          } },
+            [&](Bill &bill) {
+                bill.cents = 0;
+                bill.collected = QDate(Y - 1, 2, 9);
+            } },
         { 4, "01", monthIndex(Y - 1, 12),
-          [&](Bill &bill) {
-              bill.cents = -15000;
-              bill.collected = QDate(Y - 1, 12, 9);
-          } },
+            [&](Bill &bill) {
+                bill.cents = -15000;
+                bill.collected = QDate(Y - 1, 12, 9);
+            } },
     };
     // Office 01 collects more than is receivable in June of last year: every bill is collected
     // in the month, and a fifth of them only become receivable two months later.
@@ -287,7 +276,8 @@ void BillsArea::fill(DemoContext &context, DemoWriter &writer) const
                 }
                 if (specialOffice && ordinal < 5) {
                     for (const Special &special : specials) {
-                        if (special.unit == ordinal && special.month == month && bill.item == QLatin1String(special.item)) {
+                        if (special.unit == ordinal && special.month == month
+                            && bill.item == QLatin1String(special.item)) {
                             bill.collected = QDate();
                             bill.refunded = QDate();
                             bill.changed = QDate();

@@ -4,7 +4,8 @@
 
 namespace demodb {
 
-// The bills (WYZJ): residential, lease and parking, with every collection pattern the rate and monthly reports tell apart.
+// The bills (WYZJ): residential, lease and parking, with every collection pattern the rate and monthly reports tell
+// apart.
 class BillsArea final : public DemoArea
 {
 public:

@@ -31,8 +31,8 @@ void ChargeItemsArea::fill(DemoContext &context, DemoWriter &writer) const
     natures.row({ "05", "仓库" }); // no bills: the nature grouping still lists it
 
     DemoInsert &methods = writer.into(QStringLiteral("收款方式列表"), { "id", "收款方式" });
-    context.paymentMethods = { QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("转账"),
-                               QStringLiteral("银行-网上银行") };
+    context.paymentMethods
+        = { QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("转账"), QStringLiteral("银行-网上银行") };
     int id = 1;
     for (const QString &method : context.paymentMethods)
         methods.row({ id++, method });

@@ -10,143 +10,141 @@ namespace demodb {
 
 namespace {
 
-struct NamedOffice
-{
-    const char *code;
-    const char *name;
-    bool commercial;
-    int quality;
-    const char *department; // 对应部门代号: issues the office's receipt forms
-    const char *road;
-    const char *nature;
-};
-
-const NamedOffice residentialOffices[] = {
-    { "01", "阳光小区", false, 950, "0201", "长宁路", "01" },
-    { "02", "翠湖花园", false, 800, "0201", "仙霞路", "01" },
-    { "03", "枫林苑", false, 600, "0201", "虹桥路", "01" },
-    { "04", "滨江公寓", false, 850, "0201", "天山路", "01" },
-};
-
-const NamedOffice commercialOffices[] = {
-    { "21", "商业中心", true, 880, "0301", "南京西路", "02" },
-    { "22", "写字楼", true, 900, "0302", "淮海中路", "03" },
-    { "23", "临街商铺", true, 850, "03", "中山西路", "02" },
-};
-
-const char *const extraRoads[] = { "延安西路", "遵义路", "娄山关路", "古北路", "威宁路", "剑河路", "哈密路", "茅台路" };
-
-// Two-character codes for the offices beyond the named ones, skipping the commercial codes.
-QString extraOfficeCode(int ordinal)
-{
-    int seen = 0;
-    for (int number = 5; number <= 99; ++number) {
-        if (number >= 21 && number <= 23)
-            continue;
-        if (seen++ == ordinal)
-            return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-    }
-    return QString();
-}
-
-// Writes buildings and units and records them in the context.
-class Builder
-{
-public:
-    Builder(DemoContext &context, DemoWriter &writer)
-        : m_context(context)
-        , m_buildings(writer.into(QStringLiteral("楼表"),
-                                  { "L_ID", "管理处", "楼编号", "地址1", "字1", "地址2", "字2", "地址3", "字3", "地址4",
-                                    "字4", "路", "弄", "支弄", "号", "开始日期", "终止日期" }))
-        , m_units(writer.into(QStringLiteral("室表"),
-                              { "S_ID", "L_ID", "室", "字", "层次", "建筑面积", "装修日期", "开始日期", "结束日期" }))
-        , m_accounts(writer.into(QStringLiteral("业主表"), { "ZH_ID", "S_ID" }))
+    struct NamedOffice
     {
-    }
-
-    struct Address
-    {
-        QString road;
-        QString lane;
-        QString branch; // 支弄, null = absent
-        QString number; // 号, null = absent
+        const char *code;
+        const char *name;
+        bool commercial;
+        int quality;
+        const char *department; // 对应部门代号: issues the office's receipt forms
+        const char *road;
+        const char *nature;
     };
 
-    int building(int office, const QString &label, const Address &address, const QDate &from, const QDate &until)
-    {
-        // The building address (地址n/字n) spells the same as the lane address (路 弄 支弄 号).
-        QStringList parts { address.road, QString(), address.lane, QStringLiteral("弄") };
-        if (!address.branch.isNull())
-            parts << address.branch << QStringLiteral("支弄");
-        if (!address.number.isNull())
-            parts << address.number << QStringLiteral("号");
-        while (parts.size() < 8)
-            parts << QString();
-        const int id = static_cast<int>(m_context.buildings.size()) + 1;
-        m_buildings.row({ id, m_context.offices[office].code, label, text(parts[0]), text(parts[1]), text(parts[2]),
-                          text(parts[3]), text(parts[4]), text(parts[5]), text(parts[6]), text(parts[7]), address.road,
-                          address.lane, text(address.branch), text(address.number), text(isoDate(from)),
-                          text(isoDate(until)) });
-        const bool current = (!from.isValid() || from <= m_context.today) && (!until.isValid() || until > m_context.today);
-        m_context.buildings.push_back({ id, office, current });
-        return static_cast<int>(m_context.buildings.size()) - 1;
-    }
-
-    struct UnitSpec
-    {
-        QString room;
-        QString suffix;
-        QString floor;
-        qint64 area = -1;
-        QDate decorating;
-        QDate from;
-        QDate until;
+    const NamedOffice residentialOffices[] = {
+        { "01", "阳光小区", false, 950, "0201", "长宁路", "01" },
+        { "02", "翠湖花园", false, 800, "0201", "仙霞路", "01" },
+        { "03", "枫林苑", false, 600, "0201", "虹桥路", "01" },
+        { "04", "滨江公寓", false, 850, "0201", "天山路", "01" },
     };
 
-    int unit(int building, const UnitSpec &spec)
+    const NamedOffice commercialOffices[] = {
+        { "21", "商业中心", true, 880, "0301", "南京西路", "02" },
+        { "22", "写字楼", true, 900, "0302", "淮海中路", "03" },
+        { "23", "临街商铺", true, 850, "03", "中山西路", "02" },
+    };
+
+    const char *const extraRoads[]
+        = { "延安西路", "遵义路", "娄山关路", "古北路", "威宁路", "剑河路", "哈密路", "茅台路" };
+
+    // Two-character codes for the offices beyond the named ones, skipping the commercial codes.
+    QString extraOfficeCode(int ordinal)
     {
-        const int id = static_cast<int>(m_context.units.size()) + 1;
-        const int account = 10000 + id; // kept apart from S_ID so a wrong join shows
-        m_units.row({ id, m_context.buildings[building].id, spec.room, text(spec.suffix), spec.floor,
-                      spec.area < 0 ? QVariant() : money(spec.area), text(isoDate(spec.decorating)),
-                      text(isoDate(spec.from)), text(isoDate(spec.until)) });
-        m_accounts.row({ account, id });
-        const int office = m_context.buildings[building].office;
-        const bool current = m_context.buildings[building].current
-            && (!spec.from.isValid() || spec.from <= m_context.today)
-            && (!spec.until.isValid() || spec.until > m_context.today);
-        DemoContext::Unit unit;
-        unit.id = id;
-        unit.room = spec.room;
-        unit.account = account;
-        unit.building = building;
-        unit.office = office;
-        unit.area = spec.area;
-        unit.opened = spec.from;
-        unit.current = current;
-        m_context.units.push_back(unit);
-        return static_cast<int>(m_context.units.size()) - 1;
+        int seen = 0;
+        for (int number = 5; number <= 99; ++number) {
+            if (number >= 21 && number <= 23)
+                continue;
+            if (seen++ == ordinal)
+                return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+        }
+        return QString();
     }
 
-private:
-    DemoContext &m_context;
-    DemoInsert &m_buildings;
-    DemoInsert &m_units;
-    DemoInsert &m_accounts;
-};
+    // Writes buildings and units and records them in the context.
+    class Builder
+    {
+    public:
+        Builder(DemoContext &context, DemoWriter &writer)
+            : m_context(context)
+            , m_buildings(writer.into(QStringLiteral("楼表"),
+                  { "L_ID", "管理处", "楼编号", "地址1", "字1", "地址2", "字2", "地址3", "字3", "地址4", "字4", "路",
+                      "弄", "支弄", "号", "开始日期", "终止日期" }))
+            , m_units(writer.into(QStringLiteral("室表"),
+                  { "S_ID", "L_ID", "室", "字", "层次", "建筑面积", "装修日期", "开始日期", "结束日期" }))
+            , m_accounts(writer.into(QStringLiteral("业主表"), { "ZH_ID", "S_ID" }))
+        {
+        }
 
-QString roomNumber(int floor, int position)
-{
-    return QString::number(floor * 100 + position);
-}
+        struct Address
+        {
+            QString road;
+            QString lane;
+            QString branch; // 支弄, null = absent
+            QString number; // 号, null = absent
+        };
+
+        int building(int office, const QString &label, const Address &address, const QDate &from, const QDate &until)
+        {
+            // The building address (地址n/字n) spells the same as the lane address (路 弄 支弄 号).
+            QStringList parts { address.road, QString(), address.lane, QStringLiteral("弄") };
+            if (!address.branch.isNull())
+                parts << address.branch << QStringLiteral("支弄");
+            if (!address.number.isNull())
+                parts << address.number << QStringLiteral("号");
+            while (parts.size() < 8)
+                parts << QString();
+            const int id = static_cast<int>(m_context.buildings.size()) + 1;
+            m_buildings.row({ id, m_context.offices[office].code, label, text(parts[0]), text(parts[1]), text(parts[2]),
+                text(parts[3]), text(parts[4]), text(parts[5]), text(parts[6]), text(parts[7]), address.road,
+                address.lane, text(address.branch), text(address.number), text(isoDate(from)), text(isoDate(until)) });
+            const bool current
+                = (!from.isValid() || from <= m_context.today) && (!until.isValid() || until > m_context.today);
+            m_context.buildings.push_back({ id, office, current });
+            return static_cast<int>(m_context.buildings.size()) - 1;
+        }
+
+        struct UnitLayout
+        {
+            QString room;
+            QString suffix;
+            QString floor;
+            qint64 area = -1;
+            QDate decorating;
+            QDate from;
+            QDate until;
+        };
+
+        int unit(int building, const UnitLayout &layout)
+        {
+            const int id = static_cast<int>(m_context.units.size()) + 1;
+            const int account = 10000 + id; // kept apart from S_ID so a wrong join shows
+            m_units.row({ id, m_context.buildings[building].id, layout.room, text(layout.suffix), layout.floor,
+                layout.area < 0 ? QVariant() : money(layout.area), text(isoDate(layout.decorating)),
+                text(isoDate(layout.from)), text(isoDate(layout.until)) });
+            m_accounts.row({ account, id });
+            const int office = m_context.buildings[building].office;
+            const bool current = m_context.buildings[building].current
+                && (!layout.from.isValid() || layout.from <= m_context.today)
+                && (!layout.until.isValid() || layout.until > m_context.today);
+            DemoContext::Unit unit;
+            unit.id = id;
+            unit.room = layout.room;
+            unit.account = account;
+            unit.building = building;
+            unit.office = office;
+            unit.area = layout.area;
+            unit.opened = layout.from;
+            unit.current = current;
+            m_context.units.push_back(unit);
+            return static_cast<int>(m_context.units.size()) - 1;
+        }
+
+    private:
+        DemoContext &m_context;
+        DemoInsert &m_buildings;
+        DemoInsert &m_units;
+        DemoInsert &m_accounts;
+    };
+
+    QString roomNumber(int floor, int position) { return QString::number(floor * 100 + position); }
 
 } // namespace
 
 QStringList EstateArea::tables() const
 {
     return { QStringLiteral("设置管理处"), QStringLiteral("职能部门对应管理项目设置"), QStringLiteral("楼表"),
-             QStringLiteral("室表"),       QStringLiteral("业主表"),                   QStringLiteral("单元出租状态"),
-             QStringLiteral("业主属性"),   QStringLiteral("业主信息"),                 QStringLiteral("业主产业") };
+        QStringLiteral("室表"), QStringLiteral("业主表"), QStringLiteral("单元出租状态"), QStringLiteral("业主属性"),
+        QStringLiteral("业主信息"), QStringLiteral("业主产业") };
 }
 
 void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
@@ -157,7 +155,8 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
 
     // Offices: the named residential ones, the extra residential ones of a larger estate, then
     // the commercial ones.
-    DemoInsert &officeRows = writer.into(QStringLiteral("设置管理处"), { "GYD_DH", "GYD_Name", "商用物业", "对应部门代号" });
+    DemoInsert &officeRows
+        = writer.into(QStringLiteral("设置管理处"), { "GYD_DH", "GYD_Name", "商用物业", "对应部门代号" });
     std::vector<QString> roads;
     std::vector<QString> natures;
     auto addOffice = [&](const QString &code, const QString &officeName, bool commercial, int quality,
@@ -174,14 +173,15 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
         if (code.isEmpty())
             throw DemoError(QStringLiteral("too many offices for two-character codes"));
         addOffice(code, QStringLiteral("第%1小区").arg(code), false, random.between(600, 950), QStringLiteral("0201"),
-                  QString::fromUtf8(extraRoads[extra % std::size(extraRoads)]), QStringLiteral("01"));
+            QString::fromUtf8(extraRoads[extra % std::size(extraRoads)]), QStringLiteral("01"));
     }
     for (const NamedOffice &office : commercialOffices)
         addOffice(office.code, office.name, true, office.quality, office.department, office.road, office.nature);
 
     // Departments' offices: 02 looks after the residential offices (04 no longer), 03 after the
     // commercial ones (23 no longer), 0302 after 22 only, 0401 after 02 only.
-    DemoInsert &mappings = writer.into(QStringLiteral("职能部门对应管理项目设置"), { "ID", "职能部门编号", "管理处代号", "终止日期" });
+    DemoInsert &mappings
+        = writer.into(QStringLiteral("职能部门对应管理项目设置"), { "ID", "职能部门编号", "管理处代号", "终止日期" });
     int mapping = 1;
     auto map = [&](const char *department, const QString &office, const QDate &ended) {
         mappings.row({ mapping++, department, office, text(isoDate(ended)) });
@@ -221,7 +221,8 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
                 address.branch = QStringLiteral("3");
             if (code == QLatin1String("03") && b == 0)
                 address.number = QString();
-            const int building = builder.building(office, QString::number(firstLabel + b), address, builtLongAgo, QDate());
+            const int building
+                = builder.building(office, QString::number(firstLabel + b), address, builtLongAgo, QDate());
 
             std::vector<int> floorLabels;
             int perFloor = 0;
@@ -242,7 +243,7 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
             }
             for (int i = 0; i < total; ++i) {
                 const int floor = floorLabels[i / perFloor];
-                Builder::UnitSpec unit;
+                Builder::UnitLayout unit;
                 unit.room = roomNumber(floor, i % perFloor + 1);
                 unit.floor = QString::number(floor);
                 unit.area = random.between(3550, 16000);
@@ -292,7 +293,7 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
                 // columns, so it wraps.
                 const int count = (code == QLatin1String("21") && b == 0 && floor == 1) ? 24 : plan.perFloor;
                 for (int position = 1; position <= count; ++position) {
-                    Builder::UnitSpec unit;
+                    Builder::UnitLayout unit;
                     unit.room = roomNumber(floor, position);
                     unit.floor = QString::number(floor);
                     unit.area = random.between(3550, 24000);
@@ -354,17 +355,16 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
 
     // Owners of the units board: attributes with colours apart from the header colour and white.
     DemoInsert &attributes = writer.into(QStringLiteral("业主属性"), { "ID", "编号", "性质", "颜色", "LSH" });
-    attributes.row({ 1, "01", "个人", 8454143, 1 });  // light yellow
+    attributes.row({ 1, "01", "个人", 8454143, 1 }); // light yellow
     attributes.row({ 2, "02", "企业", 16744576, 2 }); // light blue
-    attributes.row({ 3, "03", "机关", 8454016, 3 });  // light green
+    attributes.row({ 3, "03", "机关", 8454016, 3 }); // light green
 
     const char *const ownerNames[] = { "陈建国", "上海华联实业有限公司", "长宁区房管局", "刘美华", "恒信投资有限公司",
-                                       "徐汇区机关事务管理局", "王志强", "东方置业有限公司", "吴秀英", "申通物流有限公司",
-                                       "区教育局", "黄国平" };
+        "徐汇区机关事务管理局", "王志强", "东方置业有限公司", "吴秀英", "申通物流有限公司", "区教育局", "黄国平" };
     DemoInsert &ownerRows = writer.into(QStringLiteral("业主信息"), { "业主编号", "业主姓名", "业主属性" });
     for (int i = 0; i < static_cast<int>(std::size(ownerNames)); ++i)
         ownerRows.row({ QStringLiteral("YZ%1").arg(i + 1, 3, 10, QLatin1Char('0')), ownerNames[i],
-                        QStringLiteral("%1").arg(i % 3 + 1, 2, 10, QLatin1Char('0')) });
+            QStringLiteral("%1").arg(i % 3 + 1, 2, 10, QLatin1Char('0')) });
 
     // Holdings of office 21's units: every third unit, the reserved and the own-use units; one
     // holding ended a hundred days ago, one ends in ten days (both stored with a time of day).

@@ -4,7 +4,8 @@
 
 namespace demodb {
 
-// Management offices and their departments, buildings, units, owner accounts, letting status and the owners of the units board.
+// Management offices and their departments, buildings, units, owner accounts, letting status and the owners of the
+// units board.
 class EstateArea final : public DemoArea
 {
 public:

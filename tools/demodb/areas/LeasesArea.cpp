@@ -1,63 +1,64 @@
 #include "LeasesArea.h"
 
+#include <algorithm>
+
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoError.h"
 #include "DemoInsert.h"
 #include "DemoWriter.h"
 
-#include <algorithm>
-
 namespace demodb {
 
 namespace {
 
-struct Customer
-{
-    const char *code;
-    const char *name;
-    const char *attribute;
-    const char *remark;
-    const char *business;
-};
+    struct Customer
+    {
+        const char *code;
+        const char *name;
+        const char *attribute;
+        const char *remark;
+        const char *business;
+    };
 
-// Several names hold 张 for the listing's name filter; one is Latin for the case test.
-const Customer customers[] = {
-    { "KH001", "张三餐饮有限公司", "02", "连锁餐饮", "中餐" },
-    { "KH002", "李四贸易商行", "03", "按时付款", "日用百货" },
-    { "KH003", "王五科技有限公司", "02", "需开增值税发票", "软件开发" },
-    { "KH004", "Acme Trading Ltd", "02", "外资企业", "进出口贸易" },
-    { "KH005", "张记面馆", "03", nullptr, "面食" },
-    { "KH006", "赵六服装店", "03", "周末营业", "服装零售" },
-    { "KH007", "钱七书店", "01", "个人经营", nullptr },
-    { "KH008", "孙八咖啡", "03", "新开业", "咖啡简餐" },
-    { "KH009", "周九健身中心", "02", "会员制", "健身服务" },
-    { "KH010", "张华律师事务所", "02", "专业服务", "法律咨询" },
-};
+    // Several names hold 张 for the listing's name filter; one is Latin for the case test.
+    const Customer customers[] = {
+        { "KH001", "张三餐饮有限公司", "02", "连锁餐饮", "中餐" },
+        { "KH002", "李四贸易商行", "03", "按时付款", "日用百货" },
+        { "KH003", "王五科技有限公司", "02", "需开增值税发票", "软件开发" },
+        { "KH004", "Acme Trading Ltd", "02", "外资企业", "进出口贸易" },
+        { "KH005", "张记面馆", "03", nullptr, "面食" },
+        { "KH006", "赵六服装店", "03", "周末营业", "服装零售" },
+        { "KH007", "钱七书店", "01", "个人经营", nullptr },
+        { "KH008", "孙八咖啡", "03", "新开业", "咖啡简餐" },
+        { "KH009", "周九健身中心", "02", "会员制", "健身服务" },
+        { "KH010", "张华律师事务所", "02", "专业服务", "法律咨询" },
+    };
 
-// How a lease is special; the rest are ordinary leases of their office.
-enum class Kind {
-    Ordinary,
-    Expired,          // ran its full term before this year
-    Successor,        // follows the expired lease in the same first room
-    TwoBuildings,     // covers units in two buildings
-    EarlyEndRecent,   // ended early in month m, the end entered in month m + 2
-    EarlyEndAdvance,  // the early end entered months before it took effect
-    EarlyEndPast,     // an early end two years back
-    NoCounterparty,   // 对方单位 NULL
-    NoLocation,       // 座落 NULL
-    NoArea,           // 面积 NULL
-    OwnDates,         // contract dates differ from the lease dates
-    OwnUseUnit,       // lets a unit whose status is 自用
-    Future,           // starts next month
-};
+    // How a lease is special; the rest are ordinary leases of their office.
+    enum class Kind
+    {
+        Ordinary,
+        Expired, // ran its full term before this year
+        Successor, // follows the expired lease in the same first room
+        TwoBuildings, // covers units in two buildings
+        EarlyEndRecent, // ended early in month m, the end entered in month m + 2
+        EarlyEndAdvance, // the early end entered months before it took effect
+        EarlyEndPast, // an early end two years back
+        NoCounterparty, // 对方单位 NULL
+        NoLocation, // 座落 NULL
+        NoArea, // 面积 NULL
+        OwnDates, // contract dates differ from the lease dates
+        OwnUseUnit, // lets a unit whose status is 自用
+        Future, // starts next month
+    };
 
 } // namespace
 
 QStringList LeasesArea::tables() const
 {
     return { QStringLiteral("合同类型"), QStringLiteral("客户属性"), QStringLiteral("客户信息"),
-             QStringLiteral("合同信息"), QStringLiteral("合同单元信息") };
+        QStringLiteral("合同信息"), QStringLiteral("合同单元信息") };
 }
 
 void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
@@ -76,11 +77,12 @@ void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
     attributes.row({ 2, "02", "企业", 16765357, 2 }); // sky
     attributes.row({ 3, "03", "个体工商户", 10079487, 3 }); // peach
 
-    DemoInsert &customerRows = writer.into(QStringLiteral("客户信息"), { "客户编号", "客户名称", "客户属性", "备注", "主营范围" });
+    DemoInsert &customerRows
+        = writer.into(QStringLiteral("客户信息"), { "客户编号", "客户名称", "客户属性", "备注", "主营范围" });
     for (const Customer &customer : customers)
         customerRows.row({ customer.code, customer.name, customer.attribute,
-                           customer.remark ? QVariant(QString::fromUtf8(customer.remark)) : QVariant(),
-                           customer.business ? QVariant(QString::fromUtf8(customer.business)) : QVariant() });
+            customer.remark ? QVariant(QString::fromUtf8(customer.remark)) : QVariant(),
+            customer.business ? QVariant(QString::fromUtf8(customer.business)) : QVariant() });
 
     struct Plan
     {
@@ -88,13 +90,26 @@ void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
         Kind kind;
     };
     const Plan plans[] = {
-        { "21", Kind::Expired },        { "21", Kind::Successor },       { "21", Kind::TwoBuildings },
-        { "21", Kind::EarlyEndRecent }, { "21", Kind::EarlyEndAdvance }, { "21", Kind::EarlyEndPast },
-        { "21", Kind::NoCounterparty }, { "21", Kind::NoLocation },      { "21", Kind::NoArea },
-        { "21", Kind::OwnDates },       { "21", Kind::OwnUseUnit },      { "21", Kind::Ordinary },
-        { "21", Kind::Ordinary },       { "21", Kind::Ordinary },        { "22", Kind::Ordinary },
-        { "22", Kind::Ordinary },       { "22", Kind::Ordinary },        { "22", Kind::Ordinary },
-        { "22", Kind::Ordinary },       { "22", Kind::Future },
+        { "21", Kind::Expired },
+        { "21", Kind::Successor },
+        { "21", Kind::TwoBuildings },
+        { "21", Kind::EarlyEndRecent },
+        { "21", Kind::EarlyEndAdvance },
+        { "21", Kind::EarlyEndPast },
+        { "21", Kind::NoCounterparty },
+        { "21", Kind::NoLocation },
+        { "21", Kind::NoArea },
+        { "21", Kind::OwnDates },
+        { "21", Kind::OwnUseUnit },
+        { "21", Kind::Ordinary },
+        { "21", Kind::Ordinary },
+        { "21", Kind::Ordinary },
+        { "22", Kind::Ordinary },
+        { "22", Kind::Ordinary },
+        { "22", Kind::Ordinary },
+        { "22", Kind::Ordinary },
+        { "22", Kind::Ordinary },
+        { "22", Kind::Future },
     };
 
     // Units a lease may take: open, current, rentable (or in own use, for that one lease).
@@ -108,8 +123,8 @@ void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
                 candidates.push_back(i);
         }
         if (candidates.empty())
-            throw DemoError(QStringLiteral("no free %1 unit for a lease in office %2")
-                                .arg(status, context.offices[office].code));
+            throw DemoError(
+                QStringLiteral("no free %1 unit for a lease in office %2").arg(status, context.offices[office].code));
         const int chosen = candidates[random.below(static_cast<int>(candidates.size()))];
         taken[chosen] = true;
         return chosen;
@@ -122,11 +137,11 @@ void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
         return -1;
     };
 
-    DemoInsert &contracts = writer.into(
-        QStringLiteral("合同信息"),
+    DemoInsert &contracts = writer.into(QStringLiteral("合同信息"),
         { "ID", "合同编号", "合同名称", "合同类型", "对应部门", "客户编号", "合同金额", "面积", "座落", "对方单位",
-          "对方开户行", "对方帐号", "合同签订日期", "合同生效日期", "合同期限", "合同终止日期", "合同中止日期", "合同状态",
-          "签约人", "对方签约人", "对应续约合同编号", "提交日期", "流转结束日期", "流转通过", "起租日期", "终止日期" });
+            "对方开户行", "对方帐号", "合同签订日期", "合同生效日期", "合同期限", "合同终止日期", "合同中止日期",
+            "合同状态", "签约人", "对方签约人", "对应续约合同编号", "提交日期", "流转结束日期", "流转通过", "起租日期",
+            "终止日期" });
     DemoInsert &tenancies = writer.into(QStringLiteral("合同单元信息"), { "合同ID", "单元ID", "起始日期", "终止日期" });
 
     const int earliest = monthIndex(context.year - 2, 1);
@@ -143,7 +158,7 @@ void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
 
         // Start month and term.
         int startMonth = earliest + (ordinaryOrdinal++ * 7) % qMax(1, span + 1);
-        int term = random.chance(500) ? 24 : 36;
+        int term = random.chance(500) ? 36 : 48; // still running today, whatever month it started
         switch (plan.kind) {
         case Kind::Expired:
             startMonth = earliest;
@@ -207,7 +222,7 @@ void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
         }
         // The first unit is the one with the smallest S_ID.
         std::sort(lease.units.begin(), lease.units.end(),
-                  [&](int a, int b) { return context.units[a].id < context.units[b].id; });
+            [&](int a, int b) { return context.units[a].id < context.units[b].id; });
         if (plan.kind == Kind::Expired)
             previousUnit = lease.units.front();
 
@@ -243,33 +258,18 @@ void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
             effective = lease.start.addMonths(-1);
             contractEnd = lease.end.addMonths(1);
         }
-        const QString department = officeRecord.code == QLatin1String("21") ? QStringLiteral("0301") : QStringLiteral("0302");
-        contracts.row({ id,
-                        lease.number,
-                        QStringLiteral("%1租赁合同").arg(location),
-                        "01",
-                        department,
-                        customer.code,
-                        money(lease.rent * term),
-                        plan.kind == Kind::NoArea ? QVariant() : money(area),
-                        plan.kind == Kind::NoLocation ? QVariant() : QVariant(location),
-                        plan.kind == Kind::NoCounterparty ? QVariant() : QVariant(QString::fromUtf8(customer.name)),
-                        "中国工商银行上海分行",
-                        QStringLiteral("1001%1").arg(random.between(10000000, 99999999)),
-                        isoDate(lease.start.addDays(-15)),
-                        isoDate(effective),
-                        term,
-                        isoDate(contractEnd),
-                        text(isoDate(lease.stopped)),
-                        status,
-                        department == QLatin1String("0301") ? "冯雪" : "何军",
-                        QStringLiteral("%1代表").arg(QString::fromUtf8(customer.name).left(2)),
-                        plan.kind == Kind::Successor ? QVariant(previousNumber) : QVariant(),
-                        isoDate(lease.start.addDays(-25)),
-                        isoDate(lease.start.addDays(-18)),
-                        1,
-                        isoDate(lease.start),
-                        isoDate(lease.end) });
+        const QString department
+            = officeRecord.code == QLatin1String("21") ? QStringLiteral("0301") : QStringLiteral("0302");
+        contracts.row({ id, lease.number, QStringLiteral("%1租赁合同").arg(location), "01", department, customer.code,
+            money(lease.rent * term), plan.kind == Kind::NoArea ? QVariant() : money(area),
+            plan.kind == Kind::NoLocation ? QVariant() : QVariant(location),
+            plan.kind == Kind::NoCounterparty ? QVariant() : QVariant(QString::fromUtf8(customer.name)),
+            "中国工商银行上海分行", QStringLiteral("1001%1").arg(random.between(10000000, 99999999)),
+            isoDate(lease.start.addDays(-15)), isoDate(effective), term, isoDate(contractEnd),
+            text(isoDate(lease.stopped)), status, department == QLatin1String("0301") ? "冯雪" : "何军",
+            QStringLiteral("%1代表").arg(QString::fromUtf8(customer.name).left(2)),
+            plan.kind == Kind::Successor ? QVariant(previousNumber) : QVariant(), isoDate(lease.start.addDays(-25)),
+            isoDate(lease.start.addDays(-18)), 1, isoDate(lease.start), isoDate(lease.end) });
 
         // Tenancies: open while the lease runs, closed at its end or early end.
         QDate coverEnds;

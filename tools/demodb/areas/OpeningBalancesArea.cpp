@@ -1,18 +1,15 @@
 #include "OpeningBalancesArea.h"
 
+#include <set>
+
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoInsert.h"
 #include "DemoWriter.h"
 
-#include <set>
-
 namespace demodb {
 
-QStringList OpeningBalancesArea::tables() const
-{
-    return { QStringLiteral("WYZQ"), QStringLiteral("WYSZ") };
-}
+QStringList OpeningBalancesArea::tables() const { return { QStringLiteral("WYZQ"), QStringLiteral("WYSZ") }; }
 
 void OpeningBalancesArea::fill(DemoContext &context, DemoWriter &writer) const
 {

@@ -9,86 +9,105 @@ namespace demodb {
 
 namespace {
 
-struct Department
-{
-    const char *code;
-    const char *name;
-    const char *category;
-    int position; // 显示协调位置: differs from the code order among the children of 01
-};
+    struct Department
+    {
+        const char *code;
+        const char *name;
+        const char *category;
+        int position; // 显示协调位置: differs from the code order among the children of 01
+    };
 
-const Department departments[] = {
-    { "01", "公司总部", "01", 1 },         { "0101", "总经理办公室", "01", 1 }, { "0102", "人事部", "01", 4 },
-    { "010201", "招聘组", "01", 1 },       { "0103", "财务部", "01", 3 },       { "0104", "合同管理部", "01", 5 },
-    { "02", "住宅物业部", "02", 2 },       { "0201", "住宅客服组", "02", 1 },   { "03", "商业物业部", "02", 3 },
-    { "0301", "商业中心管理部", "02", 1 }, { "0302", "写字楼管理部", "02", 2 }, { "04", "工程部", "01", 4 },
-    { "0401", "维修班", "01", 1 },         { "0402", "绿化班", "01", 2 },       { "05", "物业服务部", "02", 5 },
-    { "0501", "保洁组", "02", 1 },
-};
+    const Department departments[] = {
+        { "01", "公司总部", "01", 1 },
+        { "0101", "总经理办公室", "01", 1 },
+        { "0102", "人事部", "01", 4 },
+        { "010201", "招聘组", "01", 1 },
+        { "0103", "财务部", "01", 3 },
+        { "0104", "合同管理部", "01", 5 },
+        { "02", "住宅物业部", "02", 2 },
+        { "0201", "住宅客服组", "02", 1 },
+        { "03", "商业物业部", "02", 3 },
+        { "0301", "商业中心管理部", "02", 1 },
+        { "0302", "写字楼管理部", "02", 2 },
+        { "04", "工程部", "01", 4 },
+        { "0401", "维修班", "01", 1 },
+        { "0402", "绿化班", "01", 2 },
+        { "05", "物业服务部", "02", 5 },
+        { "0501", "保洁组", "02", 1 },
+    };
 
-struct Post
-{
-    const char *code;
-    const char *name;
-    const char *department;
-    const char *category;
-    const char *holder; // current holder, nullptr = vacant
-};
+    struct Post
+    {
+        const char *code;
+        const char *name;
+        const char *department;
+        const char *category;
+        const char *holder; // current holder, nullptr = vacant
+    };
 
-const Post posts[] = {
-    { "G01", "总经理", "0101", "01", "1008" },        { "G02", "人事部经理", "0102", "01", "1003" },
-    { "G03", "招聘专员", "010201", "02", "1014" },    { "G04", "财务部经理", "0103", "01", "1009" },
-    { "G05", "合同管理部经理", "0104", "01", "1004" }, { "G06", "合同会计", "0104", "02", "1009" },
-    { "G07", "住宅物业部经理", "02", "01", "1001" },  { "G08", "客服主管", "0201", "04", "1010" },
-    { "G09", "商业物业部经理", "03", "01", "1002" },  { "G10", "商业中心主管", "0301", "01", "1011" },
-    { "G11", "写字楼主管", "0302", "01", "1002" },    { "G12", "写字楼客服", "0302", "04", "1012" },
-    { "G13", "工程部经理", "04", "01", "1016" },      { "G14", "维修班长", "0401", "03", "1005" },
-    { "G15", "绿化工", "0402", "03", "1013" },        { "G16", "客服专员", "0201", "04", "1006" },
-    { "G17", "办公室文员", "0101", "04", "901" },     { "G18", "人事专员", "0102", "02", "10017" },
-    { "G19", "维修工", "0401", "03", nullptr },
-};
+    const Post posts[] = {
+        { "G01", "总经理", "0101", "01", "1008" },
+        { "G02", "人事部经理", "0102", "01", "1003" },
+        { "G03", "招聘专员", "010201", "02", "1014" },
+        { "G04", "财务部经理", "0103", "01", "1009" },
+        { "G05", "合同管理部经理", "0104", "01", "1004" },
+        { "G06", "合同会计", "0104", "02", "1009" },
+        { "G07", "住宅物业部经理", "02", "01", "1001" },
+        { "G08", "客服主管", "0201", "04", "1010" },
+        { "G09", "商业物业部经理", "03", "01", "1002" },
+        { "G10", "商业中心主管", "0301", "01", "1011" },
+        { "G11", "写字楼主管", "0302", "01", "1002" },
+        { "G12", "写字楼客服", "0302", "04", "1012" },
+        { "G13", "工程部经理", "04", "01", "1016" },
+        { "G14", "维修班长", "0401", "03", "1005" },
+        { "G15", "绿化工", "0402", "03", "1013" },
+        { "G16", "客服专员", "0201", "04", "1006" },
+        { "G17", "办公室文员", "0101", "04", "901" },
+        { "G18", "人事专员", "0102", "02", "10017" },
+        { "G19", "维修工", "0401", "03", nullptr },
+    };
 
-struct Person
-{
-    const char *number;
-    const char *name;
-    const char *sex;
-    int age;
-    int serviceYears;
-    const char *post;  // main post in 员工档案.岗位编号, nullptr = none
-    int departedDays;  // days before today they left; 0 = employed
-    const char *education;
-    const char *trade;
-};
+    struct Person
+    {
+        const char *number;
+        const char *name;
+        const char *sex;
+        int age;
+        int serviceYears;
+        const char *post; // main post in 员工档案.岗位编号, nullptr = none
+        int departedDays; // days before today they left; 0 = employed
+        const char *education;
+        const char *trade;
+    };
 
-const Person people[] = {
-    { "1001", "张伟", "男", 40, 12, "G07", 0, "本科", "无" },
-    { "1002", "李娜", "女", 38, 10, "G09", 0, "硕士", "无" },
-    { "1003", "王芳", "女", 45, 15, "G02", 0, "本科", "无" },
-    { "1004", "刘洋", "男", 36, 8, "G05", 0, "本科", "无" },
-    { "1005", "陈静", "女", 33, 6, "G14", 0, "中专", "电工" },
-    { "1006", "赵磊", "男", 29, 4, "G16", 120, "大专", "无" }, // left, yet still holds his post
-    { "1007", "孙丽", "女", 27, 3, nullptr, 0, "大专", "保洁员" },
-    { "1008", "周强", "男", 52, 20, "G01", 0, "硕士", "无" },
-    { "1009", "吴敏", "女", 41, 14, "G04", 0, "本科", "无" },
-    { "1010", "郑浩", "男", 31, 5, "G08", 0, "大专", "无" },
-    { "1011", "冯雪", "女", 35, 7, "G10", 0, "本科", "无" },
-    { "1012", "何军", "男", 28, 3, "G12", 0, "大专", "无" },
-    { "1013", "马丽", "女", 46, 11, "G15", 0, "无", "绿化工" },
-    { "1014", "高峰", "男", 26, 2, "G03", 0, "本科", "无" },
-    { "1016", "林涛", "男", 49, 18, "G13", 0, "本科", "水暖工" },
-    { "901", "黄磊", "男", 24, 1, "G17", 0, "大专", "无" },
-    { "10017", "杨洁", "女", 30, 4, "G18", 0, "本科", "无" },
-    { "1018", "罗斌", "男", 55, 16, nullptr, 1100, "中专", "保安员" },
-};
+    const Person people[] = {
+        { "1001", "张伟", "男", 40, 12, "G07", 0, "本科", "无" },
+        { "1002", "李娜", "女", 38, 10, "G09", 0, "硕士", "无" },
+        { "1003", "王芳", "女", 45, 15, "G02", 0, "本科", "无" },
+        { "1004", "刘洋", "男", 36, 8, "G05", 0, "本科", "无" },
+        { "1005", "陈静", "女", 33, 6, "G14", 0, "中专", "电工" },
+        { "1006", "赵磊", "男", 29, 4, "G16", 120, "大专", "无" }, // left, yet still holds his post
+        { "1007", "孙丽", "女", 27, 3, nullptr, 0, "大专", "保洁员" },
+        { "1008", "周强", "男", 52, 20, "G01", 0, "硕士", "无" },
+        { "1009", "吴敏", "女", 41, 14, "G04", 0, "本科", "无" },
+        { "1010", "郑浩", "男", 31, 5, "G08", 0, "大专", "无" },
+        { "1011", "冯雪", "女", 35, 7, "G10", 0, "本科", "无" },
+        { "1012", "何军", "男", 28, 3, "G12", 0, "大专", "无" },
+        { "1013", "马丽", "女", 46, 11, "G15", 0, "无", "绿化工" },
+        { "1014", "高峰", "男", 26, 2, "G03", 0, "本科", "无" },
+        { "1016", "林涛", "男", 49, 18, "G13", 0, "本科", "水暖工" },
+        { "901", "黄磊", "男", 24, 1, "G17", 0, "大专", "无" },
+        { "10017", "杨洁", "女", 30, 4, "G18", 0, "本科", "无" },
+        { "1018", "罗斌", "男", 55, 16, nullptr, 1100, "中专", "保安员" },
+    };
 
 } // namespace
 
 QStringList OrganisationArea::tables() const
 {
     return { QStringLiteral("职能部门类别"), QStringLiteral("职能部门new"), QStringLiteral("上级部门new"),
-             QStringLiteral("岗位类别"),     QStringLiteral("岗位信息new"), QStringLiteral("员工档案"),
-             QStringLiteral("岗位员工new") };
+        QStringLiteral("岗位类别"), QStringLiteral("岗位信息new"), QStringLiteral("员工档案"),
+        QStringLiteral("岗位员工new") };
 }
 
 void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
@@ -100,23 +119,24 @@ void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
     categories.row({ "01", "管理部门" });
     categories.row({ "02", "物业管理部门" });
 
-    DemoInsert &departmentRows = writer.into(
-        QStringLiteral("职能部门new"),
-        { "职能部门编号", "职能部门名称", "职能部门类别代号", "终止日期", "显示协调位置", "职能部门ID", "起始日期", "序号" });
+    DemoInsert &departmentRows = writer.into(QStringLiteral("职能部门new"),
+        { "职能部门编号", "职能部门名称", "职能部门类别代号", "终止日期", "显示协调位置", "职能部门ID", "起始日期",
+            "序号" });
     int departmentId = 1;
     for (const Department &department : departments) {
         // 05 is dissolved a year ago; its child 0501 is left behind as a hidden orphan subtree.
         const bool dissolved = qstrcmp(department.code, "05") == 0;
         departmentRows.row({ department.code, department.name, department.category,
-                             dissolved ? QVariant(isoDate(today.addYears(-1))) : QVariant(), department.position,
-                             departmentId++, founded, department.position });
+            dissolved ? QVariant(isoDate(today.addYears(-1))) : QVariant(), department.position, departmentId++,
+            founded, department.position });
         context.departments.push_back(QString::fromUtf8(department.code));
     }
 
     // One link per department; roots have '' and one root NULL. 0201 moved from 03 to 02 a year
     // ago (the newer row is current); 0402's only link is dated in the future and already counts.
     const QString moved = isoDate(QDate(context.year - 1, 1, 1));
-    DemoInsert &links = writer.into(QStringLiteral("上级部门new"), { "职能部门编号", "上级部门编号", "起始日期", "终止日期" });
+    DemoInsert &links
+        = writer.into(QStringLiteral("上级部门new"), { "职能部门编号", "上级部门编号", "起始日期", "终止日期" });
     links.row({ "01", "", founded, QVariant() });
     links.row({ "0101", "01", founded, QVariant() });
     links.row({ "0102", "01", founded, QVariant() });
@@ -141,10 +161,11 @@ void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
     postCategories.row({ "03", "操作岗" });
     postCategories.row({ "04", "服务岗" });
 
-    DemoInsert &postRows = writer.into(QStringLiteral("岗位信息new"), { "岗位代号", "岗位名称", "职能部门代号", "岗位类别代号", "工号" });
+    DemoInsert &postRows = writer.into(
+        QStringLiteral("岗位信息new"), { "岗位代号", "岗位名称", "职能部门代号", "岗位类别代号", "工号" });
     for (const Post &post : posts)
         postRows.row({ post.code, post.name, post.department, post.category,
-                       post.holder ? QVariant(QString::fromUtf8(post.holder)) : QVariant() });
+            post.holder ? QVariant(QString::fromUtf8(post.holder)) : QVariant() });
 
     auto departmentOf = [](const char *postCode) {
         for (const Post &post : posts) {
@@ -154,11 +175,10 @@ void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
         return QString();
     };
 
-    DemoInsert &employees = writer.into(
-        QStringLiteral("员工档案"),
+    DemoInsert &employees = writer.into(QStringLiteral("员工档案"),
         { "工号", "帐号密码", "姓名", "离职日期", "岗位编号", "正式工号", "临时工号", "身份证号码", "性别", "出生日期",
-          "民族", "籍贯", "婚姻状况", "家庭地址", "手机号码", "紧急联系人", "紧急联系电话", "学历", "职称", "技能等级",
-          "政治面貌", "工种", "合同类型", "类型", "职务职位", "参加工作日期", "入职日期", "岗位薪金" });
+            "民族", "籍贯", "婚姻状况", "家庭地址", "手机号码", "紧急联系人", "紧急联系电话", "学历", "职称",
+            "技能等级", "政治面貌", "工种", "合同类型", "类型", "职务职位", "参加工作日期", "入职日期", "岗位薪金" });
     SplitMix64 random = context.random(name());
     int ordinal = 0;
     for (const Person &person : people) {
@@ -176,42 +196,26 @@ void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
             if (person.post && qstrcmp(candidate.code, person.post) == 0)
                 postName = QString::fromUtf8(candidate.name);
         }
-        employees.row({ number,
-                        QStringLiteral("demo") + number,
-                        person.name,
-                        person.departedDays ? QVariant(isoDate(today.addDays(-person.departedDays))) : QVariant(),
-                        text(post),
-                        noFormalNumber ? QVariant() : QVariant(QStringLiteral("%1").arg(200000 + ordinal)),
-                        temporary ? QVariant(QStringLiteral("%1").arg(900000 + ordinal)) : QVariant(),
-                        identity,
-                        person.sex,
-                        isoDate(born),
-                        "汉族",
-                        "上海",
-                        person.age > 28 ? "已婚" : "未婚",
-                        QStringLiteral("上海市长宁区仙霞路%1号").arg(random.between(10, 999)),
-                        QStringLiteral("139%1").arg(random.between(10000000, 99999999)),
-                        QStringLiteral("%1家属").arg(QString::fromUtf8(person.name)),
-                        QStringLiteral("138%1").arg(random.between(10000000, 99999999)),
-                        person.education,
-                        person.age > 40 ? "工程师" : "无",
-                        qstrcmp(person.trade, "无") == 0 ? "无" : "中级工",
-                        person.age > 35 ? "中共党员" : "群众",
-                        person.trade,
-                        "固定期限",
-                        "正式",
-                        text(postName),
-                        isoDate(born.addYears(22)),
-                        isoDate(joined),
-                        money(random.between(40, 150) * 10000) });
+        employees.row({ number, QStringLiteral("demo") + number, person.name,
+            person.departedDays ? QVariant(isoDate(today.addDays(-person.departedDays))) : QVariant(), text(post),
+            noFormalNumber ? QVariant() : QVariant(QStringLiteral("%1").arg(200000 + ordinal)),
+            temporary ? QVariant(QStringLiteral("%1").arg(900000 + ordinal)) : QVariant(), identity, person.sex,
+            isoDate(born), "汉族", "上海", person.age > 28 ? "已婚" : "未婚",
+            QStringLiteral("上海市长宁区仙霞路%1号").arg(random.between(10, 999)),
+            QStringLiteral("139%1").arg(random.between(10000000, 99999999)),
+            QStringLiteral("%1家属").arg(QString::fromUtf8(person.name)),
+            QStringLiteral("138%1").arg(random.between(10000000, 99999999)), person.education,
+            person.age > 40 ? "工程师" : "无", qstrcmp(person.trade, "无") == 0 ? "无" : "中级工",
+            person.age > 35 ? "中共党员" : "群众", person.trade, "固定期限", "正式", text(postName),
+            isoDate(born.addYears(22)), isoDate(joined), money(random.between(40, 150) * 10000) });
         context.employees.push_back({ number, QString::fromUtf8(person.name),
-                                      person.post ? departmentOf(person.post) : QString(), post,
-                                      person.departedDays != 0 });
+            person.post ? departmentOf(person.post) : QString(), post, person.departedDays != 0 });
     }
 
     // Current assignments match the posts' holders; 1002 and 1009 hold a part-time post in another
     // department; 1007 only has an ended assignment, so the login offers no post.
-    DemoInsert &assignments = writer.into(QStringLiteral("岗位员工new"), { "ID", "员工代号", "岗位代号", "主要岗位", "离岗日期" });
+    DemoInsert &assignments
+        = writer.into(QStringLiteral("岗位员工new"), { "ID", "员工代号", "岗位代号", "主要岗位", "离岗日期" });
     int assignment = 1;
     auto assign = [&](const char *employee, const char *post, int main, const QDate &left) {
         assignments.row({ assignment++, employee, post, main, left.isValid() ? QVariant(isoDate(left)) : QVariant() });

@@ -9,7 +9,8 @@ namespace demodb {
 
 QStringList ParkingArea::tables() const
 {
-    return { QStringLiteral("车库名"), QStringLiteral("车位说明表"), QStringLiteral("车位申请登记表"), QStringLiteral("车位产权") };
+    return { QStringLiteral("车库名"), QStringLiteral("车位说明表"), QStringLiteral("车位申请登记表"),
+        QStringLiteral("车位产权") };
 }
 
 void ParkingArea::fill(DemoContext &context, DemoWriter &writer) const
@@ -56,13 +57,17 @@ void ParkingArea::fill(DemoContext &context, DemoWriter &writer) const
         int startYearsBack;
     };
     const Renter renters[] = {
-        { "21", 0, "南京西路100号", "钱进", "沪A12345", 2 },  { "21", 1, nullptr, "孙悦", "沪B67890", 1 },
-        { "21", -1, "南京西路110号", "周全", nullptr, 1 },     { "21", 4, "南京西路120号", nullptr, "沪C24680", 0 },
-        { "22", 0, "淮海中路100号", "吴桐", "沪D13579", 2 },  { "22", 1, nullptr, nullptr, "沪E11223", 1 },
-        { "22", 4, "淮海中路120号", "郑好", "沪F44556", 0 },  { "21", 5, "南京西路130号", "王东", "沪G77889", 1 },
+        { "21", 0, "南京西路100号", "钱进", "沪A12345", 2 },
+        { "21", 1, nullptr, "孙悦", "沪B67890", 1 },
+        { "21", -1, "南京西路110号", "周全", nullptr, 1 },
+        { "21", 4, "南京西路120号", nullptr, "沪C24680", 0 },
+        { "22", 0, "淮海中路100号", "吴桐", "沪D13579", 2 },
+        { "22", 1, nullptr, nullptr, "沪E11223", 1 },
+        { "22", 4, "淮海中路120号", "郑好", "沪F44556", 0 },
+        { "21", 5, "南京西路130号", "王东", "沪G77889", 1 },
     };
-    DemoInsert &registrations = writer.into(QStringLiteral("车位申请登记表"),
-                                            { "登记ID", "管理处", "车库编号", "车位编号", "地址", "车主姓名", "牌照号" });
+    DemoInsert &registrations = writer.into(
+        QStringLiteral("车位申请登记表"), { "登记ID", "管理处", "车库编号", "车位编号", "地址", "车主姓名", "牌照号" });
     int registration = 1;
     for (const Renter &renter : renters) {
         const int office = context.officeIndex(QString::fromUtf8(renter.office));
@@ -73,10 +78,10 @@ void ParkingArea::fill(DemoContext &context, DemoWriter &writer) const
         }
         const Space *space = renter.space >= 0 ? ofOffice[renter.space] : nullptr;
         registrations.row({ registration, renter.office, space ? space->garage : QStringLiteral("A"),
-                            space ? QVariant(space->number) : QVariant(),
-                            renter.address ? QVariant(QString::fromUtf8(renter.address)) : QVariant(),
-                            renter.payer ? QVariant(QString::fromUtf8(renter.payer)) : QVariant(),
-                            renter.plate ? QVariant(QString::fromUtf8(renter.plate)) : QVariant() });
+            space ? QVariant(space->number) : QVariant(),
+            renter.address ? QVariant(QString::fromUtf8(renter.address)) : QVariant(),
+            renter.payer ? QVariant(QString::fromUtf8(renter.payer)) : QVariant(),
+            renter.plate ? QVariant(QString::fromUtf8(renter.plate)) : QVariant() });
         DemoContext::ParkingRenter record;
         record.id = registration;
         record.office = office;
@@ -97,10 +102,8 @@ void ParkingArea::fill(DemoContext &context, DemoWriter &writer) const
         const char *owner;
         const char *plate;
     };
-    const Owner owners[] = { { "21", 2, "陈小春", "沪H10101" },
-                             { "21", 6, "上海华联实业有限公司", nullptr },
-                             { "22", 2, "林月", "沪J20202" },
-                             { "22", 6, nullptr, "沪K30303" } };
+    const Owner owners[] = { { "21", 2, "陈小春", "沪H10101" }, { "21", 6, "上海华联实业有限公司", nullptr },
+        { "22", 2, "林月", "沪J20202" }, { "22", 6, nullptr, "沪K30303" } };
     int ownership = 101;
     for (const Owner &owner : owners) {
         const int office = context.officeIndex(QString::fromUtf8(owner.office));
@@ -109,9 +112,9 @@ void ParkingArea::fill(DemoContext &context, DemoWriter &writer) const
             if (space.office == office)
                 ofOffice.push_back(&space);
         }
-        ownerships.row({ ownership, ofOffice[owner.space]->id,
-                         owner.owner ? QVariant(QString::fromUtf8(owner.owner)) : QVariant(),
-                         owner.plate ? QVariant(QString::fromUtf8(owner.plate)) : QVariant() });
+        ownerships.row(
+            { ownership, ofOffice[owner.space]->id, owner.owner ? QVariant(QString::fromUtf8(owner.owner)) : QVariant(),
+                owner.plate ? QVariant(QString::fromUtf8(owner.plate)) : QVariant() });
         DemoContext::ParkingOwner record;
         record.id = ownership;
         record.office = office;

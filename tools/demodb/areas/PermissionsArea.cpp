@@ -1,34 +1,36 @@
 #include "PermissionsArea.h"
 
+#include <vector>
+
 #include "DemoContext.h"
 #include "DemoInsert.h"
 #include "DemoWriter.h"
-
-#include <vector>
 
 namespace demodb {
 
 namespace {
 
-// The program the rows apply to: the executable's base name.
-const char program[] = "Orvandel";
+    // The program the rows apply to: the executable's base name.
+    const char program[] = "Orvandel";
 
-// Menu entries of the report windows, named after the windows they open.
-struct Group
-{
-    const char *id;
-    std::vector<const char *> entries;
-};
+    // Menu entries of the report windows, named after the windows they open.
+    struct Group
+    {
+        const char *id;
+        std::vector<const char *> entries;
+    };
 
-const Group groups[] = {
-    { "01", { "Frm小区收缴率", "Frm小区收缴率比较", "Frm小区旧欠收缴率比较", "Frm小区收缴率同期比较", "Frm小区纵向收缴率比较" } },
-    { "02",
-      { "Frm商用物业收缴率横向比", "Frm商用物业收缴率纵向比", "frm综合月报表B", "frm收款日报表", "frm租金收缴情况",
-        "frm房源一览表", "Frm客户信息一览表" } },
-    { "03", { "frm合同管理", "frm合同收款处理", "frm合同收付款统计", "frm合同履行计划" } },
-    { "04", { "frm工资汇总表", "frm工资明细统计", "frm工资项目按年月统计" } },
-    { "05", { "frm员工档案", "frm人事统计信息" } },
-};
+    const Group groups[] = {
+        { "01",
+            { "Frm小区收缴率", "Frm小区收缴率比较", "Frm小区旧欠收缴率比较", "Frm小区收缴率同期比较",
+                "Frm小区纵向收缴率比较" } },
+        { "02",
+            { "Frm商用物业收缴率横向比", "Frm商用物业收缴率纵向比", "frm综合月报表B", "frm收款日报表",
+                "frm租金收缴情况", "frm房源一览表", "Frm客户信息一览表" } },
+        { "03", { "frm合同管理", "frm合同收款处理", "frm合同收付款统计", "frm合同履行计划" } },
+        { "04", { "frm工资汇总表", "frm工资明细统计", "frm工资项目按年月统计" } },
+        { "05", { "frm员工档案", "frm人事统计信息" } },
+    };
 
 } // namespace
 
@@ -39,7 +41,8 @@ QStringList PermissionsArea::tables() const
 
 void PermissionsArea::fill(DemoContext &, DemoWriter &writer) const
 {
-    DemoInsert &privileges = writer.into(QStringLiteral("GroupPrivilege"), { "GroupID", "FormName", "Popedom", "Memo" });
+    DemoInsert &privileges
+        = writer.into(QStringLiteral("GroupPrivilege"), { "GroupID", "FormName", "Popedom", "Memo" });
     for (const Group &group : groups) {
         for (const char *entry : group.entries)
             privileges.row({ group.id, entry, 1, program });
@@ -59,10 +62,19 @@ void PermissionsArea::fill(DemoContext &, DemoWriter &writer) const
         int granted;
     };
     const Grant rows[] = {
-        { "01", "G09", 1 }, { "02", "G09", 1 }, { "04", "G09", 1 }, { "09", "G09", 1 },
+        { "01", "G09", 1 },
+        { "02", "G09", 1 },
+        { "04", "G09", 1 },
+        { "09", "G09", 1 },
         { "03", "G09", 0 }, // not granted: ignored
-        { "02", "G11", 1 }, { "01", "G07", 1 }, { "05", "G02", 1 }, { "03", "G05", 1 },
-        { "01", "G14", 1 }, { "04", "G14", 1 }, { "04", "G04", 1 }, { "05", "G18", 1 },
+        { "02", "G11", 1 },
+        { "01", "G07", 1 },
+        { "05", "G02", 1 },
+        { "03", "G05", 1 },
+        { "01", "G14", 1 },
+        { "04", "G14", 1 },
+        { "04", "G04", 1 },
+        { "05", "G18", 1 },
     };
     int id = 1;
     for (const Grant &grant : rows)

@@ -6,10 +6,7 @@
 
 namespace demodb {
 
-QStringList StreetBlocksArea::tables() const
-{
-    return { QStringLiteral("YWH"), QStringLiteral("YWH_FW") };
-}
+QStringList StreetBlocksArea::tables() const { return { QStringLiteral("YWH"), QStringLiteral("YWH_FW") }; }
 
 void StreetBlocksArea::fill(DemoContext &context, DemoWriter &writer) const
 {
@@ -22,7 +19,7 @@ void StreetBlocksArea::fill(DemoContext &context, DemoWriter &writer) const
         const char *office;
     };
     const Block named[] = { { "商业中心东区", "21" }, { "商业中心西区", "21" }, { "商业中心南区", "21" },
-                            { "写字楼北区", "22" },   { "写字楼南区", "22" } };
+        { "写字楼北区", "22" }, { "写字楼南区", "22" } };
     int id = 1;
     for (const Block &block : named) {
         const QString office = QString::fromUtf8(block.office);

@@ -1,0 +1,686 @@
+// The demo database generator: deterministic, every table it owns filled, every relation
+// resolved, every bill pattern the collection-rate and monthly reports tell apart present,
+// and the demo logins as documented.
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DemoArea.h"
+#include "DemoDates.h"
+#include "DemoError.h"
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
+
+using demodb::DemoGenerator;
+using demodb::DemoOptions;
+
+namespace {
+
+// The databases the tests read: the demo on an ordinary day, on a leap day, on a day early in
+// January (month arithmetic across the year), and a small estate of explicit counts.
+struct Sample
+{
+    const char *key;
+    const char *today;
+    int offices;
+    int buildings;
+    int units;
+    int years;
+};
+
+const Sample samples[] = {
+    { "demo", "2024-05-15", 4, 0, 0, 4 },
+    { "leap-day", "2024-02-29", 4, 0, 0, 4 },
+    { "early-january", "2025-01-03", 4, 0, 0, 4 },
+    { "counts", "2024-05-15", 5, 2, 3, 2 },
+};
+
+DemoOptions optionsFor(const Sample &sample, const QString &file)
+{
+    DemoOptions options;
+    options.out = file;
+    options.today = QDate::fromString(QString::fromLatin1(sample.today), Qt::ISODate);
+    options.offices = sample.offices;
+    options.buildings = sample.buildings;
+    options.units = sample.units;
+    options.years = sample.years;
+    return options;
+}
+
+} // namespace
+
+class DemoDbTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void sameSeedAndDayGiveSameDatabase();
+    void seedChangesTheData();
+    void ownedTableIsFilled_data();
+    void ownedTableIsFilled();
+    void foreignKeyResolves_data();
+    void foreignKeyResolves();
+    void billPatternOccurs_data();
+    void billPatternOccurs();
+    void invariantHolds_data();
+    void invariantHolds();
+    void demoLoginOffersPosts_data();
+    void demoLoginOffersPosts();
+    void specialPermission_data();
+    void specialPermission();
+    void departmentOffices_data();
+    void departmentOffices();
+    void explicitCountsShapeTheEstate();
+    void parsesOptions_data();
+    void parsesOptions();
+    void refusesMissingFolder();
+    void replacesExistingFile();
+
+private:
+    QString write(const DemoOptions &options);
+    static QStringList dump(const QString &connection);
+    static QString bindDays(QSqlQuery &query, const QString &connection, const QString &sql);
+    QStringList column(const QString &connection, const QString &sql, const QVariantList &values = {});
+
+    QTemporaryDir m_dir;
+};
+
+QString DemoDbTest::write(const DemoOptions &options)
+{
+    try {
+        DemoGenerator(options).run();
+    } catch (const demodb::DemoError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+void DemoDbTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    for (const Sample &sample : samples) {
+        const QString file = m_dir.filePath(QString::fromLatin1(sample.key) + QStringLiteral(".sqlite"));
+        const QString failure = write(optionsFor(sample, file));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(sample.key));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+    }
+}
+
+void DemoDbTest::cleanupTestCase()
+{
+    for (const Sample &sample : samples) {
+        QSqlDatabase::database(QString::fromLatin1(sample.key)).close();
+        QSqlDatabase::removeDatabase(QString::fromLatin1(sample.key));
+    }
+}
+
+QStringList DemoDbTest::dump(const QString &connection)
+{
+    QStringList lines;
+    QSqlDatabase db = QSqlDatabase::database(connection);
+    QSqlQuery objects(db);
+    objects.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    QStringList tables;
+    while (objects.next()) {
+        lines << objects.value(0).toString() + u' ' + objects.value(1).toString() + u' ' + objects.value(2).toString();
+        if (objects.value(0).toString() == QLatin1String("table"))
+            tables << objects.value(1).toString();
+    }
+    for (const QString &table : tables) {
+        QSqlQuery rows(db);
+        rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        while (rows.next()) {
+            QString line = table;
+            for (int i = 0; i < rows.record().count(); ++i) {
+                const QVariant value = rows.value(i);
+                line += u'|'
+                    + (value.isNull() ? QStringLiteral("NULL")
+                                      : QString::fromLatin1(value.typeName()) + u':' + value.toString());
+            }
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+QStringList DemoDbTest::column(const QString &connection, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(QSqlDatabase::database(connection));
+    if (!query.prepare(sql))
+        return { QStringLiteral("error: ") + query.lastError().text() };
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return { QStringLiteral("error: ") + query.lastError().text() };
+    QStringList result;
+    while (query.next())
+        result << query.value(0).toString();
+    return result;
+}
+
+// Fills the named day placeholders :T (today), :M (its month), :Y (its year) of a statement.
+QString DemoDbTest::bindDays(QSqlQuery &query, const QString &connection, const QString &sql)
+{
+    QDate today;
+    for (const Sample &sample : samples) {
+        if (connection == QLatin1String(sample.key))
+            today = QDate::fromString(QString::fromLatin1(sample.today), Qt::ISODate);
+    }
+    if (!query.prepare(sql))
+        return query.lastError().text();
+    if (sql.contains(QLatin1String(":T")))
+        query.bindValue(QStringLiteral(":T"), demodb::isoDate(today));
+    if (sql.contains(QLatin1String(":M")))
+        query.bindValue(QStringLiteral(":M"), demodb::monthText(demodb::monthIndex(today)));
+    if (sql.contains(QLatin1String(":Y")))
+        query.bindValue(QStringLiteral(":Y"), today.year());
+    if (!query.exec())
+        return query.lastError().text();
+    return QString();
+}
+
+void DemoDbTest::sameSeedAndDayGiveSameDatabase()
+{
+    const QString again = m_dir.filePath(QStringLiteral("again.sqlite"));
+    QCOMPARE(write(optionsFor(samples[0], again)), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("again"));
+        db.setDatabaseName(again);
+        QVERIFY(db.open());
+        const QStringList first = dump(QStringLiteral("demo"));
+        QVERIFY(first.size() > 10000);
+        QCOMPARE(dump(QStringLiteral("again")), first);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("again"));
+}
+
+void DemoDbTest::seedChangesTheData()
+{
+    DemoOptions options = optionsFor(samples[0], m_dir.filePath(QStringLiteral("seeded.sqlite")));
+    options.seed = 7;
+    QCOMPARE(write(options), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seeded"));
+        db.setDatabaseName(options.out);
+        QVERIFY(db.open());
+        QVERIFY(dump(QStringLiteral("seeded")) != dump(QStringLiteral("demo")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("seeded"));
+}
+
+void DemoDbTest::ownedTableIsFilled_data()
+{
+    QTest::addColumn<QString>("table");
+    for (const auto &area : DemoGenerator::areas()) {
+        for (const QString &table : area->tables())
+            QTest::addRow("%s: %s", qPrintable(area->name()), qPrintable(table)) << table;
+    }
+}
+
+void DemoDbTest::ownedTableIsFilled()
+{
+    QFETCH(QString, table);
+    for (const Sample &sample : samples) {
+        const QStringList count
+            = column(QString::fromLatin1(sample.key), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
+        QVERIFY2(count.size() == 1 && count.first().toInt() > 0,
+            qPrintable(QString::fromLatin1(sample.key) + u' ' + count.join(u',')));
+    }
+}
+
+void DemoDbTest::foreignKeyResolves_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("sql");
+    // Every relation the schema documents, read from the schema itself.
+    for (const Sample &sample : samples) {
+        const QString connection = QString::fromLatin1(sample.key);
+        const QStringList tables = column(connection,
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"
+                           " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        for (const QString &table : tables) {
+            QSqlQuery keys(QSqlDatabase::database(connection));
+            keys.exec(QStringLiteral(
+                "SELECT id, \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('%1') ORDER BY id, seq")
+                          .arg(table));
+            struct Key
+            {
+                QString parent;
+                QStringList from;
+                QStringList to;
+            };
+            std::map<int, Key> byId;
+            while (keys.next()) {
+                Key &key = byId[keys.value(0).toInt()];
+                key.parent = keys.value(1).toString();
+                key.from << keys.value(2).toString();
+                key.to << keys.value(3).toString();
+            }
+            for (const auto &[id, key] : byId) {
+                QStringList present;
+                QStringList match;
+                for (int i = 0; i < key.from.size(); ++i) {
+                    // NULL and '' refer to nothing.
+                    present << QStringLiteral("c.\"%1\" IS NOT NULL AND c.\"%1\" <> ''").arg(key.from[i]);
+                    match << QStringLiteral("p.\"%1\" = c.\"%2\"").arg(key.to[i], key.from[i]);
+                }
+                const QString sql = QStringLiteral("SELECT count(*) FROM \"%1\" c WHERE %2 AND NOT EXISTS"
+                                                   " (SELECT 1 FROM \"%3\" p WHERE %4)")
+                                        .arg(table, present.join(QStringLiteral(" AND ")), key.parent,
+                                            match.join(QStringLiteral(" AND ")));
+                QTest::addRow("%s: %s.%s -> %s.%s", sample.key, qPrintable(table), qPrintable(key.from.join(u',')),
+                    qPrintable(key.parent), qPrintable(key.to.join(u',')))
+                    << connection << sql;
+            }
+        }
+    }
+}
+
+void DemoDbTest::foreignKeyResolves()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, sql);
+    QCOMPARE(column(connection, sql), QStringList { QStringLiteral("0") });
+}
+
+void DemoDbTest::billPatternOccurs_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("sql");
+    struct Pattern
+    {
+        const char *name;
+        const char *where;
+    };
+    // Each names bills a collection-rate or monthly-report measure treats in its own way.
+    const Pattern patterns[] = {
+        { "collected in the bill month", "strftime('%Y%m', ZJ_SKRQ) = ZJ_CNY" },
+        { "collected later in the bill's year",
+            "strftime('%Y%m', ZJ_SKRQ) > ZJ_CNY AND substr(ZJ_SKRQ, 1, 4) = substr(ZJ_CNY, 1, 4)" },
+        { "collected in a later year", "substr(ZJ_SKRQ, 1, 4) > substr(ZJ_CNY, 1, 4)" },
+        { "prepaid", "strftime('%Y%m', ZJ_SKRQ) < ZJ_CNY" },
+        { "January bill prepaid in December",
+            "substr(ZJ_CNY, 5, 2) = '01' AND substr(ZJ_SKRQ, 6, 2) = '12'"
+            " AND CAST(substr(ZJ_SKRQ, 1, 4) AS INTEGER) + 1 = CAST(substr(ZJ_CNY, 1, 4) AS INTEGER)" },
+        { "bill of a coming month paid by today", "ZJ_CNY > :M AND ZJ_SKRQ <= :T" },
+        { "never collected", "ZJ_SKRQ IS NULL AND ZJ_CNY <= :M" },
+        { "refunded in the month collected", "strftime('%Y%m', ZJ_TKRQ) = strftime('%Y%m', ZJ_SKRQ)" },
+        { "refunded in a later month of the year",
+            "strftime('%Y%m', ZJ_TKRQ) > strftime('%Y%m', ZJ_SKRQ) AND substr(ZJ_TKRQ, 1, 4) = substr(ZJ_SKRQ, 1, 4)" },
+        { "refunded in the next year", "substr(ZJ_TKRQ, 1, 4) > substr(ZJ_SKRQ, 1, 4)" },
+        { "prepaid and refunded", "strftime('%Y%m', ZJ_SKRQ) < ZJ_CNY AND ZJ_TKRQ IS NOT NULL" },
+        { "changed in the bill month", "strftime('%Y%m', ZJ_BDRQ) = ZJ_CNY" },
+        { "changed after the bill month", "strftime('%Y%m', ZJ_BDRQ) > ZJ_CNY" },
+        { "March bill changed in December before",
+            "substr(ZJ_CNY, 5, 2) = '03' AND substr(ZJ_BDRQ, 6, 2) = '12'"
+            " AND CAST(substr(ZJ_BDRQ, 1, 4) AS INTEGER) + 1 = CAST(substr(ZJ_CNY, 1, 4) AS INTEGER)" },
+        { "early end entered after it took effect", "strftime('%Y%m', ZJ_TZRQ) > strftime('%Y%m', ZJ_JZRQ)" },
+        { "early end entered before it took effect", "strftime('%Y%m', ZJ_TZRQ) < strftime('%Y%m', ZJ_JZRQ)" },
+        { "bill after the early end, collected",
+            "ZJ_TZRQ IS NOT NULL AND ZJ_CNY >= strftime('%Y%m', ZJ_JZRQ) AND ZJ_SKRQ IS NOT NULL" },
+        { "bill before the early end", "ZJ_TZRQ IS NOT NULL AND ZJ_CNY < strftime('%Y%m', ZJ_JZRQ)" },
+        { "early end without the entry date", "ZJ_JZRQ IS NOT NULL AND ZJ_TZRQ IS NULL" },
+        { "entry date without the early end", "ZJ_TZRQ IS NOT NULL AND ZJ_JZRQ IS NULL" },
+        { "zero amount", "ZJ_JE = 0" },
+        { "credit", "ZJ_JE < 0" },
+        { "contract bill", "合同编号 IS NOT NULL" },
+        { "renter's parking bill", "DJ_ID IS NOT NULL AND ZJ_LX = '21' AND FWXZ_DH = '04'" },
+        { "owner's parking bill", "CW_ID IS NOT NULL AND ZJ_LX = '21' AND FWXZ_DH = '04'" },
+        { "collected today without a form (NULL)",
+            "ZJ_SKRQ = :T AND 票据入库单编号 IS NULL AND 发票号码 IS NULL AND (合同编号 IS NOT NULL OR DJ_ID IS NOT "
+            "NULL)" },
+        { "collected today without a form ('')",
+            "ZJ_SKRQ = :T AND 票据入库单编号 = '' AND 发票号码 = '' AND 合同编号 IS NOT NULL" },
+        { "collected today with a form", "ZJ_SKRQ = :T AND 发票号码 <> '' AND 合同编号 IS NOT NULL" },
+        { "collected in the last five days without a form",
+            "ZJ_SKRQ >= date(:T, '-5 day') AND ZJ_SKRQ < :T AND coalesce(发票号码, '') = '' AND 合同编号 IS NOT NULL" },
+        { "contract bill refunded today", "ZJ_TKRQ = :T AND 合同编号 IS NOT NULL" },
+        { "parking bill refunded today", "ZJ_TKRQ = :T AND DJ_ID IS NOT NULL" },
+    };
+    const char *const officeMonths[][2] = {
+        // collections above the receivable: a rate over 100 %
+        { "office month collected above its receivable",
+            "SELECT count(*) FROM (SELECT 管理处, ZJ_CNY,"
+            " sum(CASE WHEN (ZJ_BDRQ IS NULL OR strftime('%Y%m', ZJ_BDRQ) <= ZJ_CNY) AND ((ZJ_JZRQ IS NULL AND ZJ_TZRQ "
+            "IS NULL)"
+            " OR (ZJ_JZRQ IS NOT NULL AND ZJ_TZRQ IS NOT NULL AND (strftime('%Y%m', ZJ_TZRQ) > ZJ_CNY"
+            " OR strftime('%Y%m', ZJ_JZRQ) > ZJ_CNY))) THEN ZJ_JE ELSE 0 END) AS receivable,"
+            " sum(CASE WHEN strftime('%Y%m', ZJ_SKRQ) <= ZJ_CNY AND (ZJ_TKRQ IS NULL OR strftime('%Y%m', ZJ_TKRQ) > "
+            "ZJ_CNY)"
+            " THEN ZJ_JE ELSE 0 END) AS collected FROM 单据视图 WHERE ZJ_CNY <= :M GROUP BY 管理处, ZJ_CNY)"
+            " WHERE collected > receivable AND receivable > 0" },
+        // a month without bills between an office's first and last bill month
+        { "office month without bills",
+            "SELECT count(*) FROM (SELECT 管理处, count(DISTINCT ZJ_CNY) AS months,"
+            " (CAST(substr(max(ZJ_CNY), 1, 4) AS INTEGER) * 12 + CAST(substr(max(ZJ_CNY), 5, 2) AS INTEGER))"
+            " - (CAST(substr(min(ZJ_CNY), 1, 4) AS INTEGER) * 12 + CAST(substr(min(ZJ_CNY), 5, 2) AS INTEGER)) + 1 AS "
+            "span"
+            " FROM 单据视图 GROUP BY 管理处) WHERE months < span" },
+        { "commercial bill through the contract's first unit",
+            "SELECT count(*) FROM 商用_单据视图 v JOIN WYZJ ON WYZJ.ZJ_ID = v.ZJ_ID WHERE WYZJ.合同编号 IS NOT NULL" },
+    };
+    for (const Sample &sample : samples) {
+        const QString connection = QString::fromLatin1(sample.key);
+        for (const Pattern &pattern : patterns)
+            QTest::addRow("%s: %s", sample.key, pattern.name)
+                << connection << QStringLiteral("SELECT count(*) FROM WYZJ WHERE ") + QString::fromUtf8(pattern.where);
+        for (const auto &officeMonth : officeMonths)
+            QTest::addRow("%s: %s", sample.key, officeMonth[0]) << connection << QString::fromUtf8(officeMonth[1]);
+    }
+}
+
+void DemoDbTest::billPatternOccurs()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, sql);
+    QSqlQuery query(QSqlDatabase::database(connection));
+    const QString failure = bindDays(query, connection, sql);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(query.next());
+    QVERIFY2(query.value(0).toInt() > 0, "no such bill");
+}
+
+void DemoDbTest::invariantHolds_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("sql");
+    const char *const isoDay = "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'";
+    // Each statement counts the rows that break a rule; the rule holds when it counts none.
+    const QStringList rules = {
+        QStringLiteral("SELECT count(*) FROM WYZJ WHERE ZJ_SKRQ > :T OR ZJ_TKRQ > :T"),
+        QStringLiteral(
+            "SELECT count(*) FROM WYZJ WHERE ZJ_TKRQ IS NOT NULL AND (ZJ_SKRQ IS NULL OR ZJ_TKRQ < ZJ_SKRQ)"),
+        QStringLiteral("SELECT count(*) FROM WYZJ WHERE abs(ZJ_JE * 100 - round(ZJ_JE * 100)) > 0.000001"),
+        QStringLiteral(
+            "SELECT count(*) FROM WYZJ WHERE NOT (coalesce(ZJ_SKRQ, '2000-01-01') GLOB %1 AND coalesce(ZJ_TKRQ,"
+            " '2000-01-01') GLOB %1 AND coalesce(ZJ_BDRQ, '2000-01-01') GLOB %1 AND coalesce(ZJ_JZRQ, '2000-01-01')"
+            " GLOB %1 AND coalesce(ZJ_TZRQ, '2000-01-01') GLOB %1)")
+            .arg(QString::fromLatin1(isoDay)),
+        QStringLiteral(
+            "SELECT count(*) FROM WYZJ WHERE ZJ_CNY > strftime('%Y%m', date(:T, 'start of month', '+3 month'))"),
+        QStringLiteral("SELECT count(*) FROM WYSZ WHERE abs(SZ_je * 100 - round(SZ_je * 100)) > 0.000001"),
+        QStringLiteral("SELECT count(*) FROM WYZQ WHERE abs(QC_yszj * 100 - round(QC_yszj * 100)) > 0.000001"),
+        QStringLiteral("SELECT count(*) FROM 设置管理处 WHERE length(GYD_DH) <> 2"),
+        QStringLiteral("SELECT count(*) FROM SetupSFXM WHERE length(DH) <> 2"),
+        QStringLiteral("SELECT (SELECT count(*) FROM 设置管理处 WHERE GYD_DH LIKE '% %' OR GYD_DH LIKE '%''%')"
+                       " + (SELECT count(*) FROM 员工档案 WHERE 工号 LIKE '% %' OR 工号 GLOB '*[^0-9]*')"
+                       " + (SELECT count(*) FROM 合同信息 WHERE 合同编号 LIKE '% %')"
+                       " + (SELECT count(*) FROM 职能部门new WHERE 职能部门编号 GLOB '*[^0-9]*')"),
+        // every bill reaches exactly one office through the views
+        QStringLiteral("SELECT count(*) FROM WYZJ WHERE (SELECT count(*) FROM 单据视图 v WHERE v.ZJ_ID = WYZJ.ZJ_ID)"
+                       " + (SELECT count(*) FROM 商用_单据视图 v WHERE v.ZJ_ID = WYZJ.ZJ_ID) <> 1"),
+        // the statistics of employees in post join assignments to posts on both employee and post
+        QStringLiteral("SELECT count(*) FROM 岗位员工new j JOIN 岗位信息new p ON p.岗位代号 = j.岗位代号"
+                       " WHERE j.离岗日期 IS NULL AND coalesce(p.工号, '') <> j.员工代号"),
+        QStringLiteral(
+            "SELECT count(*) FROM 员工档案 e WHERE e.岗位编号 IS NOT NULL AND e.离职日期 IS NULL AND NOT EXISTS"
+            " (SELECT 1 FROM 岗位员工new j WHERE j.员工代号 = e.工号 AND j.岗位代号 = e.岗位编号 AND j.主要岗位 = 1"
+            " AND j.离岗日期 IS NULL)"),
+        QStringLiteral("SELECT count(*) FROM 岗位员工new WHERE 主要岗位 IS NULL"),
+        QStringLiteral("SELECT (SELECT count(*) FROM 业主属性 WHERE 颜色 IN (11451834, 16777215))"
+                       " + (SELECT count(*) FROM 客户属性 WHERE 颜色 IN (11451834, 16777215))"),
+        QStringLiteral(
+            "SELECT count(*) FROM 合同信息 c WHERE NOT EXISTS (SELECT 1 FROM 合同单元信息 u WHERE u.合同ID = c.ID)"),
+        QStringLiteral("SELECT count(*) FROM 合同信息 WHERE 合同名称 IS NULL OR 合同金额 IS NULL OR 客户编号 IS NULL"),
+        QStringLiteral("SELECT count(*) FROM 车位产权 WHERE ID IN (SELECT 登记ID FROM 车位申请登记表)"),
+        QStringLiteral(
+            "SELECT count(*) FROM WYZJ WHERE ZJ_SKRQ IS NOT NULL AND (合同编号 IS NOT NULL OR DJ_ID IS NOT NULL"
+            " OR CW_ID IS NOT NULL) AND (收款人 IS NULL OR 收款方式 NOT IN (SELECT 收款方式 FROM 收款方式列表))"),
+        QStringLiteral("SELECT count(*) FROM (SELECT 职能部门编号 FROM 上级部门new GROUP BY 职能部门编号, 起始日期 "
+                       "HAVING count(*) > 1)"),
+    };
+    for (const Sample &sample : samples) {
+        for (int i = 0; i < rules.size(); ++i)
+            QTest::addRow("%s: rule %d", sample.key, i + 1) << QString::fromLatin1(sample.key) << rules[i];
+    }
+}
+
+void DemoDbTest::invariantHolds()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, sql);
+    QSqlQuery query(QSqlDatabase::database(connection));
+    const QString failure = bindDays(query, connection, sql);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+}
+
+void DemoDbTest::demoLoginOffersPosts_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("posts");
+    QTest::addRow("1001, one post") << "1001" << QStringList { "住宅物业部 住宅物业部经理(主要)" };
+    QTest::addRow("1002, main and part-time post")
+        << "1002" << QStringList { "商业物业部 商业物业部经理(主要)", "写字楼管理部 写字楼主管(兼职)" };
+    QTest::addRow("1003, personnel") << "1003" << QStringList { "人事部 人事部经理(主要)" };
+    QTest::addRow("1004, contracts") << "1004" << QStringList { "合同管理部 合同管理部经理(主要)" };
+    QTest::addRow("1005, maintenance") << "1005" << QStringList { "维修班 维修班长(主要)" };
+    QTest::addRow("1006, departed") << "1006" << QStringList {};
+    QTest::addRow("1007, only an ended assignment") << "1007" << QStringList {};
+}
+
+void DemoDbTest::demoLoginOffersPosts()
+{
+    QFETCH(QString, user);
+    QFETCH(QStringList, posts);
+    const QString password = QStringLiteral("demo") + user;
+    QCOMPARE(column(QStringLiteral("demo"), QStringLiteral("Select 工号 From 员工档案 Where 工号 =? and 帐号密码=?"),
+                 { user, password }),
+        QStringList { user });
+    QCOMPARE(column(QStringLiteral("demo"), QStringLiteral("Select 工号 From 员工档案 Where 工号 =? and 帐号密码=?"),
+                 { user, QStringLiteral("demo") }),
+        QStringList {});
+    QStringList offered = column(QStringLiteral("demo"),
+        QStringLiteral("Select 职能部门new.职能部门名称 || ' ' || 岗位信息new.岗位名称 || '(' || CASE WHEN "
+                       "岗位员工new.主要岗位 = 1"
+                       " THEN '主要' ELSE '兼职' END || ')' From 岗位员工new"
+                       " Inner joIn 岗位信息new on 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
+                       " Inner joIn 职能部门new on 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+                       " Inner joIn 岗位类别 on 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
+                       " Inner joIn 职能部门类别 on 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
+                       " Inner joIn 员工档案 on 岗位员工new.员工代号 = 员工档案.工号"
+                       " Where 岗位员工new.员工代号=? and 员工档案.离职日期 is null AND (岗位员工new.离岗日期 IS NULL)"
+                       " ORDER BY 岗位员工new.主要岗位 DESC"),
+        { user });
+    QCOMPARE(offered, posts);
+}
+
+void DemoDbTest::specialPermission_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<int>("rows");
+    QTest::addRow("1002 sees every commercial office") << "商用项目管理"
+                                                       << "03"
+                                                       << "G09" << 1;
+    QTest::addRow("1002's part-time post does not") << "商用项目管理"
+                                                    << "0302"
+                                                    << "G11" << 0;
+    QTest::addRow("1001 does not") << "商用项目管理"
+                                   << "02"
+                                   << "G07" << 0;
+    QTest::addRow("1004 may choose any department") << "合同管理"
+                                                    << "0104"
+                                                    << "G05" << 1;
+    QTest::addRow("1003 sees the company, with a post row") << "人事"
+                                                            << "0102"
+                                                            << "G02" << 1;
+    QTest::addRow("finance has personnel at level 1") << "人事"
+                                                      << "0103"
+                                                      << "G04" << 1;
+}
+
+void DemoDbTest::specialPermission()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, department);
+    QFETCH(QString, post);
+    QFETCH(int, rows);
+    QCOMPARE(column(QStringLiteral("demo"),
+                 QStringLiteral(
+                     "SELECT count(*) From 专项审核权限表 WHERE (部门代号 = ?) AND (岗位代号 = ?) AND (类型 = ?)"),
+                 { department, post, kind }),
+        QStringList { QString::number(rows) });
+    if (kind == QLatin1String("人事")) {
+        // The personnel windows compare the department only.
+        QVERIFY(column(QStringLiteral("demo"),
+                    QStringLiteral("Select count(*) From 专项审核权限表 Where 类型 = '人事' AND 部门代号 =?"),
+                    { department })
+                    .first()
+                    .toInt()
+            >= 1);
+    }
+}
+
+void DemoDbTest::departmentOffices_data()
+{
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<int>("commercial");
+    QTest::addColumn<QStringList>("offices");
+    QTest::addRow("residential department") << "02" << 0 << QStringList { "01", "02", "03" };
+    QTest::addRow("commercial department") << "03" << 1 << QStringList { "21", "22" };
+    QTest::addRow("office building department") << "0302" << 1 << QStringList { "22" };
+    QTest::addRow("maintenance, restricted") << "0401" << 0 << QStringList { "02" };
+    QTest::addRow("commercial department, residential kind") << "03" << 0 << QStringList {};
+}
+
+void DemoDbTest::departmentOffices()
+{
+    QFETCH(QString, department);
+    QFETCH(int, commercial);
+    QFETCH(QStringList, offices);
+    QCOMPARE(column(QStringLiteral("demo"),
+                 QStringLiteral(
+                     "Select GYD_DH From 设置管理处 Inner Join 职能部门对应管理项目设置"
+                     " On 设置管理处.GYD_DH=职能部门对应管理项目设置.管理处代号"
+                     " Where 职能部门对应管理项目设置.职能部门编号=? AND 职能部门对应管理项目设置.终止日期 is Null"
+                     " AND 设置管理处.商用物业=? Order by length(GYD_DH),GYD_DH"),
+                 { department, commercial }),
+        offices);
+}
+
+void DemoDbTest::explicitCountsShapeTheEstate()
+{
+    const QString counts = QStringLiteral("counts");
+    QCOMPARE(column(counts, QStringLiteral("SELECT count(*) FROM 设置管理处 WHERE 商用物业 = 0")), QStringList { "5" });
+    QCOMPARE(column(counts,
+                 QStringLiteral("SELECT DISTINCT count(*) FROM 楼表 JOIN 设置管理处 ON GYD_DH = 管理处"
+                                " WHERE 商用物业 = 0 GROUP BY 管理处")),
+        QStringList { "2" });
+    QCOMPARE(column(counts,
+                 QStringLiteral("SELECT DISTINCT count(*) FROM 室表 JOIN 楼表 ON 楼表.L_ID = 室表.L_ID"
+                                " JOIN 设置管理处 ON GYD_DH = 管理处 WHERE 商用物业 = 0 GROUP BY 室表.L_ID")),
+        QStringList { "3" });
+    QCOMPARE(column(counts, QStringLiteral("SELECT min(ZJ_CNY) || '-' || max(ZJ_CNY) FROM WYZJ")),
+        QStringList { "202201-202408" });
+    QCOMPARE(
+        column(QStringLiteral("early-january"), QStringLiteral("SELECT min(ZJ_CNY) || '-' || max(ZJ_CNY) FROM WYZJ")),
+        QStringList { "202101-202504" });
+}
+
+void DemoDbTest::parsesOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    QTest::addColumn<QString>("shape"); // offices/buildings/units/years when accepted
+    QTest::addRow("demo") << QStringList { "--out", "a.sqlite", "--today", "2024-05-15" } << QString() << "4/0/0/4";
+    QTest::addRow("inline values") << QStringList { "--out=a.sqlite", "--seed=9" } << QString() << "4/0/0/4";
+    QTest::addRow("scale") << QStringList { "--out", "a.sqlite", "--scale", "10" } << QString() << "40/10/20/4";
+    QTest::addRow("counts") << QStringList { "--out", "a", "--offices", "6", "--buildings", "2", "--units", "8",
+        "--years", "3" } << QString()
+                            << "6/2/8/3";
+    QTest::addRow("no output") << QStringList { "--seed", "1" } << "--out FILE is required" << QString();
+    QTest::addRow("empty output") << QStringList { "--out=" } << "--out FILE is required" << QString();
+    QTest::addRow("unknown option") << QStringList { "--out", "a", "--size", "3" } << "unknown option \"--size\""
+                                    << QString();
+    QTest::addRow("stray argument") << QStringList { "a.sqlite" } << "unexpected argument \"a.sqlite\"" << QString();
+    QTest::addRow("missing value") << QStringList { "--out", "a", "--seed" } << "--seed needs a value" << QString();
+    QTest::addRow("option twice") << QStringList { "--out", "a", "--out", "b" } << "--out is given twice" << QString();
+    QTest::addRow("scale zero") << QStringList { "--out", "a", "--scale", "0" }
+                                << "--scale needs a whole number from 1 to 22, not \"0\"" << QString();
+    QTest::addRow("scale with counts") << QStringList { "--out", "a", "--scale", "2", "--years", "3" }
+                                       << "--scale cannot be combined with --offices, --buildings, --units or --years"
+                                       << QString();
+    QTest::addRow("too few offices") << QStringList { "--out", "a", "--offices", "3" }
+                                     << "--offices needs a whole number from 4 to 90, not \"3\"" << QString();
+    QTest::addRow("one year") << QStringList { "--out", "a", "--years", "1" }
+                              << "--years needs a whole number from 2 to 30, not \"1\"" << QString();
+    QTest::addRow("units not a number") << QStringList { "--out", "a", "--units", "many" }
+                                        << "--units needs a whole number from 1 to 400, not \"many\"" << QString();
+    QTest::addRow("no such day") << QStringList { "--out", "a", "--today", "2024-02-30" }
+                                 << "--today needs a date YYYY-MM-DD between 1990 and 2200, not \"2024-02-30\""
+                                 << QString();
+    QTest::addRow("day in another form") << QStringList { "--out", "a", "--today", "15.05.2024" }
+                                         << "--today needs a date YYYY-MM-DD between 1990 and 2200, not \"15.05.2024\""
+                                         << QString();
+    QTest::addRow("negative seed") << QStringList { "--out", "a", "--seed", "-1" }
+                                   << "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""
+                                   << QString();
+}
+
+void DemoDbTest::parsesOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, shape);
+    QString message;
+    const std::optional<DemoOptions> options = DemoOptions::parse(arguments, &message);
+    QCOMPARE(message, error);
+    QCOMPARE(options.has_value(), error.isEmpty());
+    if (options) {
+        QCOMPARE(QStringLiteral("%1/%2/%3/%4")
+                     .arg(options->offices)
+                     .arg(options->buildings)
+                     .arg(options->units)
+                     .arg(options->years),
+            shape);
+        QVERIFY(options->today.isValid());
+    }
+}
+
+void DemoDbTest::refusesMissingFolder()
+{
+    DemoOptions options = optionsFor(samples[0], m_dir.filePath(QStringLiteral("no/such/folder/demo.sqlite")));
+    const QString failure = write(options);
+    QVERIFY2(failure.contains(QLatin1String("does not exist")), qPrintable(failure));
+    QVERIFY(!QFile::exists(options.out));
+    QVERIFY(!QFile::exists(options.out + QStringLiteral(".part")));
+}
+
+void DemoDbTest::replacesExistingFile()
+{
+    const QString file = m_dir.filePath(QStringLiteral("old.sqlite"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("not a database");
+    }
+    QCOMPARE(write(optionsFor(samples[3], file)), QString());
+    QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QCOMPARE(column(QStringLiteral("old"), QStringLiteral("SELECT count(*) > 0 FROM WYZJ")), QStringList { "1" });
+        QCOMPARE(column(QStringLiteral("old"), QStringLiteral("PRAGMA journal_mode")), QStringList { "delete" });
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+}
+
+QTEST_GUILESS_MAIN(DemoDbTest)
+#include "tst_demodb.moc"
