@@ -25,8 +25,14 @@ void prepareAndRun(QSqlQuery &q, const SqlText &text, const QString &context)
 {
     if (!q.prepare(text.sql))
         raise(context, q.lastError());
-    for (const QVariant &v : text.params)
-        q.addBindValue(v);
+    for (const QVariant &v : text.params) {
+        // A text with no value (an absent login field, an empty box) is the empty text, not NULL:
+        // it must compare equal to ''.
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            q.addBindValue(QString::fromLatin1(""));
+        else
+            q.addBindValue(v);
+    }
     if (!q.exec())
         raise(context, q.lastError());
 }

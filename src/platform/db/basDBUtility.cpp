@@ -11,7 +11,13 @@ QString g_token;
 
 Connection &DbConnection()
 {
-    static Connection connection(QStringLiteral("DbConnection"));
+    static Connection &connection = []() -> Connection & {
+        // The driver's registry of connections is itself a function-local static: touching it
+        // first makes it outlive this connection when the program ends.
+        QSqlDatabase::contains(QString());
+        static Connection c(QStringLiteral("DbConnection"));
+        return c;
+    }();
     return connection;
 }
 

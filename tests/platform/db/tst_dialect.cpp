@@ -213,6 +213,9 @@ void DialectTest::queryHelpers()
     QCOMPARE(codes, QStringList({ "A1", "B2", "C3" }));
     QCOMPARE(db::countRows(db::SqlText("SELECT code FROM bill WHERE n > ?", { 5 }), "count", m_conn), 2);
 
+    // A text with no value binds as the empty text, so it matches '' rather than nothing.
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM bill WHERE ? = ''", { QString() }), "null text", m_conn), 3);
+
     // Dates bound as text compare with stored ISO dates, midnight cut-off included.
     QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM bill WHERE d > ?", { m_lite.dateParam(QDate(2023, 12, 31)) }),
                            "date", m_conn),
