@@ -1,7 +1,11 @@
+#include "ReportWindows.h"
+
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/Clock.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "shell/CommandLine.h"
+#include "shell/Forms.h"
+#include "shell/ProgramEnd.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,6 +17,11 @@ int main(int argc, char *argv[])
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         plat::Twips::setDpi(screen->logicalDotsPerInch());
     plat::Clock::initFromEnvironment();
-    plat::MsgBox::show(QStringLiteral("Orvandel：登录窗口尚未提供。"));
-    return 0;
+
+    shell::setProgramCommandLine(plat::AppInfo::commandLineText(QCoreApplication::arguments()));
+    registerReportWindows();
+    shell::Forms::start();
+    const int code = shell::ProgramEnd::requested() ? 0 : QApplication::exec();
+    shell::Forms::destroyAll();
+    return code;
 }

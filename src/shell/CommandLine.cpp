@@ -5,7 +5,7 @@
 namespace shell {
 
 namespace {
-QString g_received;
+    QString g_received;
 }
 
 QString &CommandLineText()
@@ -14,15 +14,9 @@ QString &CommandLineText()
     return text;
 }
 
-void setProgramCommandLine(const QString &text)
-{
-    g_received = text;
-}
+void setProgramCommandLine(const QString &text) { g_received = text; }
 
-const QString &programCommandLine()
-{
-    return g_received;
-}
+const QString &programCommandLine() { return g_received; }
 
 std::optional<db::LoginRecord> splitCommandLine(const QString &text)
 {

@@ -8,8 +8,8 @@
 namespace shell {
 
 namespace {
-std::unique_ptr<frmLogin> g_login;
-std::unique_ptr<MDIForm1> g_main;
+    std::unique_ptr<frmLogin> g_login;
+    std::unique_ptr<MDIForm1> g_main;
 } // namespace
 
 void Forms::start()
@@ -30,10 +30,7 @@ frmLogin *Forms::login()
     return window;
 }
 
-bool Forms::isLoginLoaded()
-{
-    return bool(g_login);
-}
+bool Forms::isLoginLoaded() { return bool(g_login); }
 
 void Forms::unloadLogin()
 {
@@ -52,15 +49,9 @@ MDIForm1 &Forms::main()
     return *g_main;
 }
 
-MDIForm1 *Forms::mainIfMade()
-{
-    return g_main.get();
-}
+MDIForm1 *Forms::mainIfMade() { return g_main.get(); }
 
-void Forms::showMain()
-{
-    main().showMain();
-}
+void Forms::showMain() { main().showMain(); }
 
 void Forms::destroyAll()
 {

@@ -8,43 +8,44 @@
 namespace shell {
 
 namespace {
-constexpr int InvalidUseOfNull = 94;
-constexpr int TypeMismatch = 13;
+    constexpr int InvalidUseOfNull = 94;
+    constexpr int TypeMismatch = 13;
 
-// A column read as a truth value: zero or false is false, any other number true.
-bool truthOf(const QVariant &v)
-{
-    if (v.isNull())
-        throw plat::PlatformError(InvalidUseOfNull, QStringLiteral("无效使用 Null"));
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
-        const QString text = v.toString().trimmed();
-        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
+    // A column read as a truth value: zero or false is false, any other number true.
+    bool truthOf(const QVariant &v)
+    {
+        if (v.isNull())
+            throw plat::PlatformError(InvalidUseOfNull, QStringLiteral("无效使用 Null"));
+        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+            const QString text = v.toString().trimmed();
+            if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return false;
+            bool ok = false;
+            const double n = text.toDouble(&ok);
+            if (!ok)
+                throw plat::PlatformError(TypeMismatch, QStringLiteral("类型不匹配"));
+            return n != 0;
+        }
         bool ok = false;
-        const double n = text.toDouble(&ok);
+        const double n = v.toDouble(&ok);
         if (!ok)
             throw plat::PlatformError(TypeMismatch, QStringLiteral("类型不匹配"));
         return n != 0;
     }
-    bool ok = false;
-    const double n = v.toDouble(&ok);
-    if (!ok)
-        throw plat::PlatformError(TypeMismatch, QStringLiteral("类型不匹配"));
-    return n != 0;
-}
 } // namespace
 
 db::SqlText permissionQuery(const QString &postCode, const QString &memo)
 {
     return db::SqlText(
-        QStringLiteral("SELECT DISTINCT 岗位权限设置.ID , 岗位权限设置.组代号, 岗位权限设置.岗位代号, 岗位权限设置.授权, "
-                       "GroupPrivilege.FormName, GroupPrivilege.Popedom"
-                       " FROM  岗位权限设置 INNER JOIN GroupPrivilege ON 岗位权限设置.组代号 = GroupPrivilege.GroupID"
-                       " Where 授权 = 1 AND 岗位代号=?"
-                       " AND Memo=?"
-                       " ORDER BY GroupPrivilege.Popedom"),
+        QStringLiteral(
+            "SELECT DISTINCT 岗位权限设置.ID , 岗位权限设置.组代号, 岗位权限设置.岗位代号, 岗位权限设置.授权, "
+            "GroupPrivilege.FormName, GroupPrivilege.Popedom"
+            " FROM  岗位权限设置 INNER JOIN GroupPrivilege ON 岗位权限设置.组代号 = GroupPrivilege.GroupID"
+            " Where 授权 = 1 AND 岗位代号=?"
+            " AND Memo=?"
+            " ORDER BY GroupPrivilege.Popedom"),
         { postCode, memo });
 }
 
@@ -63,8 +64,9 @@ std::vector<PermissionRow> readPermissionRows(const QString &postCode, const QSt
 
 db::SqlText specialPermissionQuery(const QString &type, const QString &departmentCode, const QString *postCode)
 {
-    db::SqlText sql(QStringLiteral("SELECT     ID, 类型, 部门代号, 岗位代号 From 专项审核权限表 WHERE     (部门代号 = ?)"),
-                    { departmentCode });
+    db::SqlText sql(
+        QStringLiteral("SELECT     ID, 类型, 部门代号, 岗位代号 From 专项审核权限表 WHERE     (部门代号 = ?)"),
+        { departmentCode });
     if (postCode)
         sql += db::SqlText(QStringLiteral(" AND (岗位代号 = ?)"), { *postCode });
     sql += db::SqlText(QStringLiteral(" AND (类型 = ?)"), { type });
@@ -75,7 +77,7 @@ bool HasSpecialPermission(const QString &type, bool comparePost)
 {
     const db::LoginRecord &login = db::CurrentLogin();
     db::Query q(specialPermissionQuery(type, login.DepartmentCode, comparePost ? &login.PostCode : nullptr),
-                QStringLiteral("读取专项权限"));
+        QStringLiteral("读取专项权限"));
     return q.next();
 }
 
@@ -92,8 +94,8 @@ void LoadCommercialSpecialRight()
 void ShowErrNoAndDescription(int number, const QString &description)
 {
     plat::MsgBox::show(QStringLiteral("错误号：") + QString::number(number) + QLatin1Char('\n')
-                           + QStringLiteral("错误描述：") + description,
-                       plat::mb::Information, QStringLiteral("提示"));
+            + QStringLiteral("错误描述：") + description,
+        plat::mb::Information, QStringLiteral("提示"));
 }
 
 } // namespace shell

@@ -5,8 +5,8 @@
 namespace shell {
 
 namespace {
-bool g_requested = false;
-std::function<void()> g_handler;
+    bool g_requested = false;
+    std::function<void()> g_handler;
 } // namespace
 
 void ProgramEnd::end()
@@ -18,10 +18,7 @@ void ProgramEnd::end()
         QCoreApplication::exit(0);
 }
 
-bool ProgramEnd::requested()
-{
-    return g_requested;
-}
+bool ProgramEnd::requested() { return g_requested; }
 
 void ProgramEnd::setHandler(std::function<void()> handler)
 {

@@ -5,11 +5,11 @@
 namespace shell {
 
 namespace {
-std::vector<ReportEntry> &registry()
-{
-    static std::vector<ReportEntry> entries;
-    return entries;
-}
+    std::vector<ReportEntry> &registry()
+    {
+        static std::vector<ReportEntry> entries;
+        return entries;
+    }
 } // namespace
 
 bool ReportRegistry::add(const QString &name, ReportFactory factory, const QString &caption)
@@ -20,10 +20,7 @@ bool ReportRegistry::add(const QString &name, ReportFactory factory, const QStri
     return true;
 }
 
-const std::vector<ReportEntry> &ReportRegistry::entries()
-{
-    return registry();
-}
+const std::vector<ReportEntry> &ReportRegistry::entries() { return registry(); }
 
 const ReportEntry *ReportRegistry::find(const QString &name)
 {
@@ -34,9 +31,6 @@ const ReportEntry *ReportRegistry::find(const QString &name)
     return nullptr;
 }
 
-void ReportRegistry::clear()
-{
-    registry().clear();
-}
+void ReportRegistry::clear() { registry().clear(); }
 
 } // namespace shell

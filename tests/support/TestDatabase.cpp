@@ -14,10 +14,15 @@ int g_serial = 0;
 TestDatabase::TestDatabase()
 {
     m_path = m_dir.filePath(QStringLiteral("company.sqlite"));
-    m_valid = exec(demodb::SchemaScript::builtIn().all().join(QLatin1Char(';')));
+    m_valid = exec(demodb::SchemaScript::builtIn().all());
 }
 
 bool TestDatabase::exec(const QString &script)
+{
+    return exec(script.split(QLatin1Char(';')));
+}
+
+bool TestDatabase::exec(const QStringList &statements)
 {
     const QString name = QStringLiteral("test-setup-%1").arg(++g_serial);
     bool ok = true;
@@ -30,7 +35,7 @@ bool TestDatabase::exec(const QString &script)
         } else {
             QSqlQuery q(db);
             db.transaction();
-            for (const QString &raw : script.split(QLatin1Char(';'))) {
+            for (const QString &raw : statements) {
                 const QString stmt = raw.trimmed();
                 if (stmt.isEmpty())
                     continue;

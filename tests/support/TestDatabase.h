@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A company database in a temporary file, made from the schema the generator carries, for a test
@@ -17,6 +18,7 @@ public:
     // Runs fixture statements separated by ";" (no ";" inside their literals); false on the first
     // failing one, with its error in lastError().
     bool exec(const QString &script);
+    bool exec(const QStringList &statements);
     QString lastError() const { return m_error; }
     // Opens the program's DbConnection on this file, with a fresh RunToken.
     bool openAsDbConnection();

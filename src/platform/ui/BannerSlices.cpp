@@ -3,10 +3,10 @@
 namespace plat {
 
 namespace {
-constexpr double KeptWidth = 8850.0;
-constexpr double SliceWidth = 300.0;
-constexpr double EndWidth = 4000.0;
-constexpr int MaxSlices = 10000;
+    constexpr double KeptWidth = 8850.0;
+    constexpr double SliceWidth = 300.0;
+    constexpr double EndWidth = 4000.0;
+    constexpr int MaxSlices = 10000;
 } // namespace
 
 QList<BannerCopy> bannerSlices(double innerWidth, double innerHeight, double pictureWidth, double pictureHeight)

@@ -16,7 +16,7 @@
 namespace plat {
 
 namespace {
-MdiMainWindow *g_instance = nullptr;
+    MdiMainWindow *g_instance = nullptr;
 }
 
 MdiMainWindow::MdiMainWindow(QWidget *parent)
@@ -41,10 +41,7 @@ MdiMainWindow::~MdiMainWindow()
         g_instance = nullptr;
 }
 
-MdiMainWindow *MdiMainWindow::instance()
-{
-    return g_instance;
-}
+MdiMainWindow *MdiMainWindow::instance() { return g_instance; }
 
 void MdiMainWindow::setTopStrip(QWidget *strip)
 {
@@ -52,15 +49,9 @@ void MdiMainWindow::setTopStrip(QWidget *strip)
     layout->insertWidget(0, strip);
 }
 
-double MdiMainWindow::scaleWidth() const
-{
-    return Twips::fromPixels(m_area->viewport()->width());
-}
+double MdiMainWindow::scaleWidth() const { return Twips::fromPixels(m_area->viewport()->width()); }
 
-double MdiMainWindow::scaleHeight() const
-{
-    return Twips::fromPixels(m_area->viewport()->height());
-}
+double MdiMainWindow::scaleHeight() const { return Twips::fromPixels(m_area->viewport()->height()); }
 
 QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
 {
@@ -160,7 +151,8 @@ void MdiMainWindow::paintBackground(const QString &file)
     const QImage picture = reader.read();
     if (picture.isNull())
         return;
-    m_area->setBackground(QBrush(QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
+    m_area->setBackground(
+        QBrush(QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
 }
 
 void MdiMainWindow::closeEvent(QCloseEvent *event)

@@ -63,9 +63,9 @@ public:
 
 protected:
     // The client area changed size (also when first shown).
-    virtual void clientResized() {}
+    virtual void clientResized() { }
     // The main window has closed, after all its children.
-    virtual void mainClosed() {}
+    virtual void mainClosed() { }
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

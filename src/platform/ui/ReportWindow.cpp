@@ -15,20 +15,19 @@
 namespace plat {
 
 namespace {
-// Hooks run from the event loop, which no exception may cross: an error a window did not trap
-// itself is shown as the windows' traps show theirs.
-template <class Hook>
-void guarded(Hook &&hook)
-{
-    try {
-        hook();
-    } catch (const PlatformError &e) {
-        MsgBox::show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), mb::Information,
-                     AppInfo::exeName());
-    } catch (const std::exception &e) {
-        MsgBox::show(QString::fromLocal8Bit(e.what()), mb::Information, AppInfo::exeName());
+    // Hooks run from the event loop, which no exception may cross: an error a window did not trap
+    // itself is shown as the windows' traps show theirs.
+    template <class Hook> void guarded(Hook &&hook)
+    {
+        try {
+            hook();
+        } catch (const PlatformError &e) {
+            MsgBox::show(
+                QString::number(e.number()) + QLatin1Char(' ') + e.description(), mb::Information, AppInfo::exeName());
+        } catch (const std::exception &e) {
+            MsgBox::show(QString::fromLocal8Bit(e.what()), mb::Information, AppInfo::exeName());
+        }
     }
-}
 } // namespace
 
 ReportWindow::ReportWindow(QWidget *parent)
@@ -46,20 +45,11 @@ void ReportWindow::load()
     guarded([this] { Form_Load(); });
 }
 
-bool ReportWindow::CloseForm()
-{
-    return frame()->close();
-}
+bool ReportWindow::CloseForm() { return frame()->close(); }
 
-double ReportWindow::scaleWidth() const
-{
-    return Twips::fromPixels(width());
-}
+double ReportWindow::scaleWidth() const { return Twips::fromPixels(width()); }
 
-double ReportWindow::scaleHeight() const
-{
-    return Twips::fromPixels(height());
-}
+double ReportWindow::scaleHeight() const { return Twips::fromPixels(height()); }
 
 void ReportWindow::setClientSizeTwips(double width, double height)
 {
@@ -76,10 +66,7 @@ void ReportWindow::setClientSizeTwips(double width, double height)
     sub->resize(inner.width() + m.left() + m.right(), inner.height() + m.top() + m.bottom());
 }
 
-QMdiSubWindow *ReportWindow::subWindow() const
-{
-    return qobject_cast<QMdiSubWindow *>(parentWidget());
-}
+QMdiSubWindow *ReportWindow::subWindow() const { return qobject_cast<QMdiSubWindow *>(parentWidget()); }
 
 QWidget *ReportWindow::frame() const
 {
@@ -88,10 +75,7 @@ QWidget *ReportWindow::frame() const
     return const_cast<ReportWindow *>(this);
 }
 
-void ReportWindow::maximize()
-{
-    frame()->setWindowState(frame()->windowState() | Qt::WindowMaximized);
-}
+void ReportWindow::maximize() { frame()->setWindowState(frame()->windowState() | Qt::WindowMaximized); }
 
 void ReportWindow::activated()
 {

@@ -58,9 +58,9 @@ signals:
     void unloaded();
 
 protected:
-    virtual void Form_Load() {}
-    virtual void Form_Activate() {}
-    virtual void Form_Resize() {}
+    virtual void Form_Load() { }
+    virtual void Form_Activate() { }
+    virtual void Form_Resize() { }
     virtual void Form_Unload(bool &Cancel) { Q_UNUSED(Cancel); }
 
     void resizeEvent(QResizeEvent *event) override;

@@ -12,8 +12,7 @@ namespace plat {
 
 // A window that exists at most once: the first access creates it, later accesses find the same
 // window until it closes. The window itself is owned by its parent or sub-window, not by this slot.
-template <class T>
-class SingleInstance
+template <class T> class SingleInstance
 {
 public:
     // The open window, or null.
@@ -28,8 +27,7 @@ public:
     }
 
     // The open window, or the one `make` returns (a T * with an owner); `created` tells which.
-    template <class Make>
-    T *obtain(Make &&make, bool *created = nullptr)
+    template <class Make> T *obtain(Make &&make, bool *created = nullptr)
     {
         T *w = find();
         if (created)
@@ -47,8 +45,7 @@ private:
 
 // Opens a child window once: the first call makes it (`make` returns a std::unique_ptr to it) and
 // adds it to the main window; a later call, while it is open, activates it.
-template <class T, class Make>
-T *showChildOnce(MdiMainWindow &main, SingleInstance<T> &slot, Make &&make)
+template <class T, class Make> T *showChildOnce(MdiMainWindow &main, SingleInstance<T> &slot, Make &&make)
 {
     bool created = false;
     T *w = slot.obtain([&]() -> T * { return make().release(); }, &created);

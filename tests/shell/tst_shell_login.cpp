@@ -1,0 +1,422 @@
+#include "ShellFixture.h"
+
+#include "platform/db/Session.h"
+#include "platform/db/basDBUtility.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/ReportWindow.h"
+#include "shell/CommandLine.h"
+#include "shell/Forms.h"
+#include "shell/MDIForm1.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ReportRegistry.h"
+#include "shell/frmLogin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const db::LoginRecord Previous = db::LoginRecord::fromFields(
+    { "old", "前一位", "09", "旧部门", "P99", "旧岗位", "9", "旧类别", "Z", "旧岗位类别" });
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+bool mainShown() { return shell::Forms::mainIfMade() && shell::Forms::mainIfMade()->isVisible(); }
+
+QStringList items(const plat::ListBox *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->list(i));
+    return out;
+}
+
+// A report window that notes its closing work.
+class ClosingProbe : public plat::ReportWindow
+{
+public:
+    explicit ClosingProbe(QStringList *log)
+        : m_log(log)
+    {
+        resize(300, 200);
+    }
+
+protected:
+    void Form_Unload(bool &) override { m_log->append(QStringLiteral("unload")); }
+
+private:
+    QStringList *m_log;
+};
+} // namespace
+
+using shell::frmLogin;
+
+class ShellLoginTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void commandLineStart_data();
+    void commandLineStart();
+    void loginCases_data();
+    void loginCases();
+    void choosingAPostFromTheList();
+    void doubleClickWithoutChoiceDoesNothing();
+    void unreachableDatabaseEndsTheProgram();
+    void cancelEndsTheProgram();
+    void enterMovesTheFocusOn();
+    void reloginRecomputesTheSpecialRight();
+
+private:
+    frmLogin *startDialog();
+    ShellFixture m_f;
+    int m_ends = 0;
+};
+
+void ShellLoginTest::initTestCase() { QVERIFY2(m_f.makeDatabase(ShellFixture::loginRows()), qPrintable(m_f.error())); }
+
+void ShellLoginTest::init()
+{
+    shell::Forms::destroyAll();
+    flushDeletes();
+    m_ends = 0;
+    shell::ProgramEnd::setHandler([this] { ++m_ends; });
+    plat::Modal::setHandler({});
+    m_f.writeConnectionSettings();
+    db::DbConnection().close();
+    db::CurrentLogin() = Previous;
+    db::CommercialSpecialRight() = false;
+    shell::CommandLineText().clear();
+    shell::setProgramCommandLine(QString());
+}
+
+void ShellLoginTest::cleanup()
+{
+    shell::Forms::destroyAll();
+    flushDeletes();
+    shell::ReportRegistry::clear();
+}
+
+frmLogin *ShellLoginTest::startDialog()
+{
+    shell::Forms::start();
+    return shell::Forms::isLoginLoaded() ? shell::Forms::login() : nullptr;
+}
+
+void ShellLoginTest::commandLineStart_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<bool>("database");
+    QTest::addColumn<QStringList>("expectedBoxes");
+    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<QStringList>("login");
+
+    const QStringList untouched = Previous.fields();
+    QTest::addRow("empty: the dialog") << "" << true << QStringList() << false << untouched;
+    QTest::addRow("ten fields, blanks kept")
+        << " 1001,张三,01 ,总经理室,P01,总经理,1,职能部门,A,管理岗 " << true << QStringList() << true
+        << QStringList { " 1001", "张三", "01 ", "总经理室", "P01", "总经理", "1", "职能部门", "A", "管理岗 " };
+    QTest::addRow("eleven fields") << "1001,张三,01,总经理室,P01,总经理,1,职能部门,A,管理岗,extra" << true
+                                   << QStringList() << true
+                                   << QStringList { "1001", "张三", "01", "总经理室", "P01", "总经理", "1", "职能部门",
+                                          "A", "管理岗" };
+    QTest::addRow("empty fields") << ",,,,,,,,," << true << QStringList() << true << QStringList(10, QString());
+    QTest::addRow("fewer than ten: message and dialog")
+        << "1001,张三,01" << true << QStringList { "64|Orvandel|命令行登录信息不完整，请重新登录!" } << false
+        << untouched;
+    QTest::addRow("no database: message and dialog")
+        << "1001,张三,01,总经理室,P01,总经理,1,职能部门,A,管理岗" << false
+        << QStringList { "64|连接提示|数据库连接失败!" } << false
+        << QStringList { "1001", "张三", "01", "总经理室", "P01", "总经理", "1", "职能部门", "A", "管理岗" };
+}
+
+void ShellLoginTest::commandLineStart()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(bool, database);
+    QFETCH(QStringList, expectedBoxes);
+    QFETCH(bool, mainWindow);
+    QFETCH(QStringList, login);
+    if (!database)
+        m_f.clearSettings();
+    shell::setProgramCommandLine(commandLine);
+    plat::MsgBoxRecorder recorder;
+    shell::Forms::start();
+    QCOMPARE(boxes(recorder), expectedBoxes);
+    QCOMPARE(mainShown(), mainWindow);
+    QCOMPARE(db::CurrentLogin().fields(), login);
+    QCOMPARE(shell::CommandLineText(), commandLine);
+    // Either the main window replaced the login window, or the dialog waits with its version.
+    QCOMPARE(shell::Forms::isLoginLoaded(), !mainWindow);
+    if (!mainWindow) {
+        frmLogin *dialog = shell::Forms::login();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->Label1->text(), QStringLiteral("V1.0版"));
+        QVERIFY(!dialog->List1->isVisible());
+    }
+    QCOMPARE(m_ends, 0);
+}
+
+void ShellLoginTest::loginCases_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<QStringList>("expectedBoxes");
+    QTest::addColumn<QStringList>("login");
+    QTest::addColumn<QStringList>("postList");
+    QTest::addColumn<bool>("mainWindow");
+
+    const QString wrong = QStringLiteral("64|Orvandel|用户名或密码不正确,请重新输入!");
+    const QString noPost = QStringLiteral("0|Orvandel|对不起，您没有岗位，请选择系统管理员");
+    QStringList cleared(10, QString());
+    cleared[1] = QStringLiteral("前一位");
+    const QStringList untouched = Previous.fields();
+    const QStringList none;
+
+    QTest::addRow("empty user") << ""
+                                << "abc" << false << QStringList { "64|Orvandel|用户名不能为空!" } << untouched << none
+                                << false;
+    QTest::addRow("empty password") << "1001"
+                                    << "" << false << QStringList { "64|Orvandel|密码不能为空!" } << untouched << none
+                                    << false;
+    QTest::addRow("blanks-only user is looked up")
+        << "   "
+        << "abc" << false << QStringList { wrong } << cleared << none << false;
+    QTest::addRow("wrong password") << "1001"
+                                    << "abd" << false << QStringList { wrong } << cleared << none << false;
+    QTest::addRow("user name is not trimmed") << "1001 "
+                                              << "abc" << false << QStringList { wrong } << cleared << none << false;
+    QTest::addRow("injection: or 1=1") << "x' or 1=1 --"
+                                       << "abc" << false << QStringList { wrong } << cleared << none << false;
+    QTest::addRow("injection: comment out the password")
+        << "1002' --"
+        << "anything" << false << QStringList { wrong } << cleared << none << false;
+    QTest::addRow("injection in the password")
+        << "1001"
+        << "' or '1'='1" << false << QStringList { wrong } << cleared << none << false;
+    QTest::addRow("departed employee") << "1003"
+                                       << "qq" << false << QStringList { noPost } << cleared << none << false;
+    QTest::addRow("employee without posts") << "1004"
+                                            << "nn" << false << QStringList { noPost } << cleared << none << false;
+    QTest::addRow("one current post taken at once")
+        << "1001"
+        << "abc" << false << QStringList()
+        << QStringList { "1001", "张三", "01", "总经理室", "P01", "总经理", "1", "职能部门", "A", "管理岗" }
+        << QStringList { "总经理室 总经理(主要)" } << true;
+    QTest::addRow("password trimmed") << "1001"
+                                      << "  abc " << false << QStringList()
+                                      << QStringList { "1001", "张三", "01", "总经理室", "P01", "总经理", "1",
+                                             "职能部门", "A", "管理岗" }
+                                      << QStringList { "总经理室 总经理(主要)" } << true;
+    QTest::addRow("several posts offered") << "1002"
+                                           << "xyz" << false << QStringList() << cleared
+                                           << QStringList { "第一管理处 处主任(主要)", "财务部 会计 (兼职)" } << false;
+    QStringList admin(10, QString());
+    admin[0] = QStringLiteral("超级用户");
+    admin[1] = QStringLiteral("前一位");
+    QTest::addRow("administrator from the settings") << "qorTa"
+                                                     << "vantel" << true << QStringList() << admin << none << true;
+    QTest::addRow("administrator password with a blank")
+        << "qorTa"
+        << "vantel " << true << QStringList { wrong } << cleared << none << false;
+    QTest::addRow("administrator name in other case")
+        << "Qorta"
+        << "vantel" << true << QStringList { wrong } << cleared << none << false;
+    QTest::addRow("no administrator without the settings")
+        << "qorTa"
+        << "vantel" << false << QStringList { wrong } << cleared << none << false;
+}
+
+void ShellLoginTest::loginCases()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, administrator);
+    QFETCH(QStringList, expectedBoxes);
+    QFETCH(QStringList, login);
+    QFETCH(QStringList, postList);
+    QFETCH(bool, mainWindow);
+    if (administrator)
+        m_f.writeAdministrator(QStringLiteral("qorTa"), QStringLiteral("vantel"));
+    frmLogin *dialog = startDialog();
+    QVERIFY(dialog);
+    dialog->TxtUser->setText(user);
+    dialog->txtPassword->setText(password);
+    plat::MsgBoxRecorder recorder;
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    QCOMPARE(boxes(recorder), expectedBoxes);
+    QCOMPARE(db::CurrentLogin().fields(), login);
+    QCOMPARE(items(dialog->List1), postList);
+    QCOMPARE(dialog->List1->isVisibleTo(dialog), postList.size() > 1);
+    QCOMPARE(dialog->Label2->isVisibleTo(dialog), postList.size() > 1);
+    QCOMPARE(mainShown(), mainWindow);
+    QCOMPARE(shell::Forms::isLoginLoaded(), !mainWindow);
+    QCOMPARE(m_ends, 0);
+}
+
+void ShellLoginTest::choosingAPostFromTheList()
+{
+    frmLogin *dialog = startDialog();
+    dialog->TxtUser->setText(QStringLiteral("1002"));
+    dialog->txtPassword->setText(QStringLiteral("xyz"));
+    dialog->cmdOK_Click();
+    QCOMPARE(dialog->List1->count(), 2);
+    QVERIFY(!mainShown());
+    dialog->List1->setListIndex(1);
+    dialog->List1_DblClick();
+    // The chosen row, each field trimmed.
+    QCOMPARE(db::CurrentLogin().fields(),
+        (QStringList { "1002", "李四", "03", "财务部", "P03", "会计", "1", "职能部门", "B", "操作岗" }));
+    QVERIFY(mainShown());
+    QVERIFY(!shell::Forms::isLoginLoaded());
+    QVERIFY(!dialog->isVisible());
+}
+
+void ShellLoginTest::doubleClickWithoutChoiceDoesNothing()
+{
+    frmLogin *dialog = startDialog();
+    dialog->TxtUser->setText(QStringLiteral("1002"));
+    dialog->txtPassword->setText(QStringLiteral("xyz"));
+    dialog->cmdOK_Click();
+    dialog->List1->setListIndex(-1);
+    const QStringList before = db::CurrentLogin().fields();
+    dialog->List1_DblClick();
+    QCOMPARE(db::CurrentLogin().fields(), before);
+    QVERIFY(!mainShown());
+    QVERIFY(shell::Forms::isLoginLoaded());
+}
+
+void ShellLoginTest::unreachableDatabaseEndsTheProgram()
+{
+    frmLogin *dialog = startDialog();
+    m_f.clearSettings();
+    m_f.writeAdministrator(QStringLiteral("qorTa"), QStringLiteral("vantel"));
+    dialog->TxtUser->setText(QStringLiteral("qorTa"));
+    dialog->txtPassword->setText(QStringLiteral("vantel"));
+    plat::MsgBoxRecorder recorder;
+    dialog->cmdOK_Click();
+    // Not even the administrator gets in without the database.
+    QCOMPARE(boxes(recorder), QStringList { "64|连接提示|数据库连接失败!" });
+    QCOMPARE(m_ends, 1);
+    QVERIFY(!mainShown());
+    QCOMPARE(db::CurrentLogin().UserId, QString());
+}
+
+void ShellLoginTest::cancelEndsTheProgram()
+{
+    frmLogin *dialog = startDialog();
+    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    QCOMPARE(m_ends, 1);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QCOMPARE(m_ends, 2);
+}
+
+void ShellLoginTest::enterMovesTheFocusOn()
+{
+    frmLogin *dialog = startDialog();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->TxtUser->setFocus();
+    QTRY_VERIFY(dialog->TxtUser->hasFocus());
+    dialog->TxtUser->setText(QStringLiteral("1002"));
+    plat::MsgBoxRecorder recorder;
+    QTest::keyClick(dialog->TxtUser, Qt::Key_Return);
+    QTRY_VERIFY(dialog->txtPassword->hasFocus());
+    dialog->txtPassword->setText(QStringLiteral("xyz"));
+    QTest::keyClick(dialog->txtPassword, Qt::Key_Return);
+    QTRY_VERIFY(dialog->cmdOK->hasFocus());
+    // Enter only moved the focus: nothing was submitted.
+    QVERIFY(recorder.calls().isEmpty());
+    QCOMPARE(dialog->List1->count(), 0);
+    QTest::keyClick(dialog->cmdOK, Qt::Key_Return);
+    QCOMPARE(dialog->List1->count(), 2);
+    QVERIFY(dialog->List1->isVisible());
+    // Back in the user box, the post choice goes away.
+    dialog->TxtUser->setFocus();
+    QTRY_VERIFY(!dialog->List1->isVisible());
+    QVERIFY(!dialog->Label2->isVisible());
+}
+
+void ShellLoginTest::reloginRecomputesTheSpecialRight()
+{
+    QStringList log;
+    shell::registerReportWindow(QStringLiteral("Frm甲"), [&log] { return std::make_unique<ClosingProbe>(&log); });
+    QVERIFY(m_f.run(
+        { "INSERT INTO GroupPrivilege VALUES ('G1', '物业管理报表', 1, 'Orvandel'), ('G1', 'Frm甲', 1, 'Orvandel')",
+            "INSERT INTO 岗位权限设置 VALUES (1, 'G1', 'P01', 1)" }));
+    frmLogin *dialog = startDialog();
+    dialog->TxtUser->setText(QStringLiteral("1001"));
+    dialog->txtPassword->setText(QStringLiteral("abc"));
+    dialog->cmdOK_Click();
+    QVERIFY(mainShown());
+    QCOMPARE(db::CommercialSpecialRight(), true);
+    shell::MDIForm1 &main = shell::Forms::main();
+    QVERIFY(main.entry(QStringLiteral("Frm甲"))->isEnabled());
+    QVERIFY(main.openReport(QStringLiteral("Frm甲")));
+    const QString firstToken = db::RunToken();
+
+    QStringList seen;
+    plat::Modal::setHandler([&seen](QDialog &d) {
+        auto &login = static_cast<frmLogin &>(d);
+        seen << login.tag() << login.txtPassword->text() << (login.List1->isVisibleTo(&login) ? "list" : "no list");
+        login.TxtUser->setText(QStringLiteral("1002"));
+        login.txtPassword->setText(QStringLiteral("xyz"));
+        login.cmdOK_Click();
+        login.List1->setListIndex(0);
+        login.List1_DblClick();
+        return int(QDialog::Accepted);
+    });
+    plat::MsgBoxRecorder recorder;
+    main.entry(QStringLiteral("注销"))->trigger();
+    QCOMPARE(seen, (QStringList { "切换", "", "no list" }));
+    QCOMPARE(log, QStringList { "unload" });
+    QVERIFY(main.childWindows().isEmpty());
+    QCOMPARE(db::CurrentLogin().PostCode, QStringLiteral("P02"));
+    // Another user's post: the previous user's wider view is gone, and so are his menu rights.
+    QCOMPARE(db::CommercialSpecialRight(), false);
+    QVERIFY(!main.entry(QStringLiteral("Frm甲"))->isEnabled());
+    QVERIFY(!main.entry(QStringLiteral("物业管理报表"))->isEnabled());
+    QVERIFY(main.entry(QStringLiteral("注销"))->isEnabled());
+    QVERIFY(main.isVisible());
+    QVERIFY(recorder.calls().isEmpty());
+    QCOMPARE(m_ends, 0);
+    QVERIFY(db::RunToken().startsWith(QLatin1Char('_')));
+    Q_UNUSED(firstToken);
+
+    // A re-login by the administrator: only rows of the empty post count.
+    m_f.writeConnectionSettings();
+    m_f.writeAdministrator(QStringLiteral("qorTa"), QStringLiteral("vantel"));
+    QVERIFY(m_f.run({ "INSERT INTO 岗位权限设置 VALUES (2, 'G1', '', 1)",
+        "INSERT INTO 专项审核权限表 VALUES (3, '商用项目管理', '', '')" }));
+    plat::Modal::setHandler([](QDialog &d) {
+        auto &login = static_cast<frmLogin &>(d);
+        login.TxtUser->setText(QStringLiteral("qorTa"));
+        login.txtPassword->setText(QStringLiteral("vantel"));
+        login.cmdOK_Click();
+        return int(QDialog::Accepted);
+    });
+    main.LogOff();
+    QCOMPARE(db::CurrentLogin().UserId, QStringLiteral("超级用户"));
+    QCOMPARE(db::CurrentLogin().PostCode, QString());
+    QCOMPARE(db::CommercialSpecialRight(), true);
+    QVERIFY(main.entry(QStringLiteral("Frm甲"))->isEnabled());
+
+    // Cancel at the re-login ends the program; nothing is applied afterwards.
+    plat::Modal::setHandler([](QDialog &d) {
+        static_cast<frmLogin &>(d).cmdCancel_Click();
+        return int(QDialog::Rejected);
+    });
+    main.LogOff();
+    QCOMPARE(m_ends, 1);
+}
+
+QTEST_MAIN(ShellLoginTest)
+#include "tst_shell_login.moc"
