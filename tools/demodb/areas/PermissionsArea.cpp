@@ -44,6 +44,8 @@ void PermissionsArea::fill(DemoContext &, DemoWriter &writer) const
     DemoInsert &privileges
         = writer.into(QStringLiteral("GroupPrivilege"), { "GroupID", "FormName", "Popedom", "Memo" });
     for (const Group &group : groups) {
+        // The report menu itself is an entry too: a group that opens a report opens the menu.
+        privileges.row({ group.id, "物业管理报表", 1, program });
         for (const char *entry : group.entries)
             privileges.row({ group.id, entry, 1, program });
     }
