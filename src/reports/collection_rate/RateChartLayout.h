@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/ui/Money.h"
+#include "reports/collection_rate/BarFigures.h"
+
+#include <array>
+
+namespace collection_rate {
+
+// Geometry in twips.
+struct TwipsRect
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const TwipsRect &) const = default;
+};
+
+struct TwipsLine
+{
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    bool operator==(const TwipsLine &) const = default;
+};
+
+// What the chart layout reads besides the geometry it rewrites.
+struct RateChartInput
+{
+    double scaleWidth = 0; // the window's inner width
+    double scaleHeight = 0; // the window's inner height
+    double statusBarHeight = 0;
+    bool queryPanelShown = true; // the toggle reads "隐藏"
+    double queryPanelRight = 0; // Picture7 Left + Width
+    double toggleStripRight = 0; // Picture6 Left + Width
+    // BarRates1..3
+    std::array<BarFigures::Months, 3> rates {};
+};
+
+// Everything the residential window's chart layout places, as it stands before and after a layout.
+struct RateChartGeometry
+{
+    static constexpr int Months = 12;
+    static constexpr int Series = 3;
+    static constexpr int FirstMonthCaption = 12; // Label4(12) is 1月
+    static constexpr int ZeroCaption = 11; // Label4(11) is "0"
+
+    double frame2Height = 0;
+    TwipsRect list3;
+    TwipsRect picture4;
+    TwipsRect chart; // Picture1
+    TwipsRect optionStrip; // Picture8
+    TwipsRect tablePanel; // Picture5
+    TwipsRect table; // MSFlexGrid2
+    TwipsRect titleBand; // Label2(0)
+    TwipsRect plotFrame; // Frame1
+    TwipsLine xAxis; // Line1
+    TwipsLine yAxis; // Line2: Y1 the bottom end, Y2 the top end
+    std::array<TwipsLine, 10> gridLines {}; // Line3(0..9), 10 % .. 100 %
+    std::array<TwipsRect, 24> captions {}; // Label4(1..23); element 0 unused
+    // [series][month − 1]: Shape1/text2, Shape2/Text3, Shape5/Text5
+    std::array<std::array<TwipsRect, Months>, Series> bars {};
+    std::array<std::array<TwipsRect, Months>, Series> values {};
+    int ChartUnit = 0;
+};
+
+// Lays out the panels and the chart for the window's size. Each assignment stands alone: a size
+// below zero is not applied and the element keeps its previous size, and later steps read what the
+// element then holds. Gap, ChartUnit and scale step are rounded half to even. Bars of height 0 keep
+// their height and top. Both modes give each month slot three bars side by side.
+RateChartGeometry LayoutRateChart(const RateChartInput &input, RateChartGeometry geometry);
+
+// The slot pitch of the month captions and the width of each of the three bars in it.
+double SlotPitch(const RateChartGeometry &g);
+double BarWidth(double slotPitch);
+
+// A run's bar for a rate: rate / 10 × ChartUnit, 0 below zero, and above 100 % the height of 101 %.
+double RunBarHeight(plat::Money rate, int chartUnit);
+// A run's value caption over its bar (series 0..2): 200 above it, left by −10, 0, −30, 50 wider.
+TwipsRect RunValueCaption(int series, const TwipsRect &bar, const TwipsRect &caption);
+// The layout's value caption over its bar: left by −10, +10, −30.
+TwipsRect LayoutValueCaption(int series, const TwipsRect &bar, const TwipsRect &caption);
+
+} // namespace collection_rate

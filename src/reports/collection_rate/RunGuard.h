@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <initializer_list>
+
+namespace collection_rate {
+
+// A run in progress in a window that lets the message loop run: the run's button and conditions are
+// disabled and the window's running flag is set until the guard ends, on every path out. The window
+// may go away under a run; the guard then touches nothing of it.
+class RunGuard
+{
+public:
+    RunGuard(QWidget *window, bool &running, std::initializer_list<QWidget *> controls);
+    ~RunGuard();
+    RunGuard(const RunGuard &) = delete;
+    RunGuard &operator=(const RunGuard &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    bool &m_running;
+    QList<QPointer<QWidget>> m_disabled;
+};
+
+} // namespace collection_rate
