@@ -129,6 +129,9 @@ void GridStore::setFixedRows(int n)
 {
     if (n < 0 || n > m_rows)
         badValue();
+    // An unscrolled grid stays unscrolled: its first scrolling row follows the fixed band.
+    if (m_topRow == m_fixedRows)
+        m_topRow = n;
     m_fixedRows = n;
     invalidateMergeFlags();
     clampPositions();
@@ -139,6 +142,8 @@ void GridStore::setFixedCols(int n)
 {
     if (n < 0 || n > m_cols)
         badValue();
+    if (m_leftCol == m_fixedCols)
+        m_leftCol = n;
     m_fixedCols = n;
     invalidateMergeFlags();
     clampPositions();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ui/OptionGroup.h"
+
 #include <QPointer>
 #include <QRadioButton>
 
 namespace plat {
-
-class OptionGroup;
 
 // An option button. Choosing it, by the user or by setValue(true), unchooses the other buttons of its
 // OptionGroup and then raises vbClick, before setValue returns. setValue(false) unchooses it without

@@ -373,8 +373,6 @@ void Frm小区收缴率::buildTablePanel()
     g.setFont(font());
     g.setFixedRows(0);
     g.setFixedCols(0);
-    g.setTopRow(0);
-    g.setLeftCol(0);
     g.setCols(14);
     g.setBackColor(plat::vbcolor::White);
     g.setGridColor(GridLineColour);

@@ -191,6 +191,17 @@ void TestGridStore::newGridDefaults()
     QCOMPARE(g.mergeCells(), merge::Never);
     QCOMPARE(g.fillStyle(), fillstyle::Single);
     QCOMPARE(g.topRow(), 1);
+
+    // Without fixed rows or columns an unscrolled grid shows row 0 and column 0 first; a scrolled
+    // one keeps its place.
+    g.setRows(20);
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    QCOMPARE(g.topRow(), 0);
+    QCOMPARE(g.leftCol(), 0);
+    g.setTopRow(5);
+    g.setFixedRows(2);
+    QCOMPARE(g.topRow(), 5);
 }
 
 void TestGridStore::dimensionSequences_data()
