@@ -8,6 +8,16 @@
 
 namespace shell {
 
+void paintProductMark(QPainter &p, const QRect &outer, const QColor &background)
+{
+    const int inset = (outer.width() * 5 + 9) / 18;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF2, 0xB1, 0x34));
+    p.drawEllipse(outer);
+    p.setBrush(background);
+    p.drawEllipse(outer.adjusted(inset, inset, -inset, -inset));
+}
+
 namespace {
     constexpr int PictureWidth = 1028;
     constexpr int PictureHeight = 54;
@@ -23,11 +33,7 @@ namespace {
         g.setColorAt(0, QColor(0x16, 0x3E, 0x78));
         g.setColorAt(1, QColor(0x6F, 0xA0, 0xD8));
         p.fillRect(image.rect(), g);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xF2, 0xB1, 0x34));
-        p.drawEllipse(QRect(12, 9, 36, 36));
-        p.setBrush(QColor(0x16, 0x3E, 0x78));
-        p.drawEllipse(QRect(22, 19, 16, 16));
+        paintProductMark(p, QRect(12, 9, 36, 36), QColor(0x16, 0x3E, 0x78));
         QFont title = base;
         title.setPointSizeF(17);
         title.setBold(true);

@@ -3,7 +3,12 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 namespace shell {
+
+// The product's mark: a ring in the product's colour around a dot of the background colour.
+void paintProductMark(QPainter &p, const QRect &outer, const QColor &background);
 
 // The banner box across the top of the main window (Picture1): 810 twips high, its picture at its
 // natural size from the left edge, stretched across any width by the banner's slice copies.

@@ -1,5 +1,7 @@
 #include "shell/frmLogin.h"
 
+#include "shell/BannerPicture.h"
+
 #include "platform/db/Query.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/EnterAsTab.h"
@@ -94,11 +96,7 @@ namespace {
         band.setColorAt(0, QColor(0x1F, 0x4E, 0x8C));
         band.setColorAt(1, QColor(0x5B, 0x8F, 0xCF));
         p.fillRect(QRect(0, 0, PictureWidth, 52), band);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xF2, 0xB1, 0x34));
-        p.drawEllipse(QRect(16, 10, 32, 32));
-        p.setBrush(QColor(0x1F, 0x4E, 0x8C));
-        p.drawEllipse(QRect(25, 19, 14, 14));
+        paintProductMark(p, QRect(16, 10, 32, 32), QColor(0x1F, 0x4E, 0x8C));
         QFont title = base;
         title.setPointSizeF(15);
         title.setBold(true);

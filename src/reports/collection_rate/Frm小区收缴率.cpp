@@ -783,6 +783,20 @@ void Frm小区收缴率::reportRunError(int number, const QString &description)
         QString::number(number) + QLatin1Char(' ') + description, plat::mb::Critical, plat::AppInfo::exeName());
 }
 
+bool Frm小区收缴率::takeCodeLists(const RunInputs &in)
+{
+    QString message;
+    const std::optional<RunCodeLists> lists = BuildRunCodeLists(in.offices, in.chargeItems, in.propertyTypes, &message);
+    if (!lists) {
+        plat::MsgBox::show(message, plat::mb::OkOnly, QStringLiteral("警告"));
+        return false;
+    }
+    OfficeCodeList = lists->offices;
+    ChargeItemCodeList = lists->chargeItems;
+    PropertyTypeCodeList = lists->propertyTypes;
+    return true;
+}
+
 void Frm小区收缴率::runCurrent(const RunInputs &in)
 {
     const QPointer<QWidget> self(this);
@@ -796,16 +810,8 @@ void Frm小区收缴率::runCurrent(const RunInputs &in)
     try {
         m_snapshot.drop();
         YearlyAverage average;
-        QString message;
-        const std::optional<RunCodeLists> lists
-            = BuildRunCodeLists(in.offices, in.chargeItems, in.propertyTypes, &message);
-        if (!lists) {
-            plat::MsgBox::show(message, plat::mb::OkOnly, QStringLiteral("警告"));
+        if (!takeCodeLists(in))
             return;
-        }
-        OfficeCodeList = lists->offices;
-        ChargeItemCodeList = lists->chargeItems;
-        PropertyTypeCodeList = lists->propertyTypes;
         plat::PointerGuard pointer(this);
         m_snapshot.fill(m_snapshot.residentialFillStatement(OfficeCodeList, PropertyTypeCodeList, ChargeItemCodeList));
         IndexBillSnapshot(m_snapshot, SnapshotUse::CurrentCharges);
@@ -844,16 +850,8 @@ void Frm小区收缴率::runArrears(const RunInputs &in)
     // an earlier current-charges run stands over the arrears bars.
     Label2[1]->setText(QStringLiteral("收缴率统计"));
     try {
-        QString message;
-        const std::optional<RunCodeLists> lists
-            = BuildRunCodeLists(in.offices, in.chargeItems, in.propertyTypes, &message);
-        if (!lists) {
-            plat::MsgBox::show(message, plat::mb::OkOnly, QStringLiteral("警告"));
+        if (!takeCodeLists(in))
             return;
-        }
-        OfficeCodeList = lists->offices;
-        ChargeItemCodeList = lists->chargeItems;
-        PropertyTypeCodeList = lists->propertyTypes;
         plat::PointerGuard pointer(this);
         m_snapshot.CreateBillSnapshot(OfficeCodeList, PropertyTypeCodeList, ChargeItemCodeList);
         IndexBillSnapshot(m_snapshot, SnapshotUse::Arrears);

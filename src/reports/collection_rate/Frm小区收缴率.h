@@ -86,6 +86,8 @@ private:
     void HidePanel();
 
     RunInputs readInputs() const;
+    // Builds the three code lists from the chosen items, or tells which list has none chosen.
+    bool takeCodeLists(const RunInputs &in);
     void runCurrent(const RunInputs &in);
     void runArrears(const RunInputs &in);
     // Shows the run's error box and leaves the window usable.
