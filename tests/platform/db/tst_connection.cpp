@@ -9,26 +9,25 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 const QString Group = QStringLiteral("DBConfig");
 
+// A database file holding one table m with one row, the marker.
 void makeDatabase(const QString &file, const QString &marker)
 {
-    {
-        QSqlDatabase init = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("init"));
-        init.setDatabaseName(file);
-        QVERIFY(init.open());
-        db::Connection c(QStringLiteral("unused"));
-        QSqlQuery q(init);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE m (v TEXT)")));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO m VALUES ('%1')").arg(marker)));
-        init.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("init"));
+    QFile empty(file); // an empty file is an empty database
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    p.database = file;
+    db::Connection c(QStringLiteral("make"));
+    QVERIFY(c.open(p));
+    db::execute("CREATE TABLE m (v TEXT)", "make", c);
+    db::execute(db::SqlText("INSERT INTO m VALUES (?)", { marker }), "make", c);
 }
 
 bool haveOdbcSqlite()

@@ -3,7 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlDialect.h"
 
-#include <QSqlDatabase>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,13 +39,9 @@ private:
 void DialectTest::initTestCase()
 {
     const QString file = m_dir.filePath(QStringLiteral("t.sqlite"));
-    {
-        QSqlDatabase init = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("init"));
-        init.setDatabaseName(file);
-        QVERIFY(init.open());
-        init.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("init"));
+    QFile empty(file); // an empty file is an empty database
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
     db::ConnectionParams p;
     p.driver = db::DriverKind::SQLite;
     p.database = file;
