@@ -1,8 +1,8 @@
 #include "platform/ui/VbFormat.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -119,8 +119,10 @@ QString formatDecimal(Decimal d, const QString &pattern)
         ip.clear();
     if (ip.size() < minInt)
         ip = QString(minInt - ip.size(), QLatin1Char('0')) + ip;
-    const bool zero = !ip.contains(QRegularExpression(QStringLiteral("[1-9]")))
-        && !fp.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    auto allZero = [](const QString &digits) {
+        return std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    };
+    const bool zero = allZero(ip) && allZero(fp);
     QString out = ip;
     if (decimals > 0)
         out += QLatin1Char('.') + fp;
