@@ -74,7 +74,7 @@ CurrentResult runCurrent(const BillSnapshot &snapshot, const Lists &lists, const
     r.time.total = seconds([&] {
         r.time.fill = seconds([&] {
             snapshot.drop();
-            snapshot.fill(snapshot.residentialFillStatement(lists.offices, lists.propertyTypes, lists.chargeItems));
+            snapshot.fill(BillSnapshot::residentialSource(lists.offices, lists.propertyTypes, lists.chargeItems));
         });
         r.time.index = seconds([&] { IndexBillSnapshot(snapshot, SnapshotUse::CurrentCharges); });
         const BillPeriodConditions bills(db::DbConnection().dialect(), snapshot.ref());

@@ -35,6 +35,13 @@ QString Connection::odbcConnectionString(const ConnectionParams &p)
         + QStringLiteral(";PWD=") + odbcQuote(p.password) + QLatin1Char(';');
 }
 
+void Connection::openTraceOnly(const SqlDialect &dialect)
+{
+    close();
+    m_dialect = dialect;
+    m_traceOnly = true;
+}
+
 bool Connection::open(const ConnectionParams &p, QString *error)
 {
     close();
@@ -74,6 +81,7 @@ bool Connection::open(const ConnectionParams &p, QString *error)
 
 void Connection::close()
 {
+    m_traceOnly = false;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -86,7 +94,7 @@ void Connection::close()
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return m_traceOnly || (QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen());
 }
 
 QSqlDatabase Connection::database() const

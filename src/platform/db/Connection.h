@@ -2,8 +2,10 @@
 
 #include "platform/db/SqlDialect.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 namespace db {
 
@@ -19,6 +21,17 @@ struct ConnectionParams
     QString password;
     QString edition = QStringLiteral("2000");
     int timeoutSeconds = 30;
+};
+
+// A statement as the database layer sent it: directly (the driver sends the text as it stands) or
+// prepared with its bound values.
+struct SentStatement
+{
+    enum class Path { Direct, Prepared };
+    Path path = Path::Prepared;
+    QString sql;
+    QVariantList params;
+    bool operator==(const SentStatement &) const = default;
 };
 
 // One named database connection with the dialect of its engine. Copies of QSqlDatabase are
@@ -40,6 +53,15 @@ public:
     const QString &name() const { return m_name; }
     const SqlDialect &dialect() const { return m_dialect; }
 
+    // Appends every statement sent from now on to `trace` (nullptr stops). Tests read it to see
+    // which statements a run sends, and by which path.
+    void setTrace(QList<SentStatement> *trace) { m_trace = trace; }
+    QList<SentStatement> *trace() const { return m_trace; }
+    // Opens with no engine behind it: statements are only traced and queries return no rows. Lets a
+    // test see what a run would send to an engine it cannot reach (SQL Server).
+    void openTraceOnly(const SqlDialect &dialect);
+    bool isTraceOnly() const { return m_traceOnly; }
+
     // The ODBC connection string; a value holding ";", "{", "}" or "=" is braced (with "}" doubled),
     // so no value can end its attribute and add another.
     static QString odbcConnectionString(const ConnectionParams &params);
@@ -48,6 +70,8 @@ public:
 private:
     QString m_name;
     SqlDialect m_dialect;
+    QList<SentStatement> *m_trace = nullptr;
+    bool m_traceOnly = false;
 };
 
 } // namespace db

@@ -21,6 +21,14 @@ int nativeNumber(const QSqlError &e)
     throw DbError(nativeNumber(e), context, e.text());
 }
 
+// Keeps the statement in the connection's trace; true when the connection has no engine to send it to.
+bool traced(Connection &connection, SentStatement::Path path, const SqlText &text)
+{
+    if (QList<SentStatement> *trace = connection.trace())
+        trace->append(SentStatement { path, text.sql, text.params });
+    return connection.isTraceOnly();
+}
+
 void prepareAndRun(QSqlQuery &q, const SqlText &text, const QString &context)
 {
     if (!q.prepare(text.sql))
@@ -45,6 +53,9 @@ Query::Query(const SqlText &text, const QString &context, Mode mode, Connection 
 {
     if (!connection.isOpen())
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
+    m_traceOnly = traced(connection, SentStatement::Path::Prepared, text);
+    if (m_traceOnly)
+        return;
     m_query.setForwardOnly(true);
     prepareAndRun(m_query, text, context);
     m_record = m_query.record();
@@ -67,6 +78,8 @@ bool Query::next()
         ++m_pos;
         return true;
     }
+    if (m_traceOnly)
+        return false;
     if (m_query.next())
         return true;
     if (m_query.lastError().isValid())
@@ -131,8 +144,23 @@ void execute(const SqlText &text, const QString &context, Connection &connection
 {
     if (!connection.isOpen())
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
+    if (traced(connection, SentStatement::Path::Prepared, text))
+        return;
     QSqlQuery q(connection.database());
     prepareAndRun(q, text, context);
+}
+
+void executeDirect(const SqlText &text, const QString &context, Connection &connection)
+{
+    if (!text.params.isEmpty())
+        throw DbError(plat::err::Database, context, QStringLiteral("直接执行的语句不能带参数"));
+    if (!connection.isOpen())
+        throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
+    if (traced(connection, SentStatement::Path::Direct, text))
+        return;
+    QSqlQuery q(connection.database());
+    if (!q.exec(text.sql))
+        raise(context, q.lastError());
 }
 
 plat::Money sumMoney(const SqlText &text, const QString &context, Connection &connection)

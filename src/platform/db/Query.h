@@ -52,12 +52,16 @@ private:
     QString m_context;
     QSqlRecord m_record;
     bool m_buffered = false;
+    bool m_traceOnly = false;
     std::vector<QSqlRecord> m_rows;
     int m_pos = -1;
 };
 
-// Runs a statement that returns no rows.
+// Runs a statement that returns no rows, prepared with its bound values.
 void execute(const SqlText &text, const QString &context, Connection &connection = DbConnection());
+// Runs a statement that returns no rows directly, not prepared: the driver sends the text as it
+// stands. A statement with bound values is refused (DbError) before anything is sent.
+void executeDirect(const SqlText &text, const QString &context, Connection &connection = DbConnection());
 // The first column of the first row as an amount; no row or NULL (an empty sum) is 0.
 plat::Money sumMoney(const SqlText &text, const QString &context, Connection &connection = DbConnection());
 // The first column of the first row as a whole number; no row or NULL is 0.

@@ -43,13 +43,19 @@ QString SqlDialect::dropScratchOnClose(const QString &name) const
         + scratchRef(name) + QStringLiteral("') and xtype = N'U') drop table ") + scratchRef(name);
 }
 
-QString SqlDialect::createScratchAs(const QString &name, const QString &columns, const QString &rest) const
+QString SqlDialect::createScratchEmpty(const QString &name, const QString &columns, const QString &source) const
 {
     if (isSqlServer())
-        return QStringLiteral("select ") + columns + QStringLiteral(" into ") + scratchRef(name) + QLatin1Char(' ')
-            + rest;
+        return QStringLiteral("select ") + columns + QStringLiteral(" into ") + scratchRef(name) + QStringLiteral(" from ")
+            + source + QStringLiteral(" Where 1 = 0");
     return QStringLiteral("CREATE TEMP TABLE ") + quoteIdent(name) + QStringLiteral(" AS SELECT ") + columns
-        + QLatin1Char(' ') + rest;
+        + QStringLiteral(" FROM ") + source + QStringLiteral(" WHERE 1 = 0");
+}
+
+QString SqlDialect::insertIntoScratch(const QString &name, const QString &columns, const QString &source) const
+{
+    return QStringLiteral("INSERT INTO ") + scratchRef(name) + QStringLiteral(" select ") + columns
+        + QStringLiteral(" from ") + source;
 }
 
 QString SqlDialect::monthIndex(const QString &col) const

@@ -37,8 +37,12 @@ public:
     QString dropScratchIfExists(const QString &name) const;
     // Drop-if-exists when a window closes: always the sysobjects form on SQL Server.
     QString dropScratchOnClose(const QString &name) const;
-    // "select <columns> into <table> <rest>" / "CREATE TEMP TABLE <table> AS SELECT <columns> <rest>".
-    QString createScratchAs(const QString &name, const QString &columns, const QString &rest) const;
+    // An empty scratch table with the columns of a select list over a source, their types taken from
+    // it: "select <columns> into [#name] from <source> Where 1 = 0" / "CREATE TEMP TABLE … AS SELECT …
+    // WHERE 1 = 0".
+    QString createScratchEmpty(const QString &name, const QString &columns, const QString &source) const;
+    // "INSERT INTO <table> select <columns> from <source>": the same select list, conditions follow.
+    QString insertIntoScratch(const QString &name, const QString &columns, const QString &source) const;
 
     // Month index year × 12 + month of a date column (NULL stays NULL) and year × 12 alone.
     QString monthIndex(const QString &col) const;

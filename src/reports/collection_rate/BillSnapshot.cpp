@@ -1,6 +1,5 @@
 #include "reports/collection_rate/BillSnapshot.h"
 
-#include "platform/db/Query.h"
 #include "platform/db/basDBUtility.h"
 
 namespace collection_rate {
@@ -31,28 +30,16 @@ QString BillSnapshot::name() const
 
 QString BillSnapshot::ref() const
 {
-    return m_connection.dialect().scratchRef(name());
+    return table().ref();
 }
 
-db::SqlText BillSnapshot::dropStatement() const
+db::ScratchTable BillSnapshot::table() const
 {
-    return db::SqlText(m_connection.dialect().dropScratchIfExists(name()));
+    return db::ScratchTable(m_connection, name());
 }
 
-db::SqlText BillSnapshot::dropOnCloseStatement() const
-{
-    return db::SqlText(m_connection.dialect().dropScratchOnClose(name()));
-}
-
-db::SqlText BillSnapshot::fillStatement(const QString &columns, const QString &view, const db::SqlText &where) const
-{
-    db::SqlText t(m_connection.dialect().createScratchAs(name(), columns, QStringLiteral("from ") + view));
-    t += where;
-    return t;
-}
-
-db::SqlText BillSnapshot::residentialFillStatement(const QStringList &offices, const QStringList &propertyTypes,
-                                                   const QStringList &chargeItems) const
+BillSource BillSnapshot::residentialSource(
+    const QStringList &offices, const QStringList &propertyTypes, const QStringList &chargeItems)
 {
     db::SqlText where(QStringLiteral(" Where 管理处 in "));
     where += db::inList(offices);
@@ -60,30 +47,33 @@ db::SqlText BillSnapshot::residentialFillStatement(const QStringList &offices, c
     where += db::inList(propertyTypes);
     where += QStringLiteral("  and zj_lx in ");
     where += db::inList(chargeItems);
-    return fillStatement(QStringLiteral("ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq"), QStringLiteral("单据视图"),
-                         where);
+    return { QStringLiteral("ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq"), QStringLiteral("单据视图"), where };
 }
 
 void BillSnapshot::drop() const
 {
-    db::execute(dropStatement(), QStringLiteral("删除临时单据表"), m_connection);
+    table().drop();
 }
 
-void BillSnapshot::fill(const db::SqlText &statement) const
+void BillSnapshot::fill(const BillSource &source) const
 {
-    db::execute(statement, QStringLiteral("生成临时单据表"), m_connection);
+    // Created by a statement without values, sent directly, then filled with the bound conditions:
+    // a table created by a prepared statement does not outlive that statement on SQL Server.
+    const db::ScratchTable t = table();
+    t.create(source.columns, source.view);
+    t.fill(source.columns, source.view, source.where);
 }
 
 void BillSnapshot::CreateBillSnapshot(const QStringList &offices, const QStringList &propertyTypes,
                                       const QStringList &chargeItems) const
 {
     drop();
-    fill(residentialFillStatement(offices, propertyTypes, chargeItems));
+    fill(residentialSource(offices, propertyTypes, chargeItems));
 }
 
 void BillSnapshot::DropBillSnapshot() const
 {
-    db::execute(dropOnCloseStatement(), QStringLiteral("删除临时单据表"), m_connection);
+    table().dropOnClose();
 }
 
 } // namespace collection_rate

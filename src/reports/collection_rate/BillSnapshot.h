@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/ScratchTable.h"
 #include "platform/db/SqlText.h"
 
 #include <QString>
@@ -10,6 +11,15 @@ class Connection;
 }
 
 namespace collection_rate {
+
+// What a window copies into its snapshot: a select list over a bill view and the conditions that
+// choose the rows, their values bound.
+struct BillSource
+{
+    QString columns;
+    QString view;
+    db::SqlText where;
+};
 
 // The scratch table into which a collection-rate window copies the bills of a run before summing.
 // Each window has its own connection-local table, named from RunToken and the window, so a run in
@@ -24,22 +34,23 @@ public:
     QString name() const;
     // The table as statements reference it.
     QString ref() const;
+    db::Connection &connection() const { return m_connection; }
+    // The scratch table under its current name (the name follows RunToken).
+    db::ScratchTable table() const;
 
-    // Drop before a fill: the statement form the connection's edition gives.
-    db::SqlText dropStatement() const;
-    // Drop when the window closes: the sysobjects form on SQL Server.
-    db::SqlText dropOnCloseStatement() const;
-    // The residential window's fill: seven columns of 单据视图 for the three code lists.
-    db::SqlText residentialFillStatement(const QStringList &offices, const QStringList &propertyTypes,
-                                         const QStringList &chargeItems) const;
-    // A fill from any bill view with the window's own columns and conditions.
-    db::SqlText fillStatement(const QString &columns, const QString &view, const db::SqlText &where) const;
+    // The residential window's source: seven columns of 单据视图 for the three code lists.
+    static BillSource residentialSource(
+        const QStringList &offices, const QStringList &propertyTypes, const QStringList &chargeItems);
 
+    // Drop-if-exists before a fill.
     void drop() const;
-    void fill(const db::SqlText &fillStatement) const;
+    // Creates the table (directly, no values) and fills it from the source (bound values); the
+    // table must not exist.
+    void fill(const BillSource &source) const;
     // Drops, then fills the residential snapshot.
     void CreateBillSnapshot(const QStringList &offices, const QStringList &propertyTypes,
                             const QStringList &chargeItems) const;
+    // Drop when the window closes: the sysobjects form on SQL Server.
     void DropBillSnapshot() const;
 
 private:

@@ -813,7 +813,7 @@ void Frm小区收缴率::runCurrent(const RunInputs &in)
         if (!takeCodeLists(in))
             return;
         plat::PointerGuard pointer(this);
-        m_snapshot.fill(m_snapshot.residentialFillStatement(OfficeCodeList, PropertyTypeCodeList, ChargeItemCodeList));
+        m_snapshot.fill(BillSnapshot::residentialSource(OfficeCodeList, PropertyTypeCodeList, ChargeItemCodeList));
         IndexBillSnapshot(m_snapshot, SnapshotUse::CurrentCharges);
         ProgressBar1->setRange(1, 12);
         const BillPeriodConditions bills(db::DbConnection().dialect(), m_snapshot.ref());

@@ -2,14 +2,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Session.h"
 #include "reports/collection_rate/BillSnapshot.h"
 
 namespace collection_rate {
 
 QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, SnapshotUse use)
 {
-    const db::SqlDialect &d = db::DbConnection().dialect();
+    const db::SqlDialect &d = snapshot.connection().dialect();
     if (d.isSqlServer())
         return {};
     const QString table = d.quoteIdent(snapshot.name());
@@ -32,7 +31,7 @@ QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, Snapsho
 void IndexBillSnapshot(const BillSnapshot &snapshot, SnapshotUse use)
 {
     for (const db::SqlText &statement : snapshotIndexStatements(snapshot, use))
-        db::execute(statement, QStringLiteral("索引临时单据表"));
+        db::execute(statement, QStringLiteral("索引临时单据表"), snapshot.connection());
 }
 
 } // namespace collection_rate

@@ -188,6 +188,12 @@ void ConnectionTest::odbcPathRunsQueries()
     QVERIFY(!q.next());
     QCOMPARE(db::sumMoney("SELECT Sum(1.25) AS JE FROM m", "odbc sum", c).toString(), QStringLiteral("1.25"));
 
+    // A table made by a direct statement serves the bound statements after it, as scratch tables do.
+    db::executeDirect("CREATE TEMP TABLE t AS SELECT v FROM m WHERE 1 = 0", "odbc create", c);
+    db::execute(db::SqlText("INSERT INTO t SELECT v FROM m WHERE v = ?", { "odbc" }), "odbc fill", c);
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM t", "odbc count", c), 1);
+    db::executeDirect("DROP TABLE t", "odbc drop", c);
+
     // A ";" in a value cannot smuggle in another attribute: the braced value names no database
     // this driver opens, so the opening fails instead of reaching another file.
     const QString other = m_dir.filePath(QStringLiteral("other.sqlite"));

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ScratchTable.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QFile>
@@ -25,6 +26,7 @@ private slots:
     void sqlServerText();
     void scratchTablesAreConnectionLocal();
     void scratchDropTexts();
+    void directStatementsCarryNoValues();
     void likeEscapesWildcards();
     void queryHelpers();
     void failuresCarryContext();
@@ -113,9 +115,12 @@ void DialectTest::sqlServerText_data()
         QTest::addRow("%s int to text", qPrintable(ed)) << d.intToText("登记ID") << "RTRIM(CAST(登记ID AS varchar(12)))";
         QTest::addRow("%s round money", qPrintable(ed)) << d.roundMoney("a-b") << "a-b";
         QTest::addRow("%s quote", qPrintable(ed)) << d.quoteIdent("a]b") << "[a]]b]";
-        QTest::addRow("%s fill", qPrintable(ed))
-            << d.createScratchAs("DanJu_4711_1", "ZJ_JE,ZJ_CNY", "from 单据视图 Where 管理处 in (?)")
-            << "select ZJ_JE,ZJ_CNY into [#DanJu_4711_1] from 单据视图 Where 管理处 in (?)";
+        QTest::addRow("%s create scratch", qPrintable(ed))
+            << d.createScratchEmpty("DanJu_4711_1", "ZJ_JE,ZJ_CNY", "单据视图")
+            << "select ZJ_JE,ZJ_CNY into [#DanJu_4711_1] from 单据视图 Where 1 = 0";
+        QTest::addRow("%s fill scratch", qPrintable(ed))
+            << d.insertIntoScratch("DanJu_4711_1", "ZJ_JE,ZJ_CNY", "单据视图")
+            << "INSERT INTO [#DanJu_4711_1] select ZJ_JE,ZJ_CNY from 单据视图";
         QTest::addRow("%s date param", qPrintable(ed)) << d.dateParam(QDate(2024, 1, 31)).toString() << "20240131";
     }
 }
@@ -149,12 +154,17 @@ void DialectTest::scratchDropTexts()
 
 void DialectTest::scratchTablesAreConnectionLocal()
 {
+    const db::ScratchTable t(m_conn, QStringLiteral("DanJu_9_1"));
     // Dropping a table that does not exist succeeds.
-    db::execute(m_lite.dropScratchIfExists("DanJu_9_1"), "drop", m_conn);
-    db::execute(db::SqlText(m_lite.createScratchAs("DanJu_9_1", "code, amt", "from bill where code in (?,?)"),
-                            { "A1", "C3" }),
-                "fill", m_conn);
-    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM " + m_lite.scratchRef("DanJu_9_1")), "count", m_conn), 2);
+    t.drop();
+    t.create(QStringLiteral("code, amt"), QStringLiteral("bill"));
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM " + t.ref()), "count", m_conn), 0);
+    t.fill(QStringLiteral("code, amt"), QStringLiteral("bill"), db::SqlText(" where code in (?,?)", { "A1", "C3" }));
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM " + t.ref()), "count", m_conn), 2);
+    // The copied columns keep their values and the engine's comparison rules.
+    QCOMPARE(db::sumMoney(db::SqlText("SELECT Sum(amt) FROM " + t.ref() + " WHERE code > ?", { "B" }), "sum", m_conn)
+                 .toString(),
+             QStringLiteral("1"));
 
     // A second connection to the same file does not see it, and can make its own of the same name.
     db::Connection other(QStringLiteral("dialect-other"));
@@ -163,11 +173,34 @@ void DialectTest::scratchTablesAreConnectionLocal()
     p.database = m_dir.filePath(QStringLiteral("t.sqlite"));
     QVERIFY(other.open(p));
     QVERIFY_THROWS_EXCEPTION(db::DbError, db::scalarInt("SELECT COUNT(*) FROM \"DanJu_9_1\"", "count", other));
-    db::execute(db::SqlText(m_lite.createScratchAs("DanJu_9_1", "code", "from bill")), "fill", other);
-    db::execute(m_lite.dropScratchOnClose("DanJu_9_1"), "drop", other);
-    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM " + m_lite.scratchRef("DanJu_9_1")), "count", m_conn), 2);
-    db::execute(m_lite.dropScratchOnClose("DanJu_9_1"), "drop", m_conn);
-    db::execute(m_lite.dropScratchOnClose("DanJu_9_1"), "drop again", m_conn);
+    const db::ScratchTable theirs(other, QStringLiteral("DanJu_9_1"));
+    theirs.create(QStringLiteral("code"), QStringLiteral("bill"));
+    theirs.dropOnClose();
+    QCOMPARE(db::scalarInt(db::SqlText("SELECT COUNT(*) FROM " + t.ref()), "count", m_conn), 2);
+    t.dropOnClose();
+    t.dropOnClose();
+}
+
+void DialectTest::directStatementsCarryNoValues()
+{
+    QList<db::SentStatement> trace;
+    m_conn.setTrace(&trace);
+    const db::ScratchTable t(m_conn, QStringLiteral("DanJu_9_2"));
+    t.drop();
+    t.create(QStringLiteral("code"), QStringLiteral("bill"));
+    t.fill(QStringLiteral("code"), QStringLiteral("bill"), db::SqlText(" where n > ?", { 5 }));
+    // A statement with values is refused before anything reaches the engine.
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::executeDirect(db::SqlText("DELETE FROM bill WHERE n > ?", { 0 }), "x", m_conn));
+    t.dropOnClose();
+    m_conn.setTrace(nullptr);
+    using Path = db::SentStatement::Path;
+    QCOMPARE(trace.size(), 4);
+    QCOMPARE(trace[0].path, Path::Direct);
+    QCOMPARE(trace[1], (db::SentStatement { Path::Direct, m_lite.createScratchEmpty("DanJu_9_2", "code", "bill"), {} }));
+    QCOMPARE(trace[2].path, Path::Prepared);
+    QCOMPARE(trace[2].params, QVariantList({ 5 }));
+    QCOMPARE(trace[3].path, Path::Direct);
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM bill", "count", m_conn), 3);
 }
 
 void DialectTest::likeEscapesWildcards()

@@ -6,6 +6,8 @@
 #include "reports/collection_rate/BillPeriodConditions.h"
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/ConditionLists.h"
+#include "reports/collection_rate/ResidentialRuns.h"
+#include "reports/collection_rate/SnapshotIndexes.h"
 
 #include <QTest>
 
@@ -94,7 +96,9 @@ private slots:
     void yearThatIsNoNumberFailsBeforeQuerying();
     void sqlServerMonthIndexUsesDatepart();
     void snapshotsOfTwoWindowsDoNotInterfere();
+    void snapshotStatementsPerEdition_data();
     void snapshotStatementsPerEdition();
+    void snapshotRunsOneShapeOnSqlite();
     void departmentOffices_data();
     void departmentOffices();
     void propertyTypesAndChargeItems();
@@ -235,27 +239,82 @@ void CollectionRateCoreTest::snapshotsOfTwoWindowsDoNotInterfere()
     second.DropBillSnapshot();
 }
 
+void CollectionRateCoreTest::snapshotStatementsPerEdition_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QString>("drop");
+    QTest::addRow("2000") << "2000"
+                          << QStringLiteral("if exists (select * from tempdb.dbo.sysobjects where id = "
+                                            "object_id(N'tempdb..[#%1]') and xtype = N'U') drop table [#%1]");
+    QTest::addRow("2005") << "2005"
+                          << QStringLiteral("IF  EXISTS (Select * From tempdb.sys.objects Where object_id = "
+                                            "OBJECT_ID(N'tempdb..[#%1]') AND type in (N'U')) DROP TABLE [#%1]");
+}
+
 void CollectionRateCoreTest::snapshotStatementsPerEdition()
 {
-    const db::SqlDialect s2000(db::SqlDialect::Kind::SqlServer2000);
-    const db::SqlDialect s2005(db::SqlDialect::Kind::SqlServer2005);
-    const QString name = QStringLiteral("DanJu_4711_3");
-    QCOMPARE(s2005.dropScratchIfExists(name),
-             QStringLiteral("IF  EXISTS (Select * From tempdb.sys.objects Where object_id = OBJECT_ID(N'tempdb..[#DanJu_4711_3]') "
-                            "AND type in (N'U')) DROP TABLE [#DanJu_4711_3]"));
-    QCOMPARE(s2000.dropScratchIfExists(name),
-             QStringLiteral("if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb..[#DanJu_4711_3]') "
-                            "and xtype = N'U') drop table [#DanJu_4711_3]"));
-    QCOMPARE(s2005.dropScratchOnClose(name), s2000.dropScratchIfExists(name));
-
+    // What a current-charges month sends to SQL Server, in order: the drop and the creation go
+    // directly with no values (a table created by a prepared statement would be gone when it
+    // returns), the fill and the sums are bound.
+    QFETCH(QString, edition);
+    QFETCH(QString, drop);
+    using Path = db::SentStatement::Path;
+    QList<db::SentStatement> trace;
+    db::DbConnection().openTraceOnly(db::SqlDialect::forSqlServerEdition(edition));
+    db::DbConnection().setTrace(&trace);
     const collection_rate::BillSnapshot s;
-    const db::SqlText fill = s.residentialFillStatement({ "01", "03" }, { "02" }, { "B1", "x' or 1=1 --" });
-    QCOMPARE(fill.params, QVariantList({ "01", "03", "02", "B1", "x' or 1=1 --" }));
-    QVERIFY(fill.sql.endsWith(QStringLiteral(
-        " AS SELECT ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq from 单据视图 Where 管理处 in (?,?) and fwxz_dh in (?)  "
-        "and zj_lx in (?,?)")));
-    QCOMPARE(s2000.createScratchAs(name, "ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq", "from 单据视图"),
-             QStringLiteral("select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq into [#DanJu_4711_3] from 单据视图"));
+    const QString name = s.name();
+    s.drop();
+    s.fill(collection_rate::BillSnapshot::residentialSource({ "01", "03" }, { "02" }, { "B1", "x' or 1=1 --" }));
+    collection_rate::IndexBillSnapshot(s, collection_rate::SnapshotUse::CurrentCharges);
+    const BillPeriodConditions bills(db::DbConnection().dialect(), s.ref());
+    collection_rate::SumCurrentMonth(bills, MonthPeriod { "2024", 3 });
+    s.DropBillSnapshot();
+    db::DbConnection().setTrace(nullptr);
+    QVERIFY(m_db.openAsDbConnection());
+
+    QCOMPARE(trace.size(), 3 + 8 + 1);
+    QCOMPARE(trace[0], (db::SentStatement { Path::Direct, drop.arg(name), {} }));
+    QCOMPARE(trace[1],
+             (db::SentStatement { Path::Direct,
+                                  QStringLiteral("select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq into [#%1] from "
+                                                 "单据视图 Where 1 = 0")
+                                      .arg(name),
+                                  {} }));
+    QCOMPARE(trace[2],
+             (db::SentStatement { Path::Prepared,
+                                  QStringLiteral("INSERT INTO [#%1] select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq "
+                                                 "from 单据视图 Where 管理处 in (?,?) and fwxz_dh in (?)  and zj_lx in (?,?)")
+                                      .arg(name),
+                                  { "01", "03", "02", "B1", "x' or 1=1 --" } }));
+    for (int i = 3; i < 11; ++i) {
+        QCOMPARE(trace[i].path, Path::Prepared);
+        QVERIFY(trace[i].sql.startsWith(QStringLiteral("SELECT Sum(ZJ_JE) AS JE FROM [#%1] ").arg(name)));
+        QVERIFY(!trace[i].params.isEmpty());
+    }
+    // Closing the window: the sysobjects form whatever the edition.
+    const QString onClose = QStringLiteral(
+        "if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb..[#%1]') and xtype = N'U') "
+        "drop table [#%1]");
+    QCOMPARE(trace[11], (db::SentStatement { Path::Direct, onClose.arg(name), {} }));
+}
+
+void CollectionRateCoreTest::snapshotRunsOneShapeOnSqlite()
+{
+    // The embedded engine gets the same shape: an empty table made directly, then a bound fill.
+    QList<db::SentStatement> trace;
+    db::DbConnection().setTrace(&trace);
+    const collection_rate::BillSnapshot s;
+    s.CreateBillSnapshot({ "10", "2" }, { "01" }, { "B1" });
+    db::DbConnection().setTrace(nullptr);
+    QCOMPARE(trace.size(), 3);
+    QCOMPARE(trace[1].path, db::SentStatement::Path::Direct);
+    QVERIFY(trace[1].sql.startsWith(QStringLiteral("CREATE TEMP TABLE ")));
+    QVERIFY(trace[1].params.isEmpty());
+    QCOMPARE(trace[2].path, db::SentStatement::Path::Prepared);
+    QVERIFY(trace[2].sql.startsWith(QStringLiteral("INSERT INTO ")));
+    QCOMPARE(db::sumMoney(db::SqlText("SELECT Sum(ZJ_JE) AS JE FROM " + s.ref()), "sum"), plat::Money::fromInt(4100));
+    s.DropBillSnapshot();
 }
 
 void CollectionRateCoreTest::departmentOffices_data()
