@@ -4,6 +4,8 @@ read <path> [sheet ...]   prints the sheet names and, for each named sheet, its 
                           column widths as JSON
 make <path>               writes a small workbook of two sheets (values, a formula, a merge, a width)
 calc <path>               writes a workbook whose formula cell is listed in a calculation chain
+summed <path>             writes a workbook whose sheet 汇总 sums 收缴!B5:B7 (1, 2, 3) and keeps the
+                          result 6 beside the formula, as a spreadsheet program saves it
 """
 import json
 import sys
@@ -19,7 +21,7 @@ def edges(border):
 
 def read(path, names):
     wb = openpyxl.load_workbook(path)
-    out = {"sheets": wb.sheetnames}
+    out = {"sheets": wb.sheetnames, "active": wb.active.title}
     for name in names:
         ws = wb[name]
         cells = {}
@@ -41,8 +43,13 @@ def read(path, names):
             if dim.customWidth:
                 for idx in range(dim.min, dim.max + 1):
                     widths[get_column_letter(idx)] = dim.width
+        heights = {}
+        for idx, dim in ws.row_dimensions.items():
+            if dim.ht is not None:
+                heights[str(idx)] = dim.ht
         out[name] = {
             "cells": cells,
+            "heights": heights,
             "merges": sorted(str(r) for r in ws.merged_cells.ranges),
             "widths": widths,
         }
@@ -62,6 +69,37 @@ def make(path):
     other = wb.create_sheet("Other")
     other["C5"] = "其它"
     wb.save(path)
+
+
+def summed(path):
+    wb = openpyxl.Workbook()
+    total = wb.active
+    total.title = "汇总"
+    total["A1"] = "合计"
+    total["B1"] = "=SUM(收缴!B5:B7)"
+    total["B1"].number_format = "0.00"
+    data = wb.create_sheet("收缴")
+    for row, value in ((5, 1), (6, 2), (7, 3)):
+        data.cell(row=row, column=2, value=value)
+    name = openpyxl.workbook.defined_name.DefinedName("收缴合计", attr_text="汇总!$B$1")
+    if hasattr(wb.defined_names, "append"):
+        wb.defined_names.append(name)  # openpyxl before 3.1
+    else:
+        wb.defined_names.add(name)
+    wb.save(path)
+    # openpyxl keeps no results and asks for a full calculation; save it as a spreadsheet program does,
+    # with the result beside the formula and no such request.
+    with zipfile.ZipFile(path) as z:
+        parts = {name: z.read(name) for name in z.namelist()}
+    sheet = parts["xl/worksheets/sheet1.xml"].decode()
+    assert sheet.count("<v></v>") == 1, sheet
+    parts["xl/worksheets/sheet1.xml"] = sheet.replace("<v></v>", "<v>6</v>").encode()
+    book = parts["xl/workbook.xml"].decode()
+    assert ' fullCalcOnLoad="1"' in book, book
+    parts["xl/workbook.xml"] = book.replace(' fullCalcOnLoad="1"', "").encode()
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in parts.items():
+            z.writestr(name, data)
 
 
 CONTENT_TYPES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -96,5 +134,7 @@ if __name__ == "__main__":
         make(path)
     elif mode == "calc":
         calc(path)
+    elif mode == "summed":
+        summed(path)
     else:
         sys.exit("unknown mode " + mode)
