@@ -28,7 +28,8 @@ int AdministratorSetup::run(plat::Console &console, int iterations)
         console.say(QStringLiteral("set-admin: the password is asked on a terminal; run it in one"));
         return 2;
     }
-    console.say(QStringLiteral("Sets the built-in administrator in %1 (group [Shell]).").arg(plat::AppSettings::fileName()));
+    console.say(
+        QStringLiteral("Sets the built-in administrator in %1 (group [Shell]).").arg(plat::AppSettings::fileName()));
     const std::optional<QString> user = console.readLine(QStringLiteral("Administrator user name: "));
     // Compared exactly as typed at the login, so blanks would make a name nobody can type back.
     if (!user || user->isEmpty() || user->trimmed() != *user) {
@@ -49,7 +50,8 @@ int AdministratorSetup::run(plat::Console &console, int iterations)
         console.say(QStringLiteral("set-admin: the administrator \"%1\" is set").arg(*user));
         return 0;
     }
-    console.say(QStringLiteral("set-admin: the settings file %1 could not be written").arg(plat::AppSettings::fileName()));
+    console.say(
+        QStringLiteral("set-admin: the settings file %1 could not be written").arg(plat::AppSettings::fileName()));
     return 1;
 }
 

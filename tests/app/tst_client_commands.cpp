@@ -50,11 +50,21 @@ void ClientCommandsTest::displayNeeded_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<bool>("has");
-    QTest::addRow("nothing set") << "" << "" << "" << false;
-    QTest::addRow("blanks only") << " " << " " << "" << false;
-    QTest::addRow("X11") << "" << ":0" << "" << true;
-    QTest::addRow("Wayland") << "" << "" << "wayland-0" << true;
-    QTest::addRow("offscreen") << "offscreen" << "" << "" << true;
+    QTest::addRow("nothing set") << ""
+                                 << ""
+                                 << "" << false;
+    QTest::addRow("blanks only") << " "
+                                 << " "
+                                 << "" << false;
+    QTest::addRow("X11") << ""
+                         << ":0"
+                         << "" << true;
+    QTest::addRow("Wayland") << ""
+                             << ""
+                             << "wayland-0" << true;
+    QTest::addRow("offscreen") << "offscreen"
+                               << ""
+                               << "" << true;
 }
 
 void ClientCommandsTest::displayNeeded()
@@ -120,10 +130,22 @@ void ClientCommandsTest::setAdministratorRefusals_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("again");
     QTest::addColumn<QString>("why");
-    QTest::addRow("passwords differ") << "qorTa" << "eins" << "zwei" << "differ";
-    QTest::addRow("empty password") << "qorTa" << "" << "" << "empty password";
-    QTest::addRow("no user name") << "" << "eins" << "eins" << "no user name";
-    QTest::addRow("blank after the name") << "qorTa " << "eins" << "eins" << "no user name";
+    QTest::addRow("passwords differ") << "qorTa"
+                                      << "eins"
+                                      << "zwei"
+                                      << "differ";
+    QTest::addRow("empty password") << "qorTa"
+                                    << ""
+                                    << ""
+                                    << "empty password";
+    QTest::addRow("no user name") << ""
+                                  << "eins"
+                                  << "eins"
+                                  << "no user name";
+    QTest::addRow("blank after the name") << "qorTa "
+                                          << "eins"
+                                          << "eins"
+                                          << "no user name";
 }
 
 void ClientCommandsTest::setAdministratorRefusals()

@@ -102,10 +102,12 @@ QString spreadsheetCsv(const QString &soffice, const QString &workbook, const QS
     // A profile of its own: the tests run side by side, and the user's profile stays untouched.
     const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString();
     // UTF-8, every sheet into a file of its own.
-    const QString filter = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
+    const QString filter
+        = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
     QProcess p;
-    p.start(soffice, { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                         QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out.path(), workbook });
+    p.start(soffice,
+        { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out.path(), workbook });
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
         qWarning().noquote() << "conversion failed:" << p.readAllStandardError();
         return {};
@@ -352,7 +354,8 @@ void TestExcelSheetWriter::formulasReadingTheSheetAreComputedAnew()
     QCOMPARE(spreadsheetCsv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,6"));
 
     plat::GridStore grid;
-    fill(grid, 1, { QStringLiteral("项目|金额"), QStringLiteral("甲|10"), QStringLiteral("乙|20"), QStringLiteral("丙|30.5") });
+    fill(grid, 1,
+        { QStringLiteral("项目|金额"), QStringLiteral("甲|10"), QStringLiteral("乙|20"), QStringLiteral("丙|30.5") });
     grid.setColAlignment(1, 7);
     ExcelSheetWriter::write(grid, request(path, QStringLiteral("收缴"), { 0, 1 }));
 
@@ -400,15 +403,14 @@ void TestExcelSheetWriter::addedSheetOpensFirstAndTitleRowsHoldTheirFont()
     QCOMPARE(ws.rowHeight(2), 15.75);
     QCOMPARE(ws.rowHeight(3), 15.0);
     QCOMPARE(ws.rowHeight(5), 15.0);
-    const QJsonObject heights = theirs.value(QStringLiteral("收缴"))
-                                    .toObject()
-                                    .value(QStringLiteral("heights"))
-                                    .toObject();
+    const QJsonObject heights
+        = theirs.value(QStringLiteral("收缴")).toObject().value(QStringLiteral("heights")).toObject();
     QCOMPARE(heights.value(QStringLiteral("1")).toDouble(), 24.0);
     QCOMPARE(heights.value(QStringLiteral("2")).toDouble(), 15.75);
     QVERIFY(!heights.contains(QStringLiteral("3")));
     // The spreadsheet program reads the file (the sheet it exports to CSV is the first).
-    QCOMPARE(spreadsheetCsv(soffice, path, QStringLiteral("收缴")).split(u'\n').first(), QStringLiteral("租金收缴情况,"));
+    QCOMPARE(
+        spreadsheetCsv(soffice, path, QStringLiteral("收缴")).split(u'\n').first(), QStringLiteral("租金收缴情况,"));
 }
 
 void TestExcelSheetWriter::refusals_data()

@@ -6,16 +6,13 @@
 #include <QTest>
 #include <QtGlobal>
 
-inline bool orvUnderCi()
-{
-    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
+inline bool orvUnderCi() { return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
 
-#define ORV_REQUIRE_PREREQUISITE(present, what)                                                                \
-    do {                                                                                                       \
-        if (!(present)) {                                                                                      \
-            if (orvUnderCi())                                                                                  \
-                QFAIL(what " is missing (CI=true: scripts/setup should have installed it)");                  \
-            QSKIP(what " is missing (scripts/setup installs it)");                                           \
-        }                                                                                                      \
+#define ORV_REQUIRE_PREREQUISITE(present, what)                                                                        \
+    do {                                                                                                               \
+        if (!(present)) {                                                                                              \
+            if (orvUnderCi())                                                                                          \
+                QFAIL(what " is missing (CI=true: scripts/setup should have installed it)");                           \
+            QSKIP(what " is missing (scripts/setup installs it)");                                                     \
+        }                                                                                                              \
     } while (false)

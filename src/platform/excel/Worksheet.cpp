@@ -519,10 +519,7 @@ void Worksheet::setFontSize(const CellRange &range, double points)
 
 // A line of text at a font size, as the spreadsheet sizes a row for it: about 1.3 times the size, in
 // whole screen pixels of 0.75 points (15 points for the usual 11-point font).
-double Worksheet::rowHeightFor(double points)
-{
-    return std::ceil(points * 1.3 / 0.75 - 1e-9) * 0.75;
-}
+double Worksheet::rowHeightFor(double points) { return std::ceil(points * 1.3 / 0.75 - 1e-9) * 0.75; }
 
 double Worksheet::defaultRowHeight() const
 {
