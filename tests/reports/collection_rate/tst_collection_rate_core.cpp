@@ -325,7 +325,8 @@ void CollectionRateCoreTest::departmentOffices_data()
     QTest::addColumn<QStringList>("items");
     QTest::addRow("department: by length then code, ended link left out")
         << 0 << "D1" << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
-    QTest::addRow("department code with trailing blanks") << 0 << "D1  " << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
+    // Bound as it stands, blanks included, as the permission queries take it.
+    QTest::addRow("department code with blanks") << 0 << " D1 " << false << QStringList {};
     QTest::addRow("widened: every residential office by code text") << 0 << "D2" << true
                                                                     << QStringList { "1 ", "10 十号小区", "2 二号小区", "3 三号小区" };
     QTest::addRow("only ended links") << 0 << "D2" << false << QStringList {};
@@ -340,6 +341,9 @@ void CollectionRateCoreTest::departmentOffices()
     QFETCH(bool, widened);
     QFETCH(QStringList, items);
     QCOMPARE(collection_rate::LoadDepartmentOffices(collection_rate::OfficeKind(kind), department, widened), items);
+    const db::SqlText query = collection_rate::departmentOfficeQuery(
+        db::DbConnection().dialect(), collection_rate::OfficeKind(kind), department, widened);
+    QCOMPARE(query.params, widened ? QVariantList() : QVariantList { department });
 }
 
 void CollectionRateCoreTest::propertyTypesAndChargeItems()
