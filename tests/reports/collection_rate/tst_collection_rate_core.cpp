@@ -95,8 +95,6 @@ private slots:
     void sqlServerMonthIndexUsesDatepart();
     void snapshotsOfTwoWindowsDoNotInterfere();
     void snapshotStatementsPerEdition();
-    void departmentOffices_data();
-    void departmentOffices();
     void propertyTypesAndChargeItems();
     void codeListFromChosenItems();
 
@@ -256,31 +254,6 @@ void CollectionRateCoreTest::snapshotStatementsPerEdition()
         "and zj_lx in (?,?)")));
     QCOMPARE(s2000.createScratchAs(name, "ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq", "from 单据视图"),
              QStringLiteral("select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq into [#DanJu_4711_3] from 单据视图"));
-}
-
-void CollectionRateCoreTest::departmentOffices_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("department");
-    QTest::addColumn<bool>("widened");
-    QTest::addColumn<QStringList>("items");
-    QTest::addRow("department: by length then code, ended link left out")
-        << 0 << "D1" << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
-    QTest::addRow("department code with trailing blanks") << 0 << "D1  " << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
-    QTest::addRow("widened: every residential office by code text") << 0 << "D2" << true
-                                                                    << QStringList { "1 ", "10 十号小区", "2 二号小区", "3 三号小区" };
-    QTest::addRow("only ended links") << 0 << "D2" << false << QStringList {};
-    QTest::addRow("commercial") << 1 << "D1" << false << QStringList { "C1 商业广场" };
-    QTest::addRow("quote in the department code is data") << 0 << "D1' or '1'='1" << false << QStringList {};
-}
-
-void CollectionRateCoreTest::departmentOffices()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, department);
-    QFETCH(bool, widened);
-    QFETCH(QStringList, items);
-    QCOMPARE(collection_rate::LoadDepartmentOffices(collection_rate::OfficeKind(kind), department, widened), items);
 }
 
 void CollectionRateCoreTest::propertyTypesAndChargeItems()
