@@ -90,11 +90,11 @@ void BoardWalk::place(const BoardRow &r, int k)
     plat::VbColor colour = g.colours[size_t(k)];
     if (!r.状态) {
         u.Rentable = false;
-    } else if (*r.状态 == QLatin1String("可出租")) {
+    } else if (*r.状态 == QStringLiteral("可出租")) {
         colour = m_colours[status::Unrented];
         u.Rentable = true;
         m_rentable += a;
-    } else if (*r.状态 == QLatin1String("保留用房")) {
+    } else if (*r.状态 == QStringLiteral("保留用房")) {
         u.Rentable = false;
         m_reserved += a;
     } else {

@@ -581,7 +581,7 @@ void frm房源一览表::fillStatisticsTable(int k)
 
 void frm房源一览表::Command9_Click()
 {
-    if (Command9->text() != QLatin1String("统计信息")) {
+    if (Command9->text() != QStringLiteral("统计信息")) {
         Picture5->hide();
         TwipsPlacer::setHeight(MSFlexGrid1, qMax(0.0, boardHeight(false)));
         Command9->setText(QStringLiteral("统计信息"));
