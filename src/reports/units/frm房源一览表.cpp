@@ -355,7 +355,8 @@ void frm房源一览表::Form_Load()
     }
     loadLegend(QStringLiteral("业主属性"), Picture9, Label7);
     loadLegend(QStringLiteral("客户属性"), Picture11, Label8);
-    dockBottom();
+    // The window may have taken its size before it loaded.
+    Form_Resize();
 }
 
 void frm房源一览表::loadLegend(const QString &table, plat::ControlArray<QWidget> &swatches,
