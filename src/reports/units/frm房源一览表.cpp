@@ -112,7 +112,7 @@ QString errorText(const plat::PlatformError &e)
 }
 
 // An event handler reports what it did not expect and leaves the window usable.
-template <class Fn> void guarded(const frm房源一览表 *, Fn &&fn)
+template <class Fn> void guarded(Fn &&fn)
 {
     try {
         fn();
@@ -170,21 +170,21 @@ frm房源一览表::frm房源一览表(QWidget *parent)
     StatusBar1->addPanel(plat::StatusPanels::Kind::Time, QString(), 1100);
     buildMarkerAndCard();
 
-    connect(Combo1, &plat::ComboBox::vbClick, this, [this] { guarded(this, [this] { Combo1_Click(); }); });
+    connect(Combo1, &plat::ComboBox::vbClick, this, [this] { guarded([this] { Combo1_Click(); }); });
     Option1.wire([this](int index, plat::OptionButton *b) {
         connect(b, &plat::OptionButton::vbClick, this,
-                [this, index] { guarded(this, [this, index] { Option1_Click(index); }); });
+                [this, index] { guarded([this, index] { Option1_Click(index); }); });
     });
-    connect(Command9, &QPushButton::clicked, this, [this] { guarded(this, [this] { Command9_Click(); }); });
-    connect(Command8, &QPushButton::clicked, this, [this] { guarded(this, [this] { Command8_Click(); }); });
-    connect(Command7, &QPushButton::clicked, this, [this] { guarded(this, [this] { Command7_Click(); }); });
+    connect(Command9, &QPushButton::clicked, this, [this] { guarded([this] { Command9_Click(); }); });
+    connect(Command8, &QPushButton::clicked, this, [this] { guarded([this] { Command8_Click(); }); });
+    connect(Command7, &QPushButton::clicked, this, [this] { guarded([this] { Command7_Click(); }); });
     connect(MSFlexGrid1, &plat::GridWidget::clicked, this,
-            [this](int r, int c) { guarded(this, [this, r, c] { MSFlexGrid1_Click(r, c); }); });
+            [this](int r, int c) { guarded([this, r, c] { MSFlexGrid1_Click(r, c); }); });
     connect(MSFlexGrid1, &plat::GridWidget::scrolled, this,
-            [this] { guarded(this, [this] { MSFlexGrid1_Scroll(); }); });
+            [this] { guarded([this] { MSFlexGrid1_Scroll(); }); });
     connect(FlatScrollBar1, &QScrollBar::valueChanged, this,
-            [this](int v) { guarded(this, [this, v] { FlatScrollBar1_Change(v); }); });
-    auto *markerClicks = new units::ClickFilter(this, [this] { guarded(this, [this] { Picture3_Click(); }); });
+            [this](int v) { guarded([this, v] { FlatScrollBar1_Change(v); }); });
+    auto *markerClicks = new units::ClickFilter(this, [this] { guarded([this] { Picture3_Click(); }); });
     Picture3->installEventFilter(markerClicks);
     Label3->installEventFilter(markerClicks);
 
@@ -438,7 +438,7 @@ void frm房源一览表::Form_Resize()
     TwipsPlacer::setLeft(Command8, TwipsPlacer::width(Picture1) - TwipsPlacer::width(Command8) - 120);
     MSFlexGrid1->refresh();
     if (gridHeight >= 0 && Combo1->listIndex() >= 0)
-        guarded(this, [this] { Combo1_Click(); });
+        guarded([this] { Combo1_Click(); });
     for (QWidget *panel : { Picture8, Picture10 })
         TwipsPlacer::setGeometryTwips(panel, LegendPanelLeft, 0, scaleWidth() - LegendPanelLeft - 30, 435);
 }

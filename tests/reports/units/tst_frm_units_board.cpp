@@ -1,6 +1,9 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
 #include "platform/db/Session.h"
+#include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/Clock.h"
@@ -17,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using plat::TwipsPlacer;
@@ -78,6 +82,9 @@ private slots:
     void failingCardQueryIsReported();
     void buildErrorKeepsWindowUsable();
     void tinyWindowKeepsTheBoard();
+    void buildWithoutResizeLeavesTheCard();
+    void loadSkipsIncompleteRowsAndReportsFailures();
+    void demoOfficeBoard();
 
 private:
     frm房源一览表 *open();
@@ -423,6 +430,104 @@ void FrmUnitsBoardTest::tinyWindowKeepsTheBoard()
     QCOMPARE(w->boardCols(), 1);
     QCOMPARE(board(w).textMatrix(10, 0), QStringLiteral("110"));
     QVERIFY(boxes.calls().isEmpty());
+}
+
+void FrmUnitsBoardTest::buildWithoutResizeLeavesTheCard()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C1"));
+    clickCell(control<plat::GridWidget>(w, "MSFlexGrid1"), 1, 1);
+    w->Picture3_Click();
+    pick(QStringLiteral("C2"));
+    QVERIFY(!control<QWidget>(w, "Picture3")->isVisible());
+    QVERIFY(control<QWidget>(w, "Picture4")->isVisible());
+    QCOMPARE(label(w, "Label4(7)"), QStringLiteral("102"));
+    control<QPushButton>(w, "Command7")->click();
+    QVERIFY(!control<QWidget>(w, "Picture4")->isVisible());
+}
+
+void FrmUnitsBoardTest::loadSkipsIncompleteRowsAndReportsFailures()
+{
+    TestDatabase other;
+    QVERIFY(other.exec(QString::fromUtf8(UnitsFixture)));
+    QVERIFY2(other.exec(QStringList {
+                 QStringLiteral("PRAGMA foreign_keys = OFF"),
+                 QStringLiteral("DROP TABLE 业主属性"),
+                 QStringLiteral("CREATE TABLE 业主属性 (ID INTEGER, 编号 TEXT, 性质 TEXT, 颜色 INTEGER, LSH INTEGER)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (1, '01', '个人', 255, 1)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (2, '02', NULL, 65280, 2)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (3, '03', '机关', NULL, 3)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (4, NULL, '其他', 65280, 4)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (5, '05', '外资', 16711680, 5)"),
+                 QStringLiteral("ALTER TABLE 客户属性 RENAME TO 客户属性_停用"),
+             }),
+             qPrintable(other.lastError()));
+    QVERIFY(other.openAsDbConnection());
+    plat::MsgBoxRecorder boxes;
+    frm房源一览表 *w = open();
+    QVERIFY(m_db.openAsDbConnection());
+    QCOMPARE(boxes.calls().size(), 1); // the customer legend
+    QCOMPARE(control<plat::ComboBox>(w, "Combo1")->listCount(), 3);
+    QCOMPARE(control<QWidget>(w, "Picture9(1)")->property("Tag").toString(), QStringLiteral("01"));
+    QCOMPARE(control<QWidget>(w, "Picture9(2)")->property("Tag").toString(), QStringLiteral("05"));
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture9(3)")));
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture11(1)")));
+}
+
+void FrmUnitsBoardTest::demoOfficeBoard()
+{
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 5, 15);
+    demodb::DemoGenerator(options).run();
+    db::ConnectionParams params;
+    params.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
+    plat::MsgBoxRecorder boxes;
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("21"));
+    db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+    const plat::GridStore &g = board(w);
+    QStringList headers;
+    for (int r = 0; r < g.rows(); ++r) {
+        if (g.cellBackColorAt(r, 0) == VbColor(11451834))
+            headers << g.textMatrix(r, 0);
+    }
+    // Seven current buildings; numbers 9 and 10 after 5, the last one without units.
+    QCOMPARE(headers.size(), 7);
+    QCOMPARE(headers.mid(5), QStringList({ "南京西路150弄6号", "南京西路160弄7号" }));
+    QCOMPARE(g.textMatrix(g.rows() - 1, 0), QString());
+    QCOMPARE(w->buildingSummaries().size(), size_t(7));
+    QCOMPARE(w->buildingSummaries()[6].TotalArea, 0.0);
+    bool unitWithoutArea = false;
+    for (const units::UnitCell &u : w->unitCells())
+        unitWithoutArea = unitWithoutArea || (u.Room == QLatin1String("100") && u.Area == 0.0 && u.UnitId > 0);
+    QVERIFY(unitWithoutArea);
+    // The unit of a lease with charge standards shows them on its card.
+    int row = -1;
+    int col = -1;
+    for (int r = 0; r < g.rows() && row < 0; ++r) {
+        for (int c = 0; c < g.cols(); ++c) {
+            const size_t i = size_t(r) * size_t(g.cols()) + size_t(c);
+            if (i < w->unitCells().size() && w->unitCells()[i].CustomerCode == QLatin1String("KH003")) {
+                row = r;
+                col = c;
+                break;
+            }
+        }
+    }
+    QVERIFY(row >= 0);
+    clickCell(control<plat::GridWidget>(w, "MSFlexGrid1"), row, col);
+    w->Picture3_Click();
+    QVERIFY(control<plat::GridWidget>(w, "MSFlexGrid3")->store().rows() > 1);
+    control<QPushButton>(w, "Command9")->click();
+    QVERIFY(control<QScrollBar>(w, "FlatScrollBar1")->isEnabled());
+    QCOMPARE(control<QScrollBar>(w, "FlatScrollBar1")->maximum(), 2);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(m_db.openAsDbConnection());
 }
 
 QTEST_MAIN(FrmUnitsBoardTest)
