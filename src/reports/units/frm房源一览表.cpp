@@ -426,6 +426,8 @@ void frm房源一览表::Form_Resize()
     const double gridHeight = boardHeight(false);
     TwipsPlacer::setWidth(MSFlexGrid1, gridWidth);
     // A minimised or tiny window keeps its board as it is until it has room again.
+    if (gridHeight < 0)
+        Command9->setText(QStringLiteral("统计信息"));
     if (gridHeight >= 0) {
         TwipsPlacer::setHeight(MSFlexGrid1, gridHeight);
         m_cols = qMax(1, int(plat::vb::roundHalfEven(gridWidth - 200)) / 700);
