@@ -20,6 +20,7 @@
 #include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/ResidentialRuns.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
+#include "services/DepartmentOffices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

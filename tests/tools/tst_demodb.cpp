@@ -371,8 +371,48 @@ void DemoDbTest::billPatternOccurs_data()
         { "commercial bill through the contract's first unit",
             "SELECT count(*) FROM 商用_单据视图 v JOIN WYZJ ON WYZJ.ZJ_ID = v.ZJ_ID WHERE WYZJ.合同编号 IS NOT NULL" },
     };
+    // The units board and the customer listing: estate and charge standards they tell apart.
+    const char *const estatePatterns[][2] = {
+        { "office 21 current unit without floor area",
+            "SELECT count(*) FROM 室表 s JOIN 楼表 l ON l.L_ID = s.L_ID WHERE l.管理处 = '21' AND s.建筑面积 IS NULL"
+            " AND (s.结束日期 IS NULL OR s.结束日期 > :T) AND (l.终止日期 IS NULL OR l.终止日期 > :T)" },
+        { "office 21 current buildings numbered 9 and 10",
+            "SELECT count(DISTINCT 楼编号) = 2 FROM 楼表 WHERE 管理处 = '21' AND 楼编号 IN ('9', '10')"
+            " AND (开始日期 IS NULL OR 开始日期 <= :T) AND (终止日期 IS NULL OR 终止日期 > :T)" },
+        { "lease without charge standards",
+            "SELECT count(*) FROM 合同信息 c WHERE NOT EXISTS (SELECT 1 FROM 合同收费标准设置 s WHERE s.合同编号 = c.合同编号)" },
+        { "contract with several items at a non-zero fixed amount",
+            "SELECT count(*) FROM (SELECT 合同编号 FROM 合同收费标准设置 WHERE 固定金额 <> 0 GROUP BY 合同编号"
+            " HAVING count(DISTINCT 收费项目代号) > 1)" },
+        { "standard with a fixed amount of 0", "SELECT count(*) FROM 合同收费标准设置 WHERE 固定金额 = 0" },
+        { "standard without a fixed amount", "SELECT count(*) FROM 合同收费标准设置 WHERE 固定金额 IS NULL" },
+        { "standard without an end date", "SELECT count(*) FROM 合同收费标准设置 WHERE 终止日期 IS NULL" },
+        { "price 10 to 12 over two periods",
+            "SELECT count(*) FROM 合同收费标准设置 a JOIN 合同收费标准设置 b ON a.合同编号 = b.合同编号"
+            " AND a.收费项目代号 = b.收费项目代号 AND a.终止日期 < b.起始日期 WHERE a.单价 = 10 AND b.单价 = 12" },
+        { "price 12 to 9 over two periods",
+            "SELECT count(*) FROM 合同收费标准设置 a JOIN 合同收费标准设置 b ON a.合同编号 = b.合同编号"
+            " AND a.收费项目代号 = b.收费项目代号 AND a.终止日期 < b.起始日期 WHERE a.单价 = 12 AND b.单价 = 9" },
+        { "price 10 to 10 over two periods",
+            "SELECT count(*) FROM 合同收费标准设置 a JOIN 合同收费标准设置 b ON a.合同编号 = b.合同编号"
+            " AND a.收费项目代号 = b.收费项目代号 AND a.终止日期 < b.起始日期 WHERE a.单价 = 10 AND b.单价 = 10" },
+        { "price 0 to 35 over two periods",
+            "SELECT count(*) FROM 合同收费标准设置 a JOIN 合同收费标准设置 b ON a.合同编号 = b.合同编号"
+            " AND a.收费项目代号 = b.收费项目代号 AND a.终止日期 < b.起始日期 WHERE a.单价 = 0 AND b.单价 = 35" },
+        { "standard charged by the day", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按天计费 = 1" },
+        { "standard charged by quantity", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按数量 = 1" },
+        { "standard charged by area", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按面积 = 1" },
+        { "standard charged by meter reading", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按抄见数 = 1" },
+        { "standard charged by fixed amount",
+            "SELECT count(*) FROM 合同收费标准设置 WHERE 按天计费 = 0 AND 按数量 = 0 AND 按面积 = 0 AND 按抄见数 = 0" },
+        { "item name shared by two contracts",
+            "SELECT count(*) FROM (SELECT 收费项目名称 FROM 合同收费标准设置 GROUP BY 收费项目名称"
+            " HAVING count(DISTINCT 合同编号) > 1)" },
+    };
     for (const Sample &sample : samples) {
         const QString connection = QString::fromLatin1(sample.key);
+        for (const auto &estatePattern : estatePatterns)
+            QTest::addRow("%s: %s", sample.key, estatePattern[0]) << connection << QString::fromUtf8(estatePattern[1]);
         for (const Pattern &pattern : patterns)
             QTest::addRow("%s: %s", sample.key, pattern.name)
                 << connection << QStringLiteral("SELECT count(*) FROM WYZJ WHERE ") + QString::fromUtf8(pattern.where);
@@ -440,6 +480,9 @@ void DemoDbTest::invariantHolds_data()
             " OR CW_ID IS NOT NULL) AND (收款人 IS NULL OR 收款方式 NOT IN (SELECT 收款方式 FROM 收款方式列表))"),
         QStringLiteral("SELECT count(*) FROM (SELECT 职能部门编号 FROM 上级部门new GROUP BY 职能部门编号, 起始日期 "
                        "HAVING count(*) > 1)"),
+        // a charge standard names its item as SetupSFXM does
+        QStringLiteral("SELECT count(*) FROM 合同收费标准设置 s LEFT JOIN SetupSFXM i ON i.DH = s.收费项目代号"
+                       " WHERE i.XM IS NULL OR i.XM <> s.收费项目名称"),
     };
     for (const Sample &sample : samples) {
         for (int i = 0; i < rules.size(); ++i)

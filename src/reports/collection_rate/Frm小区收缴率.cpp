@@ -31,6 +31,7 @@
 #include "reports/collection_rate/ResidentialRuns.h"
 #include "reports/collection_rate/RunGuard.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
+#include "services/DepartmentOffices.h"
 #include "services/TreeSelection.h"
 
 #include <QFrame>

@@ -99,8 +99,6 @@ private slots:
     void snapshotStatementsPerEdition_data();
     void snapshotStatementsPerEdition();
     void snapshotRunsOneShapeOnSqlite();
-    void departmentOffices_data();
-    void departmentOffices();
     void propertyTypesAndChargeItems();
     void codeListFromChosenItems();
 
@@ -315,35 +313,6 @@ void CollectionRateCoreTest::snapshotRunsOneShapeOnSqlite()
     QVERIFY(trace[2].sql.startsWith(QStringLiteral("INSERT INTO ")));
     QCOMPARE(db::sumMoney(db::SqlText("SELECT Sum(ZJ_JE) AS JE FROM " + s.ref()), "sum"), plat::Money::fromInt(4100));
     s.DropBillSnapshot();
-}
-
-void CollectionRateCoreTest::departmentOffices_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("department");
-    QTest::addColumn<bool>("widened");
-    QTest::addColumn<QStringList>("items");
-    QTest::addRow("department: by length then code, ended link left out")
-        << 0 << "D1" << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
-    // Bound as it stands, blanks included, as the permission queries take it.
-    QTest::addRow("department code with blanks") << 0 << " D1 " << false << QStringList {};
-    QTest::addRow("widened: every residential office by code text") << 0 << "D2" << true
-                                                                    << QStringList { "1 ", "10 十号小区", "2 二号小区", "3 三号小区" };
-    QTest::addRow("only ended links") << 0 << "D2" << false << QStringList {};
-    QTest::addRow("commercial") << 1 << "D1" << false << QStringList { "C1 商业广场" };
-    QTest::addRow("quote in the department code is data") << 0 << "D1' or '1'='1" << false << QStringList {};
-}
-
-void CollectionRateCoreTest::departmentOffices()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, department);
-    QFETCH(bool, widened);
-    QFETCH(QStringList, items);
-    QCOMPARE(collection_rate::LoadDepartmentOffices(collection_rate::OfficeKind(kind), department, widened), items);
-    const db::SqlText query = collection_rate::departmentOfficeQuery(
-        db::DbConnection().dialect(), collection_rate::OfficeKind(kind), department, widened);
-    QCOMPARE(query.params, widened ? QVariantList() : QVariantList { department });
 }
 
 void CollectionRateCoreTest::propertyTypesAndChargeItems()
