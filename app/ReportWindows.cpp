@@ -3,11 +3,13 @@
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "shell/ReportRegistry.h"
 
-// One line per report window, in menu order, named like the window's class, e.g.
+// One line per report window, in menu order, named like the window's class, with its design size
+// (the main window opens large enough for the largest), e.g.
 //   shell::registerReportWindow(QStringLiteral("Frm小区收缴率"),
-//                               [] { return std::make_unique<Frm小区收缴率>(); }, QStringLiteral("小区收缴率统计"));
+//                               [] { return std::make_unique<Frm小区收缴率>(); }, QStringLiteral("小区收缴率统计"),
+//                               Frm小区收缴率::designSize());
 void registerReportWindows()
 {
     shell::registerReportWindow(QStringLiteral("Frm小区收缴率"), [] { return std::make_unique<Frm小区收缴率>(); },
-                                QStringLiteral("小区收缴率统计"));
+                                QStringLiteral("小区收缴率统计"), Frm小区收缴率::designSize());
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
+#include "platform/ui/RunGuard.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
@@ -29,7 +30,6 @@
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/ResidentialRuns.h"
-#include "reports/collection_rate/RunGuard.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
 #include "services/TreeSelection.h"
 
@@ -152,6 +152,8 @@ Frm小区收缴率::Frm小区收缴率(QWidget *parent)
 }
 
 Frm小区收缴率::~Frm小区收缴率() = default;
+
+QSizeF Frm小区收缴率::designSize() { return QSizeF(DesignWidth, DesignHeight); }
 
 void Frm小区收缴率::buildQueryPanel()
 {
@@ -679,7 +681,7 @@ void Frm小区收缴率::Command2_Click()
     if (m_running)
         return;
     const QPointer<QWidget> self(this);
-    const RunGuard guard(
+    const plat::RunGuard guard(
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     plat::DoEvents();
     if (!self)
@@ -709,7 +711,7 @@ void Frm小区收缴率::统计非旧欠()
     if (m_running)
         return;
     const QPointer<QWidget> self(this);
-    const RunGuard guard(
+    const plat::RunGuard guard(
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     runCurrent(readInputs());
     if (self)
@@ -721,7 +723,7 @@ void Frm小区收缴率::统计旧欠()
     if (m_running)
         return;
     const QPointer<QWidget> self(this);
-    const RunGuard guard(
+    const plat::RunGuard guard(
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     runArrears(readInputs());
     if (self)
