@@ -10,6 +10,7 @@
 //                               Frm小区收缴率::designSize());
 void registerReportWindows()
 {
-    shell::registerReportWindow(QStringLiteral("Frm小区收缴率"), [] { return std::make_unique<Frm小区收缴率>(); },
-                                QStringLiteral("小区收缴率统计"), Frm小区收缴率::designSize());
+    shell::registerReportWindow(
+        QStringLiteral("Frm小区收缴率"), [] { return std::make_unique<Frm小区收缴率>(); },
+        QStringLiteral("小区收缴率统计"), Frm小区收缴率::designSize());
 }

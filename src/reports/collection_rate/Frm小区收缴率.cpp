@@ -26,6 +26,7 @@
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ArrearsQueries.h"
 #include "reports/collection_rate/BillPeriodConditions.h"
+#include "reports/collection_rate/ChartCaptionFont.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ConditionLists.h"
@@ -285,10 +286,12 @@ void Frm小区收缴率::buildChart()
         Line3.setElement(i, line);
     }
 
+    const QFont captions = ChartCaptionFont(font());
     const QStringList scale = { "100%", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0" };
     for (int i = 1; i <= 23; ++i) {
         const QString text = i <= 11 ? scale[i - 1] : QStringLiteral("%1月").arg(i - 11);
         auto *label = new QLabel(text, Frame1);
+        label->setFont(captions);
         Label4.setElement(i, label);
         autoSize(label);
         if (i <= 11) {
@@ -311,6 +314,7 @@ void Frm小区收缴率::buildChart()
         bars(s + 1).setElement(0, bar);
 
         auto *value = new QLabel(Frame1);
+        value->setFont(captions);
         value->setAlignment(Qt::AlignCenter);
         place(value, 845 + 180 * s, 4615, 240, 195);
         value->hide();
@@ -599,6 +603,10 @@ void Frm小区收缴率::LayoutRateChart()
     in.queryPanelRight = TwipsPlacer::left(Picture7) + TwipsPlacer::width(Picture7);
     in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
     in.rates = { m_figures.BarRates1, m_figures.BarRates2, m_figures.BarRates3 };
+    for (int s = 0; s < 3; ++s) {
+        for (int k = 0; k < 12; ++k)
+            in.drawn[size_t(s)][size_t(k)] = !bars(s + 1)[k]->isHidden();
+    }
     applyGeometry(collection_rate::LayoutRateChart(in, currentGeometry()));
 }
 
