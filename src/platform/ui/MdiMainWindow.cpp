@@ -6,10 +6,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -82,18 +82,14 @@ QSize MdiMainWindow::sizeHolding(const QSize &childInner) const
     return QSize(child.width() + 2 * m_area->frameWidth(), height);
 }
 
-bool MdiMainWindow::fitsScreen(const QSize &size, const QSize &available, int titleBarHeight)
-{
-    return size.width() <= available.width() && size.height() + titleBarHeight <= available.height();
-}
-
 void MdiMainWindow::showHolding(const QSize &childInner, const QSize &least)
 {
     const QSize wanted = sizeHolding(childInner).expandedTo(least);
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableGeometry().size() : wanted;
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    if (fitsScreen(wanted, available, titleBar)) {
+    // The window system adds its own title bar above the window.
+    if (wanted.width() <= available.width() && wanted.height() + titleBar <= available.height()) {
         resize(wanted);
         show();
     } else {

@@ -38,8 +38,6 @@ public:
     void showHolding(const QSize &childInner, const QSize &least);
     // The window size whose client area holds a child window of that inner size with its frame.
     QSize sizeHolding(const QSize &childInner) const;
-    // Whether a window of that size, with the window system's title bar, fits the screen's room.
-    static bool fitsScreen(const QSize &size, const QSize &available, int titleBarHeight);
 
     // Inner width and height of the client area in twips.
     double scaleWidth() const;
