@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 #include "services/DepartmentOffices.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 
 #include <QTest>
 
