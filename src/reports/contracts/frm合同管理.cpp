@@ -242,6 +242,7 @@ void frm合同管理::Form_Load()
     DTPicker1->setValue(plat::Clock::today());
     DTPicker2->setValue(plat::Clock::today());
     TreeLoaded = false;
+    Form_Resize();
 }
 
 void frm合同管理::Form_Activate()
@@ -393,7 +394,7 @@ void frm合同管理::followCurrentRow()
     const plat::GridStore &g = MSFlexGrid1->store();
     if (g.row() < g.fixedRows() || g.row() >= g.rows())
         return;
-    Command7->setText(g.textMatrix(g.row(), 4) == QLatin1String("付款合同") ? PaymentCaption : ReceiptCaption);
+    Command7->setText(g.textMatrix(g.row(), 4) == QStringLiteral("付款合同") ? PaymentCaption : ReceiptCaption);
 }
 
 void frm合同管理::Command7_Click() { handOver(false); }
