@@ -56,6 +56,29 @@ namespace {
         return QStringLiteral("合同生效日期");
     }
 
+    // A stored date "YYYY-MM-DD" (with a midnight time or none) is already in the default date text;
+    // reading it without a date parser keeps a large listing fast.
+    bool isPlainDate(const QString &text)
+    {
+        if (text.size() != 10 && !(text.size() == 19 && text.mid(10) == QLatin1String(" 00:00:00")))
+            return false;
+        int parts[3] = {};
+        int part = 0;
+        for (int i = 0; i < 10; ++i) {
+            const QChar c = text.at(i);
+            if (i == 4 || i == 7) {
+                if (c != QLatin1Char('-'))
+                    return false;
+                ++part;
+            } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+                parts[part] = parts[part] * 10 + (c.unicode() - '0');
+            } else {
+                return false;
+            }
+        }
+        return QDate::isValid(parts[0], parts[1], parts[2]);
+    }
+
     QString cellText(const QVariant &value, int col)
     {
         if (value.isNull())
@@ -63,6 +86,11 @@ namespace {
         if (col == AmountCol)
             return plat::vb::format(plat::Money::fromVariant(value), QStringLiteral("0.00"));
         if (isDateCol(col)) {
+            if (value.typeId() == QMetaType::QString) {
+                const QString text = value.toString();
+                if (isPlainDate(text))
+                    return text.left(10);
+            }
             const QDateTime when = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
                 : value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
                                                      : plat::vb::parseDateTime(value.toString());

@@ -211,11 +211,17 @@ void ContractListingTest::nullValuesAreEmptyText()
     // The company's server allows nulls the schema here forbids: none of them stops a listing.
     contracts::ContractValues values;
     values[9] = QVariant(QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
+    values[8] = QVariant(QStringLiteral("2024-03-01 00:00:00"));
+    values[11] = QVariant(QStringLiteral("2024-03-05T10:30:00"));
+    values[17] = QVariant(QStringLiteral("2024-02-30"));
     const QStringList cells = contracts::contractRowCells(values, 7);
     QCOMPARE(cells.size(), contracts::ContractGridCols);
     QCOMPARE(cells[0], QStringLiteral("7"));
     // A server's date value is shown in the default date text.
     QCOMPARE(cells[10], QStringLiteral("2024-03-02"));
+    QCOMPARE(cells[9], QStringLiteral("2024-03-01"));
+    QCOMPARE(cells[12], QStringLiteral("2024-03-05 10:30:00"));
+    QCOMPARE(cells[18], QStringLiteral("2024-02-30")); // no date: shown as stored
     for (int c : { 1, 2, 3, 4, 5, 6, 13, 21, 22 })
         QCOMPARE(cells[c], QString());
 }
