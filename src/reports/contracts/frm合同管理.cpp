@@ -121,7 +121,7 @@ void frm合同管理::buildFilterPanel()
     const QStringList columns = { QStringLiteral("按生效日期"), QStringLiteral("按终止日期"), QStringLiteral("按中止日期") };
     for (int i = 0; i < 3; ++i) {
         auto *b = new plat::OptionButton(columns[i], Frame2);
-        place(b, 150 + 1200 * i, 300, 1200, 285);
+        place(b, 100 + 1220 * i, 300, 1220, 285);
         m_dateColumns->add(b);
         Option5.setElement(i, b);
     }
