@@ -223,6 +223,8 @@ void frm合同管理::trapped(const std::function<void()> &handler)
     } catch (const plat::PlatformError &e) {
         plat::MsgBox::show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), plat::mb::Information,
             plat::AppInfo::exeName());
+    } catch (const std::exception &e) {
+        plat::MsgBox::show(QString::fromLocal8Bit(e.what()), plat::mb::Information, plat::AppInfo::exeName());
     }
 }
 
