@@ -410,6 +410,8 @@ void frm合同管理::handOver(bool fulfilmentPlan)
         plat::MsgBox::show(QStringLiteral("请先选择合同"), plat::mb::OkOnly, QStringLiteral("提示"));
         return;
     }
+    // The row may have changed without a click (keys): the caption, and the window, follow it.
+    followCurrentRow();
     const contracts::ContractHandOver contract = contracts::readHandOver(g, g.row());
     const contracts::ContractWindow window = fulfilmentPlan ? contracts::ContractWindow::FulfilmentPlan
         : Command7->text() == PaymentCaption                ? contracts::ContractWindow::Payment
@@ -432,7 +434,11 @@ contracts::ListingFilter frm合同管理::readFilter() const
     contracts::ListingFilter f;
     f.wholeCompany = Check1->value() != 0;
     f.department = departmentTag();
-    if (Option3[1]->value())
+    // The group's last choice, 全部(合同较多), is also what a group with nothing chosen lists.
+    f.choice = contracts::ListingChoice::All;
+    if (Option3[0]->value())
+        f.choice = contracts::ListingChoice::InForce;
+    else if (Option3[1]->value())
         f.choice = contracts::ListingChoice::PayablesDue;
     else if (Option3[2]->value())
         f.choice = contracts::ListingChoice::ReceivablesDue;
@@ -444,10 +450,6 @@ contracts::ListingFilter frm合同管理::readFilter() const
         f.choice = contracts::ListingChoice::Overdue;
     else if (Option4->value())
         f.choice = contracts::ListingChoice::BeingSigned;
-    else if (Option2->value())
-        f.choice = contracts::ListingChoice::All;
-    else
-        f.choice = contracts::ListingChoice::InForce;
     f.days = text2->text();
     f.dateColumn = Option5[1]->value() ? contracts::DateColumn::End
         : Option5[2]->value()          ? contracts::DateColumn::Stopped

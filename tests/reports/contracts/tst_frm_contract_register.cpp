@@ -306,6 +306,10 @@ void FrmContractRegisterTest::listingFillsGridAndCount()
     emit tree(w)->dblClick();
     QCOMPARE(numbersIn(w), QStringList({ "C03", "C04" }));
     QCOMPARE(countLabel(w), QStringLiteral("共有 2 份合同"));
+
+    // A group left with nothing chosen lists as 全部(合同较多) does.
+    control<plat::OptionButton>(w, "Option3(2)")->setValue(false);
+    QCOMPARE(w->readFilter().choice, contracts::ListingChoice::All);
     QVERIFY(boxes.calls().isEmpty());
 }
 
@@ -368,16 +372,22 @@ void FrmContractRegisterTest::handOverThroughTheSeam()
     click(w, "Command8");
     clickRow(w, 3);
     click(w, "Command7");
+    // A row reached without a click (arrow keys) opens the window of its own category.
+    grid(w).setRow(1);
+    click(w, "Command7");
+    QCOMPARE(control<QPushButton>(w, "Command7")->text(), QStringLiteral("合同付款处理"));
 
     const ContractHandOver c01 { "C01", "办公用品采购", "付款合同", "12345.60", "文具公司", "6601", "1" };
     const ContractHandOver c03 { "C03", "保洁服务", "收款合同", "5000.00", "保洁公司", "5102", "3" };
-    QCOMPARE(opened.size(), 3);
+    QCOMPARE(opened.size(), 4);
     QCOMPARE(opened[0].first, ContractWindow::Payment);
     QCOMPARE(opened[0].second, c01);
     QCOMPARE(opened[1].first, ContractWindow::FulfilmentPlan);
     QCOMPARE(opened[1].second, c01);
     QCOMPARE(opened[2].first, ContractWindow::Receipt);
     QCOMPARE(opened[2].second, c03);
+    QCOMPARE(opened[3].first, ContractWindow::Payment);
+    QCOMPARE(opened[3].second, c01);
 }
 
 void FrmContractRegisterTest::headerOnlyIsRefused()
