@@ -1,8 +1,13 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
 #include "TestDatabase.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/basDBUtility.h"
 #include "platform/tree/CheckTree.h"
 #include "services/DepartmentTree.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -53,6 +58,7 @@ private slots:
     void sortColumnOrdersSiblings();
     void failedQueryLeavesTreeEmpty();
     void largeTreeHasNoLimit();
+    void demoCompany();
 };
 
 void DepartmentTreeTest::placement_data()
@@ -187,6 +193,27 @@ void DepartmentTreeTest::largeTreeHasNoLimit()
     QCOMPARE(placed.size(), rows.size());
     QCOMPARE(placed[1].key, QStringLiteral("$D00000"));
     QCOMPARE(placed[2].key, QStringLiteral("$D00200"));
+}
+
+void DepartmentTreeTest::demoCompany()
+{
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 5, 15);
+    demodb::DemoGenerator(options).run();
+    db::ConnectionParams params;
+    params.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+
+    plat::CheckTree tree;
+    DepartmentTree builder;
+    builder.BuildDepartmentTree(tree);
+    // 05 is dissolved and takes 0501 with it; 0201 moved from 03 to 02; 0402's link is dated ahead.
+    QCOMPARE(describe(tree),
+        QStringLiteral("$01< $0101<$01 $0102<$01 $010201<$0102 $0103<$01 $0104<$01 $02< $0201<$02 $03< $0301<$03 "
+                       "$0302<$03 $04< $0401<$04 $0402<$04"));
+    QCOMPARE(tree.nodeByKey(QStringLiteral("$0104")).text(), QStringLiteral("0104 合同管理部"));
 }
 
 QTEST_MAIN(DepartmentTreeTest)
