@@ -8,6 +8,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/StatusPanels.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -93,6 +95,7 @@ private slots:
     void exportArguments();
     void failedTreeStillPreparesTheWindow();
     void filterPanelAndLayout();
+    void childOfTheMainWindow();
 
 private:
     frm合同管理 *open(const QString &post = QStringLiteral("P1"), const QString &department = QStringLiteral("0104"));
@@ -470,6 +473,33 @@ void FrmContractRegisterTest::filterPanelAndLayout()
     // Too small for a grid: the other steps still apply.
     w->resize(60, 60);
     QCOMPARE(TwipsPlacer::left(bar), w->scaleWidth() - TwipsPlacer::width(bar) - 40);
+}
+
+void FrmContractRegisterTest::childOfTheMainWindow()
+{
+    db::CurrentLogin() = db::LoginRecord();
+    db::CurrentLogin().DepartmentCode = QStringLiteral("0104");
+    db::CurrentLogin().PostCode = QStringLiteral("P2");
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    main.resize(1024, 768);
+    main.show();
+    auto *w = new frm合同管理;
+    main.addChild(w);
+    QCoreApplication::processEvents();
+    QVERIFY(w->subWindow()->isMaximized());
+    QVERIFY(w->treeLoaded());
+    QCOMPARE(tree(w)->count(), 6);
+    QCOMPARE(w->tag(), QStringLiteral("1"));
+    QVERIFY(boxes.calls().isEmpty());
+    // Closing it and opening another starts from the beginning.
+    QVERIFY(w->CloseForm());
+    QCoreApplication::processEvents();
+    auto *again = new frm合同管理;
+    main.addChild(again);
+    QCoreApplication::processEvents();
+    QCOMPARE(tree(again)->count(), 6);
+    QVERIFY(boxes.calls().isEmpty());
 }
 
 QTEST_MAIN(FrmContractRegisterTest)
