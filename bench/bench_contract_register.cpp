@@ -105,8 +105,8 @@ int main(int argc, char *argv[])
         plat::CheckTree wide;
         DepartmentTree wideBuilder;
         const double wideBuilt = seconds([&] { wideBuilder.BuildDepartmentTree(wide, rows); });
-        out << "tree: demo " << tree.count() << " departments " << ms(built) << "; 20 000 departments, "
-            << wide.count() << " placed " << ms(wideBuilt) << "\n";
+        out << "tree: demo " << tree.count() << " departments " << ms(built) << "; 20 000 departments, " << wide.count()
+            << " placed " << ms(wideBuilt) << "\n";
     }
 
     // The window's own listing: whole company, 全部(合同较多), the window maximised at 1280 × 800.
@@ -123,12 +123,10 @@ int main(int argc, char *argv[])
         const double statement = seconds([&] {
             db::Query q(contracts::contractListingStatement(window.readFilter(), db::DbConnection().dialect()),
                 QStringLiteral("bench"));
-            while (q.next()) {
-            }
+            while (q.next()) { }
         });
         out << "listing: " << grid.rows() - 1 << " rows in " << ms(listed) << " (statement and reading alone "
-            << ms(statement) << "); "
-            << window.findChild<QLabel *>(QStringLiteral("Label1(2)"))->text() << "\n";
+            << ms(statement) << "); " << window.findChild<QLabel *>(QStringLiteral("Label1(2)"))->text() << "\n";
         fast = fast && listed < 1.0;
     }
     if (!boxes.calls().isEmpty()) {

@@ -3,7 +3,6 @@
 #include "platform/db/Query.h"
 #include "platform/tree/CheckTree.h"
 
-
 const QString DepartmentTree::ByCode = QStringLiteral("职能部门new.职能部门编号");
 const QString DepartmentTree::ByDisplayPosition = QStringLiteral("职能部门new.显示协调位置");
 
@@ -20,11 +19,13 @@ DepartmentTree::DepartmentTree(QString orderBy)
 db::SqlText DepartmentTree::query(const QString &orderBy)
 {
     return db::SqlText(
-        QStringLiteral(" Select 职能部门new.职能部门编号,职能部门new.职能部门名称,table2.上级部门编号 From 职能部门new left joIn")
+        QStringLiteral(
+            " Select 职能部门new.职能部门编号,职能部门new.职能部门名称,table2.上级部门编号 From 职能部门new left joIn")
         + QStringLiteral(" (Select 上级部门new.职能部门编号,上级部门new.上级部门编号 From 上级部门new,")
-        + QStringLiteral(" (Select 职能部门编号,max(起始日期) as 设置日期 From 上级部门new group by 职能部门编号) as table1")
         + QStringLiteral(
-            " Where 上级部门new.职能部门编号 = table1.职能部门编号 and 上级部门new.起始日期 = table1.设置日期) as table2")
+            " (Select 职能部门编号,max(起始日期) as 设置日期 From 上级部门new group by 职能部门编号) as table1")
+        + QStringLiteral(" Where 上级部门new.职能部门编号 = table1.职能部门编号 and 上级部门new.起始日期 = "
+                         "table1.设置日期) as table2")
         + QStringLiteral(" on 职能部门new.职能部门编号 = table2.职能部门编号 Where 职能部门new.终止日期 is null")
         + QStringLiteral(" order by ") + orderBy);
 }
@@ -87,8 +88,8 @@ std::vector<PlacedDepartment> DepartmentTree::placement(const std::vector<Depart
     tree.index(rows);
     std::vector<PlacedDepartment> placed;
     tree.placeChildren(QString(), [&](const DepartmentRow &row) {
-        placed.push_back({ keyOf(row.Code), row.ParentCode.isEmpty() ? QString() : keyOf(row.ParentCode),
-            nodeText(row) });
+        placed.push_back(
+            { keyOf(row.Code), row.ParentCode.isEmpty() ? QString() : keyOf(row.ParentCode), nodeText(row) });
     });
     return placed;
 }

@@ -66,20 +66,28 @@ void DepartmentTreeTest::placement_data()
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("nodes");
 
-    QTest::newRow("no departments") << "" << "";
-    QTest::newRow("roots, then each subtree depth first")
-        << "01:a:-;0101:b:01;010101:c:0101;0102:d:01;02:e:-;0201:f:02" << "$01< $0101<$01 $010101<$0101 $0102<$01 $02< $0201<$02";
-    QTest::newRow("orphan under a dissolved parent, with its subtree") << "01:a:-;0501:b:05;050101:c:0501" << "$01<";
-    QTest::newRow("cycle pair and self-parent are never placed") << "01:a:-;03:b:04;04:c:03;05:d:05;0501:e:05" << "$01<";
-    QTest::newRow("parent differs by case or trailing blank") << "0A:a:-;0A01:b:0a;0A02:c:0A ;0A03:d:0A" << "$0A< $0A03<$0A";
-    QTest::newRow("parent of blanks only is no root") << "01:a:-;02:b: " << "$01<";
-    QTest::newRow("child sorting before its parent") << "01:a:09;09:b:-" << "$09< $01<$09";
-    QTest::newRow("equal latest links: placed once, first parent code")
-        << "01:a:-;02:b:-;03:c:02;03:c:01;04:d:03" << "$01< $03<$01 $04<$03 $02<";
-    QTest::newRow("equal latest links, root and parent: root wins") << "01:a:-;02:b:01;02:b:-" << "$01< $02<";
-    QTest::newRow("empty code skipped") << "01:a:-;:x:-;02:b:" << "$01< $02<";
+    QTest::newRow("no departments") << ""
+                                    << "";
+    QTest::newRow("roots, then each subtree depth first") << "01:a:-;0101:b:01;010101:c:0101;0102:d:01;02:e:-;0201:f:02"
+                                                          << "$01< $0101<$01 $010101<$0101 $0102<$01 $02< $0201<$02";
+    QTest::newRow("orphan under a dissolved parent, with its subtree") << "01:a:-;0501:b:05;050101:c:0501"
+                                                                       << "$01<";
+    QTest::newRow("cycle pair and self-parent are never placed") << "01:a:-;03:b:04;04:c:03;05:d:05;0501:e:05"
+                                                                 << "$01<";
+    QTest::newRow("parent differs by case or trailing blank") << "0A:a:-;0A01:b:0a;0A02:c:0A ;0A03:d:0A"
+                                                              << "$0A< $0A03<$0A";
+    QTest::newRow("parent of blanks only is no root") << "01:a:-;02:b: "
+                                                      << "$01<";
+    QTest::newRow("child sorting before its parent") << "01:a:09;09:b:-"
+                                                     << "$09< $01<$09";
+    QTest::newRow("equal latest links: placed once, first parent code") << "01:a:-;02:b:-;03:c:02;03:c:01;04:d:03"
+                                                                        << "$01< $03<$01 $04<$03 $02<";
+    QTest::newRow("equal latest links, root and parent: root wins") << "01:a:-;02:b:01;02:b:-"
+                                                                    << "$01< $02<";
+    QTest::newRow("empty code skipped") << "01:a:-;:x:-;02:b:"
+                                        << "$01< $02<";
     QTest::newRow("children in row order under each parent") << "01:a:-;0103:b:01;0101:c:01;0102:d:0103"
-                                                              << "$01< $0103<$01 $0102<$0103 $0101<$01";
+                                                             << "$01< $0103<$01 $0102<$0103 $0101<$01";
 }
 
 void DepartmentTreeTest::placement()
@@ -126,7 +134,8 @@ void DepartmentTreeTest::fromTheDatabase()
     QVERIFY2(db.exec(QStringLiteral(
                  // The company's server does not forbid two links of one date, as the schema here does.
                  "DROP TABLE 上级部门new;"
-                 "CREATE TABLE 上级部门new (职能部门编号 TEXT NOT NULL, 上级部门编号 TEXT, 起始日期 TEXT NOT NULL, 终止日期 TEXT);"
+                 "CREATE TABLE 上级部门new (职能部门编号 TEXT NOT NULL, 上级部门编号 TEXT, 起始日期 TEXT NOT NULL, "
+                 "终止日期 TEXT);"
                  // 0201 moved from 01 to 02; 0202 moves to 01 on a day still to come; 0301 sits under the
                  // dissolved 03; 0401 has two links of the same latest date; 02's link names no parent.
                  "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES"
@@ -160,7 +169,8 @@ void DepartmentTreeTest::sortColumnOrdersSiblings()
                  " ('0101', '01', '2010-01-01'), ('0102', '01', '2010-01-01')")),
         qPrintable(db.lastError()));
     QVERIFY(db.openAsDbConnection());
-    QVERIFY(DepartmentTree::query(DepartmentTree::ByDisplayPosition).sql.endsWith(" order by 职能部门new.显示协调位置"));
+    QVERIFY(
+        DepartmentTree::query(DepartmentTree::ByDisplayPosition).sql.endsWith(" order by 职能部门new.显示协调位置"));
 
     plat::CheckTree byCode;
     DepartmentTree(DepartmentTree::ByCode).BuildDepartmentTree(byCode);

@@ -405,8 +405,9 @@ void DemoDbTest::contractPatternOccurs_data()
         const char *sql;
     };
     // Each names contracts or instalments a listing of the contract register tells apart.
-    const char *const registerContract = "SELECT count(*) FROM 合同信息 c JOIN 合同类型 t ON t.合同类型编号 = c.合同类型"
-                                         " WHERE t.合同类型 <> '租赁合同' AND ";
+    const char *const registerContract
+        = "SELECT count(*) FROM 合同信息 c JOIN 合同类型 t ON t.合同类型编号 = c.合同类型"
+          " WHERE t.合同类型 <> '租赁合同' AND ";
     const Pattern contractPatterns[] = {
         { "in force", "c.合同状态 = '履行中'" },
         { "signing", "c.合同状态 = '签约中'" },
@@ -455,7 +456,8 @@ void DemoDbTest::contractPatternOccurs_data()
     const Pattern otherPatterns[] = {
         { "lease in force with an open receipt instalment within 60 days",
             "SELECT count(*) FROM 合同信息 c WHERE c.合同类型 = '01' AND c.合同状态 = '履行中' AND c.合同编号 IN"
-            " (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 > 0 AND 收款日期 >= :T AND 收款日期 <= date(:T, '+60 day'))" },
+            " (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 > 0 AND 收款日期 >= :T AND 收款日期 <= date(:T, '+60 "
+            "day'))" },
     };
     for (const Sample &sample : samples) {
         const QString connection = QString::fromLatin1(sample.key);
@@ -528,14 +530,16 @@ void DemoDbTest::invariantHolds_data()
         QStringLiteral("SELECT count(*) FROM (SELECT 职能部门编号 FROM 上级部门new GROUP BY 职能部门编号, 起始日期 "
                        "HAVING count(*) > 1)"),
         // the register's own contracts fill every column the register lists
-        QStringLiteral("SELECT count(*) FROM 合同信息 WHERE 合同类型 <> '01' AND (对方单位 IS NULL OR 对方开户行 IS NULL"
-                       " OR 对方帐号 IS NULL OR 合同签订日期 IS NULL OR 合同生效日期 IS NULL OR 合同期限 IS NULL"
-                       " OR 合同终止日期 IS NULL OR 合同状态 IS NULL OR 签约人 IS NULL OR 对方签约人 IS NULL"
-                       " OR 提交日期 IS NULL OR 流转结束日期 IS NULL OR 流转通过 IS NULL"
-                       " OR (合同状态 IN ('中止', '已中止')) <> (合同中止日期 IS NOT NULL))"),
+        QStringLiteral(
+            "SELECT count(*) FROM 合同信息 WHERE 合同类型 <> '01' AND (对方单位 IS NULL OR 对方开户行 IS NULL"
+            " OR 对方帐号 IS NULL OR 合同签订日期 IS NULL OR 合同生效日期 IS NULL OR 合同期限 IS NULL"
+            " OR 合同终止日期 IS NULL OR 合同状态 IS NULL OR 签约人 IS NULL OR 对方签约人 IS NULL"
+            " OR 提交日期 IS NULL OR 流转结束日期 IS NULL OR 流转通过 IS NULL"
+            " OR (合同状态 IN ('中止', '已中止')) <> (合同中止日期 IS NOT NULL))"),
         // plan instalments belong to contracts
-        QStringLiteral("SELECT (SELECT count(*) FROM 合同付款计划表 WHERE 合同编号 NOT IN (SELECT 合同编号 FROM 合同信息))"
-                       " + (SELECT count(*) FROM 合同收款计划表 WHERE 合同编号 NOT IN (SELECT 合同编号 FROM 合同信息))"),
+        QStringLiteral(
+            "SELECT (SELECT count(*) FROM 合同付款计划表 WHERE 合同编号 NOT IN (SELECT 合同编号 FROM 合同信息))"
+            " + (SELECT count(*) FROM 合同收款计划表 WHERE 合同编号 NOT IN (SELECT 合同编号 FROM 合同信息))"),
     };
     for (const Sample &sample : samples) {
         for (int i = 0; i < rules.size(); ++i)
@@ -725,7 +729,8 @@ void DemoDbTest::parsesOptions_data()
                                          << QString();
     QTest::addRow("extra contracts") << QStringList { "--out", "a", "--contracts", "10000" } << QString() << "4/0/0/4";
     QTest::addRow("negative contracts") << QStringList { "--out", "a", "--contracts", "-1" }
-                                        << "--contracts needs a whole number from 0 to 1000000, not \"-1\"" << QString();
+                                        << "--contracts needs a whole number from 0 to 1000000, not \"-1\""
+                                        << QString();
     QTest::addRow("negative seed") << QStringList { "--out", "a", "--seed", "-1" }
                                    << "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""
                                    << QString();

@@ -27,7 +27,8 @@ struct ContractHandOver
 ContractHandOver readHandOver(const plat::GridStore &grid, int row);
 
 // The windows the register opens for the contract of its current row.
-enum class ContractWindow {
+enum class ContractWindow
+{
     // frm合同付款处理: Text3(0) number, Text3(1) name, Text3(0)'s Tag id, Text3(2) amount.
     Payment,
     // frm合同收款处理: Text3(0) number, Text3(1) name, Text3(0)'s Tag id; counterparty and account as

@@ -10,9 +10,10 @@
 
 namespace contracts {
 
-const QString ContractGridFormat = QStringLiteral(
-    "^序|<合同编号|<合同名称|<合同类别|<合同性质|>合同金额|<对方单位|<对方开户行|<对方帐号|<合同签订日期|<合同生效日期|>"
-    "合同期限|<合同终止日期|<合同中止日期|<合同状态|<签约人|<对方签约人|<对应续约合同编号|||||");
+const QString ContractGridFormat
+    = QStringLiteral("^序|<合同编号|<合同名称|<合同类别|<合同性质|>合同金额|<对方单位|<对方开户行|<对方帐号|<"
+                     "合同签订日期|<合同生效日期|>"
+                     "合同期限|<合同终止日期|<合同中止日期|<合同状态|<签约人|<对方签约人|<对应续约合同编号|||||");
 
 const QStringList ContractFields = { QStringLiteral("合同编号"), QStringLiteral("合同名称"),
     QStringLiteral("合同类型名称"), QStringLiteral("合同类别"), QStringLiteral("合同金额"), QStringLiteral("对方单位"),
@@ -36,7 +37,8 @@ namespace {
 
     db::SqlText inForce() { return db::SqlText(QStringLiteral(" AND (合同状态 = ?)"), { InForce }); }
 
-    db::SqlText dueWithin(const QString &category, const QString &planTable, const QString &dueColumn, const QVariant &due)
+    db::SqlText dueWithin(
+        const QString &category, const QString &planTable, const QString &dueColumn, const QVariant &due)
     {
         return db::SqlText(QStringLiteral(" AND 合同类型.合同类别=? AND 合同编号 In (Select 合同编号 From ") + planTable
                 + QStringLiteral(" Where (余额 > 0) AND ") + dueColumn + QStringLiteral("<=?)"),
@@ -92,8 +94,8 @@ namespace {
                     return text.left(10);
             }
             const QDateTime when = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
-                : value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
-                                                     : plat::vb::parseDateTime(value.toString());
+                : value.typeId() == QMetaType::QDate                      ? QDateTime(value.toDate(), QTime(0, 0))
+                                                                          : plat::vb::parseDateTime(value.toString());
             if (when.isValid())
                 return plat::vb::dateText(when);
         }
@@ -122,7 +124,8 @@ int leadingWholeNumber(const QString &text)
 
 db::SqlText contractListingStatement(const ListingFilter &f, const db::SqlDialect &dialect)
 {
-    db::SqlText sql(QStringLiteral("Select  合同信息.*,合同类型.对应科目,合同类型.合同类型 AS 合同类型名称,合同类型.合同类别")
+    db::SqlText sql(
+        QStringLiteral("Select  合同信息.*,合同类型.对应科目,合同类型.合同类型 AS 合同类型名称,合同类型.合同类别")
         + QStringLiteral(" From 合同信息 Inner JoIn 合同类型 On 合同信息.合同类型=合同类型.合同类型编号"));
     const db::SqlText notLease(QStringLiteral(" Where 合同类型.合同类型<>?"), { Lease });
     if (!f.wholeCompany)
@@ -153,7 +156,8 @@ db::SqlText contractListingStatement(const ListingFilter &f, const db::SqlDialec
         sql += db::SqlText(QStringLiteral(" AND (合同状态 = ? Or 合同状态 = ? Or 合同状态 = ?)"),
             { QStringLiteral("已中止"), QStringLiteral("中止"), QStringLiteral("履行完成") });
         const QString column = dateColumnName(f.dateColumn);
-        sql += db::SqlText(QStringLiteral(" AND ") + column + QStringLiteral("<=? AND ") + column + QStringLiteral(">=?"),
+        sql += db::SqlText(
+            QStringLiteral(" AND ") + column + QStringLiteral("<=? AND ") + column + QStringLiteral(">=?"),
             { dialect.dateParam(f.to), dialect.dateParam(f.from) });
         break;
     }

@@ -18,7 +18,8 @@ class TextMeasurer;
 namespace contracts {
 
 // The register's listing choices, one option group.
-enum class ListingChoice {
+enum class ListingChoice
+{
     InForce, // 全部履行中合同
     PayablesDue, // 应付到期合同: open payment instalments due within N days
     ReceivablesDue, // 应收到期合同: open receipt instalments due within N days
@@ -30,7 +31,12 @@ enum class ListingChoice {
 };
 
 // The date column the ended contracts' range applies to.
-enum class DateColumn { Effective, End, Stopped };
+enum class DateColumn
+{
+    Effective,
+    End,
+    Stopped
+};
 
 // What a listing reads from the register's filter panel.
 struct ListingFilter

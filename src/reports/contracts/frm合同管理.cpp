@@ -118,7 +118,8 @@ void frm合同管理::buildFilterPanel()
     Frame2 = named(new QGroupBox(QStringLiteral("日期条件"), Picture2), QStringLiteral("Frame2"));
     place(Frame2, 3840, 3660, 3840, 1650);
     m_dateColumns = new plat::OptionGroup(this);
-    const QStringList columns = { QStringLiteral("按生效日期"), QStringLiteral("按终止日期"), QStringLiteral("按中止日期") };
+    const QStringList columns
+        = { QStringLiteral("按生效日期"), QStringLiteral("按终止日期"), QStringLiteral("按中止日期") };
     for (int i = 0; i < 3; ++i) {
         auto *b = new plat::OptionButton(columns[i], Frame2);
         place(b, 100 + 1220 * i, 300, 1220, 285);
@@ -206,10 +207,12 @@ void frm合同管理::wireEvents()
     connect(TreeView1, &plat::CheckTree::dblClick, this, [this] { trapped([this] { 合同列表(); }); });
     connect(Check1, &plat::CheckBox::vbClick, this, [this] { trapped([this] { Check1_Click(); }); });
     Option1.wire([this](int index, plat::OptionButton *b) {
-        connect(b, &plat::OptionButton::vbClick, this, [this, index] { trapped([this, index] { Option1_Click(index); }); });
+        connect(
+            b, &plat::OptionButton::vbClick, this, [this, index] { trapped([this, index] { Option1_Click(index); }); });
     });
     Option3.wire([this](int index, plat::OptionButton *b) {
-        connect(b, &plat::OptionButton::vbClick, this, [this, index] { trapped([this, index] { Option3_Click(index); }); });
+        connect(
+            b, &plat::OptionButton::vbClick, this, [this, index] { trapped([this, index] { Option3_Click(index); }); });
     });
     connect(Option2, &plat::OptionButton::vbClick, this, [this] { trapped([this] { Option2_Click(); }); });
     connect(Option4, &plat::OptionButton::vbClick, this, [this] { trapped([this] { Option4_Click(); }); });

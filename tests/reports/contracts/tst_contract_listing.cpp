@@ -105,11 +105,12 @@ void ContractListingTest::listing_data()
 
     const QDate jan1(2024, 1, 1), jun30(2024, 6, 30), apr1(2024, 4, 1), may31(2024, 5, 31);
     const auto E = DateColumn::Effective;
-    auto row = [&](const char *name, bool whole, const char *dept, ListingChoice choice, const char *days,
-                   const char *numbers, DateColumn column = DateColumn::Effective, QDate from = Today, QDate to = Today) {
-        QTest::newRow(name) << whole << QString::fromUtf8(dept) << choice << QString::fromUtf8(days) << column << from
-                            << to << QString::fromUtf8(numbers);
-    };
+    auto row
+        = [&](const char *name, bool whole, const char *dept, ListingChoice choice, const char *days,
+              const char *numbers, DateColumn column = DateColumn::Effective, QDate from = Today, QDate to = Today) {
+              QTest::newRow(name) << whole << QString::fromUtf8(dept) << choice << QString::fromUtf8(days) << column
+                                  << from << to << QString::fromUtf8(numbers);
+          };
     row("in force, one department, no leases", false, "0104", ListingChoice::InForce, "60", "C01 C02 C03");
     row("in force, no sub-departments", false, "01", ListingChoice::InForce, "60", "");
     row("in force, empty department", false, "", ListingChoice::InForce, "60", "C12");
@@ -129,8 +130,8 @@ void ContractListingTest::listing_data()
     row("ended by effective date, department", false, "0104", ListingChoice::Ended, "60", "C08 C10", E, jan1, jun30);
     row("ended by stop date, both texts, department", false, "0104", ListingChoice::Ended, "60", "C09 C10",
         DateColumn::Stopped, apr1, may31);
-    row("ended by stop date, both texts, whole company, no leases", true, "", ListingChoice::Ended, "60",
-        "C09 C10 C11", DateColumn::Stopped, apr1, may31);
+    row("ended by stop date, both texts, whole company, no leases", true, "", ListingChoice::Ended, "60", "C09 C10 C11",
+        DateColumn::Stopped, apr1, may31);
     row("ended by effective date, whole company", true, "", ListingChoice::Ended, "60", "C08 C10 C11", E, jan1, jun30);
     row("ended by end date, both ends included", false, "0104", ListingChoice::Ended, "60", "C08", DateColumn::End,
         may31, may31);
@@ -233,16 +234,16 @@ void ContractListingTest::widthsOnlyGrow()
     const int headerWidth = g.colWidth(2); // "合同名称": 4 × 100 + 90
     QCOMPARE(headerWidth, 490);
     const auto dialect = db::DbConnection().dialect();
-    contracts::ListContracts(g, FixedMeasurer(),
-        contracts::contractListingStatement(filter(true, "", ListingChoice::All), dialect));
+    contracts::ListContracts(
+        g, FixedMeasurer(), contracts::contractListingStatement(filter(true, "", ListingChoice::All), dialect));
     QCOMPARE(g.colWidth(2), 690); // "办公用品采购", the longest name
     QCOMPARE(g.colWidth(5), 990); // "150000.00"
     // The hidden columns are never widened.
     for (int c = contracts::HiddenColsFrom; c < contracts::ContractGridCols; ++c)
         QCOMPARE(g.colWidth(c), 90);
 
-    contracts::ListContracts(g, FixedMeasurer(),
-        contracts::contractListingStatement(filter(false, "", ListingChoice::InForce), dialect));
+    contracts::ListContracts(
+        g, FixedMeasurer(), contracts::contractListingStatement(filter(false, "", ListingChoice::InForce), dialect));
     QCOMPARE(numbersIn(g), QStringList({ "C12" }));
     QCOMPARE(g.colWidth(2), 690);
     QCOMPARE(g.colWidth(5), 990);
@@ -253,7 +254,8 @@ void ContractListingTest::failedStatementKeepsPreviousListing()
     plat::GridStore g;
     prepare(g);
     contracts::ListContracts(g, FixedMeasurer(),
-        contracts::contractListingStatement(filter(false, "0104", ListingChoice::InForce), db::DbConnection().dialect()));
+        contracts::contractListingStatement(
+            filter(false, "0104", ListingChoice::InForce), db::DbConnection().dialect()));
     QCOMPARE(g.rows(), 4);
     QVERIFY_THROWS_EXCEPTION(plat::PlatformError,
         contracts::ListContracts(g, FixedMeasurer(), db::SqlText(QStringLiteral("Select * From 无此表"))));
@@ -267,21 +269,22 @@ void ContractListingTest::sqlServerText_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("params");
 
-    const QString select = QStringLiteral(
-        "Select  合同信息.*,合同类型.对应科目,合同类型.合同类型 AS 合同类型名称,合同类型.合同类别 From 合同信息 Inner JoIn 合同类型 "
-        "On 合同信息.合同类型=合同类型.合同类型编号");
-    QTest::newRow("department payables")
-        << false << ListingChoice::PayablesDue
-        << select
-            + QStringLiteral(" Where 合同类型.合同类型<>? AND 对应部门=? AND (合同状态 = ?) AND 合同类型.合同类别=? AND 合同编号 In "
-                             "(Select 合同编号 From 合同付款计划表 Where (余额 > 0) AND 付款日期<=?) Order By 合同信息.ID")
-        << QVariantList { "租赁合同", "0104'; --", "履行中", "付款合同", "20240814" };
-    QTest::newRow("whole company ended")
-        << true << ListingChoice::Ended
-        << select
-            + QStringLiteral(" Where 合同类型.合同类型<>? AND (合同状态 = ? Or 合同状态 = ? Or 合同状态 = ?) AND 合同中止日期<=? AND "
+    const QString select = QStringLiteral("Select  合同信息.*,合同类型.对应科目,合同类型.合同类型 AS "
+                                          "合同类型名称,合同类型.合同类别 From 合同信息 Inner JoIn 合同类型 "
+                                          "On 合同信息.合同类型=合同类型.合同类型编号");
+    QTest::newRow("department payables") << false << ListingChoice::PayablesDue
+                                         << select
+            + QStringLiteral(
+                " Where 合同类型.合同类型<>? AND 对应部门=? AND (合同状态 = ?) AND 合同类型.合同类别=? AND 合同编号 In "
+                "(Select 合同编号 From 合同付款计划表 Where (余额 > 0) AND 付款日期<=?) Order By 合同信息.ID")
+                                         << QVariantList { "租赁合同", "0104'; --", "履行中", "付款合同", "20240814" };
+    QTest::newRow("whole company ended") << true << ListingChoice::Ended
+                                         << select
+            + QStringLiteral(" Where 合同类型.合同类型<>? AND (合同状态 = ? Or 合同状态 = ? Or 合同状态 = ?) AND "
+                             "合同中止日期<=? AND "
                              "合同中止日期>=? Order By 合同信息.ID")
-        << QVariantList { "租赁合同", "已中止", "中止", "履行完成", "20240531", "20240401" };
+                                         << QVariantList { "租赁合同", "已中止", "中止", "履行完成", "20240531",
+                                                "20240401" };
 }
 
 void ContractListingTest::sqlServerText()

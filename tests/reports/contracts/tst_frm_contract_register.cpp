@@ -147,8 +147,10 @@ void FrmContractRegisterTest::loadAndFirstActivation_data()
     QTest::addColumn<QString>("post");
     QTest::addColumn<QString>("tag");
     QTest::addColumn<bool>("wholeCompanyAllowed");
-    QTest::newRow("without the permission") << "P1" << "0" << false;
-    QTest::newRow("with the permission") << "P2" << "1" << true;
+    QTest::newRow("without the permission") << "P1"
+                                            << "0" << false;
+    QTest::newRow("with the permission") << "P2"
+                                         << "1" << true;
 }
 
 void FrmContractRegisterTest::loadAndFirstActivation()
@@ -203,14 +205,22 @@ void FrmContractRegisterTest::accessRule_data()
     QTest::addColumn<QString>("post");
     QTest::addColumn<QString>("node");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("own") << "P1" << "$0104" << true;
-    QTest::newRow("child") << "P1" << "$010401" << true;
-    QTest::newRow("grandchild") << "P1" << "$01040101" << true;
-    QTest::newRow("sibling") << "P1" << "$0101" << false;
-    QTest::newRow("parent") << "P1" << "$01" << false;
-    QTest::newRow("other root") << "P1" << "$02" << false;
-    QTest::newRow("sibling, permitted") << "P2" << "$0101" << true;
-    QTest::newRow("other root, permitted") << "P2" << "$02" << true;
+    QTest::newRow("own") << "P1"
+                         << "$0104" << true;
+    QTest::newRow("child") << "P1"
+                           << "$010401" << true;
+    QTest::newRow("grandchild") << "P1"
+                                << "$01040101" << true;
+    QTest::newRow("sibling") << "P1"
+                             << "$0101" << false;
+    QTest::newRow("parent") << "P1"
+                            << "$01" << false;
+    QTest::newRow("other root") << "P1"
+                                << "$02" << false;
+    QTest::newRow("sibling, permitted") << "P2"
+                                        << "$0101" << true;
+    QTest::newRow("other root, permitted") << "P2"
+                                           << "$02" << true;
 }
 
 void FrmContractRegisterTest::accessRule()
@@ -366,8 +376,9 @@ void FrmContractRegisterTest::handOverThroughTheSeam()
 {
     QList<QPair<ContractWindow, ContractHandOver>> opened;
     for (ContractWindow which : { ContractWindow::Payment, ContractWindow::Receipt, ContractWindow::FulfilmentPlan })
-        contracts::setContractWindowOpener(
-            which, [&opened, which](const ContractHandOver &c) { opened.append({ which, c }); });
+        contracts::setContractWindowOpener(which, [&opened, which](const ContractHandOver &c) {
+            opened.append({ which, c });
+        });
     frm合同管理 *w = open();
     click(w, "Command1");
     clickRow(w, 1);

@@ -33,11 +33,15 @@ namespace {
     // Each status and each listing of the register has contracts; the plans hold overdue, near and
     // later instalments, open and settled.
     const Register registers[] = {
-        { "03", "0104", "履行中", "办公设备采购合同", "华信办公设备有限公司", -400, -20, 0, { { -10, true }, { -70, false } } },
-        { "02", "0104", "履行中", "中央空调维保服务合同", "凯达机电工程有限公司", -335, 30, 0, { { 20, true }, { -30, false } } },
-        { "04", "0104", "履行中", "地下车库改造工程合同", "宏建建筑工程公司", -150, 45, 0, { { 50, true }, { 120, true } } },
+        { "03", "0104", "履行中", "办公设备采购合同", "华信办公设备有限公司", -400, -20, 0,
+            { { -10, true }, { -70, false } } },
+        { "02", "0104", "履行中", "中央空调维保服务合同", "凯达机电工程有限公司", -335, 30, 0,
+            { { 20, true }, { -30, false } } },
+        { "04", "0104", "履行中", "地下车库改造工程合同", "宏建建筑工程公司", -150, 45, 0,
+            { { 50, true }, { 120, true } } },
         { "03", "0104", "履行中", "办公设备采购续约合同", "华信办公设备有限公司", -19, 400, 0, { { 90, true } } },
-        { "02", "0104", "履行中", "会议场地租用服务合同", "星河会展服务公司", -160, 200, 0, { { -5, true }, { 150, true } } },
+        { "02", "0104", "履行中", "会议场地租用服务合同", "星河会展服务公司", -160, 200, 0,
+            { { -5, true }, { 150, true } } },
         { "02", "0101", "履行中", "行政文印服务合同", "新华文印中心", -60, 300, 0, { { 40, true } } },
         { "03", "02", "履行中", "保洁用品采购合同", "洁美清洁用品公司", -300, 50, 0, { { 10, true }, { -40, false } } },
         { "04", "", "履行中", "外墙清洗工程合同", "高空作业服务公司", -90, 250, 0, {} },
@@ -54,8 +58,8 @@ namespace {
     const char *const signers[] = { "刘洋", "王敏", "陈静" };
     const char *const banks[] = { "中国工商银行上海分行", "中国建设银行浦东支行", "招商银行徐汇支行" };
     const char *const extraDepartments[] = { "0104", "0101", "0102", "02", "03", "04" };
-    const char *const extraStatuses[] = { "履行中", "履行中", "履行中", "履行中", "签约中", "审批通过", "签约完成",
-        "履行完成", "中止", "已中止" };
+    const char *const extraStatuses[]
+        = { "履行中", "履行中", "履行中", "履行中", "签约中", "审批通过", "签约完成", "履行完成", "中止", "已中止" };
 
 } // namespace
 
@@ -104,9 +108,9 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
     for (const Register &r : registers) {
         const QVariant renewal = &r == &registers[0] ? QVariant(numberOf(4)) : QVariant();
         const QString number = numberOf(sequence);
-        const qint64 amount = addContract(QString::fromUtf8(r.type), QString::fromUtf8(r.department),
-            QString::fromUtf8(r.status), QString::fromUtf8(r.name), QString::fromUtf8(r.counterparty), r.effective,
-            r.end, r.stopped, renewal);
+        const qint64 amount
+            = addContract(QString::fromUtf8(r.type), QString::fromUtf8(r.department), QString::fromUtf8(r.status),
+                QString::fromUtf8(r.name), QString::fromUtf8(r.counterparty), r.effective, r.end, r.stopped, renewal);
         const bool receivable = qstrcmp(r.type, "02") == 0;
         for (const Instalment &instalment : r.plan) {
             const qint64 share = amount / qint64(qMax<size_t>(2, r.plan.size()));
@@ -122,7 +126,8 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
     // receivables list it.
     for (const DemoContext::Lease &lease : context.leases) {
         if (!lease.stopped.isValid() && lease.start <= today && lease.end >= today.addDays(60)) {
-            receipts.row({ receiptId++, lease.number, isoDate(today.addDays(25)), money(lease.rent), money(lease.rent) });
+            receipts.row(
+                { receiptId++, lease.number, isoDate(today.addDays(25)), money(lease.rent), money(lease.rent) });
             break;
         }
     }
@@ -136,7 +141,8 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
         addContract(QStringLiteral("0%1").arg(random.between(2, 4)),
             QString::fromUtf8(extraDepartments[random.below(int(std::size(extraDepartments)))]),
             QString::fromUtf8(status), QStringLiteral("批量合同%1").arg(i + 1),
-            QStringLiteral("供应商%1").arg(random.between(1, 500)), effective, end, stops ? qMin(effective + 30, -1) : 0, QVariant());
+            QStringLiteral("供应商%1").arg(random.between(1, 500)), effective, end,
+            stops ? qMin(effective + 30, -1) : 0, QVariant());
     }
 }
 
