@@ -6,6 +6,7 @@
 #include "platform/ui/Money.h"
 #include "platform/ui/VbFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace contracts {
@@ -131,7 +132,8 @@ db::SqlText contractListingStatement(const ListingFilter &f, const db::SqlDialec
     if (!f.wholeCompany)
         sql += notLease + db::SqlText(QStringLiteral(" AND 对应部门=?"), { f.department });
 
-    const QVariant due = dialect.dateParam(f.today.addDays(leadingWholeNumber(f.days)));
+    // A days box far out of range stays within the dates the company's server can hold.
+    const QDate due = std::clamp(f.today.addDays(leadingWholeNumber(f.days)), QDate(1753, 1, 1), QDate(9999, 12, 31));
     // The whole company starts each choice's own WHERE, without leases but for the receivables; one
     // department goes on from its own.
     if (f.wholeCompany && f.choice != ListingChoice::ReceivablesDue)
@@ -141,15 +143,17 @@ db::SqlText contractListingStatement(const ListingFilter &f, const db::SqlDialec
         sql += inForce();
         break;
     case ListingChoice::PayablesDue:
-        sql += inForce() + dueWithin(Payable, QStringLiteral("合同付款计划表"), QStringLiteral("付款日期"), due);
+        sql += inForce()
+            + dueWithin(Payable, QStringLiteral("合同付款计划表"), QStringLiteral("付款日期"), dialect.dateParam(due));
         break;
     case ListingChoice::ReceivablesDue:
         // Over the whole company the receivables include the leases.
         sql += f.wholeCompany ? db::SqlText(QStringLiteral(" Where (合同状态 = ?)"), { InForce }) : inForce();
-        sql += dueWithin(Receivable, QStringLiteral("合同收款计划表"), QStringLiteral("收款日期"), due);
+        sql += dueWithin(
+            Receivable, QStringLiteral("合同收款计划表"), QStringLiteral("收款日期"), dialect.dateParam(due));
         break;
     case ListingChoice::Expiring:
-        sql += inForce() + db::SqlText(QStringLiteral(" AND 合同终止日期<=?"), { due });
+        sql += inForce() + db::SqlText(QStringLiteral(" AND 合同终止日期<=?"), { dialect.dateParam(due) });
         break;
     case ListingChoice::Ended: {
         // Both texts for a contract ended early occur; each scope once knew only one of them.

@@ -120,6 +120,8 @@ void ContractListingTest::listing_data()
     row("payables, empty days is today", false, "0104", ListingChoice::PayablesDue, "", "C01");
     row("payables, days not a number is today", false, "0104", ListingChoice::PayablesDue, "abc", "C01");
     row("payables, negative days", false, "0104", ListingChoice::PayablesDue, "-30", "");
+    row("payables, days far ahead", false, "0104", ListingChoice::PayablesDue, "99999999", "C01 C02");
+    row("payables, days far back", false, "0104", ListingChoice::PayablesDue, "-99999999", "");
     row("payables, whole company", true, "", ListingChoice::PayablesDue, "60", "C01 C13");
     row("receivables, one department leaves leases out", false, "0104", ListingChoice::ReceivablesDue, "60", "C03");
     row("receivables, whole company takes leases", true, "", ListingChoice::ReceivablesDue, "60", "C03 C04");

@@ -1,5 +1,8 @@
 #include "ContractsArea.h"
 
+#include <iterator>
+#include <vector>
+
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoInsert.h"
