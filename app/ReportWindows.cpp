@@ -2,6 +2,7 @@
 
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/units/frm房源一览表.h"
+#include "reports/contracts/frm合同管理.h"
 #include "shell/ReportRegistry.h"
 
 // One line per report window, in menu order, named like the window's class, with its design size
@@ -17,4 +18,6 @@ void registerReportWindows()
     // Maximised whenever it is activated: no design size to hold.
     shell::registerReportWindow(QStringLiteral("frm房源一览表"), [] { return std::make_unique<frm房源一览表>(); },
                                 QStringLiteral("房源一览表"));
+    shell::registerReportWindow(QStringLiteral("frm合同管理"), [] { return std::make_unique<frm合同管理>(); },
+                                QStringLiteral("合同信息"));
 }
