@@ -500,13 +500,13 @@ void ResidentialRateTest::arrearsQueriesBindCodesAndMonthTexts()
     const ArrearsQueries q(bills, { "01", "x' or '1'='1" }, { "02" }, { "01" });
     const MonthPeriod may { "2024", 5 };
     const db::SqlText lastYear = q.query(ArrearsQueries::Sum::LastYearCollected, may);
-    QCOMPARE(lastYear.params, QVariantList({ "202401", "202212" }));
-    QVERIFY(lastYear.sql.contains(QStringLiteral("<=24293 AND ")));
-    QVERIFY(lastYear.sql.endsWith(QStringLiteral(">=24289")));
-    QCOMPARE(q.query(ArrearsQueries::Sum::OlderRefunded, may).params, QVariantList({ "202301" }));
+    QCOMPARE(lastYear.params, QVariantList({ "202401", "202212", 24293, 24289 }));
+    QVERIFY(lastYear.sql.endsWith(QStringLiteral(" AND MI_SKRQ<=? AND MI_SKRQ>=?")));
+    QCOMPARE(q.query(ArrearsQueries::Sum::OlderRefunded, may).params, QVariantList({ "202301", 24293, 24289 }));
     const db::SqlText receipts = q.query(ArrearsQueries::Sum::OpeningReceiptsBefore, may);
-    QCOMPARE(receipts.params, QVariantList({ "02", "01", "x' or '1'='1", "01" }));
-    QVERIFY(receipts.sql.endsWith(QStringLiteral("<24289")));
+    QCOMPARE(receipts.params, QVariantList({ "02", "01", "x' or '1'='1", "01", 24289 }));
+    QVERIFY(receipts.sql.endsWith(QStringLiteral("<?")));
+    QVERIFY(!receipts.sql.contains(QStringLiteral("24289")));
     QVERIFY(!receipts.sql.contains(QStringLiteral("'01'")));
     QCOMPARE(q.query(ArrearsQueries::Sum::OpeningBalances, may).params.size(), 4);
     try {
