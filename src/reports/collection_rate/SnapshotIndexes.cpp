@@ -24,7 +24,10 @@ QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, Snapsho
             QStringLiteral("ZJ_CNY,ZJ_JE,%1,%2,%3,%4,%5,%6,ZJ_skrq,ZJ_Tkrq,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq")
                 .arg(mi("ZJ_CNY"), mi("ZJ_SKRQ"), mi("ZJ_TKRQ"), mi("ZJ_BDRQ"), mi("ZJ_JZRQ"), mi("ZJ_TZRQ"))) };
     }
-    return { index(QStringLiteral("_sk"), mi("ZJ_SKRQ") + QStringLiteral(",ZJ_CNY,ZJ_JE,ZJ_skrq")),
+    // Collected (refunded) bills only: the spans test the date for NULL in these words, so the engine
+    // takes the smaller index; the date itself is in it so the index covers the sum.
+    return { index(QStringLiteral("_sk"), mi("ZJ_SKRQ") + QStringLiteral(",ZJ_CNY,ZJ_JE,ZJ_skrq"),
+                 QStringLiteral("ZJ_skrq IS NOT NULL")),
         index(QStringLiteral("_tk"), mi("ZJ_TKRQ") + QStringLiteral(",ZJ_CNY,ZJ_JE,ZJ_Tkrq"),
             QStringLiteral("ZJ_Tkrq IS NOT NULL")) };
 }

@@ -625,13 +625,13 @@ void ResidentialRateTest::snapshotIndexesServeTheSums()
         : sum == QLatin1String("cumulative") ? bills.measure(BillPeriodConditions::Measure::CumulativeCollected, march)
         : sum == QLatin1String("collected")  ? queries.query(ArrearsQueries::Sum::LastYearCollected, march)
                                              : queries.query(ArrearsQueries::Sum::OlderRefunded, march);
-    // The engine reads the sum from the run's index; an expression written otherwise would not match.
+    // The engine reads the sum from the run's index alone.
     db::Query plan(
         db::SqlText(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.params), QStringLiteral("plan"));
     QStringList details;
     while (plan.next())
         details << plan.text(QStringLiteral("detail"));
-    QVERIFY2(details.join(QLatin1Char(' ')).contains(QStringLiteral("ix") + snapshot.name() + index),
+    QVERIFY2(details.join(QLatin1Char(' ')).contains(QStringLiteral("COVERING INDEX ix") + snapshot.name() + index),
         qPrintable(details.join(QLatin1Char('\n'))));
     snapshot.DropBillSnapshot();
 }
