@@ -2,7 +2,11 @@
 // 9 sums a month) against the floor: one hand-written aggregate query that computes the same twelve
 // months of sums from the same snapshot rows in a single pass. Checks that both give the same figures.
 //
-//   bench_collection_rate [--db FILE] [--year YYYY] [--today YYYY-MM-DD] [--repeat N]
+//   bench_collection_rate [--db FILE] [--year YYYY] [--today YYYY-MM-DD] [--repeat N] [--no-indexes]
+//                         [--sort-threads N]
+//
+// --no-indexes leaves out the snapshot indexes (to see whether they pay for themselves);
+// --sort-threads sets the engine's worker threads for sorts instead of the connection's default.
 //
 // Without --db it writes a demo database of about one million bills (demodb --scale 10) into a
 // temporary folder first.
@@ -69,6 +73,14 @@ struct CurrentResult
     Timing time;
 };
 
+bool g_indexes = true;
+
+void indexSnapshot(const BillSnapshot &snapshot, SnapshotUse use)
+{
+    if (g_indexes)
+        IndexBillSnapshot(snapshot, use);
+}
+
 CurrentResult runCurrent(const BillSnapshot &snapshot, const Lists &lists, const QString &year)
 {
     CurrentResult r;
@@ -77,7 +89,7 @@ CurrentResult runCurrent(const BillSnapshot &snapshot, const Lists &lists, const
             snapshot.drop();
             snapshot.fill(BillSnapshot::residentialSource(lists.offices, lists.propertyTypes, lists.chargeItems));
         });
-        r.time.index = seconds([&] { IndexBillSnapshot(snapshot, SnapshotUse::CurrentCharges); });
+        r.time.index = seconds([&] { indexSnapshot(snapshot, SnapshotUse::CurrentCharges); });
         const BillPeriodConditions bills(db::DbConnection().dialect(), snapshot.ref());
         const QString today = plat::Clock::currentMonth();
         for (int m = 1; m <= 12; ++m) {
@@ -100,7 +112,7 @@ ArrearsResult runArrears(const BillSnapshot &snapshot, const Lists &lists, const
     r.time.total = seconds([&] {
         r.time.fill
             = seconds([&] { snapshot.CreateBillSnapshot(lists.offices, lists.propertyTypes, lists.chargeItems); });
-        r.time.index = seconds([&] { IndexBillSnapshot(snapshot, SnapshotUse::Arrears); });
+        r.time.index = seconds([&] { indexSnapshot(snapshot, SnapshotUse::Arrears); });
         const BillPeriodConditions bills(db::DbConnection().dialect(), snapshot.ref());
         const ArrearsQueries queries(bills, lists.offices, lists.chargeItems, lists.propertyTypes);
         const QString today = plat::Clock::currentMonth();
@@ -295,6 +307,10 @@ int main(int argc, char *argv[])
         out << "cannot open " << file << "\n";
         return 1;
     }
+    g_indexes = !args.contains(QStringLiteral("--no-indexes"));
+    const QString threads = option(QStringLiteral("--sort-threads"), QString());
+    if (!threads.isEmpty())
+        db::execute(db::SqlText(QStringLiteral("PRAGMA threads = %1").arg(threads.toInt())), QStringLiteral("threads"));
 
     Lists lists;
     lists.offices = codeList(LoadDepartmentOffices(OfficeKind::Residential, QString(), true));

@@ -573,13 +573,13 @@ void ResidentialRateTest::arrearsQueriesBindCodesAndMonthTexts()
     const ArrearsQueries q(bills, { "01", "x' or '1'='1" }, { "02" }, { "01" });
     const MonthPeriod may { "2024", 5 };
     const db::SqlText lastYear = q.query(ArrearsQueries::Sum::LastYearCollected, may);
-    QCOMPARE(lastYear.params, QVariantList({ "202401", "202212" }));
-    QVERIFY(lastYear.sql.contains(QStringLiteral("<=24293 AND ")));
-    QVERIFY(lastYear.sql.endsWith(QStringLiteral(">=24289")));
-    QCOMPARE(q.query(ArrearsQueries::Sum::OlderRefunded, may).params, QVariantList({ "202301" }));
+    QCOMPARE(lastYear.params, QVariantList({ "202401", "202212", 24293, 24289 }));
+    QVERIFY(lastYear.sql.endsWith(QStringLiteral(" AND MI_SKRQ<=? AND MI_SKRQ>=?")));
+    QCOMPARE(q.query(ArrearsQueries::Sum::OlderRefunded, may).params, QVariantList({ "202301", 24293, 24289 }));
     const db::SqlText receipts = q.query(ArrearsQueries::Sum::OpeningReceiptsBefore, may);
-    QCOMPARE(receipts.params, QVariantList({ "02", "01", "x' or '1'='1", "01" }));
-    QVERIFY(receipts.sql.endsWith(QStringLiteral("<24289")));
+    QCOMPARE(receipts.params, QVariantList({ "02", "01", "x' or '1'='1", "01", 24289 }));
+    QVERIFY(receipts.sql.endsWith(QStringLiteral("<?")));
+    QVERIFY(!receipts.sql.contains(QStringLiteral("24289")));
     QVERIFY(!receipts.sql.contains(QStringLiteral("'01'")));
     QCOMPARE(q.query(ArrearsQueries::Sum::OpeningBalances, may).params.size(), 4);
     try {
@@ -698,13 +698,13 @@ void ResidentialRateTest::snapshotIndexesServeTheSums()
         : sum == QLatin1String("cumulative") ? bills.measure(BillPeriodConditions::Measure::CumulativeCollected, march)
         : sum == QLatin1String("collected")  ? queries.query(ArrearsQueries::Sum::LastYearCollected, march)
                                              : queries.query(ArrearsQueries::Sum::OlderRefunded, march);
-    // The engine reads the sum from the run's index; an expression written otherwise would not match.
+    // The engine reads the sum from the run's index alone.
     db::Query plan(
         db::SqlText(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.params), QStringLiteral("plan"));
     QStringList details;
     while (plan.next())
         details << plan.text(QStringLiteral("detail"));
-    QVERIFY2(details.join(QLatin1Char(' ')).contains(QStringLiteral("ix") + snapshot.name() + index),
+    QVERIFY2(details.join(QLatin1Char(' ')).contains(QStringLiteral("COVERING INDEX ix") + snapshot.name() + index),
         qPrintable(details.join(QLatin1Char('\n'))));
     snapshot.DropBillSnapshot();
 }
