@@ -11,6 +11,7 @@
 // Without --db it writes a demo database of about one million bills (demodb --scale 10) into a
 // temporary folder first.
 
+#include "BenchSupport.h"
 #include "DemoGenerator.h"
 #include "DemoOptions.h"
 #include "platform/db/Connection.h"
@@ -50,13 +51,7 @@ struct Lists
     QStringList propertyTypes;
 };
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
+using bench::seconds;
 
 // ---- the runs as the window makes them, without the window ----
 
@@ -282,33 +277,18 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    auto option = [&](const QString &name, const QString &fallback) {
-        const int i = int(args.indexOf(name));
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-    };
-    QString file = option(QStringLiteral("--db"), QString());
-    const QDate today = QDate::fromString(option(QStringLiteral("--today"), QStringLiteral("2024-06-15")), Qt::ISODate);
-    const QString year = option(QStringLiteral("--year"), QString::number(today.year() - 1));
-    const int repeat = std::max(1, option(QStringLiteral("--repeat"), QStringLiteral("3")).toInt());
+    const bench::Options opts(args);
+    const QDate today = opts.today();
+    const QString year = opts.text(QStringLiteral("--year"), QString::number(today.year() - 1));
+    const int repeat = opts.repeat(3);
 
     QTemporaryDir dir;
-    if (file.isEmpty()) {
-        demodb::DemoOptions options = demodb::DemoOptions::scaled(10);
-        options.today = today;
-        options.out = dir.filePath(QStringLiteral("bench.sqlite"));
-        const double made = seconds([&] { demodb::DemoGenerator(options).run(); });
-        out << "demo database written in " << QString::number(made, 'f', 1) << " s\n";
-        file = options.out;
-    }
+    const QString file = bench::demoDatabase(opts, demodb::DemoOptions::scaled(10), dir, out);
     plat::Clock::setToday(today);
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    if (!db::OpenConnection(QString(), QString(), file, QString(), params)) {
-        out << "cannot open " << file << "\n";
+    if (!bench::openDatabase(file, out))
         return 1;
-    }
     g_indexes = !args.contains(QStringLiteral("--no-indexes"));
-    const QString threads = option(QStringLiteral("--sort-threads"), QString());
+    const QString threads = opts.text(QStringLiteral("--sort-threads"));
     if (!threads.isEmpty())
         db::execute(db::SqlText(QStringLiteral("PRAGMA threads = %1").arg(threads.toInt())), QStringLiteral("threads"));
 

@@ -6,6 +6,7 @@
 // Without --db it writes the demo database with N extra register contracts (default 10 000) into a
 // temporary folder first.
 
+#include "BenchSupport.h"
 #include "DemoGenerator.h"
 #include "DemoOptions.h"
 #include "platform/db/Connection.h"
@@ -38,13 +39,7 @@ namespace {
 
 QTextStream out(stdout);
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
+using bench::seconds;
 
 QString ms(double s) { return QString::number(s * 1000, 'f', 0) + QStringLiteral(" ms"); }
 
@@ -54,34 +49,19 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    auto option = [&](const QString &name, const QString &fallback) {
-        const int i = int(args.indexOf(name));
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-    };
-    QString file = option(QStringLiteral("--db"), QString());
-    const QDate today = QDate::fromString(option(QStringLiteral("--today"), QStringLiteral("2024-06-15")), Qt::ISODate);
-    const int extra = option(QStringLiteral("--contracts"), QStringLiteral("10000")).toInt();
-    const int repeat = std::max(1, option(QStringLiteral("--repeat"), QStringLiteral("3")).toInt());
+    const bench::Options opts(app.arguments());
+    const QDate today = opts.today();
+    const int extra = opts.number(QStringLiteral("--contracts"), 10000);
+    const int repeat = opts.repeat(3);
 
     QTemporaryDir dir;
-    if (file.isEmpty()) {
-        demodb::DemoOptions options;
-        options.today = today;
-        options.contracts = extra;
-        options.out = dir.filePath(QStringLiteral("bench.sqlite"));
-        const double made = seconds([&] { demodb::DemoGenerator(options).run(); });
-        out << "demo database with " << extra << " extra contracts written in " << QString::number(made, 'f', 1)
-            << " s\n";
-        file = options.out;
-    }
+    demodb::DemoOptions demo;
+    demo.contracts = extra;
+    out << "demo database with " << extra << " extra contracts\n";
+    const QString file = bench::demoDatabase(opts, demo, dir, out);
     plat::Clock::setToday(today);
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    if (!db::OpenConnection(QString(), QString(), file, QString(), params)) {
-        out << "cannot open " << file << "\n";
+    if (!bench::openDatabase(file, out))
         return 1;
-    }
     // 刘洋 of the contract department, who may list the whole company.
     db::CurrentLogin().DepartmentCode = QStringLiteral("0104");
     db::CurrentLogin().PostCode = QStringLiteral("G05");

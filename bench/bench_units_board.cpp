@@ -6,6 +6,7 @@
 // Without --db it writes a demo database of about one million bills (demodb --scale 10) into a
 // temporary folder first.
 
+#include "BenchSupport.h"
 #include "DemoGenerator.h"
 #include "DemoOptions.h"
 #include "platform/db/Connection.h"
@@ -32,13 +33,7 @@
 
 namespace {
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
+using bench::seconds;
 
 QString spread(std::vector<double> times)
 {
@@ -54,31 +49,15 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    auto option = [&](const QString &name, const QString &fallback) {
-        const int i = int(args.indexOf(name));
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-    };
-    QString file = option(QStringLiteral("--db"), QString());
-    const QDate today = QDate::fromString(option(QStringLiteral("--today"), QStringLiteral("2024-06-15")), Qt::ISODate);
-    const int repeat = std::max(1, option(QStringLiteral("--repeat"), QStringLiteral("10")).toInt());
+    const bench::Options opts(app.arguments());
+    const QDate today = opts.today();
+    const int repeat = opts.repeat(10);
 
     QTemporaryDir dir;
-    if (file.isEmpty()) {
-        demodb::DemoOptions options = demodb::DemoOptions::scaled(10);
-        options.today = today;
-        options.out = dir.filePath(QStringLiteral("bench.sqlite"));
-        const double made = seconds([&] { demodb::DemoGenerator(options).run(); });
-        out << "demo database written in " << QString::number(made, 'f', 1) << " s\n";
-        file = options.out;
-    }
+    const QString file = bench::demoDatabase(opts, demodb::DemoOptions::scaled(10), dir, out);
     plat::Clock::setNow(QDateTime(today, QTime(10, 0)));
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    if (!db::OpenConnection(QString(), QString(), file, QString(), params)) {
-        out << "cannot open " << file << "\n";
+    if (!bench::openDatabase(file, out))
         return 1;
-    }
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
 
     // A plain host keeps the window out of the offscreen screen's size limit.
