@@ -1,6 +1,7 @@
 #include "ReportWindows.h"
 
 #include "reports/collection_rate/Frm小区收缴率.h"
+#include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
 
@@ -17,4 +18,6 @@ void registerReportWindows()
     // Maximised whenever it is activated: no design size to hold.
     shell::registerReportWindow(QStringLiteral("frm房源一览表"), [] { return std::make_unique<frm房源一览表>(); },
                                 QStringLiteral("房源一览表"));
+    shell::registerReportWindow(QStringLiteral("Frm客户信息一览表"),
+                                [] { return std::make_unique<Frm客户信息一览表>(); }, QStringLiteral("客户信息一览表"));
 }
