@@ -20,11 +20,11 @@ db::SqlText officeBuildingQuery(const db::SqlDialect &dialect, const QString &of
     }
     QStringList order;
     for (const QString &col : { QStringLiteral("楼编号"), QStringLiteral("地址1"), QStringLiteral("地址2"),
-                                QStringLiteral("地址3"), QStringLiteral("地址4") })
+             QStringLiteral("地址3"), QStringLiteral("地址4") })
         order << dialect.len(col) << col;
     return db::SqlText(QStringLiteral(" Select %1 as 地址,L_ID,楼编号 From 楼表 Where 管理处=?  Order by %2")
                            .arg(dialect.concat(parts), order.join(QLatin1Char(','))),
-                       { officeCode });
+        { officeCode });
 }
 
 void LoadOfficeBuildingTree(plat::CheckTree &tree)
@@ -32,7 +32,7 @@ void LoadOfficeBuildingTree(plat::CheckTree &tree)
     const db::SqlDialect &dialect = db::DbConnection().dialect();
     // The department's own offices only: no special right widens this tree.
     db::Query offices(departmentOfficeQuery(dialect, OfficeKind::Commercial, db::CurrentLogin().DepartmentCode, false),
-                      QStringLiteral("读取管理处"));
+        QStringLiteral("读取管理处"));
     // Read to the end before the building queries: one connection keeps one result set open.
     QList<std::pair<QString, QString>> rows;
     while (offices.next())
@@ -43,6 +43,6 @@ void LoadOfficeBuildingTree(plat::CheckTree &tree)
         db::Query buildings(officeBuildingQuery(dialect, code), QStringLiteral("读取楼宇"));
         while (buildings.next())
             tree.addChild(office, QStringLiteral("L") + buildings.text(QStringLiteral("L_ID")),
-                          buildings.text(QStringLiteral("地址")), 1);
+                buildings.text(QStringLiteral("地址")), 1);
     }
 }

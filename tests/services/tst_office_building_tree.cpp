@@ -75,7 +75,8 @@ void OfficeBuildingTreeTest::fillsTheDepartmentsOffices_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addRow("offices by code length, buildings by number length then number")
         << "D1"
-        << QStringList { "Q9=9 九号商场(2)", "  L2=长江路2号A座(1)", "  L1=长江路10号(1)", "  L3=(1)", "Q10=10 十号商场(2)" };
+        << QStringList { "Q9=9 九号商场(2)", "  L2=长江路2号A座(1)", "  L1=长江路10号(1)", "  L3=(1)",
+               "Q10=10 十号商场(2)" };
     QTest::addRow("a department without offices") << "D3" << QStringList {};
     QTest::addRow("the code is data, not SQL") << "D1' or '1'='1" << QStringList {};
 }
@@ -106,13 +107,13 @@ void OfficeBuildingTreeTest::buildingQueryOnSqlServer()
 {
     const db::SqlText q = officeBuildingQuery(db::SqlDialect(db::SqlDialect::Kind::SqlServer2005), QStringLiteral("9"));
     QCOMPARE(q.sql,
-             QStringLiteral(" Select  (Case When [地址1] Is Not Null Then [地址1] Else '' End) + (Case When [字1] Is Not "
-                            "Null Then [字1] Else '' End) + (Case When [地址2] Is Not Null Then [地址2] Else '' End) + "
-                            "(Case When [字2] Is Not Null Then [字2] Else '' End) + (Case When [地址3] Is Not Null Then "
-                            "[地址3] Else '' End) + (Case When [字3] Is Not Null Then [字3] Else '' End) + (Case When "
-                            "[地址4] Is Not Null Then [地址4] Else '' End) + (Case When [字4] Is Not Null Then [字4] Else "
-                            "'' End)  as 地址,L_ID,楼编号 From 楼表 Where 管理处=?  Order by "
-                            "LEN(楼编号),楼编号,LEN(地址1),地址1,LEN(地址2),地址2,LEN(地址3),地址3,LEN(地址4),地址4"));
+        QStringLiteral(" Select  (Case When [地址1] Is Not Null Then [地址1] Else '' End) + (Case When [字1] Is Not "
+                       "Null Then [字1] Else '' End) + (Case When [地址2] Is Not Null Then [地址2] Else '' End) + "
+                       "(Case When [字2] Is Not Null Then [字2] Else '' End) + (Case When [地址3] Is Not Null Then "
+                       "[地址3] Else '' End) + (Case When [字3] Is Not Null Then [字3] Else '' End) + (Case When "
+                       "[地址4] Is Not Null Then [地址4] Else '' End) + (Case When [字4] Is Not Null Then [字4] Else "
+                       "'' End)  as 地址,L_ID,楼编号 From 楼表 Where 管理处=?  Order by "
+                       "LEN(楼编号),楼编号,LEN(地址1),地址1,LEN(地址2),地址2,LEN(地址3),地址3,LEN(地址4),地址4"));
     QCOMPARE(q.params, QVariantList { QStringLiteral("9") });
 }
 

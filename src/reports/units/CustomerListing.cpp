@@ -31,10 +31,7 @@ namespace {
         return d.isValid() ? plat::vb::dateText(d) : v.toString();
     }
 
-    bool isSet(const QVariant &flag)
-    {
-        return !flag.isNull() && flag.toInt() == 1;
-    }
+    bool isSet(const QVariant &flag) { return !flag.isNull() && flag.toInt() == 1; }
 
     QString amountOrZero(const std::optional<plat::Money> &m)
     {
@@ -64,15 +61,17 @@ db::SqlText customerListingQuery(const db::SqlDialect &dialect, const QStringLis
         " Inner Join 室表 On HD.S_ID=室表.S_ID "
         " Where 室表.L_ID In "));
     sql += db::inList(buildingIds);
-    sql += db::SqlText(QStringLiteral(" AND %1<=?").arg(dialect.yyyymm(QStringLiteral("合同信息.起租日期"))), { month });
+    sql += db::SqlText(
+        QStringLiteral(" AND %1<=?").arg(dialect.yyyymm(QStringLiteral("合同信息.起租日期"))), { month });
     // The standards of one contract by item and period: each ratio then compares consecutive
     // periods of one item, whatever order the server would pick.
-    sql += QStringLiteral(" Order by 室表.层次,合同信息.合同编号,合同收费标准设置.收费项目名称,合同收费标准设置.起始日期");
+    sql += QStringLiteral(
+        " Order by 室表.层次,合同信息.合同编号,合同收费标准设置.收费项目名称,合同收费标准设置.起始日期");
     return sql;
 }
 
-ChargingMethod chargingMethodOf(const QVariant &byDay, const QVariant &byQuantity, const QVariant &byArea,
-                                const QVariant &byReading)
+ChargingMethod chargingMethodOf(
+    const QVariant &byDay, const QVariant &byQuantity, const QVariant &byArea, const QVariant &byReading)
 {
     if (isSet(byDay))
         return ChargingMethod::ByDay;
@@ -85,8 +84,8 @@ ChargingMethod chargingMethodOf(const QVariant &byDay, const QVariant &byQuantit
     return ChargingMethod::FixedAmount;
 }
 
-ChargeCells chargeCells(ChargingMethod method, const std::optional<plat::Money> &fixedAmount,
-                        const std::optional<plat::Money> &price)
+ChargeCells chargeCells(
+    ChargingMethod method, const std::optional<plat::Money> &fixedAmount, const std::optional<plat::Money> &price)
 {
     const QString priceText = price ? price->toString() : QString();
     switch (method) {
@@ -105,7 +104,7 @@ ChargeCells chargeCells(ChargingMethod method, const std::optional<plat::Money> 
 }
 
 QString changeRatio(const QString &previousContract, const QString &previousItem, plat::Money previousPrice,
-                    const QString &contract, const QString &item, plat::Money price)
+    const QString &contract, const QString &item, plat::Money price)
 {
     if (contract != previousContract || item != previousItem)
         return QString();
@@ -158,10 +157,9 @@ std::vector<QStringList> listingRows(const std::vector<ListingRecord> &records)
         const plat::Money price = r.price.value_or(plat::Money());
         const ChargeCells charge = chargeCells(r.method, r.fixedAmount, r.price);
         rows.push_back({ QString::number(rows.size() + 1), r.contract, r.customer, r.location, amountOrZero(r.area),
-                         amountOrZero(r.amount), r.leaseStart, r.leaseEnd, r.item, r.itemStart, r.itemEnd,
-                         charge.method, amountOrEmpty(r.price), charge.amount,
-                         changeRatio(previousContract, previousItem, previousPrice, r.contract, r.item, price),
-                         r.business });
+            amountOrZero(r.amount), r.leaseStart, r.leaseEnd, r.item, r.itemStart, r.itemEnd, charge.method,
+            amountOrEmpty(r.price), charge.amount,
+            changeRatio(previousContract, previousItem, previousPrice, r.contract, r.item, price), r.business });
         previousContract = r.contract;
         previousItem = r.item;
         previousPrice = price;

@@ -32,11 +32,18 @@ extern const char *const ListingFormat;
 // follow one another. One bound value per building and the month.
 db::SqlText customerListingQuery(const db::SqlDialect &dialect, const QStringList &buildingIds, const QString &month);
 
-enum class ChargingMethod { ByDay, ByQuantity, ByArea, ByReading, FixedAmount };
+enum class ChargingMethod
+{
+    ByDay,
+    ByQuantity,
+    ByArea,
+    ByReading,
+    FixedAmount
+};
 
 // The first of 按天计费, 按数量, 按面积, 按抄见数 that equals 1 decides; NULL counts as not set.
-ChargingMethod chargingMethodOf(const QVariant &byDay, const QVariant &byQuantity, const QVariant &byArea,
-                                const QVariant &byReading);
+ChargingMethod chargingMethodOf(
+    const QVariant &byDay, const QVariant &byQuantity, const QVariant &byArea, const QVariant &byReading);
 
 // Columns 11 (收费方式) and 13 (标准金额) of a listing row: by day and by fixed amount the fixed
 // amount "#0.00", the others the unit price as plain number text; a NULL amount or price is empty.
@@ -45,14 +52,14 @@ struct ChargeCells
     QString method;
     QString amount;
 };
-ChargeCells chargeCells(ChargingMethod method, const std::optional<plat::Money> &fixedAmount,
-                        const std::optional<plat::Money> &price);
+ChargeCells chargeCells(
+    ChargingMethod method, const std::optional<plat::Money> &fixedAmount, const std::optional<plat::Money> &price);
 
 // Change of the unit price against the previous row (column 14): only when the contract and the item
 // are the previous row's. A fall "-0.00%" of the previous price, a rise "0.00%" of it (from 0 the
 // price ÷ 100), equal "0.00%"; otherwise empty. A NULL item is the empty text, a NULL price 0.
 QString changeRatio(const QString &previousContract, const QString &previousItem, plat::Money previousPrice,
-                    const QString &contract, const QString &item, plat::Money price);
+    const QString &contract, const QString &item, plat::Money price);
 
 // One record of the listing query, as read.
 struct ListingRecord

@@ -153,8 +153,8 @@ Frm客户信息一览表::Frm客户信息一览表(QWidget *parent)
     Label5 = named(new QLabel(ListingTitle, this), QStringLiteral("Label5"));
     Label5->setFont(plat::Fonts::font(QStringLiteral("黑体"), 15));
     Label5->setAlignment(Qt::AlignCenter);
-    TwipsPlacer::setGeometryTwips(Label5, StripWidth + PanelWidth, 5, DesignWidth - StripWidth - PanelWidth,
-                                  TitleHeight);
+    TwipsPlacer::setGeometryTwips(
+        Label5, StripWidth + PanelWidth, 5, DesignWidth - StripWidth - PanelWidth, TitleHeight);
     Grid1 = listingGrid(this, QStringLiteral("Grid1"), font());
     Grid2 = listingGrid(this, QStringLiteral("Grid2"), font());
     Grid2->hide();
@@ -168,15 +168,19 @@ Frm客户信息一览表::Frm客户信息一览表(QWidget *parent)
     Label6->installEventFilter(new units::ClickFilter(this, [this] { guarded([this] { Label6_Click(); }); }));
     connect(Check2, &plat::CheckBox::vbClick, this, [this] { guarded([this] { Check2_Click(); }); });
     connect(TreeView2, &plat::CheckTree::nodeCheck, this,
-            [this](const plat::TreeNode &node) { guarded([this, node] { TreeView2_NodeCheck(node); }); });
+        [this](const plat::TreeNode &node) { guarded([this, node] { TreeView2_NodeCheck(node); }); });
     const std::pair<QPushButton *, void (Frm客户信息一览表::*)()> handlers[] = {
-        { Command1, &Frm客户信息一览表::Command1_Click }, { Command3, &Frm客户信息一览表::Command3_Click },
-        { Command7, &Frm客户信息一览表::Command7_Click }, { Command6, &Frm客户信息一览表::Command6_Click },
-        { Command4, &Frm客户信息一览表::Command4_Click }, { Command2, &Frm客户信息一览表::Command2_Click },
+        { Command1, &Frm客户信息一览表::Command1_Click },
+        { Command3, &Frm客户信息一览表::Command3_Click },
+        { Command7, &Frm客户信息一览表::Command7_Click },
+        { Command6, &Frm客户信息一览表::Command6_Click },
+        { Command4, &Frm客户信息一览表::Command4_Click },
+        { Command2, &Frm客户信息一览表::Command2_Click },
         { Command5, &Frm客户信息一览表::Command5_Click },
     };
     for (const auto &[b, handler] : handlers)
-        connect(b, &QPushButton::clicked, this, [this, handler = handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+            [this, handler = handler] { guarded([this, handler] { (this->*handler)(); }); });
 
     setClientSizeTwips(DesignWidth, DesignHeight);
 }
@@ -197,15 +201,9 @@ void Frm客户信息一览表::Form_Load()
     Form_Resize();
 }
 
-void Frm客户信息一览表::Form_Activate()
-{
-    maximize();
-}
+void Frm客户信息一览表::Form_Activate() { maximize(); }
 
-double Frm客户信息一览表::statusHeight() const
-{
-    return plat::Twips::fromPixels(StatusBar1->sizeHint().height());
-}
+double Frm客户信息一览表::statusHeight() const { return plat::Twips::fromPixels(StatusBar1->sizeHint().height()); }
 
 void Frm客户信息一览表::placeGridAndTitle()
 {
@@ -249,22 +247,16 @@ void Frm客户信息一览表::Label6_Click()
     Label6->setText(Picture3->isHidden() ? QStringLiteral("显示") : QStringLiteral("隐藏"));
     placeGridAndTitle();
     TwipsPlacer::setGeometryTwips(Grid2, TwipsPlacer::left(Grid1), TwipsPlacer::top(Grid1), TwipsPlacer::width(Grid1),
-                                  TwipsPlacer::height(Grid1));
-    TwipsPlacer::setHeight(TreeView2, TwipsPlacer::height(Picture3) - TwipsPlacer::top(TreeView2)
-                                          - TwipsPlacer::height(Picture1) - 200);
+        TwipsPlacer::height(Grid1));
+    TwipsPlacer::setHeight(
+        TreeView2, TwipsPlacer::height(Picture3) - TwipsPlacer::top(TreeView2) - TwipsPlacer::height(Picture1) - 200);
     TwipsPlacer::setLeft(Picture1, TwipsPlacer::left(TreeView2));
     TwipsPlacer::setTop(Picture1, TwipsPlacer::top(TreeView2) + TwipsPlacer::height(TreeView2));
 }
 
-void Frm客户信息一览表::Check2_Click()
-{
-    SelectAllNodes(*TreeView2, Check2->value());
-}
+void Frm客户信息一览表::Check2_Click() { SelectAllNodes(*TreeView2, Check2->value()); }
 
-void Frm客户信息一览表::TreeView2_NodeCheck(const plat::TreeNode &Node)
-{
-    CheckChildNodes(*TreeView2, Node);
-}
+void Frm客户信息一览表::TreeView2_NodeCheck(const plat::TreeNode &Node) { CheckChildNodes(*TreeView2, Node); }
 
 void Frm客户信息一览表::Command1_Click()
 {
@@ -292,15 +284,9 @@ void Frm客户信息一览表::Command1_Click()
     units::settleListingColumns(g);
 }
 
-void Frm客户信息一览表::Command3_Click()
-{
-    CloseForm();
-}
+void Frm客户信息一览表::Command3_Click() { CloseForm(); }
 
-QString Frm客户信息一览表::filterText() const
-{
-    return Text1->text().trimmed();
-}
+QString Frm客户信息一览表::filterText() const { return Text1->text().trimmed(); }
 
 void Frm客户信息一览表::Command7_Click()
 {
@@ -316,12 +302,13 @@ void Frm客户信息一览表::Command6_Click()
     if (text.isEmpty())
         return;
     plat::GridStore &g = Grid2->store();
-    const int found = units::fillListingGrid(g, units::filterListingRows(Grid1->store(), text), plat::FontMeasurer(font()));
+    const int found
+        = units::fillListingGrid(g, units::filterListingRows(Grid1->store(), text), plat::FontMeasurer(font()));
     if (found == 0)
         return;
     units::settleListingColumns(g);
     TwipsPlacer::setGeometryTwips(Grid2, TwipsPlacer::left(Grid1), TwipsPlacer::top(Grid1), TwipsPlacer::width(Grid1),
-                                  TwipsPlacer::height(Grid1));
+        TwipsPlacer::height(Grid1));
     Grid2->show();
     Grid2->raise();
 }
@@ -336,7 +323,7 @@ void Frm客户信息一览表::Command4_Click()
 void Frm客户信息一览表::Command2_Click()
 {
     OfferColumnsToExcel(Grid1->store(), ListingTitle, ListingTitle,
-                        QStringLiteral("统计时段：") + plat::vb::dateText(DTPicker1->value().startOfDay()));
+        QStringLiteral("统计时段：") + plat::vb::dateText(DTPicker1->value().startOfDay()));
 }
 
 void Frm客户信息一览表::Command5_Click()
@@ -346,5 +333,5 @@ void Frm客户信息一览表::Command5_Click()
         return;
     const QString title = QStringLiteral("(") + text + QStringLiteral(")") + ListingTitle;
     OfferColumnsToExcel(Grid2->store(), title, title,
-                        QStringLiteral("统计时段：") + plat::vb::dateText(DTPicker1->value().startOfDay()));
+        QStringLiteral("统计时段：") + plat::vb::dateText(DTPicker1->value().startOfDay()));
 }

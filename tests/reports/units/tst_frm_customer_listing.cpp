@@ -35,10 +35,7 @@ template <class T> T *control(QWidget *w, const QString &name)
     return c;
 }
 
-plat::GridWidget *gridWidget(QWidget *w, const QString &name)
-{
-    return control<plat::GridWidget>(w, name);
-}
+plat::GridWidget *gridWidget(QWidget *w, const QString &name) { return control<plat::GridWidget>(w, name); }
 
 QStringList rowsOf(const plat::GridStore &g)
 {
@@ -71,35 +68,30 @@ QString geometry(QWidget *w)
         .arg(TwipsPlacer::height(w));
 }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Rows as the listing shows them.
-const QString HT01a = QStringLiteral(
-    "HT01|张三公司|一号楼101|100.00|12000.00|2023-01-01|2025-12-31|房屋租金|2023-01-01|2023-12-31|按固定金额|10.00|1000.00||餐饮");
-const QString HT01b = QStringLiteral(
-    "HT01|张三公司|一号楼101|100.00|12000.00|2023-01-01|2025-12-31|房屋租金|2024-01-01|2025-12-31|按固定金额|12.00|1200.00|20.00%|餐饮");
+const QString HT01a = QStringLiteral("HT01|张三公司|一号楼101|100.00|12000.00|2023-01-01|2025-12-31|房屋租金|2023-01-"
+                                     "01|2023-12-31|按固定金额|10.00|1000.00||餐饮");
+const QString HT01b = QStringLiteral("HT01|张三公司|一号楼101|100.00|12000.00|2023-01-01|2025-12-31|房屋租金|2024-01-"
+                                     "01|2025-12-31|按固定金额|12.00|1200.00|20.00%|餐饮");
 const QString HT01c = QStringLiteral(
     "HT01|张三公司|一号楼101|100.00|12000.00|2023-01-01|2025-12-31|水费|2023-01-01||按实际发生数×单价|3.50|3.5||餐饮");
-const QString HT01d = QStringLiteral(
-    "HT01|张三公司|一号楼101|100.00|12000.00|2023-01-01|2025-12-31|电费|2023-01-01|2025-12-31|按抄见数×单价|1.20|1.2||餐饮");
+const QString HT01d = QStringLiteral("HT01|张三公司|一号楼101|100.00|12000.00|2023-01-01|2025-12-31|电费|2023-01-01|"
+                                     "2025-12-31|按抄见数×单价|1.20|1.2||餐饮");
 const QString HT02 = QStringLiteral("HT02|Acme Ltd||0|5000.00|2024-05-01|||||按固定金额||||");
-const QString HT03 = QStringLiteral(
-    "HT03|李四商行|一号楼103|30.00|3000.00|2024-06-01|2026-05-31|房屋租金|2024-06-01|2026-05-31|按固定金额|10.00|300.00||百货");
-const QString HT04a = QStringLiteral("HT04|张三公司二店|一号楼104|50.50|3000.46|2020-03-01|||2020-03-01||按固定金额|5.00|50.00||餐饮");
-const QString HT04b = QStringLiteral(
-    "HT04|张三公司二店|一号楼104|50.50|3000.46|2020-03-01||物业管理费|2020-03-01|2022-12-31|按天计费|8.00|800.00||餐饮");
-const QString HT04c = QStringLiteral(
-    "HT04|张三公司二店|一号楼104|50.50|3000.46|2020-03-01||物业管理费|2023-01-01||租赁面积×单价×数量|6.00|6|-25.00%|餐饮");
-const QString HT05 = QStringLiteral(
-    "HT05|李四商行|二号楼201|80.00|9600.00|2024-04-10|2025-04-09|物业管理费|2024-04-10|2025-04-09|按固定金额|8.00|640.00||百货");
+const QString HT03 = QStringLiteral("HT03|李四商行|一号楼103|30.00|3000.00|2024-06-01|2026-05-31|房屋租金|2024-06-01|"
+                                    "2026-05-31|按固定金额|10.00|300.00||百货");
+const QString HT04a
+    = QStringLiteral("HT04|张三公司二店|一号楼104|50.50|3000.46|2020-03-01|||2020-03-01||按固定金额|5.00|50.00||餐饮");
+const QString HT04b = QStringLiteral("HT04|张三公司二店|一号楼104|50.50|3000.46|2020-03-01||物业管理费|2020-03-01|2022-"
+                                     "12-31|按天计费|8.00|800.00||餐饮");
+const QString HT04c = QStringLiteral("HT04|张三公司二店|一号楼104|50.50|3000.46|2020-03-01||物业管理费|2023-01-01||"
+                                     "租赁面积×单价×数量|6.00|6|-25.00%|餐饮");
+const QString HT05 = QStringLiteral("HT05|李四商行|二号楼201|80.00|9600.00|2024-04-10|2025-04-09|物业管理费|2024-04-10|"
+                                    "2025-04-09|按固定金额|8.00|640.00||百货");
 
-QString total(const QString &amount)
-{
-    return QStringLiteral("|合计||||||||||||%1||").arg(amount);
-}
+QString total(const QString &amount) { return QStringLiteral("|合计||||||||||||%1||").arg(amount); }
 
 // Numbers the rows, the total row last.
 QStringList numbered(const QStringList &rows, const QString &sum)
@@ -152,10 +144,7 @@ void FrmCustomerListingTest::initTestCase()
     db::CommercialSpecialRight() = true; // never widens this window's tree
 }
 
-void FrmCustomerListingTest::init()
-{
-    plat::Clock::setNow(QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
-}
+void FrmCustomerListingTest::init() { plat::Clock::setNow(QDateTime(QDate(2024, 5, 15), QTime(12, 0))); }
 
 void FrmCustomerListingTest::cleanup()
 {
@@ -199,7 +188,8 @@ void FrmCustomerListingTest::loadFillsTreeAndMonth()
     QStringList nodes;
     for (int i = 1; i <= tree->count(); ++i)
         nodes << QStringLiteral("%1 %2 %3").arg(tree->node(i).key(), tree->node(i).text()).arg(tree->node(i).image());
-    QCOMPARE(nodes, QStringList({ "QC1 C1 南京路商场 2", "L1 一号楼 1", "L2 二号楼 1", "QC2 C2 淮海路写字楼 2", "L3 淮海楼 1" }));
+    QCOMPARE(nodes,
+        QStringList({ "QC1 C1 南京路商场 2", "L1 一号楼 1", "L2 二号楼 1", "QC2 C2 淮海路写字楼 2", "L3 淮海楼 1" }));
     QVERIFY(ticked(*tree).isEmpty());
     QVERIFY(tree->checkBoxes());
 
@@ -212,8 +202,9 @@ void FrmCustomerListingTest::loadFillsTreeAndMonth()
     QStringList header;
     for (int c = 0; c < g.cols(); ++c)
         header << g.textMatrix(0, c);
-    QCOMPARE(header.join(u'|'), QStringLiteral("序|合同编号|客户名称|座落|租赁面积|合同金额|合同起始日期|合同终止日期|收费项目|"
-                                               "起始日期|终止日期|收费方式|单价|标准金额|变动比例|主营范围"));
+    QCOMPARE(header.join(u'|'),
+        QStringLiteral("序|合同编号|客户名称|座落|租赁面积|合同金额|合同起始日期|合同终止日期|收费项目|"
+                       "起始日期|终止日期|收费方式|单价|标准金额|变动比例|主营范围"));
     QCOMPARE(g.colAlignment(4), plat::align::RightCenter);
     QCOMPARE(g.colAlignment(8), plat::align::LeftCenter);
     QCOMPARE(grid("Grid2").cols(), 16);
@@ -238,7 +229,8 @@ void FrmCustomerListingTest::run_data()
     // HT02 and HT04 have their first unit in building 1.
     QTest::addRow("first unit elsewhere") << QStringList { "L2" } << QDate(2024, 5, 1) << numbered({ HT05 }, "640.00");
     QTest::addRow("start in the next month left out")
-        << QStringList { "L1" } << QDate(2024, 4, 1) << numbered({ HT01a, HT01b, HT01c, HT01d, HT04a, HT04b, HT04c }, "3060.70");
+        << QStringList { "L1" } << QDate(2024, 4, 1)
+        << numbered({ HT01a, HT01b, HT01c, HT01d, HT04a, HT04b, HT04c }, "3060.70");
     QTest::addRow("start in the month listed")
         << QStringList { "L1" } << QDate(2024, 6, 1)
         << numbered({ HT01a, HT01b, HT01c, HT01d, HT03, HT04a, HT04b, HT04c, HT02 }, "3360.70");
@@ -401,7 +393,8 @@ void FrmCustomerListingTest::exports()
                            .arg(chooser.textMatrix(0, c), chooser.textMatrix(1, c))
                            .arg(chooser.colWidth(c))
                            .arg(chooser.fixedAlignment(c));
-        seen << QStringLiteral("%1 / %2 / %3 / %4 rows").arg(form.Text1[1]->text(), form.Text1[2]->text(), form.tag())
+        seen << QStringLiteral("%1 / %2 / %3 / %4 rows")
+                    .arg(form.Text1[1]->text(), form.Text1[2]->text(), form.tag())
                     .arg(form.Grid ? form.Grid->rows() : -1);
         seen << columns.join(u',');
         form.Command3->click();
@@ -475,7 +468,7 @@ void FrmCustomerListingTest::layoutAndPanelToggle()
     QCOMPARE(geometry(grid2), geometry(grid1));
     QVERIFY(geometry(grid2) != before);
     QVERIFY(near(TwipsPlacer::height(tree),
-                 TwipsPlacer::height(panel) - TwipsPlacer::top(tree) - TwipsPlacer::height(buttons) - 200));
+        TwipsPlacer::height(panel) - TwipsPlacer::top(tree) - TwipsPlacer::height(buttons) - 200));
     w->resize(1000, 700);
     QVERIFY(near(TwipsPlacer::width(grid1), w->scaleWidth() - 285));
     QVERIFY(geometry(grid2) != geometry(grid1));
@@ -497,7 +490,8 @@ void FrmCustomerListingTest::failingRunKeepsTheListing()
     runFor({ "L2" }, QDate(2024, 5, 1));
     const QStringList listed = rowsOf(grid("Grid1"));
     QCOMPARE(listed, numbered({ HT05 }, "640.00"));
-    QVERIFY2(m_db.exec(QStringLiteral("ALTER TABLE 合同收费标准设置 RENAME TO 收费标准旧")), qPrintable(m_db.lastError()));
+    QVERIFY2(
+        m_db.exec(QStringLiteral("ALTER TABLE 合同收费标准设置 RENAME TO 收费标准旧")), qPrintable(m_db.lastError()));
     runFor({ "L1", "L2" }, QDate(2024, 5, 1));
     QCOMPARE(boxes.calls().size(), 1);
     QVERIFY(boxes.calls().first().text.contains(QStringLiteral("读取客户信息")));
