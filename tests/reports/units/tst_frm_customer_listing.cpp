@@ -1,6 +1,9 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
 #include "ListingFixture.h"
 #include "TestDatabase.h"
 #include "platform/db/Session.h"
+#include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using plat::TwipsPlacer;
@@ -123,6 +127,7 @@ private slots:
     void filter();
     void exports();
     void layoutAndPanelToggle();
+    void demoListing();
     void failingRunKeepsTheListing();
 
 private:
@@ -480,6 +485,47 @@ void FrmCustomerListingTest::layoutAndPanelToggle()
     // Too small for the grid: the sizes it cannot take are skipped, the rest still placed.
     w->resize(100, 30);
     QVERIFY(near(TwipsPlacer::left(grid1), 285 + 3375));
+}
+
+void FrmCustomerListingTest::demoListing()
+{
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 5, 15);
+    demodb::DemoGenerator(options).run();
+    db::ConnectionParams params;
+    params.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
+    plat::MsgBoxRecorder boxes;
+    Frm客户信息一览表 *w = open();
+    db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+    control<plat::CheckBox>(w, "Check2")->setValue(1);
+    control<QPushButton>(w, "Command1")->click();
+    const plat::GridStore &g = grid("Grid1");
+    QVERIFY(g.rows() > 20);
+    QCOMPARE(g.textMatrix(g.rows() - 1, 1), QStringLiteral("合计"));
+    bool startsThisMonth = false;
+    bool rise = false;
+    for (int r = 1; r < g.rows() - 1; ++r) {
+        startsThisMonth = startsThisMonth || g.textMatrix(r, 6).startsWith(QLatin1String("2024-05"));
+        rise = rise || g.textMatrix(r, 14) == QLatin1String("20.00%");
+    }
+    QVERIFY(startsThisMonth);
+    QVERIFY(rise);
+
+    control<QPushButton>(w, "Command7")->click();
+    control<QLineEdit>(w, "Text1")->setText(QStringLiteral("张"));
+    control<QPushButton>(w, "Command6")->click();
+    const plat::GridStore &g2 = grid("Grid2");
+    QVERIFY(g2.rows() > 2);
+    for (int r = 1; r < g2.rows() - 1; ++r)
+        QVERIFY(g2.textMatrix(r, 2).contains(QStringLiteral("张")));
+    QVERIFY(!gridWidget(w, "Grid2")->isHidden());
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    QVERIFY(m_db.openAsDbConnection());
 }
 
 // Runs last: it takes the charge standards away.
