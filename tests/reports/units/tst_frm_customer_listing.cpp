@@ -20,6 +20,8 @@
 #include "reports/units/Frm客户信息一览表.h"
 #include "services/frmToExcel.h"
 
+#include "../../platform/excel/OpenpyxlProbe.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -71,6 +73,8 @@ QString geometry(QWidget *w)
         .arg(TwipsPlacer::width(w))
         .arg(TwipsPlacer::height(w));
 }
+
+QString ListingTitle() { return QStringLiteral("客户信息一览表"); }
 
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -126,6 +130,8 @@ private slots:
     void tickingOfficesAndAll();
     void filter();
     void exports();
+    void exportedListingReadsBack();
+    void loadErrorKeepsTheNodesAdded();
     void layoutAndPanelToggle();
     void demoListing();
     void failingRunKeepsTheListing();
@@ -434,6 +440,63 @@ void FrmCustomerListingTest::exports()
     QCOMPARE(seen[4], QStringLiteral("(张)客户信息一览表 / (张)客户信息一览表 / 统计时段：2024-05-01 / 9 rows"));
     QCOMPARE(seen[5], filtered.join(u','));
     QCOMPARE(listed.size(), 16);
+}
+
+void FrmCustomerListingTest::exportedListingReadsBack()
+{
+    plat::MsgBoxRecorder boxes;
+    Frm客户信息一览表 *w = open();
+    runFor({ "L2" }, QDate(2024, 5, 1));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("listing.xlsx"));
+    plat::Modal::setHandler([&](QDialog &dialog) {
+        auto &form = static_cast<frmToExcel &>(dialog);
+        form.Text1[0]->setText(path);
+        form.Command2->click();
+        if (!form.isHidden())
+            form.Command3->click();
+        return 0;
+    });
+    control<QPushButton>(w, "Command2")->click();
+    settle();
+    // A sheet name the workbook refuses is the export window's to report.
+    control<QLineEdit>(w, "Text1")->setText(QStringLiteral("张/三"));
+    control<QPushButton>(w, "Command5")->click();
+    settle();
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY2(boxes.calls().first().text.startsWith(QStringLiteral("输出到Execl失败: ")),
+        qPrintable(boxes.calls().first().text));
+
+    const QJsonObject cells = OpenpyxlProbe::cells(OpenpyxlProbe::read(path, { ListingTitle() }), ListingTitle());
+    auto value = [&](const char *a1) {
+        const QJsonValue v = cells.value(QString::fromLatin1(a1)).toObject().value(QStringLiteral("value"));
+        return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
+    };
+    QCOMPARE(value("A1"), ListingTitle());
+    QCOMPARE(value("A2"), QStringLiteral("统计时段：2024-05-01"));
+    QCOMPARE(value("A3"), QStringLiteral("打印日期：2024年05月15日"));
+    QCOMPARE(value("A4"), QStringLiteral("序"));
+    QCOMPARE(value("P4"), QStringLiteral("主营范围"));
+    QCOMPARE(value("B5"), QStringLiteral("HT05"));
+    QCOMPARE(value("N5"), QStringLiteral("640"));
+    QCOMPARE(value("B6"), QStringLiteral("合计"));
+    QCOMPARE(value("N6"), QStringLiteral("640"));
+}
+
+void FrmCustomerListingTest::loadErrorKeepsTheNodesAdded()
+{
+    plat::MsgBoxRecorder boxes;
+    QVERIFY2(m_db.exec(QStringLiteral("ALTER TABLE 楼表 RENAME TO 楼表旧")), qPrintable(m_db.lastError()));
+    Frm客户信息一览表 *w = open();
+    QVERIFY2(m_db.exec(QStringLiteral("ALTER TABLE 楼表旧 RENAME TO 楼表")), qPrintable(m_db.lastError()));
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("读取楼宇")));
+    QCOMPARE(boxes.calls().first().style, plat::mb::Information);
+    QCOMPARE(boxes.calls().first().title, plat::AppInfo::exeName());
+    auto *tree = control<plat::CheckTree>(w, "TreeView2");
+    QCOMPARE(tree->count(), 1);
+    QCOMPARE(tree->node(1).key(), QStringLiteral("QC1"));
+    QCOMPARE(control<plat::DatePicker>(w, "DTPicker1")->value(), QDate(2024, 5, 1));
 }
 
 void FrmCustomerListingTest::layoutAndPanelToggle()
