@@ -105,7 +105,7 @@ Frm客户信息一览表::Frm客户信息一览表(QWidget *parent)
     // The strip that hides and shows the condition panel.
     Picture2 = named(new QFrame(this), QStringLiteral("Picture2"));
     Shape1 = named(new QFrame(Picture2), QStringLiteral("Shape1"));
-    static_cast<QFrame *>(Shape1)->setFrameShape(QFrame::Box);
+    Shape1->setFrameShape(QFrame::Box);
     TwipsPlacer::setGeometryTwips(Shape1, 15, 1200, StripWidth - 60, 900);
     Label6 = named(new QLabel(QStringLiteral("隐藏"), Picture2), QStringLiteral("Label6"));
     Label6->setWordWrap(true);
@@ -138,9 +138,8 @@ Frm客户信息一览表::Frm客户信息一览表(QWidget *parent)
     Command3 = button(Picture1, QStringLiteral("Command3"), QStringLiteral("退出"), 2490, 630);
 
     // The customer filter, laid over the button panel when asked for.
-    auto *filterPanel = new QFrame(Picture3);
-    filterPanel->setAutoFillBackground(true);
-    Picture4 = named(static_cast<QWidget *>(filterPanel), QStringLiteral("Picture4"));
+    Picture4 = named(new QFrame(Picture3), QStringLiteral("Picture4"));
+    Picture4->setAutoFillBackground(true);
     TwipsPlacer::setGeometryTwips(Picture4, TreeLeft, TreeTop + 4000, TreeWidth, ButtonPanelHeight);
     Label7 = caption(Picture4, QStringLiteral("Label7"), QStringLiteral("输入客户"), 60, 180, 840);
     Text1 = named(new QLineEdit(Picture4), QStringLiteral("Text1"));
@@ -193,7 +192,6 @@ void Frm客户信息一览表::Form_Load()
     DTPicker1->setValue(QDate(today.year(), today.month(), 1));
     // A failure keeps the nodes added so far.
     try {
-        TreeView2->clear();
         LoadOfficeBuildingTree(*TreeView2);
     } catch (const plat::PlatformError &e) {
         plat::MsgBox::show(errorText(e), plat::mb::Information, plat::AppInfo::exeName());

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +52,7 @@ private:
     QString filterText() const;
 
     QWidget *Picture2 = nullptr;
-    QWidget *Shape1 = nullptr;
+    QFrame *Shape1 = nullptr;
     QLabel *Label6 = nullptr;
 
     QWidget *Picture3 = nullptr;
@@ -66,7 +67,7 @@ private:
     QPushButton *Command2 = nullptr;
     QPushButton *Command3 = nullptr;
 
-    QWidget *Picture4 = nullptr;
+    QFrame *Picture4 = nullptr;
     QLabel *Label7 = nullptr;
     QLineEdit *Text1 = nullptr;
     QPushButton *Command6 = nullptr;
