@@ -1,6 +1,7 @@
 #include "ReportWindows.h"
 
 #include "reports/collection_rate/Frm小区收缴率.h"
+#include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "reports/contracts/frm合同管理.h"
 #include "shell/ReportRegistry.h"
@@ -20,4 +21,6 @@ void registerReportWindows()
                                 QStringLiteral("房源一览表"));
     shell::registerReportWindow(QStringLiteral("frm合同管理"), [] { return std::make_unique<frm合同管理>(); },
                                 QStringLiteral("合同信息"));
+    shell::registerReportWindow(QStringLiteral("Frm客户信息一览表"),
+                                [] { return std::make_unique<Frm客户信息一览表>(); }, QStringLiteral("客户信息一览表"));
 }

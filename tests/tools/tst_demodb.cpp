@@ -408,6 +408,18 @@ void DemoDbTest::billPatternOccurs_data()
         { "standard charged by meter reading", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按抄见数 = 1" },
         { "standard charged by fixed amount",
             "SELECT count(*) FROM 合同收费标准设置 WHERE 按天计费 = 0 AND 按数量 = 0 AND 按面积 = 0 AND 按抄见数 = 0" },
+        { "lease started in the current month",
+            "SELECT count(*) FROM 合同信息 WHERE strftime('%Y%m', 起租日期) = :M" },
+        { "item names are those of SetupSFXM",
+            "SELECT count(*) = 0 FROM 合同收费标准设置 s JOIN SetupSFXM x ON x.DH = s.收费项目代号 WHERE s.收费项目名称 <> x.XM" },
+        // The customer listing of this month: a contract's first row with the item of the row before it,
+        // which belongs to another contract.
+        { "listing rows of two contracts in a row with the same item",
+            "WITH r AS (SELECT row_number() OVER (ORDER BY s.层次, c.合同编号, t.收费项目名称, t.起始日期) AS n,"
+            " c.合同编号 AS k, t.收费项目名称 AS item FROM 合同信息 c LEFT JOIN 合同收费标准设置 t ON c.合同编号 = t.合同编号"
+            " JOIN (SELECT 合同ID, MIN(单元ID) AS S_ID FROM 合同单元信息 GROUP BY 合同ID) h ON c.ID = h.合同ID"
+            " JOIN 室表 s ON s.S_ID = h.S_ID WHERE strftime('%Y%m', c.起租日期) <= :M)"
+            " SELECT count(*) FROM r a JOIN r b ON b.n = a.n + 1 WHERE a.k <> b.k AND a.item = b.item" },
         { "item name shared by two contracts",
             "SELECT count(*) FROM (SELECT 收费项目名称 FROM 合同收费标准设置 GROUP BY 收费项目名称"
             " HAVING count(DISTINCT 合同编号) > 1)" },

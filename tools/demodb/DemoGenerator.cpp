@@ -16,6 +16,7 @@
 #include "areas/ChargeItemsArea.h"
 #include "areas/ChargeStandardsArea.h"
 #include "areas/ContractsArea.h"
+#include "areas/CurrentLeaseArea.h"
 #include "areas/EstateArea.h"
 #include "areas/LeasesArea.h"
 #include "areas/OpeningBalancesArea.h"
@@ -54,6 +55,8 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<BillsArea>());
     list.push_back(std::make_unique<OpeningBalancesArea>());
     list.push_back(std::make_unique<ChargeStandardsArea>());
+    // Numbers its lease after every other lease, before the register contracts number theirs.
+    list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
     // Later areas come here, after the ones whose rows they refer to:
     // receipt forms and budgets, payroll, personnel.
