@@ -2,11 +2,16 @@
 // 9 sums a month) against the floor: one hand-written aggregate query that computes the same twelve
 // months of sums from the same snapshot rows in a single pass. Checks that both give the same figures.
 //
-//   bench_collection_rate [--db FILE] [--year YYYY] [--today YYYY-MM-DD] [--repeat N]
+//   bench_collection_rate [--db FILE] [--year YYYY] [--today YYYY-MM-DD] [--repeat N] [--no-indexes]
+//                         [--sort-threads N]
+//
+// --no-indexes leaves out the snapshot indexes (to see whether they pay for themselves);
+// --sort-threads sets the engine's worker threads for sorts instead of the connection's default.
 //
 // Without --db it writes a demo database of about one million bills (demodb --scale 10) into a
 // temporary folder first.
 
+#include "BenchSupport.h"
 #include "DemoGenerator.h"
 #include "DemoOptions.h"
 #include "platform/db/Connection.h"
@@ -20,6 +25,7 @@
 #include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/ResidentialRuns.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
+#include "services/DepartmentOffices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,13 +51,7 @@ struct Lists
     QStringList propertyTypes;
 };
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
+using bench::seconds;
 
 // ---- the runs as the window makes them, without the window ----
 
@@ -68,6 +68,14 @@ struct CurrentResult
     Timing time;
 };
 
+bool g_indexes = true;
+
+void indexSnapshot(const BillSnapshot &snapshot, SnapshotUse use)
+{
+    if (g_indexes)
+        IndexBillSnapshot(snapshot, use);
+}
+
 CurrentResult runCurrent(const BillSnapshot &snapshot, const Lists &lists, const QString &year)
 {
     CurrentResult r;
@@ -76,7 +84,7 @@ CurrentResult runCurrent(const BillSnapshot &snapshot, const Lists &lists, const
             snapshot.drop();
             snapshot.fill(BillSnapshot::residentialSource(lists.offices, lists.propertyTypes, lists.chargeItems));
         });
-        r.time.index = seconds([&] { IndexBillSnapshot(snapshot, SnapshotUse::CurrentCharges); });
+        r.time.index = seconds([&] { indexSnapshot(snapshot, SnapshotUse::CurrentCharges); });
         const BillPeriodConditions bills(db::DbConnection().dialect(), snapshot.ref());
         const QString today = plat::Clock::currentMonth();
         for (int m = 1; m <= 12; ++m) {
@@ -99,7 +107,7 @@ ArrearsResult runArrears(const BillSnapshot &snapshot, const Lists &lists, const
     r.time.total = seconds([&] {
         r.time.fill
             = seconds([&] { snapshot.CreateBillSnapshot(lists.offices, lists.propertyTypes, lists.chargeItems); });
-        r.time.index = seconds([&] { IndexBillSnapshot(snapshot, SnapshotUse::Arrears); });
+        r.time.index = seconds([&] { indexSnapshot(snapshot, SnapshotUse::Arrears); });
         const BillPeriodConditions bills(db::DbConnection().dialect(), snapshot.ref());
         const ArrearsQueries queries(bills, lists.offices, lists.chargeItems, lists.propertyTypes);
         const QString today = plat::Clock::currentMonth();
@@ -269,31 +277,20 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    auto option = [&](const QString &name, const QString &fallback) {
-        const int i = int(args.indexOf(name));
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-    };
-    QString file = option(QStringLiteral("--db"), QString());
-    const QDate today = QDate::fromString(option(QStringLiteral("--today"), QStringLiteral("2024-06-15")), Qt::ISODate);
-    const QString year = option(QStringLiteral("--year"), QString::number(today.year() - 1));
-    const int repeat = std::max(1, option(QStringLiteral("--repeat"), QStringLiteral("3")).toInt());
+    const bench::Options opts(args);
+    const QDate today = opts.today();
+    const QString year = opts.text(QStringLiteral("--year"), QString::number(today.year() - 1));
+    const int repeat = opts.repeat(3);
 
     QTemporaryDir dir;
-    if (file.isEmpty()) {
-        demodb::DemoOptions options = demodb::DemoOptions::scaled(10);
-        options.today = today;
-        options.out = dir.filePath(QStringLiteral("bench.sqlite"));
-        const double made = seconds([&] { demodb::DemoGenerator(options).run(); });
-        out << "demo database written in " << QString::number(made, 'f', 1) << " s\n";
-        file = options.out;
-    }
+    const QString file = bench::demoDatabase(opts, demodb::DemoOptions::scaled(10), dir, out);
     plat::Clock::setToday(today);
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    if (!db::OpenConnection(QString(), QString(), file, QString(), params)) {
-        out << "cannot open " << file << "\n";
+    if (!bench::openDatabase(file, out))
         return 1;
-    }
+    g_indexes = !args.contains(QStringLiteral("--no-indexes"));
+    const QString threads = opts.text(QStringLiteral("--sort-threads"));
+    if (!threads.isEmpty())
+        db::execute(db::SqlText(QStringLiteral("PRAGMA threads = %1").arg(threads.toInt())), QStringLiteral("threads"));
 
     Lists lists;
     lists.offices = codeList(LoadDepartmentOffices(OfficeKind::Residential, QString(), true));

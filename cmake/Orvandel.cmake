@@ -14,6 +14,8 @@ function(orv_add_test name)
     set(target tst_${name})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE Qt6::Test orv_warnings ${ARG_LIBS})
+    # Header-only helpers of every test (Prerequisite.h).
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_compile_definitions(${target} PRIVATE
         ORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         ORV_SCHEMA_SQL="${PROJECT_SOURCE_DIR}/db/schema.sql")

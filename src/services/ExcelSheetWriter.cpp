@@ -79,8 +79,11 @@ void ExcelSheetWriter::write(const plat::GridStore &grid, const ExcelSheetReques
 {
     xlsx::Workbook book = xlsx::Workbook::openOrCreate(request.path);
     int index = book.findSheetExact(request.sheetName);
-    if (index < 0)
+    if (index < 0) {
         index = book.addSheetLast(request.sheetName);
+        // An added sheet is the one the workbook opens on, as the spreadsheet makes it.
+        book.setActiveSheet(index);
+    }
     book.showFirstWindow();
     book.showSheet(index);
     xlsx::Worksheet &ws = book.sheet(index);

@@ -8,6 +8,7 @@
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/TextFileAnsi.h"
+#include "platform/ui/Twips.h"
 #include "services/WindowServices.h"
 #include "shell/BannerPicture.h"
 #include "shell/CommandLine.h"
@@ -37,7 +38,7 @@ MDIForm1::MDIForm1(QWidget *parent)
     setTopStrip(Picture1);
     SetMdiClientArea(mdiArea());
     buildMenus();
-    resize(1024, 720);
+    resize(LeastSize);
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -75,6 +76,9 @@ void MDIForm1::showMain()
     if (!m_loaded) {
         m_loaded = true;
         MDIForm_Load();
+        // Large enough for the largest report window at its design size, or the whole screen.
+        const QSizeF largest = ReportRegistry::largestDesignSize();
+        showHolding(QSize(plat::Twips::toPixels(largest.width()), plat::Twips::toPixels(largest.height())), LeastSize);
     }
     show();
     raise();

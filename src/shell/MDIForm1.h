@@ -3,6 +3,7 @@
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/SingleInstance.h"
 
+#include <QSize>
 #include <QString>
 
 #include <map>
@@ -45,6 +46,8 @@ public:
     static const QStringList &fixedEntries();
     // Title of the product shell's main window.
     static QString productShellTitle();
+    // The smallest size the window opens at.
+    static constexpr QSize LeastSize { 1024, 720 };
 
 protected:
     void MDIForm_Load();

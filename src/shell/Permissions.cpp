@@ -4,6 +4,7 @@
 #include "platform/db/Session.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PlatformError.h"
+#include "services/SpecialPermission.h"
 
 namespace shell {
 
@@ -62,30 +63,11 @@ std::vector<PermissionRow> readPermissionRows(const QString &postCode, const QSt
     return rows;
 }
 
-db::SqlText specialPermissionQuery(const QString &type, const QString &departmentCode, const QString *postCode)
-{
-    db::SqlText sql(
-        QStringLiteral("SELECT     ID, 类型, 部门代号, 岗位代号 From 专项审核权限表 WHERE     (部门代号 = ?)"),
-        { departmentCode });
-    if (postCode)
-        sql += db::SqlText(QStringLiteral(" AND (岗位代号 = ?)"), { *postCode });
-    sql += db::SqlText(QStringLiteral(" AND (类型 = ?)"), { type });
-    return sql;
-}
-
-bool HasSpecialPermission(const QString &type, bool comparePost)
-{
-    const db::LoginRecord &login = db::CurrentLogin();
-    db::Query q(specialPermissionQuery(type, login.DepartmentCode, comparePost ? &login.PostCode : nullptr),
-        QStringLiteral("读取专项权限"));
-    return q.next();
-}
-
 void LoadCommercialSpecialRight()
 {
     db::CommercialSpecialRight() = false;
     try {
-        db::CommercialSpecialRight() = HasSpecialPermission(QStringLiteral("商用项目管理"), true);
+        db::CommercialSpecialRight() = ::HasSpecialPermission(QStringLiteral("商用项目管理"), true);
     } catch (const plat::PlatformError &e) {
         ShowErrNoAndDescription(e.number(), e.description());
     }

@@ -22,12 +22,6 @@ db::SqlText permissionQuery(const QString &postCode, const QString &memo);
 // that is no number or truth value throws plat::PlatformError.
 std::vector<PermissionRow> readPermissionRows(const QString &postCode, const QString &memo);
 
-// The special permission query for one kind of right of the login's department (and post).
-db::SqlText specialPermissionQuery(const QString &type, const QString &departmentCode, const QString *postCode);
-// True when 专项审核权限表 holds a row of that type for the login's department and, where the right
-// compares posts, the login's post. Throws db::DbError when the query fails.
-bool HasSpecialPermission(const QString &type, bool comparePost);
-
 // Works out CommercialSpecialRight for the login of the moment. A failing query is reported with
 // ShowErrNoAndDescription and leaves the right off.
 void LoadCommercialSpecialRight();

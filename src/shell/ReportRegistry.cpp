@@ -12,12 +12,22 @@ namespace {
     }
 } // namespace
 
-bool ReportRegistry::add(const QString &name, ReportFactory factory, const QString &caption)
+bool ReportRegistry::add(const QString &name, ReportFactory factory, const QString &caption, const QSizeF &designSize)
 {
     if (name.isEmpty() || !factory || find(name))
         return false;
-    registry().push_back({ name, caption.isEmpty() ? name : caption, std::move(factory) });
+    registry().push_back({ name, caption.isEmpty() ? name : caption, std::move(factory), designSize });
     return true;
+}
+
+QSizeF ReportRegistry::largestDesignSize()
+{
+    QSizeF largest(0, 0);
+    for (const ReportEntry &e : registry()) {
+        if (e.designSize.isValid())
+            largest = largest.expandedTo(e.designSize);
+    }
+    return largest;
 }
 
 const std::vector<ReportEntry> &ReportRegistry::entries() { return registry(); }

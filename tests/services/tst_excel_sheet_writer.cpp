@@ -8,9 +8,14 @@
 #include "platform/ui/PlatformError.h"
 
 #include "../platform/excel/OpenpyxlProbe.h"
+#include "Prerequisite.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <functional>
@@ -88,6 +93,40 @@ QStringList merges(const xlsx::Worksheet &ws)
     return out;
 }
 
+// One sheet as Debian's spreadsheet program shows it after opening the workbook, read from its CSV
+// export (values as computed, unformatted). Empty when the conversion failed.
+QString spreadsheetCsv(const QString &soffice, const QString &workbook, const QString &sheet)
+{
+    const QFileInfo in(workbook);
+    QTemporaryDir out;
+    // A profile of its own: the tests run side by side, and the user's profile stays untouched.
+    const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString();
+    // UTF-8, every sheet into a file of its own.
+    const QString filter
+        = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
+    QProcess p;
+    p.start(soffice,
+        { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out.path(), workbook });
+    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+        qWarning().noquote() << "conversion failed:" << p.readAllStandardError();
+        return {};
+    }
+    const QString name = in.completeBaseName() + u'-' + sheet + QStringLiteral(".csv");
+    QFile csv(out.filePath(name));
+    if (!csv.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "no" << name << "among" << QDir(out.path()).entryList() << p.readAllStandardOutput();
+        return {};
+    }
+    return QString::fromUtf8(csv.readAll()).trimmed();
+}
+
+QString sofficePath()
+{
+    QString path = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    return path.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("libreoffice")) : path;
+}
+
 } // namespace
 
 class TestExcelSheetWriter : public QObject
@@ -102,6 +141,8 @@ private slots:
     void mergesTwoHeaderRows();
     void keepsOtherSheetsAndReplacesBlock();
     void clearsFormerBlockNotStartingAtA1();
+    void formulasReadingTheSheetAreComputedAnew();
+    void addedSheetOpensFirstAndTitleRowsHoldTheirFont();
     void refusals_data();
     void refusals();
 
@@ -301,6 +342,75 @@ void TestExcelSheetWriter::clearsFormerBlockNotStartingAtA1()
     xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
     QCOMPARE(book.sheetNames(), QStringList { QStringLiteral("Sheet1") });
     QCOMPARE(book.sheet(0).usedRange()->toA1(), QStringLiteral("A1:A5"));
+}
+
+void TestExcelSheetWriter::formulasReadingTheSheetAreComputedAnew()
+{
+    const QString soffice = sofficePath();
+    ORV_REQUIRE_PREREQUISITE(!soffice.isEmpty(), "LibreOffice Calc (libreoffice-calc-nogui)");
+    const QString path = file(QStringLiteral("summed.xlsx"));
+    QVERIFY(OpenpyxlProbe::run({ QStringLiteral("summed"), path }));
+    // The fixture as saved: the result of the old figures, shown by a reader that trusts it.
+    QCOMPARE(spreadsheetCsv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,6"));
+
+    plat::GridStore grid;
+    fill(grid, 1,
+        { QStringLiteral("项目|金额"), QStringLiteral("甲|10"), QStringLiteral("乙|20"), QStringLiteral("丙|30.5") });
+    grid.setColAlignment(1, 7);
+    ExcelSheetWriter::write(grid, request(path, QStringLiteral("收缴"), { 0, 1 }));
+
+    // No result of the old figures is left, the formula and the name stay, and a full computation is asked for.
+    const QString total = QString::fromUtf8(partOf(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QVERIFY2(total.contains(QStringLiteral("<f>SUM(收缴!B5:B7)</f>")) || total.contains(QStringLiteral("<f>SUM(&#")),
+        qPrintable(total));
+    QVERIFY2(!total.contains(QStringLiteral("<v>")), qPrintable(total));
+    const QString book = QString::fromUtf8(partOf(path, QStringLiteral("xl/workbook.xml")));
+    QVERIFY2(book.contains(QStringLiteral("fullCalcOnLoad=\"1\"")), qPrintable(book));
+    QVERIFY2(book.contains(QStringLiteral("收缴合计")), qPrintable(book));
+    const QJsonObject theirs = OpenpyxlProbe::read(path, { QStringLiteral("汇总") });
+    QCOMPARE(theirs.value(QStringLiteral("active")).toString(), QStringLiteral("汇总")); // an existing sheet: as it was
+    QCOMPARE(OpenpyxlProbe::cellLine(OpenpyxlProbe::cells(theirs, QStringLiteral("汇总")), QStringLiteral("B1")),
+        QStringLiteral("B1==SUM(收缴!B5:B7)|0.00|11|h1|v3|-"));
+
+    // The spreadsheet program computes the sum of the new figures.
+    QCOMPARE(spreadsheetCsv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,60.5"));
+    // The block is there for it as written: 10 + 20 + 30.5 in B5:B7.
+    const QStringList exported = spreadsheetCsv(soffice, path, QStringLiteral("收缴")).split(u'\n');
+    QCOMPARE(exported.mid(3), QStringList({ "项目,金额", "甲,10", "乙,20", "丙,30.5" }));
+}
+
+void TestExcelSheetWriter::addedSheetOpensFirstAndTitleRowsHoldTheirFont()
+{
+    const QString soffice = sofficePath();
+    ORV_REQUIRE_PREREQUISITE(!soffice.isEmpty(), "LibreOffice Calc (libreoffice-calc-nogui)");
+    const QString path = file(QStringLiteral("fresh.xlsx"));
+    plat::GridStore grid;
+    fill(grid, 1, { QStringLiteral("项目|金额"), QStringLiteral("甲|10") });
+    grid.setColAlignment(1, 7);
+    ExcelSheetWriter::write(grid, request(path, QStringLiteral("收缴"), { 0, 1 }));
+
+    // Opened, the workbook shows the exported sheet, not the empty first one.
+    const QJsonObject theirs = OpenpyxlProbe::read(path, { QStringLiteral("收缴") });
+    QCOMPARE(theirs.value(QStringLiteral("active")).toString(), QStringLiteral("收缴"));
+    xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
+    QCOMPARE(book.sheetNames(), QStringList({ QStringLiteral("Sheet1"), QStringLiteral("收缴") }));
+    QVERIFY(!book.sheet(0).isTabSelected());
+    QVERIFY(book.sheet(1).isTabSelected());
+
+    // The 18-point title and the 12-point subtitle get rows they fit in; the 10-point rows keep the default.
+    const xlsx::Worksheet &ws = book.sheet(1);
+    QCOMPARE(ws.rowHeight(1), 24.0);
+    QCOMPARE(ws.rowHeight(2), 15.75);
+    QCOMPARE(ws.rowHeight(3), 15.0);
+    QCOMPARE(ws.rowHeight(5), 15.0);
+    const QJsonObject heights
+        = theirs.value(QStringLiteral("收缴")).toObject().value(QStringLiteral("heights")).toObject();
+    QCOMPARE(heights.value(QStringLiteral("1")).toDouble(), 24.0);
+    QCOMPARE(heights.value(QStringLiteral("2")).toDouble(), 15.75);
+    QVERIFY(!heights.contains(QStringLiteral("3")));
+    // The spreadsheet program reads the file (the sheet it exports to CSV is the first).
+    QCOMPARE(
+        spreadsheetCsv(soffice, path, QStringLiteral("收缴")).split(u'\n').first(), QStringLiteral("租金收缴情况,"));
 }
 
 void TestExcelSheetWriter::refusals_data()

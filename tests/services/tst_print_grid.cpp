@@ -1,3 +1,4 @@
+#include "Prerequisite.h"
 #include "services/PrintGrid.h"
 #include "services/PrintPageFrame.h"
 
@@ -341,8 +342,7 @@ void TestPrintGrid::pdfCarriesHeaderAndFooterOnEveryPage()
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
-        QSKIP("pdftotext/pdfinfo (poppler-utils) are not installed");
+    ORV_REQUIRE_PREREQUISITE(!pdftotext.isEmpty() && !pdfinfo.isEmpty(), "pdftotext/pdfinfo (poppler-utils)");
 
     GridStore grid;
     QList<QStringList> cells { { "合同编号", "收款日期", "金额" } };

@@ -3,6 +3,7 @@
 #include "platform/db/Session.h"
 #include "platform/ui/BannerSlices.h"
 #include "platform/ui/ReportWindow.h"
+#include "services/SpecialPermission.h"
 #include "shell/BuiltInAdministrator.h"
 #include "shell/CommandLine.h"
 #include "shell/Connect.h"
@@ -231,7 +232,7 @@ void ShellLogicTest::specialPermission()
     db::CurrentLogin() = db::LoginRecord();
     db::CurrentLogin().DepartmentCode = department;
     db::CurrentLogin().PostCode = post;
-    QCOMPARE(shell::HasSpecialPermission(type, comparePost), held);
+    QCOMPARE(HasSpecialPermission(type, comparePost), held);
 }
 
 void ShellLogicTest::commercialRightFailureIsReported()

@@ -2,9 +2,11 @@
 
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
+#include "platform/ui/Console.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ReportWindow.h"
+#include "shell/AdministratorSetup.h"
 #include "shell/CommandLine.h"
 #include "shell/Forms.h"
 #include "shell/MDIForm1.h"
@@ -34,6 +36,27 @@ QStringList items(const plat::ListBox *list)
         out.append(list->list(i));
     return out;
 }
+
+// A terminal that answers the questions in turn.
+class ScriptedConsole : public plat::Console
+{
+public:
+    explicit ScriptedConsole(QStringList answers)
+        : m_answers(std::move(answers))
+    {
+    }
+    bool isTerminal() const override { return true; }
+    std::optional<QString> readLine(const QString &) override
+    {
+        return m_answers.isEmpty() ? std::nullopt : std::optional<QString>(m_answers.takeFirst());
+    }
+    std::optional<QString> readSecret(const QString &prompt) override { return readLine(prompt); }
+    void say(const QString &text) override { said << text; }
+    QStringList said;
+
+private:
+    QStringList m_answers;
+};
 
 // A report window that notes its closing work.
 class ClosingProbe : public plat::ReportWindow
@@ -67,6 +90,7 @@ private slots:
     void commandLineStart();
     void loginCases_data();
     void loginCases();
+    void administratorSetByTheCommand();
     void choosingAPostFromTheList();
     void doubleClickWithoutChoiceDoesNothing();
     void unreachableDatabaseEndsTheProgram();
@@ -262,6 +286,38 @@ void ShellLoginTest::loginCases()
     QCOMPARE(m_ends, 0);
 }
 
+void ShellLoginTest::administratorSetByTheCommand()
+{
+    auto login = [this](const QString &user, const QString &password) {
+        frmLogin *dialog = startDialog();
+        dialog->TxtUser->setText(user);
+        dialog->txtPassword->setText(password);
+        plat::MsgBoxRecorder recorder;
+        dialog->cmdOK_Click();
+        const bool in = mainShown() && db::CurrentLogin().UserId == QStringLiteral("超级用户");
+        shell::Forms::destroyAll();
+        flushDeletes();
+        return in;
+    };
+    QVERIFY(!login(QStringLiteral("qorTa"), QStringLiteral("vantel")));
+
+    ScriptedConsole first({ "qorTa", "vantel", "vantel" });
+    QCOMPARE(shell::AdministratorSetup::run(first, 1000), 0);
+    QVERIFY(login(QStringLiteral("qorTa"), QStringLiteral("vantel")));
+
+    // A second run replaces the password; the old one no longer logs in.
+    ScriptedConsole second({ "qorTa", "neu 1", "neu 1" });
+    QCOMPARE(shell::AdministratorSetup::run(second, 1000), 0);
+    QVERIFY(!login(QStringLiteral("qorTa"), QStringLiteral("vantel")));
+    QVERIFY(login(QStringLiteral("qorTa"), QStringLiteral("neu 1")));
+
+    // Two different answers change nothing.
+    ScriptedConsole mistyped({ "qorTa", "drei", "vier" });
+    QCOMPARE(shell::AdministratorSetup::run(mistyped, 1000), 1);
+    QVERIFY(login(QStringLiteral("qorTa"), QStringLiteral("neu 1")));
+    QVERIFY(!login(QStringLiteral("qorTa"), QStringLiteral("drei")));
+}
+
 void ShellLoginTest::choosingAPostFromTheList()
 {
     frmLogin *dialog = startDialog();
@@ -361,7 +417,6 @@ void ShellLoginTest::reloginRecomputesTheSpecialRight()
     shell::MDIForm1 &main = shell::Forms::main();
     QVERIFY(main.entry(QStringLiteral("Frm甲"))->isEnabled());
     QVERIFY(main.openReport(QStringLiteral("Frm甲")));
-    const QString firstToken = db::RunToken();
 
     QStringList seen;
     plat::Modal::setHandler([&seen](QDialog &d) {
@@ -389,7 +444,6 @@ void ShellLoginTest::reloginRecomputesTheSpecialRight()
     QVERIFY(recorder.calls().isEmpty());
     QCOMPARE(m_ends, 0);
     QVERIFY(db::RunToken().startsWith(QLatin1Char('_')));
-    Q_UNUSED(firstToken);
 
     // A re-login by the administrator: only rows of the empty post count.
     m_f.writeConnectionSettings();

@@ -70,6 +70,8 @@ private slots:
     void foreignKeyResolves();
     void billPatternOccurs_data();
     void billPatternOccurs();
+    void contractPatternOccurs_data();
+    void contractPatternOccurs();
     void invariantHolds_data();
     void invariantHolds();
     void demoLoginOffersPosts_data();
@@ -81,6 +83,7 @@ private slots:
     void explicitCountsShapeTheEstate();
     void parsesOptions_data();
     void parsesOptions();
+    void extraContractsLeaveTheDemoAlone();
     void refusesMissingFolder();
     void replacesExistingFile();
 
@@ -371,8 +374,48 @@ void DemoDbTest::billPatternOccurs_data()
         { "commercial bill through the contract's first unit",
             "SELECT count(*) FROM 商用_单据视图 v JOIN WYZJ ON WYZJ.ZJ_ID = v.ZJ_ID WHERE WYZJ.合同编号 IS NOT NULL" },
     };
+    // The units board and the customer listing: estate and charge standards they tell apart.
+    const char *const estatePatterns[][2] = {
+        { "office 21 current unit without floor area",
+            "SELECT count(*) FROM 室表 s JOIN 楼表 l ON l.L_ID = s.L_ID WHERE l.管理处 = '21' AND s.建筑面积 IS NULL"
+            " AND (s.结束日期 IS NULL OR s.结束日期 > :T) AND (l.终止日期 IS NULL OR l.终止日期 > :T)" },
+        { "office 21 current buildings numbered 9 and 10",
+            "SELECT count(DISTINCT 楼编号) = 2 FROM 楼表 WHERE 管理处 = '21' AND 楼编号 IN ('9', '10')"
+            " AND (开始日期 IS NULL OR 开始日期 <= :T) AND (终止日期 IS NULL OR 终止日期 > :T)" },
+        { "lease without charge standards",
+            "SELECT count(*) FROM 合同信息 c WHERE NOT EXISTS (SELECT 1 FROM 合同收费标准设置 s WHERE s.合同编号 = c.合同编号)" },
+        { "contract with several items at a non-zero fixed amount",
+            "SELECT count(*) FROM (SELECT 合同编号 FROM 合同收费标准设置 WHERE 固定金额 <> 0 GROUP BY 合同编号"
+            " HAVING count(DISTINCT 收费项目代号) > 1)" },
+        { "standard with a fixed amount of 0", "SELECT count(*) FROM 合同收费标准设置 WHERE 固定金额 = 0" },
+        { "standard without a fixed amount", "SELECT count(*) FROM 合同收费标准设置 WHERE 固定金额 IS NULL" },
+        { "standard without an end date", "SELECT count(*) FROM 合同收费标准设置 WHERE 终止日期 IS NULL" },
+        { "price 10 to 12 over two periods",
+            "SELECT count(*) FROM 合同收费标准设置 a JOIN 合同收费标准设置 b ON a.合同编号 = b.合同编号"
+            " AND a.收费项目代号 = b.收费项目代号 AND a.终止日期 < b.起始日期 WHERE a.单价 = 10 AND b.单价 = 12" },
+        { "price 12 to 9 over two periods",
+            "SELECT count(*) FROM 合同收费标准设置 a JOIN 合同收费标准设置 b ON a.合同编号 = b.合同编号"
+            " AND a.收费项目代号 = b.收费项目代号 AND a.终止日期 < b.起始日期 WHERE a.单价 = 12 AND b.单价 = 9" },
+        { "price 10 to 10 over two periods",
+            "SELECT count(*) FROM 合同收费标准设置 a JOIN 合同收费标准设置 b ON a.合同编号 = b.合同编号"
+            " AND a.收费项目代号 = b.收费项目代号 AND a.终止日期 < b.起始日期 WHERE a.单价 = 10 AND b.单价 = 10" },
+        { "price 0 to 35 over two periods",
+            "SELECT count(*) FROM 合同收费标准设置 a JOIN 合同收费标准设置 b ON a.合同编号 = b.合同编号"
+            " AND a.收费项目代号 = b.收费项目代号 AND a.终止日期 < b.起始日期 WHERE a.单价 = 0 AND b.单价 = 35" },
+        { "standard charged by the day", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按天计费 = 1" },
+        { "standard charged by quantity", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按数量 = 1" },
+        { "standard charged by area", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按面积 = 1" },
+        { "standard charged by meter reading", "SELECT count(*) = 1 FROM 合同收费标准设置 WHERE 按抄见数 = 1" },
+        { "standard charged by fixed amount",
+            "SELECT count(*) FROM 合同收费标准设置 WHERE 按天计费 = 0 AND 按数量 = 0 AND 按面积 = 0 AND 按抄见数 = 0" },
+        { "item name shared by two contracts",
+            "SELECT count(*) FROM (SELECT 收费项目名称 FROM 合同收费标准设置 GROUP BY 收费项目名称"
+            " HAVING count(DISTINCT 合同编号) > 1)" },
+    };
     for (const Sample &sample : samples) {
         const QString connection = QString::fromLatin1(sample.key);
+        for (const auto &estatePattern : estatePatterns)
+            QTest::addRow("%s: %s", sample.key, estatePattern[0]) << connection << QString::fromUtf8(estatePattern[1]);
         for (const Pattern &pattern : patterns)
             QTest::addRow("%s: %s", sample.key, pattern.name)
                 << connection << QStringLiteral("SELECT count(*) FROM WYZJ WHERE ") + QString::fromUtf8(pattern.where);
@@ -390,6 +433,91 @@ void DemoDbTest::billPatternOccurs()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(query.next());
     QVERIFY2(query.value(0).toInt() > 0, "no such bill");
+}
+
+void DemoDbTest::contractPatternOccurs_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("sql");
+    struct Pattern
+    {
+        const char *name;
+        const char *sql;
+    };
+    // Each names contracts or instalments a listing of the contract register tells apart.
+    const char *const registerContract
+        = "SELECT count(*) FROM 合同信息 c JOIN 合同类型 t ON t.合同类型编号 = c.合同类型"
+          " WHERE t.合同类型 <> '租赁合同' AND ";
+    const Pattern contractPatterns[] = {
+        { "in force", "c.合同状态 = '履行中'" },
+        { "signing", "c.合同状态 = '签约中'" },
+        { "approved", "c.合同状态 = '审批通过'" },
+        { "signed", "c.合同状态 = '签约完成'" },
+        { "fulfilled", "c.合同状态 = '履行完成'" },
+        { "ended early (中止)", "c.合同状态 = '中止' AND c.合同中止日期 >= date(:T, '-3 month')" },
+        { "ended early (已中止)", "c.合同状态 = '已中止' AND c.合同中止日期 >= date(:T, '-3 month')" },
+        { "fulfilled in recent months", "c.合同状态 = '履行完成' AND c.合同生效日期 >= date(:T, '-6 month')" },
+        { "in force past its end", "c.合同状态 = '履行中' AND c.合同终止日期 < :T" },
+        { "in force ending within 60 days",
+            "c.合同状态 = '履行中' AND c.合同终止日期 >= :T AND c.合同终止日期 <= date(:T, '+60 day')" },
+        { "in force ending later", "c.合同状态 = '履行中' AND c.合同终止日期 > date(:T, '+60 day')" },
+        { "of the contract department 0104", "c.对应部门 = '0104'" },
+        { "of 0101", "c.对应部门 = '0101'" },
+        { "of 02", "c.对应部门 = '02'" },
+        { "without a department", "c.对应部门 = ''" },
+        { "service contract", "c.合同类型 = '02'" },
+        { "purchase contract", "c.合同类型 = '03'" },
+        { "works contract", "c.合同类型 = '04'" },
+        { "renewed by a listed contract", "c.对应续约合同编号 IN (SELECT 合同编号 FROM 合同信息)" },
+        { "payable with an open instalment overdue",
+            "t.合同类别 = '付款合同' AND c.合同状态 = '履行中' AND c.合同编号 IN"
+            " (SELECT 合同编号 FROM 合同付款计划表 WHERE 余额 > 0 AND 付款日期 < :T)" },
+        { "payable with an open instalment within 60 days",
+            "t.合同类别 = '付款合同' AND c.合同状态 = '履行中' AND c.合同编号 IN (SELECT 合同编号 FROM 合同付款计划表"
+            " WHERE 余额 > 0 AND 付款日期 >= :T AND 付款日期 <= date(:T, '+60 day'))" },
+        { "payable with an open instalment only later",
+            "t.合同类别 = '付款合同' AND c.合同状态 = '履行中' AND c.合同编号 IN (SELECT 合同编号 FROM 合同付款计划表"
+            " WHERE 余额 > 0 AND 付款日期 > date(:T, '+60 day')) AND c.合同编号 NOT IN (SELECT 合同编号 FROM"
+            " 合同付款计划表 WHERE 余额 > 0 AND 付款日期 <= date(:T, '+60 day'))" },
+        { "payable with a settled instalment",
+            "t.合同类别 = '付款合同' AND c.合同编号 IN (SELECT 合同编号 FROM 合同付款计划表 WHERE 余额 = 0)" },
+        { "receivable with an open instalment overdue",
+            "t.合同类别 = '收款合同' AND c.合同状态 = '履行中' AND c.合同编号 IN"
+            " (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 > 0 AND 收款日期 < :T)" },
+        { "receivable with an open instalment within 60 days",
+            "t.合同类别 = '收款合同' AND c.合同状态 = '履行中' AND c.合同编号 IN (SELECT 合同编号 FROM 合同收款计划表"
+            " WHERE 余额 > 0 AND 收款日期 >= :T AND 收款日期 <= date(:T, '+60 day'))" },
+        { "receivable with an open instalment later",
+            "t.合同类别 = '收款合同' AND c.合同编号 IN (SELECT 合同编号 FROM 合同收款计划表"
+            " WHERE 余额 > 0 AND 收款日期 > date(:T, '+60 day'))" },
+        { "receivable with a settled instalment",
+            "t.合同类别 = '收款合同' AND c.合同编号 IN (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 = 0)" },
+    };
+    const Pattern otherPatterns[] = {
+        { "lease in force with an open receipt instalment within 60 days",
+            "SELECT count(*) FROM 合同信息 c WHERE c.合同类型 = '01' AND c.合同状态 = '履行中' AND c.合同编号 IN"
+            " (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 > 0 AND 收款日期 >= :T AND 收款日期 <= date(:T, '+60 "
+            "day'))" },
+    };
+    for (const Sample &sample : samples) {
+        const QString connection = QString::fromLatin1(sample.key);
+        for (const Pattern &pattern : contractPatterns)
+            QTest::addRow("%s: register contract %s", sample.key, pattern.name)
+                << connection << QString::fromUtf8(registerContract) + QString::fromUtf8(pattern.sql);
+        for (const Pattern &pattern : otherPatterns)
+            QTest::addRow("%s: %s", sample.key, pattern.name) << connection << QString::fromUtf8(pattern.sql);
+    }
+}
+
+void DemoDbTest::contractPatternOccurs()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, sql);
+    QSqlQuery query(QSqlDatabase::database(connection));
+    const QString failure = bindDays(query, connection, sql);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(query.next());
+    QVERIFY2(query.value(0).toInt() > 0, "no such contract");
 }
 
 void DemoDbTest::invariantHolds_data()
@@ -431,15 +559,30 @@ void DemoDbTest::invariantHolds_data()
         QStringLiteral("SELECT count(*) FROM 岗位员工new WHERE 主要岗位 IS NULL"),
         QStringLiteral("SELECT (SELECT count(*) FROM 业主属性 WHERE 颜色 IN (11451834, 16777215))"
                        " + (SELECT count(*) FROM 客户属性 WHERE 颜色 IN (11451834, 16777215))"),
-        QStringLiteral(
-            "SELECT count(*) FROM 合同信息 c WHERE NOT EXISTS (SELECT 1 FROM 合同单元信息 u WHERE u.合同ID = c.ID)"),
-        QStringLiteral("SELECT count(*) FROM 合同信息 WHERE 合同名称 IS NULL OR 合同金额 IS NULL OR 客户编号 IS NULL"),
+        QStringLiteral("SELECT count(*) FROM 合同信息 c WHERE c.合同类型 = '01' AND NOT EXISTS"
+                       " (SELECT 1 FROM 合同单元信息 u WHERE u.合同ID = c.ID)"),
+        QStringLiteral("SELECT count(*) FROM 合同信息 WHERE 合同名称 IS NULL OR 合同金额 IS NULL"
+                       " OR (客户编号 IS NULL AND 合同类型 = '01')"),
         QStringLiteral("SELECT count(*) FROM 车位产权 WHERE ID IN (SELECT 登记ID FROM 车位申请登记表)"),
         QStringLiteral(
             "SELECT count(*) FROM WYZJ WHERE ZJ_SKRQ IS NOT NULL AND (合同编号 IS NOT NULL OR DJ_ID IS NOT NULL"
             " OR CW_ID IS NOT NULL) AND (收款人 IS NULL OR 收款方式 NOT IN (SELECT 收款方式 FROM 收款方式列表))"),
         QStringLiteral("SELECT count(*) FROM (SELECT 职能部门编号 FROM 上级部门new GROUP BY 职能部门编号, 起始日期 "
                        "HAVING count(*) > 1)"),
+        // a charge standard names its item as SetupSFXM does
+        QStringLiteral("SELECT count(*) FROM 合同收费标准设置 s LEFT JOIN SetupSFXM i ON i.DH = s.收费项目代号"
+                       " WHERE i.XM IS NULL OR i.XM <> s.收费项目名称"),
+        // the register's own contracts fill every column the register lists
+        QStringLiteral(
+            "SELECT count(*) FROM 合同信息 WHERE 合同类型 <> '01' AND (对方单位 IS NULL OR 对方开户行 IS NULL"
+            " OR 对方帐号 IS NULL OR 合同签订日期 IS NULL OR 合同生效日期 IS NULL OR 合同期限 IS NULL"
+            " OR 合同终止日期 IS NULL OR 合同状态 IS NULL OR 签约人 IS NULL OR 对方签约人 IS NULL"
+            " OR 提交日期 IS NULL OR 流转结束日期 IS NULL OR 流转通过 IS NULL"
+            " OR (合同状态 IN ('中止', '已中止')) <> (合同中止日期 IS NOT NULL))"),
+        // plan instalments belong to contracts
+        QStringLiteral(
+            "SELECT (SELECT count(*) FROM 合同付款计划表 WHERE 合同编号 NOT IN (SELECT 合同编号 FROM 合同信息))"
+            " + (SELECT count(*) FROM 合同收款计划表 WHERE 合同编号 NOT IN (SELECT 合同编号 FROM 合同信息))"),
     };
     for (const Sample &sample : samples) {
         for (int i = 0; i < rules.size(); ++i)
@@ -627,6 +770,10 @@ void DemoDbTest::parsesOptions_data()
     QTest::addRow("day in another form") << QStringList { "--out", "a", "--today", "15.05.2024" }
                                          << "--today needs a date YYYY-MM-DD between 1990 and 2200, not \"15.05.2024\""
                                          << QString();
+    QTest::addRow("extra contracts") << QStringList { "--out", "a", "--contracts", "10000" } << QString() << "4/0/0/4";
+    QTest::addRow("negative contracts") << QStringList { "--out", "a", "--contracts", "-1" }
+                                        << "--contracts needs a whole number from 0 to 1000000, not \"-1\""
+                                        << QString();
     QTest::addRow("negative seed") << QStringList { "--out", "a", "--seed", "-1" }
                                    << "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""
                                    << QString();
@@ -649,7 +796,36 @@ void DemoDbTest::parsesOptions()
                      .arg(options->years),
             shape);
         QVERIFY(options->today.isValid());
+        QCOMPARE(options->contracts, arguments.contains(QStringLiteral("--contracts")) ? 10000 : 0);
     }
+}
+
+void DemoDbTest::extraContractsLeaveTheDemoAlone()
+{
+    DemoOptions options = optionsFor(samples[3], m_dir.filePath(QStringLiteral("contracts.sqlite")));
+    options.contracts = 40;
+    QCOMPARE(write(options), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("contracts"));
+        db.setDatabaseName(options.out);
+        QVERIFY(db.open());
+        const QString counts = QStringLiteral("SELECT count(*) FROM 合同信息");
+        QCOMPARE(column(QStringLiteral("contracts"), counts).value(0).toInt(),
+            column(QStringLiteral("counts"), counts).value(0).toInt() + 40);
+        // Every row of the demo stays as it is; the extra contracts come after it (only the table's
+        // id counter moves on).
+        const auto rows = [](QStringList lines) {
+            lines.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("sqlite_sequence|")); });
+            return lines;
+        };
+        QStringList extra = rows(dump(QStringLiteral("contracts")));
+        for (const QString &line : rows(dump(QStringLiteral("counts"))))
+            QVERIFY2(extra.removeOne(line), qPrintable(line));
+        QCOMPARE(extra.size(), 40);
+        QVERIFY(extra.first().startsWith(QStringLiteral("合同信息|")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("contracts"));
 }
 
 void DemoDbTest::refusesMissingFolder()

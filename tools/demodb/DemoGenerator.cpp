@@ -14,6 +14,8 @@
 #include "SchemaScript.h"
 #include "areas/BillsArea.h"
 #include "areas/ChargeItemsArea.h"
+#include "areas/ChargeStandardsArea.h"
+#include "areas/ContractsArea.h"
 #include "areas/EstateArea.h"
 #include "areas/LeasesArea.h"
 #include "areas/OpeningBalancesArea.h"
@@ -51,8 +53,10 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<ParkingArea>());
     list.push_back(std::make_unique<BillsArea>());
     list.push_back(std::make_unique<OpeningBalancesArea>());
+    list.push_back(std::make_unique<ChargeStandardsArea>());
+    list.push_back(std::make_unique<ContractsArea>());
     // Later areas come here, after the ones whose rows they refer to:
-    // contract registers and plans, receipt forms and budgets, payroll, personnel.
+    // receipt forms and budgets, payroll, personnel.
     return list;
 }
 

@@ -36,6 +36,7 @@ QString DemoOptions::usage()
 {
     return QStringLiteral("usage: demodb --out FILE [--seed N] [--today YYYY-MM-DD]\n"
                           "              [--scale N | --offices N --buildings N --units N --years N]\n"
+                          "              [--contracts N]\n"
                           "\n"
                           "Writes a demo company database (SQLite) to FILE, replacing it.\n"
                           "  --seed N       random seed (default 2011); the same seed and day give the same database\n"
@@ -44,14 +45,16 @@ QString DemoOptions::usage()
                           "  --offices N    residential offices (%2 to %3, default 4)\n"
                           "  --buildings N  buildings per residential office (1 to %4; default: the demo layout)\n"
                           "  --units N      units per residential building (1 to %5; default: the demo layout)\n"
-                          "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n")
+                          "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n"
+                          "  --contracts N  register contracts beyond the demo's own (0 to %8, default 0)\n")
         .arg(maxScale)
         .arg(minOffices)
         .arg(maxOffices)
         .arg(maxBuildings)
         .arg(maxUnits)
         .arg(minYears)
-        .arg(maxYears);
+        .arg(maxYears)
+        .arg(maxContracts);
 }
 
 std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QString *error)
@@ -64,13 +67,15 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     QString buildings;
     QString units;
     QString years;
+    QString contracts;
     struct Known
     {
         const char *name;
         QString *value;
     };
     const Known known[] = { { "out", &out }, { "seed", &seed }, { "today", &today }, { "scale", &scale },
-        { "offices", &offices }, { "buildings", &buildings }, { "units", &units }, { "years", &years } };
+        { "offices", &offices }, { "buildings", &buildings }, { "units", &units }, { "years", &years },
+        { "contracts", &contracts } };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString argument = arguments.at(i);
@@ -155,6 +160,9 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     if (!units.isNull() && !readInt(QStringLiteral("units"), units, 1, maxUnits, &options.units, error))
         return std::nullopt;
     if (!years.isNull() && !readInt(QStringLiteral("years"), years, minYears, maxYears, &options.years, error))
+        return std::nullopt;
+    if (!contracts.isNull()
+        && !readInt(QStringLiteral("contracts"), contracts, 0, maxContracts, &options.contracts, error))
         return std::nullopt;
     return options;
 }

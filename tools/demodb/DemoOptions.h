@@ -20,6 +20,7 @@ public:
     int buildings = 0; // per residential office; 0 = the demo's own varied layout
     int units = 0; // per residential building; 0 = the demo's own varied layout
     int years = 4; // whole years of bills before the current one
+    int contracts = 0; // register contracts beyond the demo's own
 
     static constexpr int minOffices = 4;
     static constexpr int maxOffices = 90;
@@ -28,6 +29,7 @@ public:
     static constexpr int minYears = 2;
     static constexpr int maxYears = 30;
     static constexpr int maxScale = 22;
+    static constexpr int maxContracts = 1000000;
 
     // The counts that --scale N stands for: about N x 100 000 bills.
     static DemoOptions scaled(int scale);

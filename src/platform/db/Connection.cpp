@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 
 namespace db {
 
@@ -60,6 +62,9 @@ bool Connection::open(const ConnectionParams &p, QString *error)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(p.timeoutSeconds * 1000));
         if (!db.open())
             return fail(db.lastError().text());
+        // Large sorts (a scratch table's index over a million bills) may use worker threads.
+        QSqlQuery threads(db);
+        threads.exec(QStringLiteral("PRAGMA threads = %1").arg(qBound(0, QThread::idealThreadCount() - 1, 4)));
         return true;
     }
     m_dialect = SqlDialect::forSqlServerEdition(p.edition);

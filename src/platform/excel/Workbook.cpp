@@ -177,8 +177,32 @@ struct Workbook::Impl
     void addOverride(const QString &part, const char *contentType);
     void removePart(const QString &part);
     pugi::xml_node bookView(bool create);
+    void requestFullCalculation();
     Sheet &at(int index);
 };
+
+void Workbook::Impl::requestFullCalculation()
+{
+    pugi::xml_node root = workbook.root();
+    pugi::xml_node calc = workbook.child(root, "calcPr");
+    if (!calc) {
+        // In the place the workbook's schema gives it: after the names, before what follows them.
+        pugi::xml_node next;
+        for (const char *later : { "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr", "smartTagTypes",
+                 "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst" }) {
+            if ((next = workbook.child(root, later)))
+                break;
+        }
+        calc = next ? root.insert_child_before(workbook.q("calcPr"), next) : root.append_child(workbook.q("calcPr"));
+    }
+    pugi::xml_attribute full = calc.attribute("fullCalcOnLoad");
+    if (full && (std::strcmp(full.value(), "1") == 0 || std::strcmp(full.value(), "true") == 0))
+        return;
+    if (!full)
+        full = calc.append_attribute("fullCalcOnLoad");
+    full = "1";
+    workbook.markDirty();
+}
 
 Workbook::Impl::Sheet &Workbook::Impl::at(int index)
 {
@@ -535,6 +559,19 @@ void Workbook::showFirstWindow()
 
 void Workbook::save()
 {
+    bool sheetsChanged = false;
+    for (const Impl::Sheet &s : d->sheets)
+        sheetsChanged = sheetsChanged || (s.loaded && (s.loaded->isDirty() || d->added.contains(s.part)));
+    // A formula anywhere may read what changed, and this code cannot compute it: no result is kept
+    // that could be stale, and the spreadsheet is told to compute them all when it opens the file.
+    if (sheetsChanged) {
+        for (size_t i = 0; i < d->sheets.size(); ++i) {
+            if (d->sheets[i].worksheet)
+                sheet(int(i)).dropFormulaResults();
+        }
+        d->requestFullCalculation();
+    }
+
     QHash<QString, QByteArray> changed;
     bool formulasRemoved = false;
     for (Impl::Sheet &s : d->sheets) {

@@ -48,6 +48,8 @@ public:
     /// Writes the whole workbook to a temporary file beside the target and renames it over the target, so a
     /// failed save leaves the former file as it was. Formula results the workbook keeps in its calculation
     /// chain are dropped when cells holding formulas were cleared; the spreadsheet rebuilds the chain.
+    /// When a worksheet was changed, the results kept beside every sheet's formulas are dropped and the
+    /// workbook asks to be computed in full when it is opened, since any formula may read the change.
     void save();
 
     /// The reason a sheet name is refused next to the existing names, or "" when it is accepted.

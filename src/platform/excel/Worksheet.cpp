@@ -514,6 +514,64 @@ void Worksheet::setFontSize(const CellRange &range, double points)
     if (!std::isfinite(points) || points < 1 || points > 409)
         throw refused(QStringLiteral("字号%1无效").arg(points));
     applyStyle(range, [&](int xf) { return m_styles.withFontSize(xf, points); });
+    fitRowHeights(range, points);
+}
+
+// A line of text at a font size, as the spreadsheet sizes a row for it: about 1.3 times the size, in
+// whole screen pixels of 0.75 points (15 points for the usual 11-point font).
+double Worksheet::rowHeightFor(double points) { return std::ceil(points * 1.3 / 0.75 - 1e-9) * 0.75; }
+
+double Worksheet::defaultRowHeight() const
+{
+    return m_part.child(m_part.root(), "sheetFormatPr").attribute("defaultRowHeight").as_double(15.0);
+}
+
+double Worksheet::rowHeight(int r) const
+{
+    const auto it = m_rows.find(r);
+    if (it == m_rows.end())
+        return defaultRowHeight();
+    return it->second.node.attribute("ht").as_double(defaultRowHeight());
+}
+
+// Rows that the spreadsheet sizes itself grow to hold a larger font, as they do when the font is set
+// there; a height the user fixed stays, and no row is made lower.
+void Worksheet::fitRowHeights(const CellRange &range, double points)
+{
+    if (range.kind() == CellRange::Kind::Columns)
+        return;
+    const double needed = rowHeightFor(points);
+    for (auto it = m_rows.lower_bound(range.firstRow()); it != m_rows.end() && it->first <= range.lastRow(); ++it) {
+        pugi::xml_node rn = it->second.node;
+        if (truthy(rn.attribute("customHeight")) || needed <= rowHeight(it->first))
+            continue;
+        pugi::xml_attribute ht = rn.attribute("ht");
+        if (!ht)
+            ht = rn.append_attribute("ht");
+        ht.set_value(shortest(needed).c_str());
+        m_part.markDirty();
+    }
+}
+
+bool Worksheet::dropFormulaResults()
+{
+    bool dropped = false;
+    for (auto &[r, entry] : m_rows) {
+        for (auto &[c, node] : entry.cells) {
+            if (!m_part.child(node, "f"))
+                continue;
+            const pugi::xml_node v = m_part.child(node, "v");
+            if (!v || *v.text().get() == '\0')
+                continue;
+            node.remove_child(v);
+            // The type told what the kept result was; a formula without one has none.
+            node.remove_attribute("t");
+            dropped = true;
+        }
+    }
+    if (dropped)
+        m_part.markDirty();
+    return dropped;
 }
 
 // Width of the digit "0" of the default font in pixels; 7 for the usual 11-point default.

@@ -50,6 +50,9 @@ public:
     QByteArray save();
     /// True once a formula cell was cleared or overwritten, so the workbook's calculation chain is stale.
     bool removedFormulas() const { return m_removedFormulas; }
+    /// Removes the results the file keeps beside its formulas, so that no reader shows a result computed
+    /// from values that have changed since; the formulas stay. True when a result was removed.
+    bool dropFormulaResults();
     void setTabSelected(bool selected);
     bool isTabSelected() const;
 
@@ -74,6 +77,7 @@ public:
     void setVAlign(const CellRange &range, int code);
     /// Thin continuous lines on every edge of every cell of the range.
     void setBorders(const CellRange &range);
+    /// Rows of the range that the spreadsheet sizes itself are made high enough for the font.
     void setFontSize(const CellRange &range, double points);
     /// Width in the spreadsheet's character units (0 hides the column, at most 255).
     void setColumnWidth(int col, double chars);
@@ -85,6 +89,10 @@ public:
     bool hasBorders(const CellRef &ref) const;
     double fontSize(const CellRef &ref) const;
     double columnWidth(int col) const;
+    /// Height of a row in points: its own, or the sheet's default.
+    double rowHeight(int row) const;
+    /// The height the spreadsheet gives a row for one line at a font size.
+    static double rowHeightFor(double points);
 
 private:
     using Attributes = std::vector<std::pair<std::string, std::string>>;
@@ -105,6 +113,8 @@ private:
     int columnStyle(int c) const;
     int maxDigitWidth() const;
     double fileWidth(double chars) const;
+    double defaultRowHeight() const;
+    void fitRowHeights(const CellRange &range, double points);
     void writeCols();
     void writeMerges();
     void checkRange(const CellRange &range) const;

@@ -323,20 +323,15 @@ void GridWidget::refresh()
     viewport()->repaint();
 }
 
-void GridWidget::paintEvent(QPaintEvent *)
+std::vector<GridWidget::Band> GridWidget::bands() const
 {
-    syncScrollBars();
-    m_font = pixelFont(m_store->font(), false);
-    m_boldFont = pixelFont(m_store->font(), true);
-    QPainter p(viewport());
-    const QPalette &pal = palette();
+    ensureLayout();
+    std::vector<Band> out;
     const QRect all = viewport()->rect();
-    p.fillRect(all, vbcolor::toQColor(m_store->backColorBkg(), pal));
-
     const int rows = m_store->rows();
     const int cols = m_store->cols();
     if (rows == 0 || cols == 0)
-        return;
+        return out;
     const int fixedRows = m_store->fixedRows();
     const int fixedCols = m_store->fixedCols();
     const int fixedH = m_rowPx[size_t(fixedRows)];
@@ -360,13 +355,66 @@ void GridWidget::paintEvent(QPaintEvent *)
     };
     // scrolling part first, then the frozen bands over it
     if (bottomRow >= 0 && rightCol >= 0)
-        paintBand(p, top, bottomRow, left, rightCol, clipCols(scrollRowsClip, false));
+        out.push_back({ top, bottomRow, left, rightCol, clipCols(scrollRowsClip, false) });
     if (bottomRow >= 0 && fixedCols > 0)
-        paintBand(p, top, bottomRow, 0, fixedCols - 1, clipCols(scrollRowsClip, true));
+        out.push_back({ top, bottomRow, 0, fixedCols - 1, clipCols(scrollRowsClip, true) });
     if (fixedRows > 0 && rightCol >= 0)
-        paintBand(p, 0, fixedRows - 1, left, rightCol, clipCols(fixedRowsClip, false));
+        out.push_back({ 0, fixedRows - 1, left, rightCol, clipCols(fixedRowsClip, false) });
     if (fixedRows > 0 && fixedCols > 0)
-        paintBand(p, 0, fixedRows - 1, 0, fixedCols - 1, clipCols(fixedRowsClip, true));
+        out.push_back({ 0, fixedRows - 1, 0, fixedCols - 1, clipCols(fixedRowsClip, true) });
+    return out;
+}
+
+GridArea GridWidget::paintedArea(int r, int c) const
+{
+    if (m_store->mergeCells() == merge::Never)
+        return { r, c, r, c };
+    return m_store->mergedArea(r, c);
+}
+
+QRect GridWidget::areaRect(const GridArea &a) const
+{
+    const int x = colX(a.left);
+    const int y = rowY(a.top);
+    return QRect(x, y, colX(a.right) + colPx(a.right) - x, rowY(a.bottom) + rowPx(a.bottom) - y);
+}
+
+QRect GridWidget::contentRect(const GridArea &a, const Band &band) const
+{
+    // An ordinary cell aligns its text in the whole cell and the clip cuts what does not show, so a
+    // number cut by the grid's edge shows its leading digits, never a shorter figure. A merged block
+    // is laid out over its cells that show, each one whole, as the grid merges only what is on screen.
+    const GridArea shown { std::max(a.top, band.r0), std::max(a.left, band.c0), std::min(a.bottom, band.r1),
+        std::min(a.right, band.c1) };
+    if (shown.top > shown.bottom || shown.left > shown.right)
+        return areaRect(a);
+    return areaRect(shown);
+}
+
+QRect GridWidget::cellTextRect(int r, int c) const
+{
+    if (r < 0 || r >= m_store->rows() || c < 0 || c >= m_store->cols())
+        throw PlatformError(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    const GridArea a = paintedArea(r, c);
+    for (const Band &band : bands()) {
+        if (r >= band.r0 && r <= band.r1 && c >= band.c0 && c <= band.c1)
+            return contentRect(a, band).adjusted(TextMargin, 1, -TextMargin - 1, -2);
+    }
+    return QRect();
+}
+
+void GridWidget::paintEvent(QPaintEvent *)
+{
+    syncScrollBars();
+    m_font = pixelFont(m_store->font(), false);
+    m_boldFont = pixelFont(m_store->font(), true);
+    QPainter p(viewport());
+    const QPalette &pal = palette();
+    const QRect all = viewport()->rect();
+    p.fillRect(all, vbcolor::toQColor(m_store->backColorBkg(), pal));
+
+    for (const Band &band : bands())
+        paintBand(p, band);
 
     if (hasFocus()) {
         const int r = m_store->row();
@@ -383,40 +431,33 @@ void GridWidget::paintEvent(QPaintEvent *)
     }
 }
 
-void GridWidget::paintBand(QPainter &p, int r0, int r1, int c0, int c1, const QRect &clip)
+void GridWidget::paintBand(QPainter &p, const Band &band)
 {
-    if (clip.isEmpty())
+    if (band.clip.isEmpty())
         return;
     p.save();
-    p.setClipRect(clip);
-    const bool merging = m_store->mergeCells() != merge::Never;
+    p.setClipRect(band.clip);
     QSet<quint64> painted;
-    for (int r = r0; r <= r1; ++r) {
+    for (int r = band.r0; r <= band.r1; ++r) {
         if (rowPx(r) == 0)
             continue;
-        for (int c = c0; c <= c1; ++c) {
+        for (int c = band.c0; c <= band.c1; ++c) {
             if (colPx(c) == 0)
                 continue;
-            GridArea a { r, c, r, c };
-            if (merging) {
-                a = m_store->mergedArea(r, c);
-                if (a.top != a.bottom || a.left != a.right) {
-                    const quint64 key = (quint64(quint32(a.top)) << 32) | quint32(a.left);
-                    if (painted.contains(key))
-                        continue;
-                    painted.insert(key);
-                }
+            const GridArea a = paintedArea(r, c);
+            if (a.top != a.bottom || a.left != a.right) {
+                const quint64 key = (quint64(quint32(a.top)) << 32) | quint32(a.left);
+                if (painted.contains(key))
+                    continue;
+                painted.insert(key);
             }
-            const int x = colX(a.left);
-            const int y = rowY(a.top);
-            const QRect rect(x, y, colX(a.right) + colPx(a.right) - x, rowY(a.bottom) + rowPx(a.bottom) - y);
-            paintArea(p, a, rect, clip);
+            paintArea(p, a, areaRect(a), contentRect(a, band));
         }
     }
     p.restore();
 }
 
-void GridWidget::paintArea(QPainter &p, const GridArea &a, const QRect &rect, const QRect &clip)
+void GridWidget::paintArea(QPainter &p, const GridArea &a, const QRect &rect, const QRect &content)
 {
     const GridStore &s = *m_store;
     const QPalette &pal = palette();
@@ -431,15 +472,13 @@ void GridWidget::paintArea(QPainter &p, const GridArea &a, const QRect &rect, co
     const VbColor fore = selected ? s.foreColorSel() : s.cellForeColorAt(r, c);
     p.fillRect(rect, vbcolor::toQColor(back, pal));
 
-    // Text of a merged block sits in the part of it that shows.
-    const QRect shown = rect.intersected(clip);
-    const QRect inner = shown.adjusted(TextMargin, 1, -TextMargin - 1, -2);
+    const QRect inner = content.adjusted(TextMargin, 1, -TextMargin - 1, -2);
     if (f.picture > 0) {
         const QImage img = s.picture(f.picture);
         const Qt::Alignment al
             = qtAlignment(f.pictureAlignment == align::General ? align::LeftCenter : f.pictureAlignment, QString());
         QRect target(QPoint(0, 0), img.size());
-        const QRect box = shown.adjusted(0, 0, -1, -1);
+        const QRect box = content.adjusted(0, 0, -1, -1);
         int x = box.left();
         if (al & Qt::AlignHCenter)
             x = box.left() + (box.width() - img.width()) / 2;

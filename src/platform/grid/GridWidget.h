@@ -57,6 +57,9 @@ public:
     double cellTop() const;
     double cellWidth() const;
     double cellHeight() const;
+    // The viewport rectangle in which the cell's text is aligned before the grid's edges cut it: the
+    // whole cell, or for a merged block its cells that show. Empty when the cell does not show.
+    QRect cellTextRect(int r, int c) const;
     // The cell under a point of the viewport, or false when the point is outside every cell.
     bool cellAt(const QPoint &viewportPos, int *row, int *col) const;
 
@@ -103,8 +106,18 @@ private:
     int colX(int c) const;
     int rowPx(int r) const { return m_rowPx[size_t(r) + 1] - m_rowPx[size_t(r)]; }
     int colPx(int c) const { return m_colPx[size_t(c) + 1] - m_colPx[size_t(c)]; }
-    void paintBand(QPainter &p, int r0, int r1, int c0, int c1, const QRect &clip);
-    void paintArea(QPainter &p, const GridArea &a, const QRect &rect, const QRect &clip);
+    // A frozen or scrolling part of the window: the rows and columns reaching into it and its clip.
+    struct Band
+    {
+        int r0, r1, c0, c1;
+        QRect clip;
+    };
+    std::vector<Band> bands() const;
+    GridArea paintedArea(int r, int c) const;
+    QRect areaRect(const GridArea &a) const;
+    QRect contentRect(const GridArea &a, const Band &band) const;
+    void paintBand(QPainter &p, const Band &band);
+    void paintArea(QPainter &p, const GridArea &a, const QRect &rect, const QRect &content);
     void moveCurrent(int row, int col);
     void ensureVisible(int row, int col);
 

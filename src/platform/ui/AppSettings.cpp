@@ -18,10 +18,12 @@ QString AppSettings::text(const QString &group, const QString &key, const QStrin
     return s.value(group + QLatin1Char('/') + key, defaultValue).toString();
 }
 
-void AppSettings::setText(const QString &group, const QString &key, const QString &value)
+bool AppSettings::setText(const QString &group, const QString &key, const QString &value)
 {
     QSettings s = open();
     s.setValue(group + QLatin1Char('/') + key, value);
+    s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 QString AppSettings::fileName()

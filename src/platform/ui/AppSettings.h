@@ -12,7 +12,8 @@ class AppSettings
 {
 public:
     static QString text(const QString &group, const QString &key, const QString &defaultValue = QString());
-    static void setText(const QString &group, const QString &key, const QString &value);
+    // False when the settings file could not be written.
+    static bool setText(const QString &group, const QString &key, const QString &value);
     // Path of the settings file (for the run script and diagnostics).
     static QString fileName();
 };

@@ -40,13 +40,24 @@ FontMeasurer::FontMeasurer(const QFont &font)
 {
 }
 
-double FontMeasurer::textWidth(const QString &text) const
+const QFontMetricsF &FontMeasurer::metrics() const
 {
     // Metrics at the logical dpi the twips conversion uses, independent of any paint device.
-    QFont f = m_font;
-    if (f.pointSizeF() > 0)
-        f.setPixelSize(qMax(1, int(f.pointSizeF() * Twips::dpi() / 72.0 + 0.5)));
-    const QFontMetricsF fm(f);
+    if (!m_metrics || m_metricsDpi != Twips::dpi()) {
+        QFont f = m_font;
+        if (f.pointSizeF() > 0)
+            f.setPixelSize(qMax(1, int(f.pointSizeF() * Twips::dpi() / 72.0 + 0.5)));
+        m_metrics.emplace(f);
+        m_metricsDpi = Twips::dpi();
+    }
+    return *m_metrics;
+}
+
+double FontMeasurer::textWidth(const QString &text) const
+{
+    const QFontMetricsF &fm = metrics();
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return Twips::fromPixels(fm.horizontalAdvance(text));
     double widest = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
@@ -55,12 +66,8 @@ double FontMeasurer::textWidth(const QString &text) const
 
 double FontMeasurer::textHeight(const QString &text) const
 {
-    QFont f = m_font;
-    if (f.pointSizeF() > 0)
-        f.setPixelSize(qMax(1, int(f.pointSizeF() * Twips::dpi() / 72.0 + 0.5)));
-    const QFontMetricsF fm(f);
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    return Twips::fromPixels(fm.height() * lines);
+    return Twips::fromPixels(metrics().height() * lines);
 }
 
 } // namespace plat

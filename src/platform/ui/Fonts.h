@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFontMetricsF>
+
+#include <optional>
+
 #include <QFont>
 #include <QString>
 
@@ -33,7 +37,12 @@ public:
     const QFont &font() const { return m_font; }
 
 private:
+    // The metrics at the dpi of the last measurement: a listing measures thousands of texts.
+    const QFontMetricsF &metrics() const;
+
     QFont m_font;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable double m_metricsDpi = 0;
 };
 
 } // namespace plat

@@ -1,17 +1,24 @@
 #include "platform/ui/MdiMainWindow.h"
 
+#include "platform/ui/EnterPressesButton.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace plat {
 
@@ -25,7 +32,12 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     , m_area(new QMdiArea(m_body))
 {
     g_instance = this;
+    EnterPressesButton::install();
     m_area->setObjectName(QStringLiteral("MdiClient"));
+    // A child window that reaches past the client area stays reachable, as in any multiple-document
+    // window: the client area scrolls.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -47,6 +59,42 @@ void MdiMainWindow::setTopStrip(QWidget *strip)
 {
     auto *layout = static_cast<QVBoxLayout *>(m_body->layout());
     layout->insertWidget(0, strip);
+}
+
+QSize MdiMainWindow::sizeHolding(const QSize &childInner) const
+{
+    // The child's frame: its title bar and borders, as the client area's style draws them.
+    QStyleOptionTitleBar title;
+    title.initFrom(m_area);
+    title.titleBarFlags = Qt::Window;
+    const int titleHeight = m_area->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, m_area);
+    const int border = m_area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_area);
+    const QSize child(childInner.width() + 2 * border, childInner.height() + titleHeight + border);
+    // Around the client area: the menu bar, the strips above it and the area's own frame.
+    int height = child.height() + 2 * m_area->frameWidth();
+    if (QMenuBar *menu = menuBar())
+        height += menu->sizeHint().height();
+    for (int i = 0; i < m_body->layout()->count(); ++i) {
+        QWidget *w = m_body->layout()->itemAt(i)->widget();
+        if (w && w != m_area && !w->isHidden())
+            height += std::max(w->sizeHint().height(), w->minimumHeight());
+    }
+    return QSize(child.width() + 2 * m_area->frameWidth(), height);
+}
+
+void MdiMainWindow::showHolding(const QSize &childInner, const QSize &least)
+{
+    const QSize wanted = sizeHolding(childInner).expandedTo(least);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : wanted;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    // The window system adds its own title bar above the window.
+    if (wanted.width() <= available.width() && wanted.height() + titleBar <= available.height()) {
+        resize(wanted);
+        show();
+    } else {
+        showMaximized();
+    }
 }
 
 double MdiMainWindow::scaleWidth() const { return Twips::fromPixels(m_area->viewport()->width()); }

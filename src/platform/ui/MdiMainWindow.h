@@ -32,6 +32,13 @@ public:
     // Puts a strip aligned to the top edge, across the full width above the client area (the
     // window takes it over).
     void setTopStrip(QWidget *strip);
+    // Shows the window for the first time: at the size whose client area holds a child window of the
+    // given inner size (pixels) with its frame, at least `least`; maximised when that does not fit
+    // on the screen.
+    void showHolding(const QSize &childInner, const QSize &least);
+    // The window size whose client area holds a child window of that inner size with its frame.
+    QSize sizeHolding(const QSize &childInner) const;
+
     // Inner width and height of the client area in twips.
     double scaleWidth() const;
     double scaleHeight() const;

@@ -1,6 +1,7 @@
 #include "platform/ui/ReportWindow.h"
 
 #include "platform/ui/AppInfo.h"
+#include "platform/ui/EnterPressesButton.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/Twips.h"
@@ -33,6 +34,7 @@ namespace {
 ReportWindow::ReportWindow(QWidget *parent)
     : QWidget(parent)
 {
+    EnterPressesButton::install();
 }
 
 ReportWindow::~ReportWindow() = default;

@@ -13,7 +13,8 @@ namespace plat {
 // close (setting Cancel keeps it open). Placed by MdiMainWindow::addChild in a sub-window that is
 // deleted when it closes. An error a hook does not trap itself (PlatformError or another exception)
 // is shown as "number description" titled with the executable's name, and the window stays as the
-// hook left it.
+// hook left it. Making a report window puts the program's keyboard rule in place: Enter presses the
+// focused push button (EnterPressesButton).
 class ReportWindow : public QWidget
 {
     Q_OBJECT

@@ -59,16 +59,16 @@ SqlText ArrearsQueries::receiptsHead() const
     return t;
 }
 
-QString ArrearsQueries::receiptsBefore(const MonthPeriod &p) const
+SqlText ArrearsQueries::receiptsBefore(const MonthPeriod &p) const
 {
     const int start = MonthPeriod::yearNumber(p.year4()) * 12 + 1;
-    return QStringLiteral(" and %1<%2").arg(m_bills.dialect().monthIndex(QStringLiteral("SZ_SZRQ"))).arg(start);
+    return SqlText(QStringLiteral(" and %1<?").arg(m_bills.dialect().monthIndex(QStringLiteral("SZ_SZRQ"))), { start });
 }
 
-QString ArrearsQueries::receiptsSpan(int S, int R) const
+SqlText ArrearsQueries::receiptsSpan(int S, int R) const
 {
     const QString m = m_bills.dialect().monthIndex(QStringLiteral("SZ_SZRQ"));
-    return QStringLiteral(" AND (SZ_SZRQ) Is Not null AND %1<=%2 AND %1>=%3").arg(m).arg(R).arg(S);
+    return SqlText(QStringLiteral(" AND (SZ_SZRQ) Is Not null AND %1<=? AND %1>=?").arg(m), { R, S });
 }
 
 SqlText ArrearsQueries::query(Sum sum, const MonthPeriod &p) const

@@ -9,8 +9,8 @@
 namespace collection_rate {
 
 // The nine sums of an arrears month step: last year's bills, older bills, and the opening balances
-// carried in before the bill records with their receipts. Codes and month texts are bound values;
-// month indexes are the client's own whole numbers and stand in the text.
+// carried in before the bill records with their receipts. Codes, month texts and month indexes are
+// bound values.
 class ArrearsQueries
 {
 public:
@@ -37,8 +37,8 @@ public:
     db::SqlText openingBalances() const;
     // Receipts of the chosen opening balances; a tail below narrows them by date.
     db::SqlText receiptsHead() const;
-    QString receiptsBefore(const MonthPeriod &p) const;
-    QString receiptsSpan(int S, int R) const;
+    db::SqlText receiptsBefore(const MonthPeriod &p) const;
+    db::SqlText receiptsSpan(int S, int R) const;
 
     db::SqlText query(Sum sum, const MonthPeriod &p) const;
 

@@ -42,86 +42,90 @@ SqlText BillPeriodConditions::beforeYearHead(const MonthPeriod &p) const
     return SqlText(QStringLiteral(" Where ZJ_CNY <?"), { p.year + QStringLiteral("01") });
 }
 
-QString BillPeriodConditions::collectedInMonth(int R) const
+QString BillPeriodConditions::mi(const QString &col)
 {
-    return QStringLiteral(" AND (ZJ_skrq) Is Not null AND %1=%2").arg(mi(QStringLiteral("ZJ_SKRQ"))).arg(R);
+    return BillSnapshot::monthIndexColumn(col);
 }
 
-QString BillPeriodConditions::refundedInMonth(int R) const
+SqlText BillPeriodConditions::collectedInMonth(int R) const
 {
-    return QStringLiteral(" AND (ZJ_Tkrq) Is Not null AND %1=%2").arg(mi(QStringLiteral("ZJ_TKRQ"))).arg(R);
+    return SqlText(QStringLiteral(" AND (ZJ_skrq) Is Not null AND %1=?").arg(mi(QStringLiteral("ZJ_SKRQ"))), { R });
 }
 
-QString BillPeriodConditions::collectedBefore(int R) const
+SqlText BillPeriodConditions::refundedInMonth(int R) const
 {
-    return QStringLiteral(" AND (ZJ_skrq) IS NOT NULL AND %1<%2").arg(mi(QStringLiteral("ZJ_SKRQ"))).arg(R);
+    return SqlText(QStringLiteral(" AND (ZJ_Tkrq) Is Not null AND %1=?").arg(mi(QStringLiteral("ZJ_TKRQ"))), { R });
 }
 
-QString BillPeriodConditions::notRefundedBefore(int R) const
+SqlText BillPeriodConditions::collectedBefore(int R) const
 {
-    return QStringLiteral(" AND (((ZJ_Tkrq IS NULL)) Or ((ZJ_Tkrq) IS NOT NULL AND %1>=%2))")
-        .arg(mi(QStringLiteral("ZJ_TKRQ")))
-        .arg(R);
+    return SqlText(QStringLiteral(" AND (ZJ_skrq) IS NOT NULL AND %1<?").arg(mi(QStringLiteral("ZJ_SKRQ"))), { R });
 }
 
-QString BillPeriodConditions::collectedBy(int R) const
+SqlText BillPeriodConditions::notRefundedBefore(int R) const
 {
-    return QStringLiteral(" AND (ZJ_skrq) Is Not null AND %1<=%2").arg(mi(QStringLiteral("ZJ_SKRQ"))).arg(R);
+    return SqlText(QStringLiteral(" AND (((ZJ_Tkrq IS NULL)) Or ((ZJ_Tkrq) IS NOT NULL AND %1>=?))")
+                       .arg(mi(QStringLiteral("ZJ_TKRQ"))),
+                   { R });
 }
 
-QString BillPeriodConditions::notRefundedBy(int R) const
+SqlText BillPeriodConditions::collectedBy(int R) const
 {
-    return QStringLiteral(" AND (((ZJ_Tkrq) Is Null) Or ((ZJ_Tkrq) Is Not Null AND %1>%2))")
-        .arg(mi(QStringLiteral("ZJ_TKRQ")))
-        .arg(R);
+    return SqlText(QStringLiteral(" AND (ZJ_skrq) Is Not null AND %1<=?").arg(mi(QStringLiteral("ZJ_SKRQ"))), { R });
 }
 
-QString BillPeriodConditions::unpaidAtStart(int S) const
+SqlText BillPeriodConditions::notRefundedBy(int R) const
 {
-    return QStringLiteral(" AND ((ZJ_Skrq) IS NULL Or ((ZJ_Skrq) IS NOT NULL AND %1>=%2))")
-        .arg(mi(QStringLiteral("ZJ_SKRQ")))
-        .arg(S);
+    return SqlText(QStringLiteral(" AND (((ZJ_Tkrq) Is Null) Or ((ZJ_Tkrq) Is Not Null AND %1>?))")
+                       .arg(mi(QStringLiteral("ZJ_TKRQ"))),
+                   { R });
 }
 
-QString BillPeriodConditions::collectedSpan(int S, int R) const
+SqlText BillPeriodConditions::unpaidAtStart(int S) const
 {
-    const QString m = mi(QStringLiteral("ZJ_SKRQ"));
-    return QStringLiteral(" AND (ZJ_skrq) Is Not null AND %1<=%2 AND %1>=%3").arg(m).arg(R).arg(S);
+    return SqlText(QStringLiteral(" AND ((ZJ_Skrq) IS NULL Or ((ZJ_Skrq) IS NOT NULL AND %1>=?))")
+                       .arg(mi(QStringLiteral("ZJ_SKRQ"))),
+                   { S });
 }
 
-QString BillPeriodConditions::refundedSpan(int S, int R) const
+SqlText BillPeriodConditions::collectedSpan(int S, int R) const
 {
-    const QString m = mi(QStringLiteral("ZJ_TKRQ"));
-    return QStringLiteral(" AND (ZJ_Tkrq) Is Not null AND %1<=%2 AND %1>=%3").arg(m).arg(R).arg(S);
+    return SqlText(QStringLiteral(" AND (ZJ_skrq) Is Not null AND %1<=? AND %1>=?").arg(mi(QStringLiteral("ZJ_SKRQ"))),
+                   { R, S });
 }
 
-QString BillPeriodConditions::changeUpTo(int X) const
+SqlText BillPeriodConditions::refundedSpan(int S, int R) const
 {
-    return QStringLiteral(" AND ((ZJ_BDRQ) Is Null OR ((ZJ_BDRQ) Is Not Null AND %1<=%2))")
-        .arg(mi(QStringLiteral("ZJ_BDRQ")))
-        .arg(X);
+    return SqlText(QStringLiteral(" AND (ZJ_Tkrq) Is Not null AND %1<=? AND %1>=?").arg(mi(QStringLiteral("ZJ_TKRQ"))),
+                   { R, S });
 }
 
-QString BillPeriodConditions::changeWithin(int J, int R) const
+SqlText BillPeriodConditions::changeUpTo(int X) const
 {
-    return QStringLiteral(" AND ((ZJ_BDRQ) Is Null OR ((ZJ_BDRQ) Is Not Null AND %1 Between %2 AND %3))")
-        .arg(mi(QStringLiteral("ZJ_BDRQ")))
-        .arg(J)
-        .arg(R);
+    return SqlText(QStringLiteral(" AND ((ZJ_BDRQ) Is Null OR ((ZJ_BDRQ) Is Not Null AND %1<=?))")
+                       .arg(mi(QStringLiteral("ZJ_BDRQ"))),
+                   { X });
 }
 
-QString BillPeriodConditions::earlyEnd(int X) const
+SqlText BillPeriodConditions::changeWithin(int J, int R) const
+{
+    return SqlText(QStringLiteral(" AND ((ZJ_BDRQ) Is Null OR ((ZJ_BDRQ) Is Not Null AND %1 Between ? AND ?))")
+                       .arg(mi(QStringLiteral("ZJ_BDRQ"))),
+                   { J, R });
+}
+
+SqlText BillPeriodConditions::earlyEnd(int X) const
 {
     // Counts when no early end is set; or it was entered after the month; or it was entered by then
     // and the bill's month lies before the end. Exactly one of the two dates set never counts.
     const QString tz = mi(QStringLiteral("ZJ_TZRQ"));
     const QString jz = mi(QStringLiteral("ZJ_JZRQ"));
-    const QString bill = m_dialect.billMonthIndex(QStringLiteral("ZJ_CNY"));
-    return QStringLiteral(" AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null)"
-                          " Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND %1>%4)"
-                          " Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND %1<=%4 AND %2>%3))")
-        .arg(tz, jz, bill)
-        .arg(X);
+    const QString bill = mi(QStringLiteral("ZJ_CNY"));
+    return SqlText(QStringLiteral(" AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null)"
+                                  " Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND %1>?)"
+                                  " Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND %1<=? AND %2>%3))")
+                       .arg(tz, jz, bill),
+                   { X, X });
 }
 
 SqlText BillPeriodConditions::measure(Measure m, const MonthPeriod &p) const

@@ -3,13 +3,14 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Money.h"
+#include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/MonthPeriod.h"
 
 namespace collection_rate {
 
 // The conditions that decide in which month a bill of the snapshot table counts as receivable,
-// collected or refunded. Month texts are bound values; month indexes are the client's own whole
-// numbers and stand in the text.
+// collected or refunded. Month texts are compared as texts with ZJ_CNY; month indexes are compared
+// through the snapshot's month-index columns. Both are bound values.
 class BillPeriodConditions
 {
 public:
@@ -42,29 +43,30 @@ public:
     db::SqlText afterYearHead(const MonthPeriod &p) const;
     db::SqlText beforeYearHead(const MonthPeriod &p) const;
 
-    // Date conditions for a month index.
-    QString collectedInMonth(int R) const;
-    QString refundedInMonth(int R) const;
-    QString collectedBefore(int R) const;
-    QString notRefundedBefore(int R) const;
-    QString collectedBy(int R) const;
-    QString notRefundedBy(int R) const;
-    QString unpaidAtStart(int S) const;
+    // Date conditions for a month index, on the snapshot's month-index columns, the index bound.
+    db::SqlText collectedInMonth(int R) const;
+    db::SqlText refundedInMonth(int R) const;
+    db::SqlText collectedBefore(int R) const;
+    db::SqlText notRefundedBefore(int R) const;
+    db::SqlText collectedBy(int R) const;
+    db::SqlText notRefundedBy(int R) const;
+    db::SqlText unpaidAtStart(int S) const;
     // Collected (refunded) within S..R, both included.
-    QString collectedSpan(int S, int R) const;
-    QString refundedSpan(int S, int R) const;
+    db::SqlText collectedSpan(int S, int R) const;
+    db::SqlText refundedSpan(int S, int R) const;
 
     // Validity: change date up to X, change date within J..R, early end for X.
-    QString changeUpTo(int X) const;
-    QString changeWithin(int J, int R) const;
-    QString earlyEnd(int X) const;
+    db::SqlText changeUpTo(int X) const;
+    db::SqlText changeWithin(int J, int R) const;
+    db::SqlText earlyEnd(int X) const;
 
     db::SqlText measure(Measure m, const MonthPeriod &p) const;
 
     const db::SqlDialect &dialect() const { return m_dialect; }
 
 private:
-    QString mi(const QString &col) const { return m_dialect.monthIndex(col); }
+    // The snapshot's month-index column of a bill column.
+    static QString mi(const QString &col);
 
     db::SqlDialect m_dialect;
     QString m_table;

@@ -1,5 +1,7 @@
 #include "reports/collection_rate/BillYearConditions.h"
 
+#include "reports/collection_rate/BillSnapshot.h"
+
 namespace collection_rate {
 
 using db::SqlText;
@@ -11,9 +13,7 @@ BillYearConditions::BillYearConditions(const db::SqlDialect &dialect)
 
 QString BillYearConditions::monthIndexOf(const QString &column) const
 {
-    if (column.compare(QLatin1String("ZJ_CNY"), Qt::CaseInsensitive) == 0)
-        return m_dialect.billMonthIndex(column);
-    return m_dialect.monthIndex(column);
+    return BillSnapshot::monthIndexColumn(column);
 }
 
 QString BillYearConditions::yearOf(const QString &column) const

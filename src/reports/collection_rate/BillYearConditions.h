@@ -43,7 +43,7 @@ public:
     QString yearAfterBillYear(const QString &column) const;
     QString billYearBefore(const QString &column) const;
 
-    // The month-index column (or expression) of a bill column.
+    // The snapshot's month-index column of a bill column.
     QString monthIndexOf(const QString &column) const;
 
 private:

@@ -46,8 +46,7 @@ double OfficeBarLeft(const TwipsLine &xAxis, int i, double width)
 
 double ComparisonBarHeight(float rate, int tenPercentHeight)
 {
-    const double h = double(rate) / 10 * tenPercentHeight;
-    return h < 0 ? 0 : h;
+    return LayoutBarHeight(plat::Money::fromDouble(double(rate)), tenPercentHeight);
 }
 
 OfficeBarPlacement PlaceOfficeBars(const TwipsLine &xAxis, int n, int i, float currentRate, float arrearsRate,

@@ -15,6 +15,7 @@
 #include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
+#include "platform/ui/RunGuard.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
@@ -24,7 +25,6 @@
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/PeriodTexts.h"
-#include "reports/collection_rate/RunGuard.h"
 #include "services/TreeSelection.h"
 
 #include <QFrame>
@@ -628,7 +628,7 @@ void ComparisonWindow::RunRateComparison()
     const QPointer<QWidget> self(this);
     {
         const QList<QWidget *> own = runConditionControls();
-        const RunGuard guard(this, m_running,
+        const plat::RunGuard guard(this, m_running,
             { Command2, Option1[0], Option1[1], Text1, Text3, TreeView1, Check1, own.value(0), own.value(1),
                 own.value(2), own.value(3) });
         resetChart();

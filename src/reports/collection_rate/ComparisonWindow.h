@@ -7,6 +7,7 @@
 #include "reports/collection_rate/ComparisonChartLayout.h"
 #include "reports/collection_rate/ComparisonFigures.h"
 #include "reports/collection_rate/ConditionLists.h"
+#include "services/DepartmentOffices.h"
 
 #include <QList>
 #include <QStringList>

@@ -17,6 +17,7 @@
 #include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
+#include "platform/ui/RunGuard.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
@@ -25,12 +26,13 @@
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ArrearsQueries.h"
 #include "reports/collection_rate/BillPeriodConditions.h"
+#include "reports/collection_rate/ChartCaptionFont.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/ResidentialRuns.h"
-#include "reports/collection_rate/RunGuard.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
+#include "services/DepartmentOffices.h"
 #include "services/TreeSelection.h"
 
 #include <QFrame>
@@ -152,6 +154,8 @@ Frm小区收缴率::Frm小区收缴率(QWidget *parent)
 }
 
 Frm小区收缴率::~Frm小区收缴率() = default;
+
+QSizeF Frm小区收缴率::designSize() { return QSizeF(DesignWidth, DesignHeight); }
 
 void Frm小区收缴率::buildQueryPanel()
 {
@@ -283,10 +287,12 @@ void Frm小区收缴率::buildChart()
         Line3.setElement(i, line);
     }
 
+    const QFont captions = ChartCaptionFont(font());
     const QStringList scale = { "100%", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0" };
     for (int i = 1; i <= 23; ++i) {
         const QString text = i <= 11 ? scale[i - 1] : QStringLiteral("%1月").arg(i - 11);
         auto *label = new QLabel(text, Frame1);
+        label->setFont(captions);
         Label4.setElement(i, label);
         autoSize(label);
         if (i <= 11) {
@@ -309,6 +315,7 @@ void Frm小区收缴率::buildChart()
         bars(s + 1).setElement(0, bar);
 
         auto *value = new QLabel(Frame1);
+        value->setFont(captions);
         value->setAlignment(Qt::AlignCenter);
         place(value, 845 + 180 * s, 4615, 240, 195);
         value->hide();
@@ -597,6 +604,10 @@ void Frm小区收缴率::LayoutRateChart()
     in.queryPanelRight = TwipsPlacer::left(Picture7) + TwipsPlacer::width(Picture7);
     in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
     in.rates = { m_figures.BarRates1, m_figures.BarRates2, m_figures.BarRates3 };
+    for (int s = 0; s < 3; ++s) {
+        for (int k = 0; k < 12; ++k)
+            in.drawn[size_t(s)][size_t(k)] = !bars(s + 1)[k]->isHidden();
+    }
     applyGeometry(collection_rate::LayoutRateChart(in, currentGeometry()));
 }
 
@@ -679,7 +690,7 @@ void Frm小区收缴率::Command2_Click()
     if (m_running)
         return;
     const QPointer<QWidget> self(this);
-    const RunGuard guard(
+    const plat::RunGuard guard(
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     plat::DoEvents();
     if (!self)
@@ -709,7 +720,7 @@ void Frm小区收缴率::统计非旧欠()
     if (m_running)
         return;
     const QPointer<QWidget> self(this);
-    const RunGuard guard(
+    const plat::RunGuard guard(
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     runCurrent(readInputs());
     if (self)
@@ -721,7 +732,7 @@ void Frm小区收缴率::统计旧欠()
     if (m_running)
         return;
     const QPointer<QWidget> self(this);
-    const RunGuard guard(
+    const plat::RunGuard guard(
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     runArrears(readInputs());
     if (self)

@@ -9,6 +9,7 @@
 #include "reports/collection_rate/ResidentialRuns.h"
 
 #include <QPointer>
+#include <QSizeF>
 #include <QStringList>
 
 #include <array>
@@ -51,6 +52,9 @@ public:
     // Fits every column of the grid to its widest text measured with the window's font, + 250.
     void SJLGridFit(plat::GridStore &grid, const QWidget &window);
     static void SJLGridFit(plat::GridStore &grid, const plat::TextMeasurer &window);
+
+    // The window's inner size at design, in twips.
+    static QSizeF designSize();
 
     bool isRunning() const { return m_running; }
     const collection_rate::BarFigures &figures() const { return m_figures; }

@@ -26,6 +26,12 @@ collection_rate::ComparisonDesign Frm小区收缴率比较::design()
     return d;
 }
 
+QSizeF Frm小区收缴率比较::designSize()
+{
+    const ComparisonDesign d = design();
+    return QSizeF(d.clientWidth, d.clientHeight);
+}
+
 Frm小区收缴率比较::Frm小区收缴率比较(QWidget *parent)
     : ComparisonWindow(design(), parent)
 {

@@ -2,6 +2,7 @@
 
 #include "reports/collection_rate/ComparisonWindow.h"
 
+#include <QSizeF>
 #include <QStringList>
 
 class QLabel;
@@ -20,6 +21,8 @@ public:
     ~Frm小区收缴率比较() override;
 
     static collection_rate::ComparisonDesign design();
+    // The design client area in twips.
+    static QSizeF designSize();
 
 protected:
     void Form_Load() override;

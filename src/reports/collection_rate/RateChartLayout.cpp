@@ -64,9 +64,14 @@ RateChartGeometry LayoutRateChart(const RateChartInput &in, RateChartGeometry g)
     for (TwipsLine &line : g.gridLines)
         line.x2 = g.xAxis.x2 - 100;
 
-    // 8. Month captions along the axis, each after the previous one's width and the gap.
+    // 8. Month captions along the axis, each after the previous one's width and the gap. The gap leaves
+    // room for the captions' mean width, not the first one's: with the wider 10月 to 12月 the last slot
+    // would otherwise be pushed past the plot frame and its bars cut off.
     const double pitch = SlotPitch(g);
-    const int gap = plat::vb::cint(pitch - g.captions[G::FirstMonthCaption].width);
+    double captionWidths = 0;
+    for (int i = G::FirstMonthCaption; i < G::FirstMonthCaption + G::Months; ++i)
+        captionWidths += g.captions[i].width;
+    const int gap = plat::vb::cint(pitch - captionWidths / G::Months);
     for (int i = G::FirstMonthCaption + 1; i < G::FirstMonthCaption + G::Months; ++i)
         g.captions[i].left = g.captions[i - 1].left + g.captions[i - 1].width + gap;
 
@@ -101,9 +106,8 @@ RateChartGeometry LayoutRateChart(const RateChartInput &in, RateChartGeometry g)
         bar[2].left = bar[1].left + w - 12;
         for (int s = 0; s < G::Series; ++s) {
             TwipsRect &b = bar[size_t(s)];
-            if (b.height != 0) {
-                const double h = in.rates[size_t(s)][size_t(k + 1)].toDouble() / 10 * g.ChartUnit;
-                b.height = h < 0 ? 0 : h;
+            if (in.drawn[size_t(s)][size_t(k)]) {
+                b.height = LayoutBarHeight(in.rates[size_t(s)][size_t(k + 1)], g.ChartUnit);
                 b.top = g.xAxis.y1 - b.height;
             }
             g.bars[size_t(s)][size_t(k)] = b;
@@ -117,6 +121,12 @@ RateChartGeometry LayoutRateChart(const RateChartInput &in, RateChartGeometry g)
         g.captions[i].top = g.captions[i - 1].top + g.captions[i].height + step;
 
     return g;
+}
+
+double LayoutBarHeight(plat::Money rate, int chartUnit)
+{
+    const double h = rate.toDouble() / 10 * chartUnit;
+    return h < 0 ? 0 : h;
 }
 
 double RunBarHeight(plat::Money rate, int chartUnit)

@@ -37,6 +37,8 @@ struct RateChartInput
     double toggleStripRight = 0; // Picture6 Left + Width
     // BarRates1..3
     std::array<BarFigures::Months, 3> rates {};
+    // [series][month − 1]: the bar was drawn by a run (shown), whatever height it has now.
+    std::array<std::array<bool, 12>, 3> drawn {};
 };
 
 // Everything the residential window's chart layout places, as it stands before and after a layout.
@@ -68,9 +70,17 @@ struct RateChartGeometry
 
 // Lays out the panels and the chart for the window's size. Each assignment stands alone: a size
 // below zero is not applied and the element keeps its previous size, and later steps read what the
-// element then holds. Gap, ChartUnit and scale step are rounded half to even. Bars of height 0 keep
-// their height and top. Both modes give each month slot three bars side by side.
+// element then holds. Gap, ChartUnit and scale step are rounded half to even. Every drawn bar gets its
+// height again from its stored rate (LayoutBarHeight); a bar no run has drawn keeps its height and top.
+// Both modes give each month slot three bars side by side. The month captions are spaced by the slot
+// pitch less their mean width, so the twelve slots with their bars fill the axis whatever the wider
+// captions of 10月 to 12月 add.
 RateChartGeometry LayoutRateChart(const RateChartInput &input, RateChartGeometry geometry);
+
+// A drawn bar as a chart layout places it again: rate / 10 × ChartUnit from the rate the run stored,
+// 0 for a rate of 0 or below, no cap. Every layout recomputes it, so bars flattened while the window
+// was too low for its chart come back when it grows. Shared by the collection-rate charts.
+double LayoutBarHeight(plat::Money rate, int chartUnit);
 
 // The slot pitch of the month captions and the width of each of the three bars in it.
 double SlotPitch(const RateChartGeometry &g);

@@ -17,14 +17,18 @@ QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, Snapsho
                                .arg(d.quoteIdent(QStringLiteral("ix") + snapshot.name() + suffix), table, columns,
                                    where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     };
+    const auto mi = [](const char *column) { return BillSnapshot::monthIndexColumn(QLatin1String(column)); };
     if (use == SnapshotUse::CurrentCharges) {
-        // Every column, so a month range is read from the index alone.
-        return { index(
-            QStringLiteral("_cny"), QStringLiteral("ZJ_CNY,ZJ_JE,ZJ_skrq,ZJ_Tkrq,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq")) };
+        // Every column a sum reads, so a month range is read from the index alone.
+        return { index(QStringLiteral("_cny"),
+            QStringLiteral("ZJ_CNY,ZJ_JE,%1,%2,%3,%4,%5,%6,ZJ_skrq,ZJ_Tkrq,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq")
+                .arg(mi("ZJ_CNY"), mi("ZJ_SKRQ"), mi("ZJ_TKRQ"), mi("ZJ_BDRQ"), mi("ZJ_JZRQ"), mi("ZJ_TZRQ"))) };
     }
-    // The month indexes exactly as the sums write them, so the engine matches them.
-    return { index(QStringLiteral("_sk"), d.monthIndex(QStringLiteral("ZJ_SKRQ")) + QStringLiteral(",ZJ_CNY,ZJ_JE")),
-        index(QStringLiteral("_tk"), d.monthIndex(QStringLiteral("ZJ_TKRQ")) + QStringLiteral(",ZJ_CNY,ZJ_JE"),
+    // Collected (refunded) bills only: the spans test the date for NULL in these words, so the engine
+    // takes the smaller index; the date itself is in it so the index covers the sum.
+    return { index(QStringLiteral("_sk"), mi("ZJ_SKRQ") + QStringLiteral(",ZJ_CNY,ZJ_JE,ZJ_skrq"),
+                 QStringLiteral("ZJ_skrq IS NOT NULL")),
+        index(QStringLiteral("_tk"), mi("ZJ_TKRQ") + QStringLiteral(",ZJ_CNY,ZJ_JE,ZJ_Tkrq"),
             QStringLiteral("ZJ_Tkrq IS NOT NULL")) };
 }
 

@@ -1,3 +1,4 @@
+#include "Prerequisite.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Query.h"
@@ -168,8 +169,7 @@ void ConnectionTest::valuesCannotAlterTheConnectionString()
 
 void ConnectionTest::odbcPathRunsQueries()
 {
-    if (!haveOdbcSqlite())
-        QSKIP("SQLite ODBC driver not installed");
+    ORV_REQUIRE_PREREQUISITE(haveOdbcSqlite(), "the SQLite ODBC driver (libsqliteodbc)");
     const QString file = m_dir.filePath(QStringLiteral("odbc's.sqlite"));
     makeDatabase(file, QStringLiteral("odbc"));
     db::ConnectionParams p;

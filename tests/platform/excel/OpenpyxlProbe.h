@@ -31,7 +31,7 @@ inline std::optional<QByteArray> run(const QStringList &args)
     return p.readAllStandardOutput();
 }
 
-// {"sheets": [...], "<sheet>": {"cells": {"A1": {value, type, format, size, h, v, border}}, "merges": [...],
+// {"sheets": [...], "active": the sheet it opens on, "<sheet>": {"cells": {"A1": {value, type, format, size, h, v, border}}, "merges": [...],
 // "widths": {"A": file width}}}
 inline QJsonObject read(const QString &path, const QStringList &sheets)
 {

@@ -109,6 +109,7 @@ private slots:
     void refusesLegacyAndDamagedFiles();
     void failedSaveLeavesOldFile();
     void dropsCalcChainWhenFormulaCleared();
+    void changedSheetLeavesNoStaleResult();
     void keepsTextsExactly_data();
     void keepsTextsExactly();
     void refusesBadRequests_data();
@@ -570,6 +571,58 @@ void TestWorkbook::dropsCalcChainWhenFormulaCleared()
                                          .value(QStringLiteral("cells"))
                                          .toObject();
     QCOMPARE(droppedCells.keys(), QStringList { QStringLiteral("A1") });
+}
+
+void TestWorkbook::changedSheetLeavesNoStaleResult()
+{
+    const QString path = file(QStringLiteral("results.xlsx"));
+    QVERIFY(runProbe({ QStringLiteral("results"), path }));
+    // Opening and saving without a change keeps every part.
+    const QByteArray workbookBefore = partOf(path, QStringLiteral("xl/workbook.xml"));
+    const QByteArray calcBefore = partOf(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    {
+        Workbook book = Workbook::openOrCreate(path);
+        QCOMPARE(book.sheet(0).text({ 1, 2 }), QStringLiteral("4"));
+        book.save();
+    }
+    QCOMPARE(partOf(path, QStringLiteral("xl/workbook.xml")), workbookBefore);
+    QCOMPARE(partOf(path, QStringLiteral("xl/worksheets/sheet1.xml")), calcBefore);
+
+    const QByteArray plainBefore = partOf(path, QStringLiteral("xl/worksheets/sheet2.xml"));
+    {
+        Workbook book = Workbook::openOrCreate(path);
+        Worksheet &out = book.sheet(2);
+        out.setNumber({ 1, 1 }, 5);
+        out.setFontSize(CellRange::rows(1, 3), 18);
+        book.save();
+    }
+    // Every formula stays as it was, without its result or the result's type.
+    const QByteArray calc = partOf(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY2(!calc.contains("</f><v>") && !calc.contains("/><v>") && !calc.contains("t=\"str\""), calc.constData());
+    for (const char *kept : { "<c r=\"A1\"><v>2</v></c>", "<f>Out!A1*2</f>", "<f>\"x\"&amp;A1</f>",
+             "<f t=\"shared\" ref=\"D1:D2\" si=\"0\">A1+1</f>", "<f t=\"shared\" si=\"0\"/>" })
+        QVERIFY2(calc.contains(kept), kept);
+    QCOMPARE(partOf(path, QStringLiteral("xl/worksheets/sheet2.xml")), plainBefore);
+    // A full computation is asked for, where the schema puts it: after the names, before the extensions.
+    const QByteArray workbook = partOf(path, QStringLiteral("xl/workbook.xml"));
+    const qsizetype names = workbook.indexOf("</definedNames>");
+    const qsizetype calcPr = workbook.indexOf("<calcPr fullCalcOnLoad=\"1\"/>");
+    const qsizetype ext = workbook.indexOf("<extLst>");
+    QVERIFY2(names >= 0 && names < calcPr && calcPr < ext, workbook.constData());
+
+    // The 18-point rows grow to hold the font; a fixed height and a taller one stay.
+    Workbook book = Workbook::openOrCreate(path);
+    QCOMPARE(book.sheet(2).rowHeight(1), 24.0);
+    QCOMPARE(book.sheet(2).rowHeight(2), 12.0);
+    QCOMPARE(book.sheet(2).rowHeight(3), 30.0);
+    const QJsonObject theirs = readWithOpenpyxl(path, { QStringLiteral("Calc"), QStringLiteral("Out") });
+    QCOMPARE(theirCell(OpenpyxlProbe::cells(theirs, QStringLiteral("Calc")), QStringLiteral("B1")),
+        QStringLiteral("B1==Out!A1*2|General|11|h1|v3|-"));
+    const QJsonObject heights
+        = theirs.value(QStringLiteral("Out")).toObject().value(QStringLiteral("heights")).toObject();
+    QCOMPARE(heights.value(QStringLiteral("1")).toDouble(), 24.0);
+    QCOMPARE(heights.value(QStringLiteral("2")).toDouble(), 12.0);
+    QCOMPARE(heights.value(QStringLiteral("3")).toDouble(), 30.0);
 }
 
 void TestWorkbook::keepsTextsExactly_data()

@@ -56,6 +56,9 @@ private slots:
     void scrolledOnUserAndCodeScrolls();
     void keyboardMovesCurrentCell();
     void mergedHeaderPaintsOnce();
+    void cutNumberShowsLeadingDigits_data();
+    void cutNumberShowsLeadingDigits();
+    void textRectOfCutCells();
     void focusLost();
     void fillGuardHidesWhileFilling();
 };
@@ -241,6 +244,72 @@ void TestGridWidget::mergedHeaderPaintsOnce()
     QCOMPARE(m, single->viewport()->grab().toImage().copy(header));
     QVERIFY(m != unmerged->viewport()->grab().toImage().copy(header));
     QCOMPARE(merged->store().mergedArea(0, 1), (GridArea { 0, 0, 0, 1 }));
+}
+
+// A right-aligned figure in a column cut by the grid's right edge: what shows of it is exactly what
+// shows of the same column in a grid wide enough to hold it, that is its leading digits.
+void TestGridWidget::cutNumberShowsLeadingDigits_data()
+{
+    QTest::addColumn<int>("fixedCols");
+    QTest::addColumn<int>("alignment");
+    QTest::addRow("right-aligned, frozen column beside") << 1 << align::RightCenter;
+    QTest::addRow("general number, no frozen column") << 0 << align::General;
+}
+
+void TestGridWidget::cutNumberShowsLeadingDigits()
+{
+    QFETCH(int, fixedCols);
+    QFETCH(int, alignment);
+    auto shape = [&](int width) {
+        auto w = makeGrid(3, 3, 1, fixedCols);
+        GridStore &g = w->store();
+        g.setColWidth(0, 600); // 40 px
+        g.setColWidth(1, 3000); // 200 px
+        g.setColWidth(2, 1500); // 100 px: 240 .. 340
+        g.setColAlignment(2, alignment);
+        for (int r = 1; r < 3; ++r)
+            g.setTextMatrix(r, 2, r == 1 ? QStringLiteral("171088.37") : QStringLiteral("254908.2"));
+        w->resize(width, 200);
+        return w;
+    };
+    auto cut = shape(300); // 60 of the column's 100 px show
+    auto whole = shape(400);
+    QVERIFY(cut->colIsVisible(2));
+    const QRect shown(240, 20, 60, 40);
+    const QImage cutImage = cut->viewport()->grab().toImage().copy(shown);
+    const QImage wholeImage = whole->viewport()->grab().toImage().copy(shown);
+    QCOMPARE(cutImage, wholeImage);
+    // and something of the figures shows there at all
+    int dark = 0;
+    for (int y = 0; y < cutImage.height(); ++y) {
+        for (int x = 0; x < cutImage.width(); ++x)
+            dark += qGray(cutImage.pixel(x, y)) < 128;
+    }
+    QVERIFY2(dark > 10, "no digits in the visible part of the cut column");
+}
+
+void TestGridWidget::textRectOfCutCells()
+{
+    auto w = makeGrid(4, 8); // 1 fixed row and column, columns 40 px, 300 px wide: column 7 is cut
+    GridStore &g = w->store();
+    for (int c = 1; c < 8; ++c)
+        g.setTextMatrix(0, c, QStringLiteral("头"));
+    g.setMergeCells(merge::Free);
+    g.setMergeRow(0, true);
+    // An ordinary cell cut by the right edge aligns in its whole rectangle.
+    const QRect cell = w->cellTextRect(2, 7);
+    QCOMPARE(cell.left(), 40 + 6 * 40 + 2);
+    QCOMPARE(cell.right(), 40 + 7 * 40 - 2 - 2);
+    QVERIFY(cell.right() >= w->viewport()->width());
+
+    // A merged header cut by the right edge: its text goes over the whole of the cells that show.
+    QCOMPARE(w->cellTextRect(0, 3), QRect(40, 0, 7 * 40, 20).adjusted(2, 1, -3, -2));
+    // Scrolled: the cells gone under the frozen column take no part; the text stays over the rest.
+    w->setLeftCol(2);
+    QCOMPARE(w->leftCol(), 2);
+    QCOMPARE(w->cellTextRect(0, 5), QRect(40, 0, 6 * 40, 20).adjusted(2, 1, -3, -2));
+    // A cell scrolled out of view has no text rectangle.
+    QVERIFY(w->cellTextRect(2, 1).isEmpty());
 }
 
 void TestGridWidget::focusLost()

@@ -1,3 +1,4 @@
+#include "Prerequisite.h"
 #include "platform/print/QPrinterSurface.h"
 #include "platform/print/RecordingSurface.h"
 #include "platform/ui/Fonts.h"
@@ -186,8 +187,7 @@ void TestPlatformPrint::nothingDrawnStartsNoJob()
 void TestPlatformPrint::pdfPlacesTextInTwipsWithChineseFont()
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    ORV_REQUIRE_PREREQUISITE(!pdftotext.isEmpty(), "pdftotext (poppler-utils)");
     QVERIFY(QFontDatabase::families().contains(plat::Fonts::family(QStringLiteral("宋体"))));
 
     QTemporaryDir dir;
@@ -219,8 +219,7 @@ void TestPlatformPrint::pdfPlacesTextInTwipsWithChineseFont()
 void TestPlatformPrint::pdfCountsPages()
 {
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    if (pdfinfo.isEmpty())
-        QSKIP("pdfinfo (poppler-utils) is not installed");
+    ORV_REQUIRE_PREREQUISITE(!pdfinfo.isEmpty(), "pdfinfo (poppler-utils)");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("p.pdf"));
     auto pdf = plat::QPrinterSurface::pdf(file);

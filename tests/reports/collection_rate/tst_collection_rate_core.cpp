@@ -43,6 +43,30 @@ INSERT INTO bills VALUES
  (524288, '202401', NULL,         NULL,         NULL,         '2023-11-01', '2023-12-01')   -- ended before the bill
 )";
 
+// The fixture's bills as a window copies them into its snapshot.
+collection_rate::BillSource fixtureSource(const QString &table)
+{
+    return { QStringLiteral("ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq"), table, db::SqlText() };
+}
+
+// Bills whose dates the stored month indexes can get wrong: no date, a text that is no date, a time of
+// day, the turn of the year. Amounts are distinct powers of two, as above.
+const char *const EdgeFixture = R"(
+CREATE TABLE edge_bills (ZJ_JE NUMERIC, ZJ_CNY TEXT, ZJ_skrq TEXT, ZJ_Tkrq TEXT, ZJ_BDRQ TEXT, ZJ_Jzrq TEXT, ZJ_Tzrq TEXT);
+INSERT INTO edge_bills VALUES
+ (1,     '202312', '2023-12-31 23:59:59', NULL,         NULL,         NULL,         NULL),
+ (2,     '202401', '2024-01-01T00:00:00', NULL,         NULL,         NULL,         NULL),
+ (4,     '202312', '2023-11-30', '2024/01/05',          NULL,         NULL,         NULL),
+ (8,     '202312', 'never',      NULL,         '2023-12-01 08:00:00.000', NULL, NULL),
+ (16,    '202312', NULL,         NULL,         '12/01/2023', NULL,         NULL),
+ (32,    '202312', NULL,         NULL,         NULL,         '2024-01-01', '2023-12-05 17:30'),
+ (64,    '202401', NULL,         NULL,         NULL,         '2024-01-01', '2023-12-05'),
+ (128,   '202312', NULL,         NULL,         NULL,         '',           '2023-12-05'),
+ (256,   '202311', '',           '',           NULL,         NULL,         NULL),
+ (512,   '202401', '2023-12-15', '2024-01-31 12:00:00', NULL, NULL,        NULL),
+ (1024,  '202212', NULL,         NULL,         '2023-01-01 00:00:01', NULL, NULL)
+)";
+
 QString stripComments(const QString &script)
 {
     QStringList lines;
@@ -94,13 +118,17 @@ private slots:
     void measures();
     void monthTextsAreBoundValues();
     void yearThatIsNoNumberFailsBeforeQuerying();
-    void sqlServerMonthIndexUsesDatepart();
+    void sumsCompareStoredMonthIndexes();
+    void storedMonthIndexes_data();
+    void storedMonthIndexes();
+    void storedIndexesCountTheSameBills_data();
+    void storedIndexesCountTheSameBills();
+    void edgeBillsCountAsTheirDatesSay_data();
+    void edgeBillsCountAsTheirDatesSay();
     void snapshotsOfTwoWindowsDoNotInterfere();
     void snapshotStatementsPerEdition_data();
     void snapshotStatementsPerEdition();
     void snapshotRunsOneShapeOnSqlite();
-    void departmentOffices_data();
-    void departmentOffices();
     void propertyTypesAndChargeItems();
     void codeListFromChosenItems();
 
@@ -113,6 +141,7 @@ void CollectionRateCoreTest::initTestCase()
     QVERIFY2(m_db.isValid(), qPrintable(m_db.lastError()));
     QVERIFY2(m_db.exec(stripComments(QString::fromUtf8(BillFixture))), qPrintable(m_db.lastError()));
     QVERIFY2(m_db.exec(QString::fromUtf8(OfficeFixture)), qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.exec(QString::fromUtf8(EdgeFixture)), qPrintable(m_db.lastError()));
     QVERIFY(m_db.openAsDbConnection());
 }
 
@@ -160,9 +189,12 @@ void CollectionRateCoreTest::measures()
     QFETCH(int, measure);
     QFETCH(int, month);
     QFETCH(int, expected);
-    const BillPeriodConditions c(db::DbConnection().dialect(), QStringLiteral("bills"));
+    const collection_rate::BillSnapshot snapshot;
+    snapshot.fill(fixtureSource(QStringLiteral("bills")));
+    const BillPeriodConditions c(db::DbConnection().dialect(), snapshot.ref());
     const plat::Money sum = collection_rate::SumBillAmount(c.measure(Measure(measure), MonthPeriod { "2024", month }));
     QCOMPARE(sum, plat::Money::fromInt(expected));
+    snapshot.DropBillSnapshot();
 }
 
 void CollectionRateCoreTest::monthTextsAreBoundValues()
@@ -170,12 +202,12 @@ void CollectionRateCoreTest::monthTextsAreBoundValues()
     const BillPeriodConditions c(db::DbConnection().dialect(), QStringLiteral("bills"));
     const MonthPeriod may { "2024", 5 };
     const db::SqlText q = c.measure(Measure::CumulativeReceivable, may);
-    QCOMPARE(q.params, QVariantList({ "202401", "202405" }));
-    QVERIFY(q.sql.contains(QStringLiteral("Between 24289 AND 24293")));
+    QCOMPARE(q.params, QVariantList({ "202401", "202405", 24289, 24293, 24293, 24293 }));
+    QVERIFY(q.sql.contains(QStringLiteral("MI_BDRQ Between ? AND ?")));
     QVERIFY(!q.sql.contains(QStringLiteral("2024")));
-    QCOMPARE(c.measure(Measure::RefundsOfYearInMonth, may).params, QVariantList({ "2024" }));
-    QCOMPARE(c.measure(Measure::OutstandingAtYearStart, may).params, QVariantList({ "202401" }));
-    QCOMPARE(c.measure(Measure::ReceivableInMonth, may).params, QVariantList({ "202405" }));
+    QCOMPARE(c.measure(Measure::RefundsOfYearInMonth, may).params, QVariantList({ "2024", 24293 }));
+    QCOMPARE(c.measure(Measure::OutstandingAtYearStart, may).params, QVariantList({ "202401", 24289, 24289, 24289, 24289 }));
+    QCOMPARE(c.measure(Measure::ReceivableInMonth, may).params, QVariantList({ "202405", 24293, 24293, 24293 }));
     QCOMPARE(may.R(), 2024 * 12 + 5);
     QCOMPARE(may.J(), 2024 * 12 + 1);
 }
@@ -196,14 +228,141 @@ void CollectionRateCoreTest::yearThatIsNoNumberFailsBeforeQuerying()
                              collection_rate::SumBillAmount(c.measure(Measure::ReceivableInMonth, MonthPeriod { "2024", 1 })));
 }
 
-void CollectionRateCoreTest::sqlServerMonthIndexUsesDatepart()
+void CollectionRateCoreTest::sumsCompareStoredMonthIndexes()
 {
+    // The sums send no date function: they compare the snapshot's stored indexes with bound numbers.
     const BillPeriodConditions c(db::SqlDialect(db::SqlDialect::Kind::SqlServer2000), QStringLiteral("[#DanJu_7_1]"));
     const db::SqlText q = c.measure(Measure::CollectedInMonth, MonthPeriod { "2024", 3 });
     QCOMPARE(q.sql, QStringLiteral("SELECT Sum(ZJ_JE) AS JE FROM [#DanJu_7_1] Where ZJ_CNY =? AND (ZJ_skrq) Is Not null AND "
-                                   "(DATEPART(yyyy,ZJ_SKRQ)*12 + DATEPART(mm,ZJ_SKRQ))=24291"));
-    QVERIFY(!c.measure(Measure::CumulativeReceivable, MonthPeriod { "2024", 3 }).sql.contains(QStringLiteral("datename"),
-                                                                                              Qt::CaseInsensitive));
+                                   "MI_SKRQ=?"));
+    QCOMPARE(q.params, QVariantList({ "202403", 24291 }));
+    QCOMPARE(c.measure(Measure::ReceivableInMonth, MonthPeriod { "2024", 3 }).sql,
+             QStringLiteral("SELECT Sum(ZJ_JE) AS JE FROM [#DanJu_7_1] Where ZJ_CNY =? AND ((ZJ_BDRQ) Is Null OR ((ZJ_BDRQ) Is Not "
+                            "Null AND MI_BDRQ<=?)) AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not Null AND "
+                            "(ZJ_Tzrq) Is Not Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND "
+                            "MI_TZRQ<=? AND MI_JZRQ>MI_CNY))"));
+    for (int m = int(Measure::ReceivableInMonth); m <= int(Measure::ArrearsRefundedInMonth); ++m) {
+        const QString sql = c.measure(Measure(m), MonthPeriod { "2024", 3 }).sql;
+        QVERIFY2(!sql.contains(QStringLiteral("DATEPART")) && !sql.contains(QStringLiteral("Left(")), qPrintable(sql));
+    }
+}
+
+void CollectionRateCoreTest::storedMonthIndexes_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("amount"); // the edge bill
+    QTest::addColumn<QVariant>("index");
+    const QVariant none;
+    QTest::addRow("last second of the year") << "ZJ_SKRQ" << 1 << QVariant(2023 * 12 + 12);
+    QTest::addRow("first instant of the year, with T") << "ZJ_SKRQ" << 2 << QVariant(2024 * 12 + 1);
+    QTest::addRow("bill month at the turn of the year") << "ZJ_CNY" << 1 << QVariant(2023 * 12 + 12);
+    QTest::addRow("bill month January") << "ZJ_CNY" << 2 << QVariant(2024 * 12 + 1);
+    QTest::addRow("no date") << "ZJ_TKRQ" << 1 << none;
+    QTest::addRow("slashes are no date") << "ZJ_TKRQ" << 4 << none;
+    QTest::addRow("a word is no date") << "ZJ_SKRQ" << 8 << none;
+    QTest::addRow("month first is no date") << "ZJ_BDRQ" << 16 << none;
+    QTest::addRow("empty text is no date") << "ZJ_SKRQ" << 256 << none;
+    QTest::addRow("milliseconds") << "ZJ_BDRQ" << 8 << QVariant(2023 * 12 + 12);
+    QTest::addRow("minutes only") << "ZJ_TZRQ" << 32 << QVariant(2023 * 12 + 12);
+    QTest::addRow("early end") << "ZJ_JZRQ" << 32 << QVariant(2024 * 12 + 1);
+    QTest::addRow("noon of the last day") << "ZJ_TKRQ" << 512 << QVariant(2024 * 12 + 1);
+}
+
+void CollectionRateCoreTest::storedMonthIndexes()
+{
+    QFETCH(QString, column);
+    QFETCH(int, amount);
+    QFETCH(QVariant, index);
+    const collection_rate::BillSnapshot snapshot;
+    snapshot.fill(fixtureSource(QStringLiteral("edge_bills")));
+    {
+        db::Query q(db::SqlText(QStringLiteral("SELECT %1 FROM %2 WHERE ZJ_JE = ?")
+                                    .arg(collection_rate::BillSnapshot::monthIndexColumn(column), snapshot.ref()),
+                                { amount }),
+                    QStringLiteral("index"));
+        QVERIFY(q.next());
+        if (index.isNull())
+            QVERIFY2(q.value(0).isNull(), qPrintable(q.value(0).toString()));
+        else
+            QCOMPARE(q.value(0).toInt(), index.toInt());
+    }
+    snapshot.DropBillSnapshot();
+}
+
+void CollectionRateCoreTest::storedIndexesCountTheSameBills_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addRow("edge bills") << "edge_bills";
+    QTest::addRow("pattern bills") << "bills";
+}
+
+void CollectionRateCoreTest::storedIndexesCountTheSameBills()
+{
+    // Every measure of every month around the fixtures' dates, summed over the snapshot's stored
+    // indexes, against the same conditions with each index worked out on the spot from its column.
+    QFETCH(QString, table);
+    const db::SqlDialect &d = db::DbConnection().dialect();
+    const collection_rate::BillSnapshot snapshot;
+    snapshot.fill(fixtureSource(table));
+    const BillPeriodConditions stored(d, snapshot.ref());
+    const BillPeriodConditions onTheSpot(d, table);
+    int nonZero = 0;
+    for (const QString &year : { QStringLiteral("2023"), QStringLiteral("2024") }) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int m = int(Measure::ReceivableInMonth); m <= int(Measure::ArrearsRefundedInMonth); ++m) {
+                const MonthPeriod period { year, month };
+                db::SqlText spot = onTheSpot.measure(Measure(m), period);
+                for (const char *c : { "ZJ_CNY", "ZJ_SKRQ", "ZJ_TKRQ", "ZJ_BDRQ", "ZJ_JZRQ", "ZJ_TZRQ" }) {
+                    const QString column = QLatin1String(c);
+                    const QString index = collection_rate::BillSnapshot::monthIndexColumn(column);
+                    spot.sql.replace(index, column == QLatin1String("ZJ_CNY") ? d.billMonthIndex(column) : d.monthIndex(column));
+                }
+                const plat::Money expected = collection_rate::SumBillAmount(spot);
+                QVERIFY2(collection_rate::SumBillAmount(stored.measure(Measure(m), period)) == expected,
+                         qPrintable(QStringLiteral("measure %1, %2-%3").arg(m).arg(year).arg(month)));
+                nonZero += expected.raw() != 0 ? 1 : 0;
+            }
+        }
+    }
+    QVERIFY(nonZero > 20);
+    snapshot.DropBillSnapshot();
+}
+
+void CollectionRateCoreTest::edgeBillsCountAsTheirDatesSay_data()
+{
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("expected");
+    // Worked out by hand from the edge bills.
+    QTest::addRow("collected Dec 2023: the last second counts, a word does not")
+        << int(Measure::CollectedInMonth) << "2023" << 12 << 1;
+    QTest::addRow("collected Jan 2024: the first instant") << int(Measure::CollectedInMonth) << "2024" << 1 << 2;
+    QTest::addRow("prepaid into Dec 2023: unreadable refund is neither none nor later")
+        << int(Measure::PrepaidTransferredIn) << "2023" << 12 << 0;
+    QTest::addRow("prepaid into Jan 2024: refunded in January still counts")
+        << int(Measure::PrepaidTransferredIn) << "2024" << 1 << 512;
+    QTest::addRow("receivable Dec 2023: unreadable change date and empty end date do not count, end in January does")
+        << int(Measure::ReceivableInMonth) << "2023" << 12 << (1 + 4 + 8 + 32);
+    QTest::addRow("receivable Jan 2024: ended from January on") << int(Measure::ReceivableInMonth) << "2024" << 1 << 2 + 512;
+    QTest::addRow("cumulative receivable Dec 2023: changed in January 2023, bill of 2022 is outside")
+        << int(Measure::CumulativeReceivable) << "2023" << 12 << (1 + 4 + 8 + 32 + 256);
+    QTest::addRow("outstanding at the start of 2024: a word or an empty text as collection date is not unpaid")
+        << int(Measure::OutstandingAtYearStart) << "2024" << 1 << (32 + 1024);
+}
+
+void CollectionRateCoreTest::edgeBillsCountAsTheirDatesSay()
+{
+    QFETCH(int, measure);
+    QFETCH(QString, year);
+    QFETCH(int, month);
+    QFETCH(int, expected);
+    const collection_rate::BillSnapshot snapshot;
+    snapshot.fill(fixtureSource(QStringLiteral("edge_bills")));
+    const BillPeriodConditions c(db::DbConnection().dialect(), snapshot.ref());
+    QCOMPARE(collection_rate::SumBillAmount(c.measure(Measure(measure), MonthPeriod { year, month })),
+             plat::Money::fromInt(expected));
+    snapshot.DropBillSnapshot();
 }
 
 void CollectionRateCoreTest::snapshotsOfTwoWindowsDoNotInterfere()
@@ -273,19 +432,28 @@ void CollectionRateCoreTest::snapshotStatementsPerEdition()
     db::DbConnection().setTrace(nullptr);
     QVERIFY(m_db.openAsDbConnection());
 
+    // Each row's month indexes, worked out once by the fill; the same text for both editions.
+    const QString monthIndexes = QStringLiteral(
+        ",(Left(ZJ_CNY, 4) * 12 + Right(ZJ_CNY, 2)) AS MI_CNY"
+        ",(DATEPART(yyyy,ZJ_SKRQ)*12 + DATEPART(mm,ZJ_SKRQ)) AS MI_SKRQ"
+        ",(DATEPART(yyyy,ZJ_TKRQ)*12 + DATEPART(mm,ZJ_TKRQ)) AS MI_TKRQ"
+        ",(DATEPART(yyyy,ZJ_BDRQ)*12 + DATEPART(mm,ZJ_BDRQ)) AS MI_BDRQ"
+        ",(DATEPART(yyyy,ZJ_JZRQ)*12 + DATEPART(mm,ZJ_JZRQ)) AS MI_JZRQ"
+        ",(DATEPART(yyyy,ZJ_TZRQ)*12 + DATEPART(mm,ZJ_TZRQ)) AS MI_TZRQ");
     QCOMPARE(trace.size(), 3 + 8 + 1);
     QCOMPARE(trace[0], (db::SentStatement { Path::Direct, drop.arg(name), {} }));
     QCOMPARE(trace[1],
              (db::SentStatement { Path::Direct,
-                                  QStringLiteral("select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq into [#%1] from "
-                                                 "单据视图 Where 1 = 0")
-                                      .arg(name),
+                                  QStringLiteral("select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq") + monthIndexes
+                                      + QStringLiteral(" into [#%1] from 单据视图 Where 1 = 0").arg(name),
                                   {} }));
     QCOMPARE(trace[2],
              (db::SentStatement { Path::Prepared,
-                                  QStringLiteral("INSERT INTO [#%1] select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq "
-                                                 "from 单据视图 Where 管理处 in (?,?) and fwxz_dh in (?)  and zj_lx in (?,?)")
-                                      .arg(name),
+                                  QStringLiteral("INSERT INTO [#%1] select ZJ_JE,ZJ_CNY,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq,ZJ_skrq,ZJ_Tkrq")
+                                          .arg(name)
+                                      + monthIndexes
+                                      + QStringLiteral(" from 单据视图 Where 管理处 in (?,?) and fwxz_dh in (?)  and zj_lx in "
+                                                       "(?,?)"),
                                   { "01", "03", "02", "B1", "x' or 1=1 --" } }));
     for (int i = 3; i < 11; ++i) {
         QCOMPARE(trace[i].path, Path::Prepared);
@@ -315,31 +483,6 @@ void CollectionRateCoreTest::snapshotRunsOneShapeOnSqlite()
     QVERIFY(trace[2].sql.startsWith(QStringLiteral("INSERT INTO ")));
     QCOMPARE(db::sumMoney(db::SqlText("SELECT Sum(ZJ_JE) AS JE FROM " + s.ref()), "sum"), plat::Money::fromInt(4100));
     s.DropBillSnapshot();
-}
-
-void CollectionRateCoreTest::departmentOffices_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("department");
-    QTest::addColumn<bool>("widened");
-    QTest::addColumn<QStringList>("items");
-    QTest::addRow("department: by length then code, ended link left out")
-        << 0 << "D1" << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
-    QTest::addRow("department code with trailing blanks") << 0 << "D1  " << false << QStringList { "1 ", "2 二号小区", "10 十号小区" };
-    QTest::addRow("widened: every residential office by code text") << 0 << "D2" << true
-                                                                    << QStringList { "1 ", "10 十号小区", "2 二号小区", "3 三号小区" };
-    QTest::addRow("only ended links") << 0 << "D2" << false << QStringList {};
-    QTest::addRow("commercial") << 1 << "D1" << false << QStringList { "C1 商业广场" };
-    QTest::addRow("quote in the department code is data") << 0 << "D1' or '1'='1" << false << QStringList {};
-}
-
-void CollectionRateCoreTest::departmentOffices()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, department);
-    QFETCH(bool, widened);
-    QFETCH(QStringList, items);
-    QCOMPARE(collection_rate::LoadDepartmentOffices(collection_rate::OfficeKind(kind), department, widened), items);
 }
 
 void CollectionRateCoreTest::propertyTypesAndChargeItems()

@@ -130,12 +130,12 @@ void ComparisonChartTest::ratesCaptionsAndHeights_data()
     QTest::addColumn<Money>("K");
     QTest::addColumn<Money>("P");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<double>("height"); // with TenPercentHeight 400
+    QTest::addColumn<double>("height"); // with TenPercentHeight 400, the rate taken to four decimals
     QTest::addColumn<Money>("storedR");
-    QTest::addRow("87.6 percent") << m("1000") << m("876") << m("0") << "88" << 87.6f / 10.0 * 400 << m("1000");
+    QTest::addRow("87.6 percent") << m("1000") << m("876") << m("0") << "88" << 3504.0 << m("1000");
     QTest::addRow("base 0") << m("0") << m("50") << m("0") << "" << 0.0 << m("0");
     QTest::addRow("negative") << m("1000") << m("-46") << m("0") << "-5" << 0.0 << m("1000");
-    QTest::addRow("above 100, no cap") << m("100") << m("123.4") << m("0") << "123" << double(123.4f) / 10 * 400
+    QTest::addRow("above 100, no cap") << m("100") << m("123.4") << m("0") << "123" << 4936.0
                                       << m("100");
 }
 
@@ -295,7 +295,7 @@ void ComparisonChartTest::layoutPlacesTheLastRunsBars()
     QCOMPARE(g.arrearsBars[0].top, g.xAxis.y1);
     QCOMPARE(g.currentBars[1].height, 0.0);
     QCOMPARE(g.currentBars[1].top, g.xAxis.y1);
-    QCOMPARE(g.arrearsBars[1].height, double(120.0f) / 10 * g.TenPercentHeight);
+    QCOMPARE(g.arrearsBars[1].height, 12.0 * g.TenPercentHeight);
     QCOMPARE(g.currentValues[1].top, g.xAxis.y1 - 200);
     QCOMPARE(g.arrearsValues[1].left, g.arrearsBars[1].left + 50);
     QCOMPARE(g.arrearsValues[1].width, w);

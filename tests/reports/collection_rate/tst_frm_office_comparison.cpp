@@ -15,6 +15,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
+#include "reports/collection_rate/ComparisonChartLayout.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
 
 #include <QApplication>
@@ -599,7 +600,7 @@ void FrmOfficeComparisonTest::ticksChangedAfterARunThenAResize()
     const int unit = m_window->state().TenPercentHeight;
     QVERIFY(unit > 0);
     const float rate = m_window->state().CurrentRate[1];
-    QCOMPARE(TwipsPlacer::height(label(w, "Shape1", 0)), double(rate) / 10 * unit);
+    QCOMPARE(TwipsPlacer::height(label(w, "Shape1", 0)), collection_rate::ComparisonBarHeight(rate, unit));
     QCOMPARE(TwipsPlacer::top(label(w, "Shape1", 0)) + TwipsPlacer::height(label(w, "Shape1", 0)), axis->y1());
 }
 

@@ -14,10 +14,12 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/ChartCaptionFont.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/Frm小区收缴率.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,10 @@ private slots:
     void popupShowsTheClickedBar();
     void legendFollowsMode();
     void toggleHidesQueryPanel();
+    void barsComeBackAfterATooLowWindow();
+    void chartCaptionsKeepTheDesignMeasures();
+    void twelveMonthTableScrollsItsLabelColumns();
+    void keyboardRunsAndKeepsTheFocus();
     void sjlGridFit();
     void closingDuringRunStopsItFirst();
     void windowDestroyedDuringRun();
@@ -570,6 +576,106 @@ void FrmResidentialRateTest::toggleHidesQueryPanel()
     QCOMPARE(toggle->text(), QStringLiteral("隐藏"));
     QCOMPARE(TwipsPlacer::left(chart), shownLeft);
     QCOMPARE(TwipsPlacer::width(chart), shownWidth);
+}
+
+void FrmResidentialRateTest::barsComeBackAfterATooLowWindow()
+{
+    Frm小区收缴率 *w = open();
+    run({ "01" }, "2023");
+    const int unit = w->chartUnit();
+    const QStringList series = { "Shape1", "Shape2", "Shape5" };
+    auto bar = [&](int s, int k) { return control<QLabel>(w, QStringLiteral("%1(%2)").arg(series[s]).arg(k)); };
+    const QSize size = w->size();
+    // Too low for its chart: the axis has no height left and every bar lies flat.
+    w->resize(size.width(), 200);
+    QVERIFY(w->chartUnit() <= 0);
+    for (int s = 0; s < 3; ++s) {
+        for (int k = 0; k < 12; ++k)
+            QCOMPARE(TwipsPlacer::height(bar(s, k)), 0.0);
+    }
+    // Back at its size, every bar stands at its stored rate again (as any layout places it, uncapped).
+    w->resize(size);
+    QCOMPARE(w->chartUnit(), unit);
+    const double axis = control<collection_rate::ChartLine>(w, "Line1")->y1();
+    for (int s = 0; s < 3; ++s) {
+        for (int k = 0; k < 12; ++k) {
+            const double h = collection_rate::LayoutBarHeight(w->figures().rates(s + 1)[size_t(k + 1)], unit);
+            QVERIFY(bar(s, k)->isVisibleTo(w));
+            QCOMPARE(TwipsPlacer::height(bar(s, k)), h);
+            QCOMPARE(TwipsPlacer::top(bar(s, k)), axis - h);
+        }
+    }
+    QCOMPARE(TwipsPlacer::height(bar(0, 0)), 66.875 / 10 * unit);
+    QCOMPARE(TwipsPlacer::height(bar(1, 0)), 191.875 / 10 * unit);
+}
+
+void FrmResidentialRateTest::chartCaptionsKeepTheDesignMeasures()
+{
+    // The month captions measure as in the design font, at the largest size that does.
+    const QFont windowFont = plat::Fonts::font(QStringLiteral("宋体"), 9);
+    const QFont captions = collection_rate::ChartCaptionFont(windowFont);
+    QCOMPARE(captions.family(), windowFont.family());
+    const plat::FontMeasurer m(captions);
+    QVERIFY(m.textWidth(QStringLiteral("1月")) <= 240);
+    QVERIFY(m.textWidth(QStringLiteral("10月")) <= 330);
+    QFont larger = captions;
+    larger.setPointSizeF(captions.pointSizeF() + 0.5);
+    const plat::FontMeasurer l(larger);
+    QVERIFY(l.textWidth(QStringLiteral("1月")) > 240 || l.textWidth(QStringLiteral("10月")) > 330);
+
+    // At the window's design size December's bars and captions end inside the plot frame.
+    Frm小区收缴率 *w = open();
+    run({}, "2023");
+    QCOMPARE(control<QLabel>(w, "Label4(12)")->font(), captions);
+    QCOMPARE(control<QLabel>(w, "Text5(11)")->font(), captions);
+    const double frame = TwipsPlacer::width(control<QWidget>(w, "Frame1"));
+    for (const char *name : { "Shape5(11)", "Text5(11)", "Label4(23)" }) {
+        const QLabel *l = control<QLabel>(w, name);
+        QVERIFY2(l->isVisibleTo(w), name);
+        QVERIFY2(TwipsPlacer::left(l) + TwipsPlacer::width(l) <= frame, name);
+    }
+}
+
+void FrmResidentialRateTest::twelveMonthTableScrollsItsLabelColumns()
+{
+    Frm小区收缴率 *w = open();
+    run({}, "2023");
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid2");
+    QCOMPARE(grid->store().fixedRows(), 0);
+    QCOMPARE(grid->store().fixedCols(), 0);
+    QVERIFY(grid->colIsVisible(0));
+    grid->setLeftCol(3);
+    QCOMPARE(grid->leftCol(), 3);
+    QVERIFY(!grid->colIsVisible(0));
+    QVERIFY(!grid->colIsVisible(1));
+    QVERIFY(grid->colIsVisible(3));
+}
+
+void FrmResidentialRateTest::keyboardRunsAndKeepsTheFocus()
+{
+    Frm小区收缴率 *w = open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    choose(control<plat::ListBox>(w, "List1"), {});
+    choose(control<plat::ListBox>(w, "List2"), {});
+    choose(control<plat::ListBox>(w, "List3"), {});
+    auto *year = control<QLineEdit>(w, "Text1");
+    auto *run = control<QPushButton>(w, "Command2");
+    year->setFocus();
+    year->setText(QStringLiteral("2023"));
+    // Enter in the year box moves on to 统计 and presses nothing.
+    QTest::keyClick(year, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), run);
+    QCOMPARE(status(w), QString());
+    // Enter on 统计 runs it; afterwards the focus is on 统计 again, not on 退出.
+    QTest::keyClick(run, Qt::Key_Return);
+    QCOMPARE(status(w), QStringLiteral("统计结束!"));
+    QCOMPARE(QApplication::focusWidget(), run);
+    // So a further Space runs again and does not close the window.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(m_window);
+    QVERIFY(w->isVisible());
+    QCOMPARE(status(w), QStringLiteral("统计结束!"));
 }
 
 void FrmResidentialRateTest::sjlGridFit()

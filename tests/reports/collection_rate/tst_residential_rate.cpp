@@ -81,6 +81,9 @@ private slots:
     void layoutKeepsSizesThatWouldBeNegative();
     void layoutHiddenQueryPanelWidensChart();
     void layoutReplacesOnlyDrawnBars();
+    void layoutBringsBarsBackAfterATooLowWindow();
+    void layoutKeepsTheLastSlotInsideThePlotFrame_data();
+    void layoutKeepsTheLastSlotInsideThePlotFrame();
     void runBarHeight_data();
     void runBarHeight();
     void valueCaptionsOverBars();
@@ -140,11 +143,11 @@ void ResidentialRateTest::layoutPlacesPanelsAndChart()
     QCOMPARE(g.ChartUnit, 372);
     QCOMPARE(g.gridLines[0], (TwipsLine { 585, 3768, 11020, 3768 }));
     QCOMPARE(g.gridLines[9], (TwipsLine { 585, 420, 11020, 420 }));
-    // Pitch 10535 / 12; gap = pitch − 240 = 637.9… → 638.
+    // Pitch 10535 / 12; gap = pitch − the mean caption width (9 × 240 + 3 × 330) / 12 = 615.4… → 615.
     QCOMPARE(g.captions[12].left, 855.0);
-    QCOMPARE(g.captions[13].left, 855.0 + 240 + 638);
-    QCOMPARE(g.captions[21].left, 855.0 + 9 * (240 + 638));
-    QCOMPARE(g.captions[22].left, 855.0 + 9 * (240 + 638) + 330 + 638);
+    QCOMPARE(g.captions[13].left, 855.0 + 240 + 615);
+    QCOMPARE(g.captions[21].left, 855.0 + 9 * (240 + 615));
+    QCOMPARE(g.captions[22].left, 855.0 + 9 * (240 + 615) + 330 + 615);
     QCOMPARE(g.captions[23].top, 4340.0);
     // Scale step = 372 − 180; each scale caption one tenth below the one above.
     QCOMPARE(g.captions[1].top, 360.0);
@@ -152,9 +155,9 @@ void ResidentialRateTest::layoutPlacesPanelsAndChart()
     QCOMPARE(g.captions[11].top, 360.0 + 10 * 372);
     // Three bars per slot, 2 and 12 twips overlapping.
     const double w = (10535.0 / 12) / 3 - 50;
-    QCOMPARE(g.bars[0][1].left, 855.0 + 878 - 10);
-    QCOMPARE(g.bars[1][1].left, 855.0 + 878 + w - 12);
-    QCOMPARE(g.bars[2][1].left, 855.0 + 878 + 2 * w - 24);
+    QCOMPARE(g.bars[0][1].left, 855.0 + 855 - 10);
+    QCOMPARE(g.bars[1][1].left, 855.0 + 855 + w - 12);
+    QCOMPARE(g.bars[2][1].left, 855.0 + 855 + 2 * w - 24);
     QCOMPARE(g.bars[2][1].width, w);
 }
 
@@ -219,11 +222,14 @@ void ResidentialRateTest::layoutReplacesOnlyDrawnBars()
     RateChartGeometry before = designGeometry();
     before.bars[0][0] = { 0, 4000, 100, 815 }; // drawn, 150 %
     before.bars[1][0] = { 0, 4700, 100, 115 }; // drawn, now below zero
-    before.bars[2][0] = { 0, 4815, 100, 0 }; // never drawn or a rate of 0
+    before.bars[2][0] = { 0, 4815, 100, 0 }; // never drawn
+    before.bars[0][1] = { 0, 4815, 100, 0 }; // drawn, height 0 while the window was too low
     RateChartInput in = input(15000, 12000);
     in.rates[0][1] = Money::fromInt(150);
     in.rates[1][1] = Money::fromInt(-5);
     in.rates[2][1] = Money::fromInt(80);
+    in.rates[0][2] = Money::fromInt(60);
+    in.drawn[0][0] = in.drawn[1][0] = in.drawn[0][1] = true;
     const RateChartGeometry g = LayoutRateChart(in, before);
     QCOMPARE(g.bars[0][0].height, 15.0 * 372);
     QCOMPARE(g.bars[0][0].top, 4140.0 - 15 * 372);
@@ -231,6 +237,8 @@ void ResidentialRateTest::layoutReplacesOnlyDrawnBars()
     QCOMPARE(g.bars[1][0].top, 4140.0);
     QCOMPARE(g.bars[2][0].height, 0.0);
     QCOMPARE(g.bars[2][0].top, 4815.0);
+    QCOMPARE(g.bars[0][1].height, 6.0 * 372);
+    QCOMPARE(g.bars[0][1].top, 4140.0 - 6 * 372);
     // Captions follow their bars by the layout's offsets, also over a bar of height 0.
     QCOMPARE(g.values[0][0].top, g.bars[0][0].top - 200);
     QCOMPARE(g.values[0][0].left, g.bars[0][0].left - 10);
@@ -238,6 +246,71 @@ void ResidentialRateTest::layoutReplacesOnlyDrawnBars()
     QCOMPARE(g.values[2][0].left, g.bars[2][0].left - 30);
     QCOMPARE(g.values[2][0].top, 4615.0);
     QCOMPARE(g.values[2][0].width, g.bars[2][0].width + 50);
+}
+
+void ResidentialRateTest::layoutBringsBarsBackAfterATooLowWindow()
+{
+    RateChartInput in = input(15000, 12000);
+    for (int s = 0; s < 3; ++s) {
+        for (int m = 1; m <= 12; ++m) {
+            in.rates[size_t(s)][size_t(m)] = Money::fromInt(40 + 5 * s + m);
+            in.drawn[size_t(s)][size_t(m - 1)] = true;
+        }
+    }
+    const RateChartGeometry shown = LayoutRateChart(in, designGeometry());
+    // So low that the axis lies above the plot frame's top: ten points are no height, every bar flat.
+    RateChartInput low = in;
+    low.scaleHeight = 3000;
+    const RateChartGeometry flat = LayoutRateChart(low, shown);
+    QVERIFY(flat.ChartUnit <= 0);
+    for (int s = 0; s < 3; ++s) {
+        for (int k = 0; k < 12; ++k)
+            QCOMPARE(flat.bars[size_t(s)][size_t(k)].height, 0.0);
+    }
+    // Made high again, every bar stands at its rate once more.
+    const RateChartGeometry back = LayoutRateChart(in, flat);
+    QCOMPARE(back.ChartUnit, 372);
+    for (int s = 0; s < 3; ++s) {
+        for (int k = 0; k < 12; ++k) {
+            const double rate = 40 + 5 * s + k + 1;
+            QCOMPARE(back.bars[size_t(s)][size_t(k)].height, rate / 10 * 372);
+            QCOMPARE(back.bars[size_t(s)][size_t(k)], shown.bars[size_t(s)][size_t(k)]);
+        }
+    }
+}
+
+void ResidentialRateTest::layoutKeepsTheLastSlotInsideThePlotFrame_data()
+{
+    QTest::addColumn<double>("scaleWidth");
+    QTest::addColumn<double>("narrow"); // caption width of 1月 .. 9月
+    QTest::addColumn<double>("wide"); // of 10月 .. 12月
+    QTest::addRow("design size, design font") << 14760.0 << 240.0 << 330.0;
+    QTest::addRow("design size, wider face") << 14760.0 << 285.0 << 375.0;
+    QTest::addRow("narrow window") << 11000.0 << 240.0 << 330.0;
+    QTest::addRow("wide window") << 24000.0 << 240.0 << 330.0;
+}
+
+void ResidentialRateTest::layoutKeepsTheLastSlotInsideThePlotFrame()
+{
+    QFETCH(double, scaleWidth);
+    QFETCH(double, narrow);
+    QFETCH(double, wide);
+    RateChartGeometry before = designGeometry();
+    for (int i = 12; i <= 23; ++i)
+        before.captions[size_t(i)].width = i < 21 ? narrow : wide;
+    const RateChartGeometry g = LayoutRateChart(input(scaleWidth, 11900), before);
+    // The slots follow one another without overlapping, and December's bars and captions end inside
+    // the plot frame, which cuts off whatever reaches past it.
+    for (int k = 0; k + 1 < 12; ++k) {
+        const TwipsRect &last = g.bars[2][size_t(k)];
+        QVERIFY2(last.left + last.width <= g.bars[0][size_t(k + 1)].left, qPrintable(QString::number(k + 1)));
+    }
+    for (int s = 0; s < 3; ++s) {
+        const TwipsRect &bar = g.bars[size_t(s)][11];
+        const TwipsRect &value = g.values[size_t(s)][11];
+        QVERIFY2(bar.left + bar.width <= g.plotFrame.width, qPrintable(QString::number(bar.left + bar.width)));
+        QVERIFY2(value.left + value.width <= g.plotFrame.width, qPrintable(QString::number(value.left + value.width)));
+    }
 }
 
 void ResidentialRateTest::runBarHeight_data()
@@ -500,13 +573,13 @@ void ResidentialRateTest::arrearsQueriesBindCodesAndMonthTexts()
     const ArrearsQueries q(bills, { "01", "x' or '1'='1" }, { "02" }, { "01" });
     const MonthPeriod may { "2024", 5 };
     const db::SqlText lastYear = q.query(ArrearsQueries::Sum::LastYearCollected, may);
-    QCOMPARE(lastYear.params, QVariantList({ "202401", "202212" }));
-    QVERIFY(lastYear.sql.contains(QStringLiteral("<=24293 AND ")));
-    QVERIFY(lastYear.sql.endsWith(QStringLiteral(">=24289")));
-    QCOMPARE(q.query(ArrearsQueries::Sum::OlderRefunded, may).params, QVariantList({ "202301" }));
+    QCOMPARE(lastYear.params, QVariantList({ "202401", "202212", 24293, 24289 }));
+    QVERIFY(lastYear.sql.endsWith(QStringLiteral(" AND MI_SKRQ<=? AND MI_SKRQ>=?")));
+    QCOMPARE(q.query(ArrearsQueries::Sum::OlderRefunded, may).params, QVariantList({ "202301", 24293, 24289 }));
     const db::SqlText receipts = q.query(ArrearsQueries::Sum::OpeningReceiptsBefore, may);
-    QCOMPARE(receipts.params, QVariantList({ "02", "01", "x' or '1'='1", "01" }));
-    QVERIFY(receipts.sql.endsWith(QStringLiteral("<24289")));
+    QCOMPARE(receipts.params, QVariantList({ "02", "01", "x' or '1'='1", "01", 24289 }));
+    QVERIFY(receipts.sql.endsWith(QStringLiteral("<?")));
+    QVERIFY(!receipts.sql.contains(QStringLiteral("24289")));
     QVERIFY(!receipts.sql.contains(QStringLiteral("'01'")));
     QCOMPARE(q.query(ArrearsQueries::Sum::OpeningBalances, may).params.size(), 4);
     try {
@@ -625,13 +698,13 @@ void ResidentialRateTest::snapshotIndexesServeTheSums()
         : sum == QLatin1String("cumulative") ? bills.measure(BillPeriodConditions::Measure::CumulativeCollected, march)
         : sum == QLatin1String("collected")  ? queries.query(ArrearsQueries::Sum::LastYearCollected, march)
                                              : queries.query(ArrearsQueries::Sum::OlderRefunded, march);
-    // The engine reads the sum from the run's index; an expression written otherwise would not match.
+    // The engine reads the sum from the run's index alone.
     db::Query plan(
         db::SqlText(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.params), QStringLiteral("plan"));
     QStringList details;
     while (plan.next())
         details << plan.text(QStringLiteral("detail"));
-    QVERIFY2(details.join(QLatin1Char(' ')).contains(QStringLiteral("ix") + snapshot.name() + index),
+    QVERIFY2(details.join(QLatin1Char(' ')).contains(QStringLiteral("COVERING INDEX ix") + snapshot.name() + index),
         qPrintable(details.join(QLatin1Char('\n'))));
     snapshot.DropBillSnapshot();
 }

@@ -287,7 +287,11 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
             address.road = roads[office];
             address.lane = QString::number(100 + 10 * b);
             address.number = QString::number(b + 1);
-            const int building = builder.building(office, QString::number(b + 1), address, plan.from, plan.until);
+            // Office 21's current buildings include numbers 9 and 10, which sort by length.
+            QString label = QString::number(b + 1);
+            if (code == QLatin1String("21") && b >= 5)
+                label = QString::number(b + 4);
+            const int building = builder.building(office, label, address, plan.from, plan.until);
             for (int floor = 1; floor <= plan.floors; ++floor) {
                 // The ground floor of the first building of 21 has more units than the board has
                 // columns, so it wraps.
@@ -312,6 +316,22 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
                 }
             }
         }
+    }
+
+    // A unit of office 21 whose floor area was never recorded, dated so no lease takes it.
+    {
+        const int office21 = context.officeIndex(QStringLiteral("21"));
+        int third = -1;
+        for (int b = 0, seen = 0; b < static_cast<int>(context.buildings.size()); ++b) {
+            if (context.buildings[b].office == office21 && seen++ == 2)
+                third = b;
+        }
+        Builder::UnitLayout unit;
+        unit.room = QStringLiteral("100");
+        unit.floor = QStringLiteral("1");
+        unit.from = builtLongAgo;
+        const int index = builder.unit(third, unit);
+        context.units[index].nature = natures[office21];
     }
 
     // Letting status of the commercial units: mostly rentable, a few reserved or in own use,

@@ -6,11 +6,13 @@
 
 #include <initializer_list>
 
-namespace collection_rate {
+namespace plat {
 
 // A run in progress in a window that lets the message loop run: the run's button and conditions are
-// disabled and the window's running flag is set until the guard ends, on every path out. The window
-// may go away under a run; the guard then touches nothing of it.
+// disabled and the window's running flag is set until the guard ends, on every path out. Disabling the
+// focused button moves the focus on; when the run ends the focus goes back to the control that had it,
+// so the next key press lands where the user left it (a second Enter runs again, it does not reach the
+// next button). The window may go away under a run; the guard then touches nothing of it.
 class RunGuard
 {
 public:
@@ -23,6 +25,7 @@ private:
     QPointer<QWidget> m_window;
     bool &m_running;
     QList<QPointer<QWidget>> m_disabled;
+    QPointer<QWidget> m_focus;
 };
 
-} // namespace collection_rate
+} // namespace plat

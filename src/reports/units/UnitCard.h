@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlText.h"
+#include "reports/units/UnitRecords.h"
+
+#include <QDate>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace units {
+
+// The letting state the card shows for a unit.
+QString unitState(const UnitCell &u);
+
+// Where the card goes beside the marker, in the window's twips: right of the marker, or left of it
+// when it would pass the window's right edge; level with the marker, or with its bottom 800 twips
+// below the marker's bottom when it would pass the window's lower edge.
+QPointF cardPosition(const QRectF &marker, const QSizeF &card, const QSizeF &window);
+
+// The contract covering the unit today or later, first by the cover's start.
+struct CardContract
+{
+    bool found = false;
+    QString number;
+    QString name;
+    QString dates; // "YYYY-MM-DD至YYYY-MM-DD", a null date adding nothing
+    QString remark;
+};
+
+db::SqlText cardContractQuery(const db::SqlDialect &d, qint32 unitId, const QDate &today);
+db::SqlText chargeStandardsQuery(const db::SqlDialect &d, const QString &contractNumber);
+
+// Both read DbConnection and throw on a failure.
+CardContract loadCardContract(qint32 unitId, const QDate &today);
+// Rows of the charge grid: item, period, unit price, fixed amount, as the database gives them;
+// standards without a fixed amount (null or 0) are left out.
+std::vector<QStringList> loadChargeStandards(const QString &contractNumber);
+
+} // namespace units

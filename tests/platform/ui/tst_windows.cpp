@@ -1,0 +1,258 @@
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/EnterAsTab.h"
+#include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/ReportWindow.h"
+#include "platform/ui/RunGuard.h"
+#include "platform/ui/Twips.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A report window with a year box, a run button and an exit button, in that tab order.
+class RunWindow : public plat::ReportWindow
+{
+public:
+    explicit RunWindow(QSize size = QSize(320, 200))
+    {
+        resize(size);
+        box = new QLineEdit(this);
+        box->setGeometry(10, 10, 100, 24);
+        run = new QPushButton(QStringLiteral("统计"), this);
+        run->setGeometry(10, 40, 80, 24);
+        exit = new QPushButton(QStringLiteral("退出"), this);
+        exit->setGeometry(size.width() - 90, size.height() - 34, 80, 24);
+        setTabOrder(box, run);
+        setTabOrder(run, exit);
+        plat::EnterAsTab::install(box);
+        connect(run, &QPushButton::clicked, this, [this] { Run(); });
+        connect(exit, &QPushButton::clicked, this, [this] { ++exits; });
+    }
+
+    // A run that lets the message loop turn, as the report runs do.
+    void Run()
+    {
+        ++runs;
+        const plat::RunGuard guard(this, running, { run, box });
+        focusDuringRun = focusWidget();
+        plat::DoEvents();
+        if (duringRun)
+            duringRun();
+    }
+
+    QLineEdit *box;
+    QPushButton *run;
+    QPushButton *exit;
+    bool running = false;
+    int runs = 0;
+    int exits = 0;
+    QWidget *focusDuringRun = nullptr;
+    std::function<void()> duringRun;
+};
+
+void showActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+} // namespace
+
+class WindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { plat::Twips::setDpi(96); }
+    void enterOnFocusedButtonRunsItsClick();
+    void enterOnDialogButtonPressesOnce_data();
+    void enterOnDialogButtonPressesOnce();
+    void focusGoesBackAfterRun();
+    void focusStaysInAnotherWindowChosenDuringRun();
+    void childLargerThanClientAreaIsReachableByScrolling();
+    void mainWindowOpensHoldingTheLargestWindow_data();
+    void mainWindowOpensHoldingTheLargestWindow();
+};
+
+void WindowsTest::enterOnFocusedButtonRunsItsClick()
+{
+    RunWindow w;
+    showActive(w);
+    w.box->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w.box);
+
+    // The Enter that moves on from the box presses nothing: the focus lands on 统计.
+    QTest::keyClick(w.box, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.run);
+    QCOMPARE(w.runs, 0);
+    // The next Enter, on the button, runs it; so does the keypad's Enter.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.runs, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.runs, 2);
+    // The run gave the focus back to 统计, so a further Enter runs again and never reaches 退出.
+    QCOMPARE(QApplication::focusWidget(), w.run);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.runs, 3);
+    QCOMPARE(w.exits, 0);
+    // Space still presses it; a disabled button takes no Enter.
+    QTest::keyClick(w.run, Qt::Key_Space);
+    QCOMPARE(w.runs, 4);
+    w.exit->setFocus();
+    QTest::keyClick(w.exit, Qt::Key_Return);
+    QCOMPARE(w.exits, 1);
+    w.exit->setEnabled(false);
+    QTest::keyClick(w.exit, Qt::Key_Return);
+    QCOMPARE(w.exits, 1);
+}
+
+void WindowsTest::enterOnDialogButtonPressesOnce_data()
+{
+    QTest::addColumn<bool>("autoDefault");
+    QTest::addRow("button that is not the dialog's default") << false;
+    QTest::addRow("button that takes Enter itself") << true;
+}
+
+void WindowsTest::enterOnDialogButtonPressesOnce()
+{
+    QFETCH(bool, autoDefault);
+    QDialog d;
+    RunWindow owner; // any report window puts the rule in place
+    auto *ok = new QPushButton(QStringLiteral("确定"), &d);
+    auto *other = new QPushButton(QStringLiteral("退出"), &d);
+    ok->setAutoDefault(autoDefault);
+    other->move(0, 40);
+    int clicks = 0;
+    connect(ok, &QPushButton::clicked, &d, [&] { ++clicks; });
+    showActive(d);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    QCOMPARE(clicks, 1);
+}
+
+void WindowsTest::focusGoesBackAfterRun()
+{
+    RunWindow w;
+    showActive(w);
+    w.run->setFocus();
+    QTest::mouseClick(w.run, Qt::LeftButton);
+    QCOMPARE(w.runs, 1);
+    // Disabled for the run, the button handed the focus on to 退出...
+    QCOMPARE(w.focusDuringRun, w.exit);
+    // ...and has it back now: a Space now runs again instead of closing the window.
+    QCOMPARE(QApplication::focusWidget(), w.run);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(w.runs, 2);
+    QCOMPARE(w.exits, 0);
+}
+
+void WindowsTest::focusStaysInAnotherWindowChosenDuringRun()
+{
+    RunWindow w;
+    RunWindow other;
+    other.move(400, 0);
+    showActive(w);
+    w.duringRun = [&] {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.box->setFocus();
+    };
+    w.run->setFocus();
+    QTest::keyClick(w.run, Qt::Key_Return);
+    QCOMPARE(w.runs, 1);
+    QCOMPARE(QApplication::focusWidget(), other.box);
+    QVERIFY(w.run->isEnabled());
+}
+
+void WindowsTest::childLargerThanClientAreaIsReachableByScrolling()
+{
+    plat::MdiMainWindow main;
+    main.resize(800, 560);
+    showActive(main);
+    auto *child = new RunWindow(QSize(1000, 800));
+    main.addChild(child);
+    QCoreApplication::processEvents();
+    QMdiArea *area = main.mdiArea();
+    QScrollBar *h = area->horizontalScrollBar();
+    QScrollBar *v = area->verticalScrollBar();
+    QVERIFY(h->isVisible());
+    QVERIFY(v->isVisible());
+    const QRect view = area->viewport()->rect();
+    auto shown = [&] { return QRect(child->exit->mapTo(area->viewport(), QPoint(0, 0)), child->exit->size()); };
+    QVERIFY(!view.contains(shown()));
+
+    // Scrolled to the far corner, the button at the child's bottom right shows whole and takes a click.
+    h->setValue(h->maximum());
+    v->setValue(v->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY2(view.contains(shown()),
+        qPrintable(QStringLiteral("button at %1,%2 in a view of %3 x %4")
+                       .arg(shown().x())
+                       .arg(shown().y())
+                       .arg(view.width())
+                       .arg(view.height())));
+    QTest::mouseClick(child->exit, Qt::LeftButton);
+    QCOMPARE(child->exits, 1);
+
+    // A maximised child fits the client area: no scroll bars.
+    child->maximize();
+    QCoreApplication::processEvents();
+    QVERIFY(!h->isVisible());
+    QVERIFY(!v->isVisible());
+}
+
+void WindowsTest::mainWindowOpensHoldingTheLargestWindow_data()
+{
+    // The offscreen screen is 800 × 800.
+    QTest::addColumn<QSize>("child");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<bool>("maximised");
+    QTest::addRow("fits: sized to hold the child") << QSize(560, 420) << QSize(300, 200) << false;
+    QTest::addRow("fits: at least the least size") << QSize(200, 100) << QSize(640, 480) << false;
+    QTest::addRow("too wide for the screen") << QSize(900, 400) << QSize(300, 200) << true;
+    QTest::addRow("too high for the screen") << QSize(500, 780) << QSize(300, 200) << true;
+    QTest::addRow("least size too large") << QSize(200, 100) << QSize(1024, 720) << true;
+}
+
+void WindowsTest::mainWindowOpensHoldingTheLargestWindow()
+{
+    QFETCH(QSize, child);
+    QFETCH(QSize, least);
+    QFETCH(bool, maximised);
+    plat::MdiMainWindow main;
+    auto *strip = new QWidget;
+    strip->setFixedHeight(54);
+    main.setTopStrip(strip);
+    main.showHolding(child, least);
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(main.isMaximized(), maximised);
+    if (maximised)
+        return;
+    QVERIFY(main.width() >= least.width());
+    QVERIFY(main.height() >= least.height());
+    // The child at its size shows whole, without scroll bars.
+    auto *w = new RunWindow(child);
+    main.addChild(w);
+    QCoreApplication::processEvents();
+    const QRect frame = w->subWindow()->geometry();
+    QVERIFY2(main.mdiArea()->viewport()->rect().contains(frame),
+        qPrintable(QStringLiteral("child frame %1 x %2 in a client area of %3 x %4")
+                       .arg(frame.width())
+                       .arg(frame.height())
+                       .arg(main.mdiArea()->viewport()->width())
+                       .arg(main.mdiArea()->viewport()->height())));
+    QVERIFY(!main.mdiArea()->verticalScrollBar()->isVisible());
+}
+
+QTEST_MAIN(WindowsTest)
+#include "tst_windows.moc"

@@ -1,0 +1,534 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
+#include "TestDatabase.h"
+#include "UnitsFixture.h"
+#include "platform/db/Session.h"
+#include "platform/db/basDBUtility.h"
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/TwipsPlacer.h"
+#include "reports/units/PiePanel.h"
+#include "reports/units/frm房源一览表.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using plat::TwipsPlacer;
+using plat::VbColor;
+
+namespace {
+
+template <class T> T *control(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+VbColor back(QWidget *w)
+{
+    return plat::vbcolor::fromQColor(w->palette().color(QPalette::Window));
+}
+
+plat::GridStore &board(QWidget *w)
+{
+    return control<plat::GridWidget>(w, "MSFlexGrid1")->store();
+}
+
+QString label(QWidget *w, const QString &name)
+{
+    return control<QLabel>(w, name)->text();
+}
+
+// Clicks the middle of a cell of a grid widget.
+void clickCell(plat::GridWidget *grid, int r, int c)
+{
+    const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(r, c));
+    const QPoint at = cell.center().toPoint() - grid->viewport()->pos();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+constexpr VbColor White = 16777215;
+
+} // namespace
+
+class FrmUnitsBoardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadFillsOfficesStatusAndLegends();
+    void pickingAnOfficeBuildsTheBoard();
+    void colourModesRepaintAndRebuild();
+    void modesBeforeAnyOffice();
+    void statisticsPanelsOpenAndClose();
+    void markerAndCard();
+    void cardOfAUnitWithoutContract();
+    void failingCardQueryIsReported();
+    void buildErrorKeepsWindowUsable();
+    void tinyWindowKeepsTheBoard();
+    void buildWithoutResizeLeavesTheCard();
+    void loadSkipsIncompleteRowsAndReportsFailures();
+    void demoOfficeBoard();
+
+private:
+    frm房源一览表 *open();
+    void pick(const QString &code);
+
+    TestDatabase m_db;
+    QPointer<frm房源一览表> m_window;
+};
+
+void FrmUnitsBoardTest::initTestCase()
+{
+    QVERIFY2(m_db.isValid(), qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.exec(QString::fromUtf8(UnitsFixture)), qPrintable(m_db.lastError()));
+    QVERIFY(m_db.openAsDbConnection());
+    db::LoginRecord &login = db::CurrentLogin();
+    login.DepartmentCode = QStringLiteral("D1");
+    login.DepartmentName = QStringLiteral("商业部");
+    login.PostName = QStringLiteral("经理");
+    login.UserName = QStringLiteral("张经理");
+    db::CommercialSpecialRight() = true; // never widens this window's list
+}
+
+void FrmUnitsBoardTest::init()
+{
+    plat::Clock::setNow(QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
+}
+
+void FrmUnitsBoardTest::cleanup()
+{
+    delete m_window.data();
+    plat::Clock::reset();
+}
+
+frm房源一览表 *FrmUnitsBoardTest::open()
+{
+    m_window = new frm房源一览表;
+    m_window->show();
+    m_window->setClientSizeTwips(15360, 9000);
+    return m_window;
+}
+
+void FrmUnitsBoardTest::pick(const QString &code)
+{
+    auto *combo = control<plat::ComboBox>(m_window, "Combo1");
+    for (int i = 0; i < combo->listCount(); ++i) {
+        if (combo->list(i).startsWith(code + QLatin1Char(' ')))
+            combo->setListIndex(i);
+    }
+}
+
+void FrmUnitsBoardTest::loadFillsOfficesStatusAndLegends()
+{
+    frm房源一览表 *w = open();
+    auto *combo = control<plat::ComboBox>(w, "Combo1");
+    QStringList items;
+    for (int i = 0; i < combo->listCount(); ++i)
+        items << combo->list(i);
+    QCOMPARE(items, QStringList({ "C1 南京路商场", "C2 淮海路写字楼", "C3 中山路商铺" }));
+    QCOMPARE(combo->listIndex(), -1);
+    QCOMPARE(w->windowTitle(), QStringLiteral("房源一览表"));
+    auto *status = control<plat::StatusPanels>(w, "StatusBar1");
+    QCOMPARE(status->panelText(1), QStringLiteral("部门"));
+    QCOMPARE(status->panelText(2), QStringLiteral(" 商业部"));
+    QCOMPARE(status->panelText(4), QStringLiteral(" 经理 张经理"));
+
+    // Colours are BGR numbers: 255 is red, 16711680 blue.
+    QWidget *first = control<QWidget>(w, "Picture9(1)");
+    QCOMPARE(first->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(first->property("Tag").toString(), QStringLiteral("01"));
+    QCOMPARE(label(w, "Label7(1)"), QStringLiteral("个人"));
+    QCOMPARE(control<QWidget>(w, "Picture9(2)")->palette().color(QPalette::Window), QColor(0, 0, 255));
+    QCOMPARE(control<QWidget>(w, "Picture11(2)")->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(label(w, "Label7(0)"), QStringLiteral("无"));
+    QLabel *none = control<QLabel>(w, "Label7(0)");
+    QCOMPARE(TwipsPlacer::left(first), TwipsPlacer::left(none) + TwipsPlacer::width(none) + 120);
+    QCOMPARE(TwipsPlacer::left(control<QLabel>(w, "Label7(1)")), TwipsPlacer::left(first) + TwipsPlacer::width(first) + 55);
+    QVERIFY(!control<QWidget>(w, "Picture8")->isVisible());
+    QCOMPARE(back(control<QWidget>(w, "Picture2(2)")), VbColor(9227773));
+    QVERIFY(!control<QPushButton>(w, "Command9")->isEnabled());
+    QCOMPARE(w->boardCols(), 21);
+}
+
+void FrmUnitsBoardTest::pickingAnOfficeBuildsTheBoard()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C2"));
+    const plat::GridStore &g = board(w);
+    QCOMPARE(g.rows(), 10);
+    QCOMPARE(g.textMatrix(0, 20), QStringLiteral("空楼"));
+    QCOMPARE(g.mergedArea(0, 3), (plat::GridArea { 0, 0, 0, 20 }));
+    QCOMPARE(g.rowHeight(0), 300);
+    QCOMPARE(g.rowHeight(1), 650);
+    QCOMPARE(g.cellBackColorAt(0, 0), VbColor(11451834));
+    QCOMPARE(g.cellBackColorAt(1, 0), White);
+    QCOMPARE(g.textMatrix(6, 0), QStringLiteral("101"));
+    QCOMPARE(g.textMatrix(6, 4), QStringLiteral("105"));
+    QCOMPARE(g.rowData(6), 12);
+    QCOMPARE(g.colWidth(0), 700);
+    QVERIFY(control<plat::GridWidget>(w, "MSFlexGrid1")->isVisible());
+    QVERIFY(control<QPushButton>(w, "Command9")->isEnabled());
+    QVERIFY(!w->boardBusy());
+    QCOMPARE(w->buildingSummaries().size(), size_t(4));
+    QCOMPARE(w->unitCells()[size_t(6 * 21 + 4)].Room, QStringLiteral("105"));
+}
+
+void FrmUnitsBoardTest::colourModesRepaintAndRebuild()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C1"));
+    const plat::GridStore &g = board(w);
+    QCOMPARE(g.cellBackColorAt(1, 1), VbColor(9227773));
+
+    control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
+    QVERIFY(control<QWidget>(w, "Picture8")->isVisible());
+    QVERIFY(!control<QWidget>(w, "Picture10")->isVisible());
+    QCOMPARE(g.cellBackColorAt(1, 3), VbColor(255)); // YZ1, attribute 01
+    QCOMPARE(g.cellBackColorAt(1, 5), VbColor(16711680)); // YZ2, attribute 02
+    QCOMPARE(g.cellBackColorAt(1, 1), White);
+    QCOMPARE(g.cellBackColorAt(1, 20), White);
+    QCOMPARE(g.cellBackColorAt(0, 0), VbColor(11451834));
+    QCOMPARE(g.textMatrix(1, 1), QStringLiteral("102"));
+    QCOMPARE(w->YeZhuYanse(QStringLiteral("02")), QStringLiteral("16711680"));
+    QCOMPARE(w->YeZhuYanse(QStringLiteral("99")), QStringLiteral("16777215"));
+
+    control<plat::OptionButton>(w, "Option1(2)")->setValue(true);
+    QVERIFY(!control<QWidget>(w, "Picture8")->isVisible());
+    QVERIFY(control<QWidget>(w, "Picture10")->isVisible());
+    QCOMPARE(g.cellBackColorAt(1, 1), VbColor(65280)); // KH1, attribute 01
+    QCOMPARE(g.cellBackColorAt(1, 5), VbColor(65535)); // KH2, attribute 02
+    QCOMPARE(g.cellBackColorAt(1, 3), White); // owner colour gone
+    QCOMPARE(w->KeHuYanse(QStringLiteral("01")), QStringLiteral("65280"));
+
+    // Back to status: rebuilt from the database as of now.
+    QVERIFY(m_db.exec(QStringLiteral("UPDATE 单元出租状态 SET 状态 = '自用' WHERE 单元ID = 101")));
+    control<plat::OptionButton>(w, "Option1(0)")->setValue(true);
+    QVERIFY(!control<QWidget>(w, "Picture10")->isVisible());
+    QCOMPARE(g.cellBackColorAt(1, 0), VbColor(16761024));
+    QCOMPARE(g.cellBackColorAt(1, 1), VbColor(9227773));
+    QVERIFY(m_db.exec(QStringLiteral("UPDATE 单元出租状态 SET 状态 = '可出租' WHERE 单元ID = 101")));
+}
+
+void FrmUnitsBoardTest::modesBeforeAnyOffice()
+{
+    plat::MsgBoxRecorder boxes;
+    frm房源一览表 *w = open();
+    control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
+    QVERIFY(control<QWidget>(w, "Picture8")->isVisible());
+    QCOMPARE(board(w).rows(), 0);
+    control<plat::OptionButton>(w, "Option1(0)")->setValue(true);
+    QCOMPARE(board(w).rows(), 0);
+    QVERIFY(!control<QWidget>(w, "Picture8")->isVisible());
+    QVERIFY(!w->boardBusy());
+    // The colour options still answer after a build without an office.
+    control<plat::OptionButton>(w, "Option1(2)")->setValue(true);
+    QVERIFY(control<QWidget>(w, "Picture10")->isVisible());
+    QVERIFY(boxes.calls().isEmpty());
+}
+
+void FrmUnitsBoardTest::statisticsPanelsOpenAndClose()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C2"));
+    auto *button = control<QPushButton>(w, "Command9");
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    const double fullHeight = TwipsPlacer::height(grid);
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("关闭统计信息"));
+    QVERIFY(control<QWidget>(w, "Picture5")->isVisible());
+    QCOMPARE(TwipsPlacer::height(grid), fullHeight - 3735);
+    auto *empty = control<units::PiePanel>(w, "Picture6(0)");
+    QCOMPARE(empty->caption(), QStringLiteral("空楼总面积：0"));
+    QVERIFY(empty->slices().empty());
+    const plat::GridStore &t0 = control<plat::GridWidget>(w, "MSFlexGrid2(0)")->store();
+    QCOMPARE(t0.textMatrix(0, 1).trimmed(), QStringLiteral("建筑面积"));
+    QCOMPARE(t0.textMatrix(2, 0), QStringLiteral("未出租"));
+    QCOMPARE(t0.textMatrix(2, 1), QStringLiteral("0.00"));
+    QCOMPARE(t0.textMatrix(2, 2), QStringLiteral("0.00%"));
+    auto *third = control<units::PiePanel>(w, "Picture6(2)");
+    QCOMPARE(TwipsPlacer::left(third), 60.0 + 2 * 3465);
+    QCOMPARE(third->caption(), QStringLiteral("九号楼总面积：80"));
+    QCOMPARE(control<plat::GridWidget>(w, "MSFlexGrid2(2)")->parentWidget(), third);
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture6(4)")));
+    QVERIFY(!control<QScrollBar>(w, "FlatScrollBar1")->isEnabled());
+
+    // After a scroll, the next opening starts again at 60.
+    w->FlatScrollBar1_Change(1);
+    QCOMPARE(TwipsPlacer::left(empty), 30.0 - 3465);
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("统计信息"));
+    QVERIFY(!control<QWidget>(w, "Picture5")->isVisible());
+    QCOMPARE(TwipsPlacer::height(grid), fullHeight);
+    pick(QStringLiteral("C1"));
+    button->click();
+    QCOMPARE(TwipsPlacer::left(empty), 60.0);
+    QCOMPARE(empty->caption(), QStringLiteral("南京路1号总面积：302.35"));
+    QCOMPARE(empty->slices().size(), size_t(4));
+    QTest::qWait(50);
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture6(1)")));
+
+    // A new build closes the strip.
+    pick(QStringLiteral("C2"));
+    QVERIFY(!control<QWidget>(w, "Picture5")->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("统计信息"));
+}
+
+void FrmUnitsBoardTest::markerAndCard()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C1"));
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *marker = control<QWidget>(w, "Picture3");
+    auto *card = control<QWidget>(w, "Picture4");
+    clickCell(grid, 1, 1);
+    QVERIFY(marker->isVisible());
+    QCOMPARE(label(w, "Label3"), QStringLiteral("102"));
+    const QRectF cell = grid->cellRectTwips(1, 1);
+    QCOMPARE(TwipsPlacer::left(marker), TwipsPlacer::left(grid) + cell.left());
+    QCOMPARE(TwipsPlacer::top(marker), TwipsPlacer::top(grid) + cell.top());
+    QCOMPARE(TwipsPlacer::width(marker), cell.width());
+
+    QTest::mouseClick(marker, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(card->isVisible());
+    QCOMPARE(TwipsPlacer::left(card), TwipsPlacer::left(marker) + TwipsPlacer::width(marker));
+    QCOMPARE(TwipsPlacer::top(card), TwipsPlacer::top(marker));
+    QCOMPARE(label(w, "Label4(7)"), QStringLiteral("102"));
+    QCOMPARE(label(w, "Label4(0)"), QStringLiteral("50"));
+    QCOMPARE(label(w, "Label4(2)"), QStringLiteral("1"));
+    QCOMPARE(label(w, "Label4(1)"), QStringLiteral("甲公司"));
+    QCOMPARE(label(w, "Label4(5)"), QStringLiteral("【客户编号】  KH1"));
+    QCOMPARE(label(w, "Label4(3)"), QString());
+    QCOMPARE(label(w, "Label4(4)"), QStringLiteral("单元已出租"));
+    QCOMPARE(label(w, "Label4(8)"), QStringLiteral("HT001"));
+    QCOMPARE(label(w, "Label4(9)"), QStringLiteral("南京路102租赁"));
+    QCOMPARE(label(w, "Label4(10)"), QStringLiteral("2023-01-01至2025-12-31"));
+    QCOMPARE(label(w, "Label4(11)"), QStringLiteral("按月付款"));
+    const plat::GridStore &charges = control<plat::GridWidget>(w, "MSFlexGrid3")->store();
+    QCOMPARE(charges.rows(), 4);
+    QCOMPARE(charges.textMatrix(0, 2).trimmed(), QStringLiteral("收费时段"));
+    QStringList first;
+    for (int c = 0; c < 5; ++c)
+        first << charges.textMatrix(1, c);
+    QCOMPARE(first, QStringList({ "1", "物业管理费", "", "8.5", "425.5" }));
+    QCOMPARE(charges.textMatrix(3, 4), QStringLiteral("600"));
+
+    // The card stays open over a scroll; the marker goes.
+    emit grid->scrolled();
+    QVERIFY(!marker->isVisible());
+    QVERIFY(card->isVisible());
+    // A header cell marks nothing and closes the card.
+    clickCell(grid, 1, 6);
+    QVERIFY(marker->isVisible());
+    clickCell(grid, 0, 3);
+    QVERIFY(!marker->isVisible());
+    QVERIFY(!card->isVisible());
+
+    // A resize closes marker and card.
+    clickCell(grid, 1, 6);
+    QTest::mouseClick(control<QLabel>(w, "Label3"), Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(card->isVisible());
+    QCOMPARE(label(w, "Label4(3)"), QStringLiteral("正在装修中"));
+    QCOMPARE(label(w, "Label4(4)"), QStringLiteral("单元已出租"));
+    w->setClientSizeTwips(15000, 9000);
+    QVERIFY(!marker->isVisible());
+    QVERIFY(!card->isVisible());
+
+    // Near the right edge the card goes to the marker's left.
+    w->setClientSizeTwips(9000, 9000);
+    clickCell(grid, 1, 9);
+    QCOMPARE(label(w, "Label3"), QStringLiteral("110"));
+    w->Picture3_Click();
+    QCOMPARE(TwipsPlacer::left(card), TwipsPlacer::left(marker) - 6555);
+}
+
+void FrmUnitsBoardTest::cardOfAUnitWithoutContract()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C1"));
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    clickCell(grid, 1, 1);
+    w->Picture3_Click();
+    QCOMPARE(control<plat::GridWidget>(w, "MSFlexGrid3")->store().rows(), 4);
+    clickCell(grid, 1, 8); // 109: rentable, no area, no contract
+    w->Picture3_Click();
+    QCOMPARE(label(w, "Label4(0)"), QStringLiteral("0"));
+    QCOMPARE(label(w, "Label4(4)"), QStringLiteral("单元可出租"));
+    for (const char *name : { "Label4(8)", "Label4(9)", "Label4(10)", "Label4(11)", "Label4(1)" })
+        QCOMPARE(label(w, name), QString());
+    QCOMPARE(label(w, "Label4(5)"), QStringLiteral("【客户编号】  "));
+    QCOMPARE(control<plat::GridWidget>(w, "MSFlexGrid3")->store().rows(), 1);
+    clickCell(grid, 1, 3); // 104: reserved, owned
+    w->Picture3_Click();
+    QCOMPARE(label(w, "Label4(4)"), QStringLiteral("业主自用"));
+    QCOMPARE(label(w, "Label4(6)"), QStringLiteral("陈一"));
+}
+
+void FrmUnitsBoardTest::failingCardQueryIsReported()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C1"));
+    clickCell(control<plat::GridWidget>(w, "MSFlexGrid1"), 1, 1);
+    QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE 合同收费标准设置 RENAME TO 收费标准_停用")));
+    plat::MsgBoxRecorder boxes;
+    w->Picture3_Click();
+    QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE 收费标准_停用 RENAME TO 合同收费标准设置")));
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(control<QWidget>(w, "Picture4")->isVisible());
+    QCOMPARE(label(w, "Label4(7)"), QStringLiteral("102"));
+    QCOMPARE(label(w, "Label4(8)"), QStringLiteral("HT001"));
+    QCOMPARE(control<plat::GridWidget>(w, "MSFlexGrid3")->store().rows(), 1);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void FrmUnitsBoardTest::buildErrorKeepsWindowUsable()
+{
+    frm房源一览表 *w = open();
+    QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE 单元出租状态 RENAME TO 状态_停用")));
+    plat::MsgBoxRecorder boxes;
+    pick(QStringLiteral("C1"));
+    QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE 状态_停用 RENAME TO 单元出租状态")));
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls()[0].text.contains(QStringLiteral("错误，错误为：")));
+    QVERIFY(!boxes.calls()[0].text.contains(QStringLiteral(" 错误")));
+    QVERIFY(!w->boardBusy());
+    QVERIFY(control<plat::GridWidget>(w, "MSFlexGrid1")->isVisible());
+    QVERIFY(!control<QPushButton>(w, "Command9")->isEnabled());
+    control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
+    QVERIFY(control<QWidget>(w, "Picture8")->isVisible());
+    control<plat::OptionButton>(w, "Option1(0)")->setValue(true);
+    QCOMPARE(board(w).rows(), 2);
+    QCOMPARE(boxes.calls().size(), 1);
+}
+
+void FrmUnitsBoardTest::tinyWindowKeepsTheBoard()
+{
+    plat::MsgBoxRecorder boxes;
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C1"));
+    w->setClientSizeTwips(15360, 600);
+    QVERIFY(boxes.calls().isEmpty());
+    QCOMPARE(board(w).rows(), 2);
+    QCOMPARE(w->boardCols(), 21);
+    w->setClientSizeTwips(600, 9000);
+    QCOMPARE(w->boardCols(), 1);
+    QCOMPARE(board(w).textMatrix(10, 0), QStringLiteral("110"));
+    QVERIFY(boxes.calls().isEmpty());
+}
+
+void FrmUnitsBoardTest::buildWithoutResizeLeavesTheCard()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C1"));
+    clickCell(control<plat::GridWidget>(w, "MSFlexGrid1"), 1, 1);
+    w->Picture3_Click();
+    pick(QStringLiteral("C2"));
+    QVERIFY(!control<QWidget>(w, "Picture3")->isVisible());
+    QVERIFY(control<QWidget>(w, "Picture4")->isVisible());
+    QCOMPARE(label(w, "Label4(7)"), QStringLiteral("102"));
+    control<QPushButton>(w, "Command7")->click();
+    QVERIFY(!control<QWidget>(w, "Picture4")->isVisible());
+}
+
+void FrmUnitsBoardTest::loadSkipsIncompleteRowsAndReportsFailures()
+{
+    TestDatabase other;
+    QVERIFY(other.exec(QString::fromUtf8(UnitsFixture)));
+    QVERIFY2(other.exec(QStringList {
+                 QStringLiteral("PRAGMA foreign_keys = OFF"),
+                 QStringLiteral("DROP TABLE 业主属性"),
+                 QStringLiteral("CREATE TABLE 业主属性 (ID INTEGER, 编号 TEXT, 性质 TEXT, 颜色 INTEGER, LSH INTEGER)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (1, '01', '个人', 255, 1)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (2, '02', NULL, 65280, 2)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (3, '03', '机关', NULL, 3)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (4, NULL, '其他', 65280, 4)"),
+                 QStringLiteral("INSERT INTO 业主属性 VALUES (5, '05', '外资', 16711680, 5)"),
+                 QStringLiteral("ALTER TABLE 客户属性 RENAME TO 客户属性_停用"),
+             }),
+             qPrintable(other.lastError()));
+    QVERIFY(other.openAsDbConnection());
+    plat::MsgBoxRecorder boxes;
+    frm房源一览表 *w = open();
+    QVERIFY(m_db.openAsDbConnection());
+    QCOMPARE(boxes.calls().size(), 1); // the customer legend
+    QCOMPARE(control<plat::ComboBox>(w, "Combo1")->listCount(), 3);
+    QCOMPARE(control<QWidget>(w, "Picture9(1)")->property("Tag").toString(), QStringLiteral("01"));
+    QCOMPARE(control<QWidget>(w, "Picture9(2)")->property("Tag").toString(), QStringLiteral("05"));
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture9(3)")));
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture11(1)")));
+}
+
+void FrmUnitsBoardTest::demoOfficeBoard()
+{
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 5, 15);
+    demodb::DemoGenerator(options).run();
+    db::ConnectionParams params;
+    params.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
+    plat::MsgBoxRecorder boxes;
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("21"));
+    db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+    const plat::GridStore &g = board(w);
+    QStringList headers;
+    for (int r = 0; r < g.rows(); ++r) {
+        if (g.cellBackColorAt(r, 0) == VbColor(11451834))
+            headers << g.textMatrix(r, 0);
+    }
+    // Seven current buildings; numbers 9 and 10 after 5, the last one without units.
+    QCOMPARE(headers.size(), 7);
+    QCOMPARE(headers.mid(5), QStringList({ "南京西路150弄6号", "南京西路160弄7号" }));
+    QCOMPARE(g.textMatrix(g.rows() - 1, 0), QString());
+    QCOMPARE(w->buildingSummaries().size(), size_t(7));
+    QCOMPARE(w->buildingSummaries()[6].TotalArea, 0.0);
+    bool unitWithoutArea = false;
+    for (const units::UnitCell &u : w->unitCells())
+        unitWithoutArea = unitWithoutArea || (u.Room == QLatin1String("100") && u.Area == 0.0 && u.UnitId > 0);
+    QVERIFY(unitWithoutArea);
+    // The unit of a lease with charge standards shows them on its card.
+    int row = -1;
+    int col = -1;
+    for (int r = 0; r < g.rows() && row < 0; ++r) {
+        for (int c = 0; c < g.cols(); ++c) {
+            const size_t i = size_t(r) * size_t(g.cols()) + size_t(c);
+            if (i < w->unitCells().size() && w->unitCells()[i].CustomerCode == QLatin1String("KH003")) {
+                row = r;
+                col = c;
+                break;
+            }
+        }
+    }
+    QVERIFY(row >= 0);
+    clickCell(control<plat::GridWidget>(w, "MSFlexGrid1"), row, col);
+    w->Picture3_Click();
+    QVERIFY(control<plat::GridWidget>(w, "MSFlexGrid3")->store().rows() > 1);
+    control<QPushButton>(w, "Command9")->click();
+    QVERIFY(control<QScrollBar>(w, "FlatScrollBar1")->isEnabled());
+    QCOMPARE(control<QScrollBar>(w, "FlatScrollBar1")->maximum(), 2);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(m_db.openAsDbConnection());
+}
+
+QTEST_MAIN(FrmUnitsBoardTest)
+#include "tst_frm_units_board.moc"
