@@ -220,7 +220,7 @@ void ComparisonWindow::buildChart(const ComparisonDesign &design)
         auto *label = new QLabel(scale[i - 1], Frame1);
         Label4.setElement(i, label);
         if (i == 1)
-            place(label, 90, 360, 360, 180);
+            place(label, 90, 360, 450, 180);
         else if (i == 11)
             place(label, 135, 4635, 90, 180);
         else
@@ -255,7 +255,7 @@ void ComparisonWindow::buildPopup()
 {
     Picture3 = named(new QWidget(Frame1), QStringLiteral("Picture3"));
     fill(Picture3, plat::vbcolor::White);
-    place(Picture3, 4300, 10, 3705, 2325);
+    place(Picture3, 4300, 10, 3705, 1710);
     Label9 = named(new QLabel(QStringLiteral("单位:元"), Picture3), QStringLiteral("Label9"));
     place(Label9, 60, 45, 1200, 240);
     Label8 = named(new ClickableLabel(Picture3), QStringLiteral("Label8"));
@@ -264,7 +264,7 @@ void ComparisonWindow::buildPopup()
     foreground(Label8, rgb(192, 0, 0));
     place(Label8, 3150, 45, 480, 240);
     MSFlexGrid1 = named(new plat::GridWidget(Picture3), QStringLiteral("MSFlexGrid1"));
-    place(MSFlexGrid1, 0, 330, 3705, 1995);
+    place(MSFlexGrid1, 0, 330, 3705, 1380);
     plat::GridStore &g = MSFlexGrid1->store();
     g.setFont(font());
     g.setBackColorFixed(rgb(213, 222, 211));
@@ -642,7 +642,7 @@ void ComparisonWindow::RunRateComparison()
         StatusBar1->setPanelText(1, QStringLiteral("正在统计..."));
         bool stopped = false;
         try {
-            fillSnapshot(offices);
+            fillSnapshot(offices, year);
             const bool future = PeriodIsFuture(period, year);
             for (int i = 1; i <= n; ++i) {
                 StatusBar1->setPanelText(1, QStringLiteral("正在统计") + offices[i - 1] + QStringLiteral("管理处"));

@@ -76,8 +76,8 @@ protected:
     virtual bool readRunConditions() = 0;
     // Its conditions (up to four), disabled while a run goes on.
     virtual QList<QWidget *> runConditionControls() const = 0;
-    // Drops and fills the snapshot for the run's offices and its own conditions.
-    virtual void fillSnapshot(const QStringList &offices) = 0;
+    // Drops and fills the snapshot for the run's offices and its own conditions, indexed for the mode.
+    virtual void fillSnapshot(const QStringList &offices, bool yearMode) = 0;
     // The five figures of an office for the period (the year or month text, already checked).
     virtual OfficeSums sumOffice(bool yearMode, const QString &period, const QString &office) = 0;
     // The tree that the layout stretches to the window's height.

@@ -9,6 +9,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ComparisonSums.h"
+#include "reports/collection_rate/SnapshotIndexes.h"
 #include "services/WindowServices.h"
 
 #include <QLabel>
@@ -112,10 +113,11 @@ bool Frm小区收缴率比较::readRunConditions()
 
 QList<QWidget *> Frm小区收缴率比较::runConditionControls() const { return { Combo2, Combo3 }; }
 
-void Frm小区收缴率比较::fillSnapshot(const QStringList &offices)
+void Frm小区收缴率比较::fillSnapshot(const QStringList &offices, bool yearMode)
 {
     m_snapshot.drop();
     m_snapshot.fill(ResidentialComparisonSource(offices, PropertyTypeCodeList, ChargeItemCodeList));
+    IndexBillSnapshot(m_snapshot, yearMode ? SnapshotUse::OfficeComparisonYear : SnapshotUse::OfficeComparisonMonth);
 }
 
 OfficeSums Frm小区收缴率比较::sumOffice(bool yearMode, const QString &period, const QString &office)

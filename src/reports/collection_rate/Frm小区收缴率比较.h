@@ -29,7 +29,7 @@ protected:
 
     bool readRunConditions() override;
     QList<QWidget *> runConditionControls() const override;
-    void fillSnapshot(const QStringList &offices) override;
+    void fillSnapshot(const QStringList &offices, bool yearMode) override;
     collection_rate::OfficeSums sumOffice(bool yearMode, const QString &period, const QString &office) override;
 
 private:
