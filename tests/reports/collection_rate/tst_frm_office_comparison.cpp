@@ -108,6 +108,7 @@ private slots:
     void closingDuringRunStopsItFirst();
     void secondRunCannotStartInsideTheFirst();
     void duplicateMappingListsOnce();
+    void departmentWithoutOffices();
 
 private:
     Frm小区收缴率比较 *open();
@@ -509,6 +510,14 @@ void FrmOfficeComparisonTest::handlers()
     QVERIFY(shown(w, "Picture7"));
     QCOMPARE(TwipsPlacer::left(chart), shownLeft);
 
+    // Ticking an office changes no other node and no colour: office nodes have no children.
+    auto *offices = control<plat::CheckTree>(w, "TreeView1");
+    offices->node(2).setChecked(true);
+    emit offices->nodeCheck(offices->node(2));
+    QVERIFY(!offices->node(1).checked() && !offices->node(3).checked());
+    QCOMPARE(offices->node(1).backColor(), offices->node(3).backColor());
+    QCOMPARE(offices->node(2).backColor(), offices->node(3).backColor());
+
     // The stretched tree is the office tree, the input panel right under it.
     auto *tree = control<QWidget>(w, "TreeView1");
     auto *inputs = control<QWidget>(w, "Picture4");
@@ -710,6 +719,19 @@ void FrmOfficeComparisonTest::duplicateMappingListsOnce()
     // The load went on past the office list.
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("2024"));
     QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listCount(), 3);
+}
+
+void FrmOfficeComparisonTest::departmentWithoutOffices()
+{
+    db::CurrentLogin().DepartmentCode = QStringLiteral("D9");
+    QWidget *w = open();
+    db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+    QCOMPARE(control<plat::CheckTree>(w, "TreeView1")->count(), 0);
+    QVERIFY(!w->findChild<QLabel *>("text2(1)"));
+    control<plat::CheckBox>(w, "Check1")->setValue(1);
+    plat::MsgBoxRecorder boxes;
+    control<QPushButton>(w, "Command2")->click();
+    QCOMPARE(boxes.texts(), QStringList { "请选择小区！" });
 }
 
 QTEST_MAIN(FrmOfficeComparisonTest)
