@@ -107,6 +107,7 @@ private slots:
     void failingFillIsReported();
     void closingDuringRunStopsItFirst();
     void secondRunCannotStartInsideTheFirst();
+    void windowDestroyedDuringRun();
     void duplicateMappingListsOnce();
     void departmentWithoutOffices();
 
@@ -239,9 +240,11 @@ void FrmOfficeComparisonTest::figures_data()
     QTest::addRow("year, 01, item 01") << true << "2023" << "01" << 1
                                        << QList<Money> { m("590"), m("100"), m("50"), m("510"), m("150") } << "25"
                                        << "29";
-    // 2024: p collected in December of 2023 is prepaid; arrears b e f h k outstanding at January.
+    // 2024: p collected in December of 2023 is prepaid; arrears b e f h k outstanding at January, b
+    // collected in February.
     QTest::addRow("year 2024, 01") << true << "2024" << "" << 1
-                                   << QList<Money> { m("500"), m("0"), m("500"), m("690"), m("0") } << "100" << "0";
+                                   << QList<Money> { m("500"), m("0"), m("500"), m("690"), m("200") } << "100"
+                                   << "29";
     // Months of office 01: d collected in July; l in April against the January arrears; c prepaid
     // and n refunded in June; e changed in an earlier year counts in its month; g ended before its month.
     QTest::addRow("202307, 01") << false << "202307" << "" << 1
@@ -700,6 +703,17 @@ void FrmOfficeComparisonTest::secondRunCannotStartInsideTheFirst()
     QCOMPARE(control<QLabel>(w, "Label11")->text(), QStringLiteral("显示"));
     QCOMPARE(label(w, "text2", 2)->text(), QStringLiteral("50"));
     QVERIFY(control<QWidget>(w, "Command2")->isEnabled());
+}
+
+void FrmOfficeComparisonTest::windowDestroyedDuringRun()
+{
+    // The main window may go away with its children while a run lets the message loop run.
+    QPointer<Frm小区收缴率比较> w = open();
+    QTimer::singleShot(0, w, [w] { delete w.data(); });
+    plat::MsgBoxRecorder boxes;
+    run({ "01", "12", "123" }, "202306", false);
+    QVERIFY(w.isNull());
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 void FrmOfficeComparisonTest::duplicateMappingListsOnce()
