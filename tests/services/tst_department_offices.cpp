@@ -5,25 +5,6 @@
 
 #include <QTest>
 
-namespace {
-// Offices of both kinds, mapped to two departments, one link ended.
-const char *const OfficeFixture = R"(
-INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '管理部门');
-INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('D1', '物业一部', '01');
-INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('D2', '物业二部', '01');
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('10', '十号小区', 0);
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('2', '二号小区', 0);
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('1', NULL, 0);
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('3', '三号小区', 0);
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('C1', '商业广场', 1);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '10', NULL);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '2', NULL);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '1', NULL);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '3', '2023-06-30');
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', 'C1', NULL);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D2', '3', '2023-06-30')
-)";
-} // namespace
 
 class DepartmentOfficesTest : public QObject
 {
@@ -41,7 +22,7 @@ private:
 void DepartmentOfficesTest::initTestCase()
 {
     QVERIFY2(m_db.isValid(), qPrintable(m_db.lastError()));
-    QVERIFY2(m_db.exec(QString::fromUtf8(OfficeFixture)), qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/fixtures/offices.sql")), qPrintable(m_db.lastError()));
     QVERIFY(m_db.openAsDbConnection());
 }
 

@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
 #include "SchemaScript.h"
+
+#include <QFile>
 #include "platform/db/basDBUtility.h"
 
 #include <QSqlDatabase>
@@ -20,6 +22,16 @@ TestDatabase::TestDatabase()
 bool TestDatabase::exec(const QString &script)
 {
     return exec(script.split(QLatin1Char(';')));
+}
+
+bool TestDatabase::execFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read ") + path;
+        return false;
+    }
+    return exec(QString::fromUtf8(file.readAll()));
 }
 
 bool TestDatabase::exec(const QStringList &statements)

@@ -19,6 +19,8 @@ public:
     // failing one, with its error in lastError().
     bool exec(const QString &script);
     bool exec(const QStringList &statements);
+    // The same for a fixture file (UTF-8); a file that cannot be read fails with its name.
+    bool execFile(const QString &path);
     QString lastError() const { return m_error; }
     // Opens the program's DbConnection on this file, with a fresh RunToken.
     bool openAsDbConnection();

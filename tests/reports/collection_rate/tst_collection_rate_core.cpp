@@ -75,22 +75,8 @@ QString stripComments(const QString &script)
     return lines.join(QLatin1Char('\n'));
 }
 
-// Offices, departments and bills reaching 单据视图.
-const char *const OfficeFixture = R"(
-INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '管理部门');
-INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('D1', '物业一部', '01');
-INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('D2', '物业二部', '01');
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('10', '十号小区', 0);
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('2', '二号小区', 0);
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('1', NULL, 0);
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('3', '三号小区', 0);
-INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('C1', '商业广场', 1);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '10', NULL);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '2', NULL);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '1', NULL);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '3', '2023-06-30');
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', 'C1', NULL);
-INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D2', '3', '2023-06-30');
+// Beside the shared offices: property types, items and bills reaching 单据视图.
+const char *const OfficeBillFixture = R"(
 INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('02', '商品房');
 INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('01', '公房');
 INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('B1', '物业费', '物业');
@@ -140,7 +126,8 @@ void CollectionRateCoreTest::initTestCase()
 {
     QVERIFY2(m_db.isValid(), qPrintable(m_db.lastError()));
     QVERIFY2(m_db.exec(stripComments(QString::fromUtf8(BillFixture))), qPrintable(m_db.lastError()));
-    QVERIFY2(m_db.exec(QString::fromUtf8(OfficeFixture)), qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/fixtures/offices.sql")), qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.exec(QString::fromUtf8(OfficeBillFixture)), qPrintable(m_db.lastError()));
     QVERIFY2(m_db.exec(QString::fromUtf8(EdgeFixture)), qPrintable(m_db.lastError()));
     QVERIFY(m_db.openAsDbConnection());
 }
