@@ -60,6 +60,8 @@ ComparisonChartInput window(double width, double height, int n = 0, std::vector<
 
 } // namespace
 
+Q_DECLARE_METATYPE(collection_rate::TwipsRect)
+
 class ComparisonChartTest : public QObject
 {
     Q_OBJECT
@@ -76,6 +78,8 @@ private slots:
     void runWidthRules();
     void layoutOfTheDesignWindow();
     void layoutPanelShownOrHidden();
+    void layoutStretchesTheWindowsTree_data();
+    void layoutStretchesTheWindowsTree();
     void layoutRoundsHalfToEven_data();
     void layoutRoundsHalfToEven();
     void layoutPlacesTheLastRunsBars();
@@ -253,23 +257,56 @@ void ComparisonChartTest::layoutPanelShownOrHidden()
     QCOMPARE(g.optionStrip.left, 285.0);
 }
 
+void ComparisonChartTest::layoutStretchesTheWindowsTree_data()
+{
+    QTest::addColumn<double>("clientWidth");
+    QTest::addColumn<TwipsRect>("tree");
+    QTest::addColumn<TwipsRect>("inputs");
+    QTest::addColumn<double>("chartTop");
+    QTest::addRow("residential: TreeView1") << 14430.0 << TwipsRect { 30, 390, 3210, 8745 }
+                                            << TwipsRect { 30, 9210, 3195, 1995 } << 420.0;
+    QTest::addRow("commercial: TreeView2") << 14955.0 << TwipsRect { 60, 4500, 3105, 5445 }
+                                           << TwipsRect { 30, 9960, 3195, 1335 } << 360.0;
+}
+
+void ComparisonChartTest::layoutStretchesTheWindowsTree()
+{
+    QFETCH(double, clientWidth);
+    QFETCH(TwipsRect, tree);
+    QFETCH(TwipsRect, inputs);
+    QFETCH(double, chartTop);
+    ComparisonChartGeometry before = design();
+    before.stretchedTree = tree;
+    before.picture4 = inputs;
+    before.chart.top = chartTop;
+    const ComparisonChartGeometry g = LayoutComparisonChart(window(clientWidth, 11595 + 3000), before);
+    const double frame = 11595 + 3000 - 315 + 100;
+    QCOMPARE(g.stretchedTree.height, frame - tree.top - inputs.height - 20);
+    QCOMPARE(g.stretchedTree.left, tree.left);
+    QCOMPARE(g.picture4.top, g.stretchedTree.top + g.stretchedTree.height);
+    QCOMPARE(g.picture4.top + inputs.height, frame - 20);
+    QCOMPARE(g.chart.height, 11595 + 3000 - chartTop - 315 - 100);
+    QCOMPARE(g.chart.left + g.chart.width, clientWidth);
+}
+
 void ComparisonChartTest::layoutRoundsHalfToEven_data()
 {
-    QTest::addColumn<double>("chartHeight");
+    // The axis runs from the plot frame's top offset (420) to its height less 180 + 400; the plot
+    // frame is the chart less 420 + 100 + 420, the chart the client height less 420 + 315 + 100.
+    QTest::addColumn<double>("axis");
     QTest::addColumn<int>("tenPercent");
-    // Axis height = chart height − 420 − 100 − 420 − 180 − 400 − 420 … worked out below.
-    QTest::addRow("882.5 gives 882") << 0.0 << 882;
-    QTest::addRow("883.5 gives 884") << 10.0 << 884;
+    QTest::addRow("882.5 gives 882") << 8825.0 << 882;
+    QTest::addRow("883.5 gives 884") << 8835.0 << 884;
 }
 
 void ComparisonChartTest::layoutRoundsHalfToEven()
 {
-    QFETCH(double, chartHeight);
+    QFETCH(double, axis);
     QFETCH(int, tenPercent);
-    // Axis length = plot frame height − 180 − 400 − 420 = 8825 (+ 10): plot frame height 9825.
-    // Plot frame height = chart height − 420 − 100 − 420, chart height = Hc − 420 − 315 − 100.
-    const double Hc = 9825 + 940 + 835 + chartHeight;
-    const ComparisonChartGeometry g = LayoutComparisonChart(window(14430, Hc), design());
+    const double plotFrame = axis + 420 + 180 + 400;
+    const double clientHeight = plotFrame + 940 + 835;
+    const ComparisonChartGeometry g = LayoutComparisonChart(window(14430, clientHeight), design());
+    QCOMPARE(g.yAxis.y1 - g.yAxis.y2, axis);
     QCOMPARE(g.TenPercentHeight, tenPercent);
 }
 
