@@ -28,10 +28,12 @@ public:
 
     std::array<db::SqlText, 7> statements(bool yearMode, const QString &period, const QString &office) const;
 
-private:
+    // The same without the office tail: over every office in the snapshot. Statements 1–4 of the year
+    // form without an item filter are also the period windows' year receivable, collected and prepaid.
     std::array<db::SqlText, 7> yearStatements(const QString &year) const;
     std::array<db::SqlText, 7> monthStatements(const QString &month) const;
 
+private:
     db::SqlDialect m_dialect;
     QString m_table;
     db::SqlText m_itemFilter;
