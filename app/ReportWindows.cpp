@@ -1,9 +1,10 @@
 #include "ReportWindows.h"
 
 #include "reports/collection_rate/Frm小区收缴率.h"
+#include "reports/collection_rate/Frm小区收缴率比较.h"
+#include "reports/contracts/frm合同管理.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
-#include "reports/contracts/frm合同管理.h"
 #include "shell/ReportRegistry.h"
 
 // One line per report window, in menu order, named like the window's class, with its design size
@@ -16,6 +17,9 @@ void registerReportWindows()
     shell::registerReportWindow(
         QStringLiteral("Frm小区收缴率"), [] { return std::make_unique<Frm小区收缴率>(); },
         QStringLiteral("小区收缴率统计"), Frm小区收缴率::designSize());
+    shell::registerReportWindow(
+        QStringLiteral("Frm小区收缴率比较"), [] { return std::make_unique<Frm小区收缴率比较>(); },
+        QStringLiteral("小区收缴率比较"), Frm小区收缴率比较::designSize());
     // Maximised whenever it is activated: no design size to hold.
     shell::registerReportWindow(QStringLiteral("frm房源一览表"), [] { return std::make_unique<frm房源一览表>(); },
                                 QStringLiteral("房源一览表"));
