@@ -17,6 +17,7 @@
 #include "areas/ChargeStandardsArea.h"
 #include "areas/EstateArea.h"
 #include "areas/LeasesArea.h"
+#include "areas/MonthlyReportArea.h"
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
 #include "areas/ParkingArea.h"
@@ -53,6 +54,7 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<BillsArea>());
     list.push_back(std::make_unique<OpeningBalancesArea>());
     list.push_back(std::make_unique<ChargeStandardsArea>());
+    list.push_back(std::make_unique<MonthlyReportArea>());
     // Later areas come here, after the ones whose rows they refer to:
     // contract registers and plans, receipt forms and budgets, payroll, personnel.
     return list;

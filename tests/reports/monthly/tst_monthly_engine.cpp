@@ -1,3 +1,5 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
 #include "TestDatabase.h"
 
 #include "reports/monthly/EngineFeedback.h"
@@ -7,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/VbFormat.h"
@@ -214,6 +217,7 @@ private slots:
     void refusesBadContextsBeforeAnyStatement_data();
     void refusesBadContextsBeforeAnyStatement();
     void sqlServerStatementsBindEveryValue();
+    void demoMonthFillsEveryColumn();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -848,6 +852,43 @@ void MonthlyEngineTest::sqlServerStatementsBindEveryValue()
              qPrintable(detail->sql));
     QCOMPARE(detail->params, QVariantList({ "202406", "C1", "C2", "01", "02", "C1", "C2", "02" }));
     QVERIFY(!openingBalanceDetailStatement(o, june, sqlServer, 6, QStringLiteral("02")));
+}
+
+void MonthlyEngineTest::demoMonthFillsEveryColumn()
+{
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 6, 15);
+    demodb::DemoGenerator(options).run();
+    db::ConnectionParams params;
+    params.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+
+    // The offices of the bills' units: the owner account's, or the contract's first unit's.
+    const db::SqlText bills(
+        "SELECT coalesce(lc.管理处, la.管理处) AS bz, W.ZJ_CNY, W.ZJ_JE, W.ZJ_BDRQ, W.ZJ_JZRQ, W.ZJ_TZRQ, W.ZJ_SKRQ,"
+        " W.ZJ_TKRQ FROM WYZJ W LEFT JOIN 业主表 y ON y.ZH_ID = W.Zh_ID LEFT JOIN 室表 sa ON sa.S_ID = y.S_ID"
+        " LEFT JOIN 楼表 la ON la.L_ID = sa.L_ID LEFT JOIN 合同信息 h ON h.合同编号 = W.合同编号"
+        " LEFT JOIN (SELECT 合同ID, MIN(单元ID) AS 单元ID FROM 合同单元信息 GROUP BY 合同ID) hd ON hd.合同ID = h.ID"
+        " LEFT JOIN 室表 sc ON sc.S_ID = hd.单元ID LEFT JOIN 楼表 lc ON lc.L_ID = sc.L_ID"
+        " WHERE coalesce(lc.管理处, la.管理处) IN ('21', '22') ORDER BY bz");
+    MonthlyRunContext context = dailyContext(Grouping::Office, OfficeSplit::Office, QStringLiteral("202406"));
+    context.offices = QStringList { "21", "22" };
+    context.items = QStringList { "01", "02", "03", "04", "11", "12" };
+    auto grid = reportGrid({ { "21", "[21] 商业中心" }, { "22", "[22] 写字楼" } });
+    Recorder rec;
+    MonthlyFigureEngine engine(*grid, context, rec, db::DbConnection());
+    engine.统计New(bills);
+    engine.期初统计();
+    QCOMPARE(grid->rows(), 5);
+    for (int r = 3; r <= 4; ++r) {
+        for (int c = 2; c <= 27; ++c) {
+            const QString cell = grid->textMatrix(r, c);
+            QVERIFY2(!cell.isEmpty() && cell != QStringLiteral("0.00") && cell != QStringLiteral("0.00%") && cell != Dash,
+                     qPrintable(QStringLiteral("row %1 column %2: '%3'").arg(grid->textMatrix(r, 28)).arg(c).arg(cell)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(MonthlyEngineTest)
