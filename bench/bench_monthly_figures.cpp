@@ -66,8 +66,7 @@ db::SqlText billQuery(const QStringList &offices, const QStringList &items)
     return db::SqlText(QStringLiteral("SELECT coalesce(lc.管理处, la.管理处) AS bz, W.ZJ_CNY, W.ZJ_JE, W.ZJ_BDRQ, "
                                       "W.ZJ_JZRQ, W.ZJ_TZRQ, W.ZJ_SKRQ, W.ZJ_TKRQ")
                + billSource + QStringLiteral(" WHERE coalesce(lc.管理处, la.管理处) IN"))
-        + db::inList(offices) + QStringLiteral(" AND W.ZJ_LX IN") + db::inList(items)
-        + QStringLiteral(" ORDER BY bz");
+        + db::inList(offices) + QStringLiteral(" AND W.ZJ_LX IN") + db::inList(items) + QStringLiteral(" ORDER BY bz");
 }
 
 // Columns 2 to 27 of an office in cents, as the floor computes them; nothing for an empty cell.
@@ -86,9 +85,8 @@ QHash<QString, Figures> floorFigures(const ReportMonth &m, const QStringList &of
         " coalesce(CAST(strftime('%Y%m', W.ZJ_TZRQ) AS INTEGER), 0) AS tz,"
         " coalesce(CAST(strftime('%Y%m', W.ZJ_SKRQ) AS INTEGER), 0) AS sk,"
         " coalesce(CAST(strftime('%Y%m', W.ZJ_TKRQ) AS INTEGER), 0) AS tk");
-    sql += billSource + QStringLiteral(" WHERE coalesce(lc.管理处, la.管理处) IN") + db::placeholders(offices.size())
-             .prepend(QLatin1Char('('))
-             .append(QLatin1Char(')'))
+    sql += billSource + QStringLiteral(" WHERE coalesce(lc.管理处, la.管理处) IN")
+        + db::placeholders(offices.size()).prepend(QLatin1Char('(')).append(QLatin1Char(')'))
         + QStringLiteral(" AND W.ZJ_LX IN (") + db::placeholders(items.size()) + QStringLiteral(")),");
     sql += QStringLiteral(
         " r AS (SELECT *, ((jz = 0 AND tz = 0) OR (jz > 0 AND tz > 0 AND (tz > :YM OR c < jz))) AS lease,"
@@ -193,13 +191,27 @@ QStringList floorCells(const Figures &f, bool rated)
                 continue;
             }
             switch (c) {
-            case 17: cells << rateText(cents(7) + cents(12), cents(2)); break;
-            case 18: cells << rateText(cents(14), cents(4)); break;
-            case 19: cells << rateText(cents(15), cents(5)); break;
-            case 20: cells << rateText(cents(14) + cents(15), cents(6)); break;
-            case 21: cells << amountText(cents(4) - cents(14)); break;
-            case 22: cells << amountText(cents(5) - cents(15)); break;
-            case 23: cells << amountText(cents(4) - cents(14) + cents(5) - cents(15)); break;
+            case 17:
+                cells << rateText(cents(7) + cents(12), cents(2));
+                break;
+            case 18:
+                cells << rateText(cents(14), cents(4));
+                break;
+            case 19:
+                cells << rateText(cents(15), cents(5));
+                break;
+            case 20:
+                cells << rateText(cents(14) + cents(15), cents(6));
+                break;
+            case 21:
+                cells << amountText(cents(4) - cents(14));
+                break;
+            case 22:
+                cells << amountText(cents(5) - cents(15));
+                break;
+            case 23:
+                cells << amountText(cents(4) - cents(14) + cents(5) - cents(15));
+                break;
             }
             continue;
         }
@@ -258,8 +270,8 @@ int main(int argc, char *argv[])
     const qint64 bills = db::scalarInt(db::SqlText("SELECT count(*) FROM WYZJ"), QStringLiteral("count"));
     const db::SqlText query = billQuery(context.offices, context.items);
     const qint64 admitted = db::countRows(query, QStringLiteral("count"));
-    out << file << ": " << bills << " bills, " << admitted << " admitted; report month " << context.reportMonth
-        << ", " << context.offices.size() << " offices, " << context.items.size() << " charge items\n";
+    out << file << ": " << bills << " bills, " << admitted << " admitted; report month " << context.reportMonth << ", "
+        << context.offices.size() << " offices, " << context.items.size() << " charge items\n";
 
     bool identical = true;
     for (int run = 0; run < repeat; ++run) {
@@ -320,8 +332,8 @@ int main(int argc, char *argv[])
         }
         const double total = statistics + balances;
         out << "run " << run + 1 << ": statistics pass " << ms(statistics) << ", balances " << ms(balances)
-            << ", together " << ms(total) << " (bill query read alone " << ms(readAlone) << "); floor " << ms(floorTime) << "; ratio "
-            << QString::number(total / floorTime, 'f', 2) << "\n";
+            << ", together " << ms(total) << " (bill query read alone " << ms(readAlone) << "); floor " << ms(floorTime)
+            << "; ratio " << QString::number(total / floorTime, 'f', 2) << "\n";
     }
     out << (identical ? "every cell equal\n" : "CELLS DIFFER\n");
     return identical ? 0 : 2;

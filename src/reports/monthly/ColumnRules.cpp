@@ -55,10 +55,7 @@ namespace {
     bool earlierThisYear(const ReportMonth &m, int month) { return m.yearStart() <= month && month < m.month(); }
     bool thisYearToDate(const ReportMonth &m, int month) { return m.yearStart() <= month && month <= m.month(); }
 
-    bool ageBeforeLastTwoYears(const ReportMonth &m, const BillRecord &b)
-    {
-        return b.billMonth < m.yearStartBack2();
-    }
+    bool ageBeforeLastTwoYears(const ReportMonth &m, const BillRecord &b) { return b.billMonth < m.yearStartBack2(); }
     bool ageYearBeforeLast(const ReportMonth &m, const BillRecord &b)
     {
         return m.yearStartBack2() <= b.billMonth && b.billMonth < m.yearStartBack1();
@@ -76,7 +73,7 @@ namespace {
     Money arrearsCollected(const ReportMonth &m, const BillRecord &b, bool inAge)
     {
         return terms(b, inAge && b.collectedMonth != 0 && b.collectedMonth == m.month(),
-                     inAge && b.refundedMonth != 0 && b.refundedMonth == m.month());
+            inAge && b.refundedMonth != 0 && b.refundedMonth == m.month());
     }
 
     Money arrearsCumulative(const ReportMonth &m, const BillRecord &b, bool inAge)
@@ -116,10 +113,7 @@ Money 前年旧欠应收(const ReportMonth &m, const BillRecord &b)
     return arrearsReceivable(m, b, ageYearBeforeLast(m, b));
 }
 
-Money 去年旧欠应收(const ReportMonth &m, const BillRecord &b)
-{
-    return arrearsReceivable(m, b, ageLastYear(m, b));
-}
+Money 去年旧欠应收(const ReportMonth &m, const BillRecord &b) { return arrearsReceivable(m, b, ageLastYear(m, b)); }
 
 Money 收当月(const ReportMonth &m, const BillRecord &b)
 {
@@ -130,8 +124,8 @@ Money 收当月(const ReportMonth &m, const BillRecord &b)
 Money 收当年(const ReportMonth &m, const BillRecord &b)
 {
     const bool earlier = earlierThisYear(m, b.billMonth);
-    return terms(b, earlier && b.collectedMonth == m.month(),
-                 earlier && b.refundedMonth != 0 && b.refundedMonth == m.month());
+    return terms(
+        b, earlier && b.collectedMonth == m.month(), earlier && b.refundedMonth != 0 && b.refundedMonth == m.month());
 }
 
 Money 收前年前旧欠(const ReportMonth &m, const BillRecord &b)
@@ -139,46 +133,39 @@ Money 收前年前旧欠(const ReportMonth &m, const BillRecord &b)
     return arrearsCollected(m, b, ageBeforeLastTwoYears(m, b));
 }
 
-Money 收前年旧欠(const ReportMonth &m, const BillRecord &b)
-{
-    return arrearsCollected(m, b, ageYearBeforeLast(m, b));
-}
+Money 收前年旧欠(const ReportMonth &m, const BillRecord &b) { return arrearsCollected(m, b, ageYearBeforeLast(m, b)); }
 
-Money 收去年旧欠(const ReportMonth &m, const BillRecord &b)
-{
-    return arrearsCollected(m, b, ageLastYear(m, b));
-}
+Money 收去年旧欠(const ReportMonth &m, const BillRecord &b) { return arrearsCollected(m, b, ageLastYear(m, b)); }
 
 Money 预收(const ReportMonth &m, const BillRecord &b)
 {
     const bool later = b.billMonth > m.month();
     return terms(b, later && b.collectedMonth != 0 && b.collectedMonth == m.month(),
-                 later && b.refundedMonth != 0 && b.refundedMonth == m.month());
+        later && b.refundedMonth != 0 && b.refundedMonth == m.month());
 }
 
 Money 预收转入(const ReportMonth &m, const BillRecord &b)
 {
     // Refunded in the report month still counts: the test is "not before", not "after".
     return terms(b,
-                 b.billMonth == m.month() && b.collectedMonth != 0 && b.collectedMonth < m.month()
-                     && (b.refundedMonth == 0 || b.refundedMonth >= m.month()) && leaseFilter(m, b),
-                 false);
+        b.billMonth == m.month() && b.collectedMonth != 0 && b.collectedMonth < m.month()
+            && (b.refundedMonth == 0 || b.refundedMonth >= m.month()) && leaseFilter(m, b),
+        false);
 }
 
 Money 预收余额(const ReportMonth &m, const BillRecord &b)
 {
     return terms(b,
-                 b.billMonth > m.month() && b.collectedMonth != 0 && b.collectedMonth <= m.month()
-                     && refundFilter(m, b) && leaseFilter(m, b),
-                 false);
+        b.billMonth > m.month() && b.collectedMonth != 0 && b.collectedMonth <= m.month() && refundFilter(m, b)
+            && leaseFilter(m, b),
+        false);
 }
 
 Money 当年累计数(const ReportMonth &m, const BillRecord &b)
 {
     return terms(b,
-                 thisYearToDate(m, b.billMonth) && b.collectedMonth != 0 && b.collectedMonth <= m.month()
-                     && refundFilter(m, b),
-                 false);
+        thisYearToDate(m, b.billMonth) && b.collectedMonth != 0 && b.collectedMonth <= m.month() && refundFilter(m, b),
+        false);
 }
 
 Money 前年前旧欠累计(const ReportMonth &m, const BillRecord &b)
@@ -191,34 +178,29 @@ Money 前年旧欠累计(const ReportMonth &m, const BillRecord &b)
     return arrearsCumulative(m, b, ageYearBeforeLast(m, b));
 }
 
-Money 去年旧欠累计(const ReportMonth &m, const BillRecord &b)
-{
-    return arrearsCumulative(m, b, ageLastYear(m, b));
-}
+Money 去年旧欠累计(const ReportMonth &m, const BillRecord &b) { return arrearsCumulative(m, b, ageLastYear(m, b)); }
 
 Money 旧欠退款累计(const ReportMonth &m, const BillRecord &b)
 {
     return terms(b,
-                 b.billMonth < m.yearStart() && b.collectedMonth != 0 && b.collectedMonth < m.yearStart()
-                     && b.refundedMonth != 0 && thisYearToDate(m, b.refundedMonth),
-                 false);
+        b.billMonth < m.yearStart() && b.collectedMonth != 0 && b.collectedMonth < m.yearStart() && b.refundedMonth != 0
+            && thisYearToDate(m, b.refundedMonth),
+        false);
 }
 
 Money 账面累计实收(const ReportMonth &m, const BillRecord &b)
 {
     // The refund is taken off only for a collected bill, whatever its bill month.
     const bool collected = b.collectedMonth != 0;
-    return terms(b, collected && thisYearToDate(m, b.collectedMonth),
-                 collected && thisYearToDate(m, b.refundedMonth));
+    return terms(b, collected && thisYearToDate(m, b.collectedMonth), collected && thisYearToDate(m, b.refundedMonth));
 }
 
 Money 溢收累计(const ReportMonth &m, const BillRecord &b)
 {
     return terms(b,
-                 b.collectedMonth != 0 && b.collectedMonth <= m.month() && b.earlyEndMonth != 0
-                     && b.endEnteredMonth != 0 && b.endEnteredMonth <= m.month() && b.billMonth >= b.earlyEndMonth
-                     && refundFilter(m, b),
-                 false);
+        b.collectedMonth != 0 && b.collectedMonth <= m.month() && b.earlyEndMonth != 0 && b.endEnteredMonth != 0
+            && b.endEnteredMonth <= m.month() && b.billMonth >= b.earlyEndMonth && refundFilter(m, b),
+        false);
 }
 
 } // namespace monthly

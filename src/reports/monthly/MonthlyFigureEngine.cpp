@@ -61,8 +61,8 @@ namespace {
 
 } // namespace
 
-MonthlyFigureEngine::MonthlyFigureEngine(plat::GridStore &report, MonthlyRunContext context,
-                                         EngineFeedback &feedback, db::Connection &connection)
+MonthlyFigureEngine::MonthlyFigureEngine(
+    plat::GridStore &report, MonthlyRunContext context, EngineFeedback &feedback, db::Connection &connection)
     : m_report(report)
     , m_context(std::move(context))
     , m_month(ReportMonth::parse(m_context.reportMonth))
@@ -116,10 +116,7 @@ int MonthlyFigureEngine::appendRow(const QString &key, const QString &name)
     return row;
 }
 
-Money MonthlyFigureEngine::cell(int row, int col) const
-{
-    return cellAmount(m_report.textMatrix(row, col));
-}
+Money MonthlyFigureEngine::cell(int row, int col) const { return cellAmount(m_report.textMatrix(row, col)); }
 
 void MonthlyFigureEngine::loadSums(int row)
 {
@@ -229,23 +226,24 @@ void MonthlyFigureEngine::统计New(const db::SqlText &billQuery)
             const std::optional<int> billMonth = monthOfBillMonth(cny);
             if (!billMonth) {
                 if (cny.isNull())
-                    throw plat::PlatformError(errInvalidUseOfNull,
-                                              QStringLiteral("统计New：关键字“%1”的账单 ZJ_CNY 为空").arg(*lastKey));
-                throw plat::PlatformError(errTypeMismatch, QStringLiteral("统计New：关键字“%1”的账单 ZJ_CNY“%2”不是年月")
-                                                               .arg(*lastKey, cny.toString()));
+                    throw plat::PlatformError(
+                        errInvalidUseOfNull, QStringLiteral("统计New：关键字“%1”的账单 ZJ_CNY 为空").arg(*lastKey));
+                throw plat::PlatformError(errTypeMismatch,
+                    QStringLiteral("统计New：关键字“%1”的账单 ZJ_CNY“%2”不是年月").arg(*lastKey, cny.toString()));
             }
             bill.billMonth = *billMonth;
             const QVariant amount = q.value(fAmount);
             if (amount.isNull())
-                throw plat::PlatformError(errInvalidUseOfNull,
-                                          QStringLiteral("统计New：关键字“%1”的账单 ZJ_JE 为空").arg(*lastKey));
+                throw plat::PlatformError(
+                    errInvalidUseOfNull, QStringLiteral("统计New：关键字“%1”的账单 ZJ_JE 为空").arg(*lastKey));
             bill.amount = Money::fromVariant(amount);
             auto month = [&](int field, const char *name) {
                 const QVariant v = q.value(field);
                 if (const std::optional<int> m = monthOfDate(v))
                     return *m;
-                throw plat::PlatformError(errTypeMismatch, QStringLiteral("统计New：关键字“%1”的账单 %2“%3”不是日期")
-                                                               .arg(*lastKey, QLatin1String(name), v.toString()));
+                throw plat::PlatformError(errTypeMismatch,
+                    QStringLiteral("统计New：关键字“%1”的账单 %2“%3”不是日期")
+                        .arg(*lastKey, QLatin1String(name), v.toString()));
             };
             bill.changeMonth = month(fChange, "ZJ_BDRQ");
             bill.earlyEndMonth = month(fEarlyEnd, "ZJ_JZRQ");
@@ -332,9 +330,8 @@ void MonthlyFigureEngine::率计算(int row)
     const Money c12 = cell(row, 12);
     const Money c14 = cell(row, 14);
     const Money c15 = cell(row, 15);
-    auto rate = [](Money part, Money base) {
-        return base.isZero() ? noRate : plat::vb::format(part / base, rateFormat);
-    };
+    auto rate
+        = [](Money part, Money base) { return base.isZero() ? noRate : plat::vb::format(part / base, rateFormat); };
     m_report.setTextMatrix(row, 17, rate(c7 + c12, c2));
     m_report.setTextMatrix(row, 18, rate(c14, c4));
     m_report.setTextMatrix(row, 19, rate(c15, c5));

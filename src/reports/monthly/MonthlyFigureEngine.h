@@ -46,8 +46,8 @@ public:
     static constexpr int ColumnCount = 29;
     static constexpr int KeyColumn = 28;
 
-    MonthlyFigureEngine(plat::GridStore &report, MonthlyRunContext context, EngineFeedback &feedback,
-                        db::Connection &connection);
+    MonthlyFigureEngine(
+        plat::GridStore &report, MonthlyRunContext context, EngineFeedback &feedback, db::Connection &connection);
     MonthlyFigureEngine(const MonthlyFigureEngine &) = delete;
     MonthlyFigureEngine &operator=(const MonthlyFigureEngine &) = delete;
 

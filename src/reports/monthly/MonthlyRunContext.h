@@ -7,11 +7,26 @@
 namespace monthly {
 
 // Daily charges or parking (Option3).
-enum class ReportKind { Daily, Parking };
+enum class ReportKind
+{
+    Daily,
+    Parking
+};
 // Grouping of a daily-charge report (Option1(0..3)).
-enum class Grouping { Office, StreetBlock, Building, Room };
+enum class Grouping
+{
+    Office,
+    StreetBlock,
+    Building,
+    Room
+};
 // Sub-grouping of the office grouping (Option6(0..2)).
-enum class OfficeSplit { Office, Nature, Item };
+enum class OfficeSplit
+{
+    Office,
+    Nature,
+    Item
+};
 
 // What a run captured from the window when its checks passed. The passes and the drill-down read
 // only this, never the live controls, so a month or grouping changed after a run cannot make the

@@ -18,7 +18,7 @@ namespace {
     QString laneAddress(const db::SqlDialect &d, bool withRoom)
     {
         QStringList parts { lit("楼表.路"), withSuffix(d, lit("弄"), "弄"), withSuffix(d, lit("支弄"), "支弄"),
-                            withSuffix(d, lit("号"), "号") };
+            withSuffix(d, lit("号"), "号") };
         if (withRoom)
             parts << withSuffix(d, lit("室"), "室");
         return d.concat(parts);
@@ -27,23 +27,23 @@ namespace {
     SqlText receiptsBefore(const db::SqlDialect &d, const ReportMonth &m)
     {
         return SqlText(lit("SELECT SUM(SZ_je) AS QCSrje, QC_ID From WYSZ WHERE (") + d.yyyymm(lit("SZ_szrq"))
-                           + lit(" < ?) GROUP BY QC_ID"),
-                       { m.yearStartText() });
+                + lit(" < ?) GROUP BY QC_ID"),
+            { m.yearStartText() });
     }
 
     SqlText receiptsInMonth(const db::SqlDialect &d, const ReportMonth &m)
     {
         return SqlText(lit("SELECT SUM(SZ_je) AS DYSrje, QC_ID From WYSZ WHERE (") + d.yyyymm(lit("SZ_szrq"))
-                           + lit(" = ?) GROUP BY QC_ID"),
-                       { m.text() });
+                + lit(" = ?) GROUP BY QC_ID"),
+            { m.text() });
     }
 
     // Both bounds are month texts compared with the receipt's month text.
     SqlText receiptsYearToDate(const db::SqlDialect &d, const ReportMonth &m)
     {
         return SqlText(lit("SELECT SUM(SZ_je) AS LJSrje, QC_ID From WYSZ WHERE (") + d.yyyymm(lit("SZ_szrq"))
-                           + lit(" Between ? AND ?) GROUP BY QC_ID"),
-                       { m.yearStartText(), m.text() });
+                + lit(" Between ? AND ?) GROUP BY QC_ID"),
+            { m.yearStartText(), m.text() });
     }
 
     const QString balanceFrom = lit(" FROM WYZQ INNER JOIN 业主表 ON WYZQ.ZH_ID = 业主表.ZH_ID"
@@ -133,8 +133,8 @@ SqlText openingBalanceStatement(const MonthlyRunContext &c, const ReportMonth &m
     return s;
 }
 
-std::optional<SqlText> openingBalanceDetailStatement(const MonthlyRunContext &c, const ReportMonth &m,
-                                                     const db::SqlDialect &d, int column, const QString &key)
+std::optional<SqlText> openingBalanceDetailStatement(
+    const MonthlyRunContext &c, const ReportMonth &m, const db::SqlDialect &d, int column, const QString &key)
 {
     QString amount;
     SqlText receipts;
@@ -161,7 +161,7 @@ std::optional<SqlText> openingBalanceDetailStatement(const MonthlyRunContext &c,
     }
 
     SqlText s(lit("SELECT 室表.S_ID AS BZ,") + laneAddress(d, true)
-              + lit(" AS DZ, WYZQ.QC_lx,SETUPSFXM.XM, WYZQ.FWXZ_dh,") + amount + lit(" AS Je") + balanceFrom);
+        + lit(" AS DZ, WYZQ.QC_lx,SETUPSFXM.XM, WYZQ.FWXZ_dh,") + amount + lit(" AS Je") + balanceFrom);
     s += c.grouping == Grouping::StreetBlock ? streetBlockJoins
                                              : lit(" INNER JOIN 设置管理处 ON 设置管理处.GYD_DH = 楼表.管理处");
     s += lit(" Left JOIN (") + receipts + alias;

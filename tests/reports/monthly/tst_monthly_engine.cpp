@@ -162,15 +162,15 @@ QStringList balanceFigures(const QString &c5, const QString &c9, const QString &
 }
 
 QString billRow(const QString &bz, const QString &dz, const QString &cny, const QString &je,
-                const QString &skrq = QString(), const QString &tkrq = QString())
+    const QString &skrq = QString(), const QString &tkrq = QString())
 {
     auto lit = [](const QString &s) { return s.isNull() ? QStringLiteral("NULL") : "'" + s + "'"; };
     return QStringLiteral("INSERT INTO Bills (bz, DZ, ZJ_CNY, ZJ_JE, ZJ_SKRQ, ZJ_TKRQ) VALUES (%1, %2, %3, %4, %5, %6)")
         .arg(bz, lit(dz), lit(cny), je, lit(skrq), lit(tkrq));
 }
 
-MonthlyRunContext dailyContext(Grouping grouping, OfficeSplit split = OfficeSplit::Office,
-                               const QString &month = QStringLiteral("202406"))
+MonthlyRunContext dailyContext(
+    Grouping grouping, OfficeSplit split = OfficeSplit::Office, const QString &month = QStringLiteral("202406"))
 {
     MonthlyRunContext c;
     c.reportMonth = month;
@@ -246,21 +246,18 @@ void MonthlyEngineTest::ratePassFinishesARow_data()
     QTest::addColumn<QStringList>("expected"); // 17 .. 23
 
     QTest::addRow("all empty") << QStringList {} << QStringList { Dash, Dash, Dash, Dash, "0.00", "0.00", "0.00" };
-    QTest::addRow("month with prepayments")
-        << QStringList { "2=800.00", "7=500.00", "12=100.00" }
-        << QStringList { "75.00%", Dash, Dash, Dash, "0.00", "0.00", "0.00" };
+    QTest::addRow("month with prepayments") << QStringList { "2=800.00", "7=500.00", "12=100.00" }
+                                            << QStringList { "75.00%", Dash, Dash, Dash, "0.00", "0.00", "0.00" };
     QTest::newRow("above 100 %") << QStringList { "4=100.00", "6=100.00", "14=150.00" }
                                  << QStringList { Dash, "150.00%", Dash, "150.00%", "-50.00", "0.00", "-50.00" };
     QTest::addRow("negative base") << QStringList { "5=-50.00", "6=-50.00", "15=10.00" }
                                    << QStringList { Dash, Dash, "-20.00%", "-20.00%", "0.00", "-60.00", "-60.00" };
     QTest::addRow("base 0.00") << QStringList { "2=0.00", "7=5.00" }
                                << QStringList { Dash, Dash, Dash, Dash, "0.00", "0.00", "0.00" };
-    QTest::addRow("rates of the texts shown")
-        << QStringList { "4=3.00", "5=1.00", "6=4.00", "14=1.00", "15=0.50" }
-        << QStringList { Dash, "33.33%", "50.00%", "37.50%", "2.00", "0.50", "2.50" };
-    QTest::addRow("old rates and shortfalls replaced")
-        << QStringList { "2=10.00", "7=2.50", "17=0.25", "21=9", "23=x" }
-        << QStringList { "25.00%", Dash, Dash, Dash, "0.00", "0.00", "0.00" };
+    QTest::addRow("rates of the texts shown") << QStringList { "4=3.00", "5=1.00", "6=4.00", "14=1.00",
+        "15=0.50" } << QStringList { Dash, "33.33%", "50.00%", "37.50%", "2.00", "0.50", "2.50" };
+    QTest::addRow("old rates and shortfalls replaced") << QStringList { "2=10.00", "7=2.50", "17=0.25", "21=9",
+        "23=x" } << QStringList { "25.00%", Dash, Dash, Dash, "0.00", "0.00", "0.00" };
 }
 
 void MonthlyEngineTest::ratePassFinishesARow()
@@ -297,29 +294,29 @@ void MonthlyEngineTest::statisticsPassBooksScatteredKeys()
 
     const QStringList zeros { "3=0.00", "5=0.00", "9=0.00", "10=0.00", "13=0.00", "15=0.00", "16=0.00", "25=0.00" };
     QCOMPARE(rowsFrom(*grid, 3),
-             QStringList({
-                 row("1", "甲",
-                     zeros
-                         + QStringList { "2=100.00", "4=130.00", "6=130.00", "7=100.00", "8=30.00", "11=130.00",
-                                         "12=0.00", "14=130.00", "24=130.00", "26=30.00", "27=0.00" }
-                         + rates({ "100.00%", "100.00%", Dash, "100.00%", "0.00", "0.00", "0.00" }),
-                     "A"),
-                 row("2", "乙",
-                     zeros
-                         + QStringList { "2=50.00", "4=50.00", "6=50.00", "7=0.00", "8=0.00", "11=0.00", "12=0.00",
-                                         "14=0.00", "24=0.00", "26=0.00", "27=50.00" }
-                         + rates({ "0.00%", "0.00%", Dash, "0.00%", "50.00", "0.00", "50.00" }),
-                     "B"),
-                 // The row list's last row is rated when the first bill arrives, though it gets none.
-                 row("3", "丙", rates({ Dash, Dash, Dash, Dash, "0.00", "0.00", "0.00" }), "C"),
-                 // A key without a row gets its own row, named from the bill query.
-                 row("4", "无行",
-                     zeros
-                         + QStringList { "2=20.00", "4=20.00", "6=20.00", "7=0.00", "8=0.00", "11=0.00", "12=20.00",
-                                         "14=20.00", "24=20.00", "26=0.00", "27=0.00" }
-                         + rates({ "100.00%", "100.00%", Dash, "100.00%", "0.00", "0.00", "0.00" }),
-                     "X"),
-             }));
+        QStringList({
+            row("1", "甲",
+                zeros
+                    + QStringList { "2=100.00", "4=130.00", "6=130.00", "7=100.00", "8=30.00", "11=130.00", "12=0.00",
+                        "14=130.00", "24=130.00", "26=30.00", "27=0.00" }
+                    + rates({ "100.00%", "100.00%", Dash, "100.00%", "0.00", "0.00", "0.00" }),
+                "A"),
+            row("2", "乙",
+                zeros
+                    + QStringList { "2=50.00", "4=50.00", "6=50.00", "7=0.00", "8=0.00", "11=0.00", "12=0.00",
+                        "14=0.00", "24=0.00", "26=0.00", "27=50.00" }
+                    + rates({ "0.00%", "0.00%", Dash, "0.00%", "50.00", "0.00", "50.00" }),
+                "B"),
+            // The row list's last row is rated when the first bill arrives, though it gets none.
+            row("3", "丙", rates({ Dash, Dash, Dash, Dash, "0.00", "0.00", "0.00" }), "C"),
+            // A key without a row gets its own row, named from the bill query.
+            row("4", "无行",
+                zeros
+                    + QStringList { "2=20.00", "4=20.00", "6=20.00", "7=0.00", "8=0.00", "11=0.00", "12=20.00",
+                        "14=20.00", "24=20.00", "26=0.00", "27=0.00" }
+                    + rates({ "100.00%", "100.00%", Dash, "100.00%", "0.00", "0.00", "0.00" }),
+                "X"),
+        }));
     QCOMPARE(rec.statuses, QStringList({ "正在从数据库获得数据,稍等...", "正在统计,稍等..." }));
     QCOMPARE(rec.steps.first(), QList<int>({ 0, 5000, 0 }));
     QCOMPARE(rec.steps.last(), QList<int>({ 0, 5000, 4 }));
@@ -369,12 +366,18 @@ void MonthlyEngineTest::statisticsPassMatchesKeysAsTexts_data()
     QTest::addColumn<int>("bookedRow");
     QTest::addColumn<QString>("appendedKey");
 
-    QTest::addRow("same text") << "A" << "'A'" << 3 << QString();
-    QTest::addRow("integer key") << "12" << "12" << 3 << QString();
-    QTest::addRow("whole number stored as real") << "12" << "12.0" << 3 << QString();
-    QTest::addRow("letter case differs") << "a" << "'A'" << 5 << "A";
-    QTest::addRow("trailing blank") << "A" << "'A '" << 5 << "A ";
-    QTest::addRow("null key") << "A" << "NULL" << 5 << "";
+    QTest::addRow("same text") << "A"
+                               << "'A'" << 3 << QString();
+    QTest::addRow("integer key") << "12"
+                                 << "12" << 3 << QString();
+    QTest::addRow("whole number stored as real") << "12"
+                                                 << "12.0" << 3 << QString();
+    QTest::addRow("letter case differs") << "a"
+                                         << "'A'" << 5 << "A";
+    QTest::addRow("trailing blank") << "A"
+                                    << "'A '" << 5 << "A ";
+    QTest::addRow("null key") << "A"
+                              << "NULL" << 5 << "";
 }
 
 void MonthlyEngineTest::statisticsPassMatchesKeysAsTexts()
@@ -479,9 +482,8 @@ void MonthlyEngineTest::runningSumsKeepCents()
 
 void MonthlyEngineTest::progressStartsOverAfter5000Bills()
 {
-    QVERIFY(m_db->exec(QStringList {
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 5002) "
-        "INSERT INTO Bills (bz, ZJ_CNY, ZJ_JE) SELECT 'A', '202406', 1 FROM k" }));
+    QVERIFY(m_db->exec(QStringList { "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 5002) "
+                                     "INSERT INTO Bills (bz, ZJ_CNY, ZJ_JE) SELECT 'A', '202406', 1 FROM k" }));
     auto grid = reportGrid({ { "A", "甲" } });
     Recorder rec;
     MonthlyFigureEngine engine(*grid, dailyContext(Grouping::Office), rec, db::DbConnection());
@@ -503,54 +505,53 @@ void MonthlyEngineTest::openingBalancesByGrouping_data()
     const QStringList noRates { Dash, Dash };
     auto r = [](const QStringList &seven) { return rates(seven); };
 
-    QTest::addRow("office, June")
-        << dailyContext(Grouping::Office) << RowList { { "C1", "[C1] 南京路商场" } }
-        << QStringList {
-               row("1", "[C1] 南京路商场",
-                   balanceFigures("1340.00", "100.00", "330.00", "330.00")
-                       + r({ Dash, Dash, "24.63%", "24.63%", "0.00", "1010.00", "1010.00" }),
-                   "C1"),
-               row("2", "C2 淮海路写字楼",
-                   balanceFigures("-50.00", "10.00", "10.00", "10.00")
-                       + r({ Dash, Dash, "-20.00%", "-20.00%", "0.00", "-60.00", "-60.00" }),
-                   "C2"),
-           };
-    QTest::addRow("office, January")
-        << dailyContext(Grouping::Office, OfficeSplit::Office, "202401") << RowList { { "C1", "[C1] 南京路商场" } }
-        << QStringList {
-               row("1", "[C1] 南京路商场",
-                   balanceFigures("1340.00", "30.00", "30.00", "30.00")
-                       + r({ Dash, Dash, "2.24%", "2.24%", "0.00", "1310.00", "1310.00" }),
-                   "C1"),
-               row("2", "C2 淮海路写字楼",
-                   balanceFigures("-50.00", "0.00", "0.00", "0.00")
-                       + r({ Dash, Dash, "0.00%", "0.00%", "0.00", "-50.00", "-50.00" }),
-                   "C2"),
-           };
-    QTest::addRow("property nature")
-        << dailyContext(Grouping::Office, OfficeSplit::Nature) << RowList { { "A", "[A] 商铺" }, { "B", "[B] 办公" } }
-        << QStringList {
-               row("1", "[A] 商铺",
-                   balanceFigures("1280.00", "100.00", "330.00", "330.00")
-                       + r({ Dash, Dash, "25.78%", "25.78%", "0.00", "950.00", "950.00" }),
-                   "A"),
-               row("2", "[B] 办公",
-                   balanceFigures("10.00", "10.00", "10.00", "10.00")
-                       + r({ Dash, Dash, "100.00%", "100.00%", "0.00", "0.00", "0.00" }),
-                   "B"),
-           };
-    QTest::addRow("charge item")
-        << dailyContext(Grouping::Office, OfficeSplit::Item) << RowList { { "01", "物业管理费" } }
-        << QStringList {
-               row("1", "物业管理费",
-                   balanceFigures("730.00", "110.00", "340.00", "340.00")
-                       + r({ Dash, Dash, "46.58%", "46.58%", "0.00", "390.00", "390.00" }),
-                   "01"),
-               row("2", "[02] 租金",
-                   balanceFigures("560.00", "0.00", "0.00", "0.00")
-                       + r({ Dash, Dash, "0.00%", "0.00%", "0.00", "560.00", "560.00" }),
-                   "02"),
-           };
+    QTest::addRow("office, June") << dailyContext(Grouping::Office) << RowList { { "C1", "[C1] 南京路商场" } }
+                                  << QStringList {
+                                         row("1", "[C1] 南京路商场",
+                                             balanceFigures("1340.00", "100.00", "330.00", "330.00")
+                                                 + r({ Dash, Dash, "24.63%", "24.63%", "0.00", "1010.00", "1010.00" }),
+                                             "C1"),
+                                         row("2", "C2 淮海路写字楼",
+                                             balanceFigures("-50.00", "10.00", "10.00", "10.00")
+                                                 + r({ Dash, Dash, "-20.00%", "-20.00%", "0.00", "-60.00", "-60.00" }),
+                                             "C2"),
+                                     };
+    QTest::addRow("office, January") << dailyContext(Grouping::Office, OfficeSplit::Office, "202401")
+                                     << RowList { { "C1", "[C1] 南京路商场" } }
+                                     << QStringList {
+                                            row("1", "[C1] 南京路商场",
+                                                balanceFigures("1340.00", "30.00", "30.00", "30.00")
+                                                    + r({ Dash, Dash, "2.24%", "2.24%", "0.00", "1310.00", "1310.00" }),
+                                                "C1"),
+                                            row("2", "C2 淮海路写字楼",
+                                                balanceFigures("-50.00", "0.00", "0.00", "0.00")
+                                                    + r({ Dash, Dash, "0.00%", "0.00%", "0.00", "-50.00", "-50.00" }),
+                                                "C2"),
+                                        };
+    QTest::addRow("property nature") << dailyContext(Grouping::Office, OfficeSplit::Nature)
+                                     << RowList { { "A", "[A] 商铺" }, { "B", "[B] 办公" } }
+                                     << QStringList {
+                                            row("1", "[A] 商铺",
+                                                balanceFigures("1280.00", "100.00", "330.00", "330.00")
+                                                    + r({ Dash, Dash, "25.78%", "25.78%", "0.00", "950.00", "950.00" }),
+                                                "A"),
+                                            row("2", "[B] 办公",
+                                                balanceFigures("10.00", "10.00", "10.00", "10.00")
+                                                    + r({ Dash, Dash, "100.00%", "100.00%", "0.00", "0.00", "0.00" }),
+                                                "B"),
+                                        };
+    QTest::addRow("charge item") << dailyContext(Grouping::Office, OfficeSplit::Item)
+                                 << RowList { { "01", "物业管理费" } }
+                                 << QStringList {
+                                        row("1", "物业管理费",
+                                            balanceFigures("730.00", "110.00", "340.00", "340.00")
+                                                + r({ Dash, Dash, "46.58%", "46.58%", "0.00", "390.00", "390.00" }),
+                                            "01"),
+                                        row("2", "[02] 租金",
+                                            balanceFigures("560.00", "0.00", "0.00", "0.00")
+                                                + r({ Dash, Dash, "0.00%", "0.00%", "0.00", "560.00", "560.00" }),
+                                            "02"),
+                                    };
     MonthlyRunContext blocks = dailyContext(Grouping::StreetBlock);
     blocks.offices = QStringList { "C1" };
     // Building 2 lies in both blocks and counts in both; block 2's balances have no receipts this year,
@@ -671,11 +672,10 @@ void MonthlyEngineTest::openingBalanceDetail_data()
 
     // Ordered by office, road, then the lengths and texts of lane, house and room: building 2 has no
     // lane, so it comes first. Room 201's first balance was paid off before the year: not listed.
-    QTest::addRow("office, arrears receivable")
-        << dailyContext(Grouping::Office) << "C1" << 5
-        << QStringList { d(3, r201, rent, "60.00"), d(4, r101, fee, "700.00"), d(5, r101, rent, "500.00"),
-                         d(6, r102, fee, "80.00") }
-        << "1350";
+    QTest::addRow("office, arrears receivable") << dailyContext(Grouping::Office) << "C1" << 5
+                                                << QStringList { d(3, r201, rent, "60.00"), d(4, r101, fee, "700.00"),
+                                                       d(5, r101, rent, "500.00"), d(6, r102, fee, "80.00") }
+                                                << "1350";
     QTest::addRow("office, collected in the month")
         << dailyContext(Grouping::Office) << "C1" << 9 << QStringList { d(3, r101, fee, "100.00") } << "110";
     QTest::addRow("office, collected this year")
@@ -684,28 +684,25 @@ void MonthlyEngineTest::openingBalanceDetail_data()
     QTest::addRow("office, book collections")
         << dailyContext(Grouping::Office) << "C1" << 24
         << QStringList { d(3, r101, fee, "300.00"), d(4, r102, fee, "30.00") } << "340";
-    QTest::addRow("office, January")
-        << dailyContext(Grouping::Office, OfficeSplit::Office, "202401") << "C1" << 9
-        << QStringList { d(3, r102, fee, "30.00") } << "40";
+    QTest::addRow("office, January") << dailyContext(Grouping::Office, OfficeSplit::Office, "202401") << "C1" << 9
+                                     << QStringList { d(3, r102, fee, "30.00") } << "40";
     QTest::addRow("nature row lists every nature")
         << dailyContext(Grouping::Office, OfficeSplit::Nature) << "A" << 5
         << QStringList { d(3, r201, rent, "60.00"), d(4, r101, fee, "700.00"), d(5, r101, rent, "500.00"),
-                         d(6, r102, fee, "80.00"), d(7, r301, fee, "-50.00") }
+               d(6, r102, fee, "80.00"), d(7, r301, fee, "-50.00") }
         << "1300";
-    QTest::addRow("charge item")
-        << dailyContext(Grouping::Office, OfficeSplit::Item) << "02" << 5
-        << QStringList { d(3, r201, rent, "60.00"), d(4, r101, rent, "500.00") } << "570";
+    QTest::addRow("charge item") << dailyContext(Grouping::Office, OfficeSplit::Item) << "02" << 5
+                                 << QStringList { d(3, r201, rent, "60.00"), d(4, r101, rent, "500.00") } << "570";
     MonthlyRunContext blocks = dailyContext(Grouping::StreetBlock);
     blocks.offices = QStringList { "C1" };
     QTest::addRow("street block") << blocks << "2" << 5 << QStringList { d(3, r201, rent, "60.00") } << "70";
     MonthlyRunContext buildings = dailyContext(Grouping::Building);
     buildings.places = { 1, 2, 3 };
-    QTest::addRow("building, overpaid") << buildings << "3" << 5 << QStringList { d(3, r301, fee, "-50.00") }
-                                        << "-40";
+    QTest::addRow("building, overpaid") << buildings << "3" << 5 << QStringList { d(3, r301, fee, "-50.00") } << "-40";
     MonthlyRunContext rooms = dailyContext(Grouping::Room);
     rooms.places = { 101, 201, 102 };
-    QTest::addRow("room, null receipts dropped") << rooms << "101" << 15 << QStringList { d(3, r101, fee, "300.00") }
-                                                 << "310";
+    QTest::addRow("room, null receipts dropped")
+        << rooms << "101" << 15 << QStringList { d(3, r101, fee, "300.00") } << "310";
     QTest::addRow("room without balances in the column") << rooms << "201" << 9 << QStringList {} << "10";
 }
 
@@ -781,8 +778,8 @@ void MonthlyEngineTest::refusesBadContextsBeforeAnyStatement_data()
     QTest::addColumn<bool>("billsRefused");
 
     for (const char *month : { "", "2024", "202400", "202413", "2024a1" })
-        QTest::addRow("month '%s'", month) << dailyContext(Grouping::Office, OfficeSplit::Office, month)
-                                           << "统计年月非法" << true;
+        QTest::addRow("month '%s'", month)
+            << dailyContext(Grouping::Office, OfficeSplit::Office, month) << "统计年月非法" << true;
     MonthlyRunContext c = dailyContext(Grouping::Office);
     c.offices.clear();
     QTest::addRow("no offices") << c << "请确定小区（项目）" << false;
@@ -829,27 +826,30 @@ void MonthlyEngineTest::sqlServerStatementsBindEveryValue()
     c.places = { 7, 9 };
     const db::SqlText balances = openingBalanceStatement(c, june, sqlServer);
     QCOMPARE(balances.sql,
-             QStringLiteral(
-                 "SELECT 楼表.L_ID AS BZ,楼表.路+ CASE WHEN NOT 弄 IS NULL THEN 弄+'弄' ELSE '' END + CASE WHEN NOT 支弄 "
-                 "IS NULL THEN 支弄+'支弄' ELSE '' END + CASE WHEN NOT 号 IS NULL THEN 号+'号' ELSE '' END  AS "
-                 "DZ,WYZQ.QC_yszj, WYZQ.QC_lx,SETUPSFXM.XM, WYZQ.FWXZ_dh,QCSrje,DYSrje,LJSrje FROM WYZQ INNER JOIN 业主表 "
-                 "ON WYZQ.ZH_ID = 业主表.ZH_ID INNER JOIN 室表 ON 业主表.S_ID = 室表.S_ID INNER JOIN 楼表 ON 室表.L_ID = "
-                 "楼表.L_ID Left JOIN (SELECT SUM(SZ_je) AS QCSrje, QC_ID From WYSZ WHERE (Convert(Char(6),SZ_szrq,112) "
-                 "< ?) GROUP BY QC_ID) AS QC On WYZQ.QC_ID=QC.QC_ID Left JOIN (SELECT SUM(SZ_je) AS DYSrje, QC_ID From "
-                 "WYSZ WHERE (Convert(Char(6),SZ_szrq,112) = ?) GROUP BY QC_ID) AS SR On WYZQ.QC_ID=SR.QC_ID Left JOIN "
-                 "(SELECT SUM(SZ_je) AS LJSrje, QC_ID From WYSZ WHERE (Convert(Char(6),SZ_szrq,112) Between ? AND ?) "
-                 "GROUP BY QC_ID) AS LJ On WYZQ.QC_ID=LJ.QC_ID Inner Join SetupSFXM ON WYZQ.QC_LX=SetupSFXM.DH Where "
-                 "楼表.L_ID In(?,?) AND SetupSFXM.DH IN(?,?)"));
-    QCOMPARE(balances.params, QVariantList({ "202401", "202406", "202401", "202406", qint64(7), qint64(9), "01", "02" }));
+        QStringLiteral(
+            "SELECT 楼表.L_ID AS BZ,楼表.路+ CASE WHEN NOT 弄 IS NULL THEN 弄+'弄' ELSE '' END + CASE WHEN NOT 支弄 "
+            "IS NULL THEN 支弄+'支弄' ELSE '' END + CASE WHEN NOT 号 IS NULL THEN 号+'号' ELSE '' END  AS "
+            "DZ,WYZQ.QC_yszj, WYZQ.QC_lx,SETUPSFXM.XM, WYZQ.FWXZ_dh,QCSrje,DYSrje,LJSrje FROM WYZQ INNER JOIN 业主表 "
+            "ON WYZQ.ZH_ID = 业主表.ZH_ID INNER JOIN 室表 ON 业主表.S_ID = 室表.S_ID INNER JOIN 楼表 ON 室表.L_ID = "
+            "楼表.L_ID Left JOIN (SELECT SUM(SZ_je) AS QCSrje, QC_ID From WYSZ WHERE (Convert(Char(6),SZ_szrq,112) "
+            "< ?) GROUP BY QC_ID) AS QC On WYZQ.QC_ID=QC.QC_ID Left JOIN (SELECT SUM(SZ_je) AS DYSrje, QC_ID From "
+            "WYSZ WHERE (Convert(Char(6),SZ_szrq,112) = ?) GROUP BY QC_ID) AS SR On WYZQ.QC_ID=SR.QC_ID Left JOIN "
+            "(SELECT SUM(SZ_je) AS LJSrje, QC_ID From WYSZ WHERE (Convert(Char(6),SZ_szrq,112) Between ? AND ?) "
+            "GROUP BY QC_ID) AS LJ On WYZQ.QC_ID=LJ.QC_ID Inner Join SetupSFXM ON WYZQ.QC_LX=SetupSFXM.DH Where "
+            "楼表.L_ID In(?,?) AND SetupSFXM.DH IN(?,?)"));
+    QCOMPARE(
+        balances.params, QVariantList({ "202401", "202406", "202401", "202406", qint64(7), qint64(9), "01", "02" }));
 
     MonthlyRunContext o = dailyContext(Grouping::Office, OfficeSplit::Item);
-    const std::optional<db::SqlText> detail = openingBalanceDetailStatement(o, june, sqlServer, 9, QStringLiteral("02"));
+    const std::optional<db::SqlText> detail
+        = openingBalanceDetailStatement(o, june, sqlServer, 9, QStringLiteral("02"));
     QVERIFY(detail);
-    QVERIFY2(detail->sql.endsWith(QStringLiteral(
-                 " Where 楼表.管理处 In(?,?) AND SetupSFXM.DH IN(?,?) AND Case When Not DYSrje Is Null Then DYSrje Else 0 "
-                 "End<>0 AND 楼表.管理处 IN(?,?) AND SetupSFXM.DH=? Order By "
-                 "楼表.管理处,楼表.路,LEN(弄),弄,LEN(支弄),支弄,LEN(号),号,LEN(室),室,室表.S_ID,WYZQ.QC_LX")),
-             qPrintable(detail->sql));
+    QVERIFY2(
+        detail->sql.endsWith(QStringLiteral(
+            " Where 楼表.管理处 In(?,?) AND SetupSFXM.DH IN(?,?) AND Case When Not DYSrje Is Null Then DYSrje Else 0 "
+            "End<>0 AND 楼表.管理处 IN(?,?) AND SetupSFXM.DH=? Order By "
+            "楼表.管理处,楼表.路,LEN(弄),弄,LEN(支弄),支弄,LEN(号),号,LEN(室),室,室表.S_ID,WYZQ.QC_LX")),
+        qPrintable(detail->sql));
     QCOMPARE(detail->params, QVariantList({ "202406", "C1", "C2", "01", "02", "C1", "C2", "02" }));
     QVERIFY(!openingBalanceDetailStatement(o, june, sqlServer, 6, QStringLiteral("02")));
 }
@@ -885,8 +885,9 @@ void MonthlyEngineTest::demoMonthFillsEveryColumn()
     for (int r = 3; r <= 4; ++r) {
         for (int c = 2; c <= 27; ++c) {
             const QString cell = grid->textMatrix(r, c);
-            QVERIFY2(!cell.isEmpty() && cell != QStringLiteral("0.00") && cell != QStringLiteral("0.00%") && cell != Dash,
-                     qPrintable(QStringLiteral("row %1 column %2: '%3'").arg(grid->textMatrix(r, 28)).arg(c).arg(cell)));
+            QVERIFY2(
+                !cell.isEmpty() && cell != QStringLiteral("0.00") && cell != QStringLiteral("0.00%") && cell != Dash,
+                qPrintable(QStringLiteral("row %1 column %2: '%3'").arg(grid->textMatrix(r, 28)).arg(c).arg(cell)));
         }
     }
 }

@@ -16,16 +16,26 @@ QString nonZeroRules(const ReportMonth &m, const BillRecord &b)
 {
     using Rule = Money (*)(const ReportMonth &, const BillRecord &);
     const std::pair<const char *, Rule> rules[] = {
-        { "当月应收", &当月应收 },         { "当月调整", &当月调整 },
-        { "当年累计应收", &当年累计应收 }, { "前年前旧欠应收", &前年前旧欠应收 },
-        { "前年旧欠应收", &前年旧欠应收 }, { "去年旧欠应收", &去年旧欠应收 },
-        { "收当月", &收当月 },             { "收当年", &收当年 },
-        { "收前年前旧欠", &收前年前旧欠 }, { "收前年旧欠", &收前年旧欠 },
-        { "收去年旧欠", &收去年旧欠 },     { "预收", &预收 },
-        { "预收转入", &预收转入 },         { "预收余额", &预收余额 },
-        { "当年累计数", &当年累计数 },     { "前年前旧欠累计", &前年前旧欠累计 },
-        { "前年旧欠累计", &前年旧欠累计 }, { "去年旧欠累计", &去年旧欠累计 },
-        { "旧欠退款累计", &旧欠退款累计 }, { "账面累计实收", &账面累计实收 },
+        { "当月应收", &当月应收 },
+        { "当月调整", &当月调整 },
+        { "当年累计应收", &当年累计应收 },
+        { "前年前旧欠应收", &前年前旧欠应收 },
+        { "前年旧欠应收", &前年旧欠应收 },
+        { "去年旧欠应收", &去年旧欠应收 },
+        { "收当月", &收当月 },
+        { "收当年", &收当年 },
+        { "收前年前旧欠", &收前年前旧欠 },
+        { "收前年旧欠", &收前年旧欠 },
+        { "收去年旧欠", &收去年旧欠 },
+        { "预收", &预收 },
+        { "预收转入", &预收转入 },
+        { "预收余额", &预收余额 },
+        { "当年累计数", &当年累计数 },
+        { "前年前旧欠累计", &前年前旧欠累计 },
+        { "前年旧欠累计", &前年旧欠累计 },
+        { "去年旧欠累计", &去年旧欠累计 },
+        { "旧欠退款累计", &旧欠退款累计 },
+        { "账面累计实收", &账面累计实收 },
         { "溢收累计", &溢收累计 },
     };
     QStringList out;
@@ -90,7 +100,7 @@ void MonthlyRulesTest::reportMonthWindows()
                  .arg(m->yearStart())
                  .arg(m->yearStartBack1())
                  .arg(m->yearStartBack2()),
-             windows);
+        windows);
     QCOMPARE(m->yearStartText(), windows.section(QLatin1Char(' '), 1, 1));
 }
 
@@ -129,90 +139,114 @@ void MonthlyRulesTest::rulesSortOneBill_data()
     QTest::addColumn<QString>("expected");
 
     const QString J = QStringLiteral("202406");
-    QTest::addRow("month's bill unpaid") << J << "202406" << "100" << QStringList { "", "", "", "", "" }
+    QTest::addRow("month's bill unpaid") << J << "202406"
+                                         << "100" << QStringList { "", "", "", "", "" }
                                          << "当月应收=100 当年累计应收=100";
     QTest::addRow("collected and refunded in the month")
-        << J << "202406" << "100" << QStringList { "", "", "", "2024-06-05", "2024-06-20" }
+        << J << "202406"
+        << "100" << QStringList { "", "", "", "2024-06-05", "2024-06-20" }
         << "当月应收=100 当年累计应收=100 收当月=100";
-    QTest::addRow("prepaid, refunded in the month")
-        << J << "202406" << "100" << QStringList { "", "", "", "2024-04-10", "2024-06-03" }
-        << "当月应收=100 当年累计应收=100 预收转入=100";
+    QTest::addRow("prepaid, refunded in the month") << J << "202406"
+                                                    << "100" << QStringList { "", "", "", "2024-04-10", "2024-06-03" }
+                                                    << "当月应收=100 当年累计应收=100 预收转入=100";
     QTest::addRow("prepaid, refunded later")
-        << J << "202406" << "100" << QStringList { "", "", "", "2024-04-10", "2024-08-03" }
+        << J << "202406"
+        << "100" << QStringList { "", "", "", "2024-04-10", "2024-08-03" }
         << "当月应收=100 当年累计应收=100 预收转入=100 当年累计数=100 账面累计实收=100";
-    QTest::addRow("early end date alone")
-        << J << "202406" << "100" << QStringList { "", "2024-05-01", "", "2024-06-01", "" }
-        << "收当月=100 当年累计数=100 账面累计实收=100";
-    QTest::addRow("end entered alone")
-        << J << "202406" << "100" << QStringList { "", "", "2024-05-01", "", "" } << "";
+    QTest::addRow("early end date alone") << J << "202406"
+                                          << "100" << QStringList { "", "2024-05-01", "", "2024-06-01", "" }
+                                          << "收当月=100 当年累计数=100 账面累计实收=100";
+    QTest::addRow("end entered alone") << J << "202406"
+                                       << "100" << QStringList { "", "", "2024-05-01", "", "" } << "";
     QTest::addRow("early end entered in the month, earlier bill")
-        << J << "202404" << "100" << QStringList { "", "2024-03-15", "2024-06-10", "", "" } << "当月调整=-100";
+        << J << "202404"
+        << "100" << QStringList { "", "2024-03-15", "2024-06-10", "", "" } << "当月调整=-100";
     QTest::addRow("early end entered in the month, bill before the end date")
-        << J << "202402" << "100" << QStringList { "", "2024-03-15", "2024-06-10", "", "" } << "当年累计应收=100";
+        << J << "202402"
+        << "100" << QStringList { "", "2024-03-15", "2024-06-10", "", "" } << "当年累计应收=100";
     QTest::addRow("early end entered in the month, month's bill prepaid")
-        << J << "202406" << "100" << QStringList { "", "2024-03-15", "2024-06-10", "2024-05-20", "" }
+        << J << "202406"
+        << "100" << QStringList { "", "2024-03-15", "2024-06-10", "2024-05-20", "" }
         << "当年累计数=100 账面累计实收=100 溢收累计=100";
     QTest::addRow("early end entered later")
-        << J << "202406" << "100" << QStringList { "", "2024-03-15", "2024-07-01", "", "" }
-        << "当月应收=100 当年累计应收=100";
+        << J << "202406"
+        << "100" << QStringList { "", "2024-03-15", "2024-07-01", "", "" } << "当月应收=100 当年累计应收=100";
     QTest::addRow("change date in the month")
-        << J << "202403" << "100" << QStringList { "2024-06-02", "", "", "", "" } << "当月调整=100 当年累计应收=100";
+        << J << "202403"
+        << "100" << QStringList { "2024-06-02", "", "", "", "" } << "当月调整=100 当年累计应收=100";
     QTest::addRow("change date in the month, lease filter failing")
-        << J << "202403" << "100" << QStringList { "2024-06-02", "2024-05-01", "", "", "" } << "当月调整=100";
-    QTest::addRow("change date after the month")
-        << J << "202406" << "100" << QStringList { "2024-07-02", "", "", "", "" } << "";
+        << J << "202403"
+        << "100" << QStringList { "2024-06-02", "2024-05-01", "", "", "" } << "当月调整=100";
+    QTest::addRow("change date after the month") << J << "202406"
+                                                 << "100" << QStringList { "2024-07-02", "", "", "", "" } << "";
     QTest::addRow("change date before the year")
-        << J << "202406" << "100" << QStringList { "2023-11-05", "", "", "", "" } << "当月应收=100";
+        << J << "202406"
+        << "100" << QStringList { "2023-11-05", "", "", "", "" } << "当月应收=100";
     QTest::addRow("earlier bill collected in the month")
-        << J << "202402" << "100" << QStringList { "", "", "", "2024-06-01", "" }
+        << J << "202402"
+        << "100" << QStringList { "", "", "", "2024-06-01", "" }
         << "当年累计应收=100 收当年=100 当年累计数=100 账面累计实收=100";
     QTest::addRow("refund without collection")
-        << J << "202404" << "100" << QStringList { "", "", "", "", "2024-06-05" } << "当年累计应收=100 收当年=-100";
+        << J << "202404"
+        << "100" << QStringList { "", "", "", "", "2024-06-05" } << "当年累计应收=100 收当年=-100";
     QTest::addRow("later bill prepaid in the month")
-        << J << "202408" << "100" << QStringList { "", "", "", "2024-06-11", "" }
-        << "预收=100 预收余额=100 账面累计实收=100";
+        << J << "202408"
+        << "100" << QStringList { "", "", "", "2024-06-11", "" } << "预收=100 预收余额=100 账面累计实收=100";
     QTest::addRow("later bill prepaid and refunded in the month")
-        << J << "202408" << "100" << QStringList { "", "", "", "2024-06-11", "2024-06-20" } << "";
+        << J << "202408"
+        << "100" << QStringList { "", "", "", "2024-06-11", "2024-06-20" } << "";
     QTest::addRow("later bill refunded in the month, collected earlier")
-        << J << "202408" << "100" << QStringList { "", "", "", "2024-05-11", "2024-06-20" } << "预收=-100";
+        << J << "202408"
+        << "100" << QStringList { "", "", "", "2024-05-11", "2024-06-20" } << "预收=-100";
     QTest::addRow("last year's arrears collected and refunded in the month")
-        << J << "202305" << "100" << QStringList { "", "", "", "2024-06-01", "2024-06-15" } << "去年旧欠应收=100";
+        << J << "202305"
+        << "100" << QStringList { "", "", "", "2024-06-01", "2024-06-15" } << "去年旧欠应收=100";
     QTest::addRow("last year's arrears collected this year")
-        << J << "202312" << "12.3456" << QStringList { "", "", "", "2024-03-01", "" }
+        << J << "202312"
+        << "12.3456" << QStringList { "", "", "", "2024-03-01", "" }
         << "去年旧欠应收=12.3456 去年旧欠累计=12.3456 账面累计实收=12.3456";
     QTest::addRow("arrears two years back collected in the month")
-        << J << "202211" << "100" << QStringList { "", "", "", "2024-06-30", "" }
+        << J << "202211"
+        << "100" << QStringList { "", "", "", "2024-06-30", "" }
         << "前年旧欠应收=100 收前年旧欠=100 前年旧欠累计=100 账面累计实收=100";
-    QTest::addRow("older arrears unpaid")
-        << J << "202112" << "100" << QStringList { "", "", "", "", "" } << "前年前旧欠应收=100";
+    QTest::addRow("older arrears unpaid") << J << "202112"
+                                          << "100" << QStringList { "", "", "", "", "" } << "前年前旧欠应收=100";
     QTest::addRow("older arrears refunded in the month, collected before the year")
-        << J << "202006" << "100" << QStringList { "", "", "", "2023-02-01", "2024-06-01" }
+        << J << "202006"
+        << "100" << QStringList { "", "", "", "2023-02-01", "2024-06-01" }
         << "收前年前旧欠=-100 旧欠退款累计=100 账面累计实收=-100";
     QTest::addRow("arrears collected before the year, refunded this year")
-        << J << "202211" << "100" << QStringList { "", "", "", "2023-02-01", "2024-03-01" }
-        << "旧欠退款累计=100 账面累计实收=-100";
+        << J << "202211"
+        << "100" << QStringList { "", "", "", "2023-02-01", "2024-03-01" } << "旧欠退款累计=100 账面累计实收=-100";
     QTest::addRow("arrears collected after the report month")
-        << J << "202309" << "100" << QStringList { "", "", "", "2024-07-02", "" } << "去年旧欠应收=100";
-    QTest::addRow("arrears collected before the year")
-        << J << "202309" << "100" << QStringList { "", "", "", "2023-12-02", "" } << "";
+        << J << "202309"
+        << "100" << QStringList { "", "", "", "2024-07-02", "" } << "去年旧欠应收=100";
+    QTest::addRow("arrears collected before the year") << J << "202309"
+                                                       << "100" << QStringList { "", "", "", "2023-12-02", "" } << "";
     QTest::addRow("arrears with early end before its month")
-        << J << "202310" << "100" << QStringList { "", "2023-09-01", "2023-12-01", "", "" } << "";
-    QTest::addRow("negative amount") << J << "202406" << "-25.5" << QStringList { "", "", "", "2024-06-05", "" }
+        << J << "202310"
+        << "100" << QStringList { "", "2023-09-01", "2023-12-01", "", "" } << "";
+    QTest::addRow("negative amount") << J << "202406"
+                                     << "-25.5" << QStringList { "", "", "", "2024-06-05", "" }
                                      << "当月应收=-25.5 当年累计应收=-25.5 收当月=-25.5 当年累计数=-25.5 "
                                         "账面累计实收=-25.5";
     const QString Jan = QStringLiteral("202401");
     QTest::addRow("January, month's bill collected")
-        << Jan << "202401" << "100" << QStringList { "", "", "", "2024-01-10", "" }
+        << Jan << "202401"
+        << "100" << QStringList { "", "", "", "2024-01-10", "" }
         << "当月应收=100 当年累计应收=100 收当月=100 当年累计数=100 账面累计实收=100";
     QTest::addRow("January, December's bill collected")
-        << Jan << "202312" << "100" << QStringList { "", "", "", "2024-01-05", "" }
+        << Jan << "202312"
+        << "100" << QStringList { "", "", "", "2024-01-05", "" }
         << "去年旧欠应收=100 收去年旧欠=100 去年旧欠累计=100 账面累计实收=100";
-    QTest::addRow("January, bill two years back")
-        << Jan << "202201" << "100" << QStringList { "", "", "", "", "" } << "前年旧欠应收=100";
+    QTest::addRow("January, bill two years back") << Jan << "202201"
+                                                  << "100" << QStringList { "", "", "", "", "" } << "前年旧欠应收=100";
     QTest::addRow("January, bill of December three years back")
-        << Jan << "202112" << "100" << QStringList { "", "", "", "", "" } << "前年前旧欠应收=100";
+        << Jan << "202112"
+        << "100" << QStringList { "", "", "", "", "" } << "前年前旧欠应收=100";
     QTest::addRow("January, change date in it on last year's bill")
-        << Jan << "202311" << "100" << QStringList { "2024-01-20", "", "", "", "" } << "去年旧欠应收=100";
+        << Jan << "202311"
+        << "100" << QStringList { "2024-01-20", "", "", "", "" } << "去年旧欠应收=100";
 }
 
 void MonthlyRulesTest::rulesSortOneBill()

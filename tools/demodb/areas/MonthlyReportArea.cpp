@@ -81,8 +81,8 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
     for (const char *code : { "21", "22" }) {
         const int office = context.officeIndex(QString::fromLatin1(code));
         const DemoContext::Office &officeRecord = context.offices[office];
-        const QString department = office == context.officeIndex(QStringLiteral("21")) ? QStringLiteral("0301")
-                                                                                         : QStringLiteral("0302");
+        const QString department
+            = office == context.officeIndex(QStringLiteral("21")) ? QStringLiteral("0301") : QStringLiteral("0302");
 
         auto addLease = [&](int startMonth, int term, const QDate &earlyEnd, const QDate &endEntered, int lastBill,
                             const char *customer, const char *customerName) {
@@ -132,7 +132,7 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
         // collected in their month, but for the cases the report's columns tell apart.
         const DemoContext::Lease running
             = addLease(monthIndex(Y - 4, 1), (M - monthIndex(Y - 4, 1)) + 36, QDate(), QDate(), context.lastMonth,
-                  code[1] == '1' ? "KH002" : "KH009", code[1] == '1' ? "李四贸易商行" : "周九健身中心");
+                code[1] == '1' ? "KH002" : "KH009", code[1] == '1' ? "李四贸易商行" : "周九健身中心");
         struct Case
         {
             int month;
@@ -213,7 +213,9 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
             balances.row({ balanceId, unit.account, item, nature, money(cents) });
             return balanceId++;
         };
-        auto receipt = [&](int id, qint64 cents, const QDate &day) { receipts.row({ id, money(cents), isoDate(day) }); };
+        auto receipt = [&](int id, qint64 cents, const QDate &day) {
+            receipts.row({ id, money(cents), isoDate(day) });
+        };
         const qint64 owed = random.between(40, 90) * 10000;
         const int open = balance(room, "01", room.nature, owed);
         receipt(open, owed / 5, QDate(Y - 1, 10, 10));
