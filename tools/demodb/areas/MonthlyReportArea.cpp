@@ -146,6 +146,8 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
             { M, "11", monthStart, QDate(), QDate() },
             { M, "01", dayOf(M - 1, 20), QDate(), QDate() },
             { M, "02", monthStart, today, QDate() },
+            // and one left unpaid
+            { M, "12", QDate(), QDate(), QDate() },
             // later bills collected in it, one refunded in it
             { M + 1, "11", monthStart, QDate(), QDate() },
             { M + 2, "11", monthStart, today, QDate() },
@@ -164,7 +166,7 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
             { monthIndex(Y - 2, 8), "01", QDate(Y - 1, 3, 10), QDate(Y, 1, 1), QDate() },
         };
         for (int month = running.firstBill; month <= running.lastBill; ++month) {
-            for (const char *item : { "11", "01", "02" }) {
+            for (const char *item : { "11", "01", "02", "12" }) {
                 Bill bill;
                 bill.month = month;
                 bill.item = QString::fromLatin1(item);
@@ -178,7 +180,7 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
                         special = true;
                     }
                 }
-                // Item 02 is billed only for its cases.
+                // Items 02 and 12 are billed only for their cases.
                 if (!special && item[1] == '2')
                     continue;
                 if (!special && month < M)
