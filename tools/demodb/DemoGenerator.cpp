@@ -19,6 +19,7 @@
 #include "areas/CurrentLeaseArea.h"
 #include "areas/EstateArea.h"
 #include "areas/LeasesArea.h"
+#include "areas/MonthlyReportArea.h"
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
 #include "areas/ParkingArea.h"
@@ -55,7 +56,9 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<BillsArea>());
     list.push_back(std::make_unique<OpeningBalancesArea>());
     list.push_back(std::make_unique<ChargeStandardsArea>());
-    // Numbers its lease after every other lease, before the register contracts number theirs.
+    // These number their leases after every lease before them; the register contracts, which are
+    // no leases, take their numbers after all of them.
+    list.push_back(std::make_unique<MonthlyReportArea>());
     list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
     // Later areas come here, after the ones whose rows they refer to:
