@@ -15,6 +15,7 @@
 #include "areas/BillsArea.h"
 #include "areas/ChargeItemsArea.h"
 #include "areas/ChargeStandardsArea.h"
+#include "areas/CommercialComparisonArea.h"
 #include "areas/ContractsArea.h"
 #include "areas/CurrentLeaseArea.h"
 #include "areas/EstateArea.h"
@@ -61,6 +62,8 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<MonthlyReportArea>());
     list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
+    // Its own contract numbers and random stream: the rows before it stay as they are.
+    list.push_back(std::make_unique<CommercialComparisonArea>());
     // Later areas come here, after the ones whose rows they refer to:
     // receipt forms and budgets, payroll, personnel.
     return list;

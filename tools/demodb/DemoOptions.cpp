@@ -36,7 +36,7 @@ QString DemoOptions::usage()
 {
     return QStringLiteral("usage: demodb --out FILE [--seed N] [--today YYYY-MM-DD]\n"
                           "              [--scale N | --offices N --buildings N --units N --years N]\n"
-                          "              [--contracts N]\n"
+                          "              [--contracts N] [--commercial N]\n"
                           "\n"
                           "Writes a demo company database (SQLite) to FILE, replacing it.\n"
                           "  --seed N       random seed (default 2011); the same seed and day give the same database\n"
@@ -46,7 +46,8 @@ QString DemoOptions::usage()
                           "  --buildings N  buildings per residential office (1 to %4; default: the demo layout)\n"
                           "  --units N      units per residential building (1 to %5; default: the demo layout)\n"
                           "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n"
-                          "  --contracts N  register contracts beyond the demo's own (0 to %8, default 0)\n")
+                          "  --contracts N  register contracts beyond the demo's own (0 to %8, default 0)\n"
+                          "  --commercial N a larger commercial estate: about N x 100 000 lease bills (0 to %9, default 0)\n")
         .arg(maxScale)
         .arg(minOffices)
         .arg(maxOffices)
@@ -54,7 +55,8 @@ QString DemoOptions::usage()
         .arg(maxUnits)
         .arg(minYears)
         .arg(maxYears)
-        .arg(maxContracts);
+        .arg(maxContracts)
+        .arg(maxCommercial);
 }
 
 std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QString *error)
@@ -68,6 +70,7 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     QString units;
     QString years;
     QString contracts;
+    QString commercial;
     struct Known
     {
         const char *name;
@@ -75,7 +78,7 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     };
     const Known known[] = { { "out", &out }, { "seed", &seed }, { "today", &today }, { "scale", &scale },
         { "offices", &offices }, { "buildings", &buildings }, { "units", &units }, { "years", &years },
-        { "contracts", &contracts } };
+        { "contracts", &contracts }, { "commercial", &commercial } };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString argument = arguments.at(i);
@@ -163,6 +166,9 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
         return std::nullopt;
     if (!contracts.isNull()
         && !readInt(QStringLiteral("contracts"), contracts, 0, maxContracts, &options.contracts, error))
+        return std::nullopt;
+    if (!commercial.isNull()
+        && !readInt(QStringLiteral("commercial"), commercial, 0, maxCommercial, &options.commercial, error))
         return std::nullopt;
     return options;
 }
