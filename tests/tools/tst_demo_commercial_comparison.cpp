@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,7 @@ private slots:
     void pins_data();
     void pins();
     void largerEstate();
+    void commercialOption();
 
 private:
     struct Login
@@ -184,6 +187,49 @@ void DemoCommercialComparisonTest::largerEstate()
     const QStringList listed = offices(w);
     QCOMPARE(listed.mid(0, 3), QStringList({ "21", "22", "23" }));
     QVERIFY(listed.size() > 3 && listed[3].startsWith(QLatin1Char('S')));
+    delete m_window.data();
+    db::DbConnection().close();
+
+    // Every row of the same demo without the option is there unchanged.
+    demodb::DemoOptions plain = options;
+    plain.out = m_dir.filePath(QStringLiteral("demo-plain.sqlite"));
+    plain.commercial = 0;
+    demodb::DemoGenerator(plain).run();
+    {
+        QSqlDatabase both = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("both"));
+        both.setDatabaseName(options.out);
+        QVERIFY(both.open());
+        QSqlQuery q(both);
+        QVERIFY(q.exec(QStringLiteral("ATTACH DATABASE '%1' AS plain").arg(plain.out)));
+        QVERIFY(q.exec(QStringLiteral(
+            "SELECT name FROM plain.sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'")));
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        QVERIFY(tables.contains(QStringLiteral("WYZJ")));
+        for (const QString &table : tables) {
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM (SELECT * FROM plain.\"%1\" EXCEPT SELECT * FROM "
+                                          "main.\"%1\")")
+                               .arg(table)));
+            QVERIFY(q.next());
+            QVERIFY2(q.value(0).toInt() == 0, qPrintable(table));
+        }
+        q.finish();
+        both.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("both"));
+}
+
+void DemoCommercialComparisonTest::commercialOption()
+{
+    QString error;
+    const auto options = demodb::DemoOptions::parse({ "--out", "a", "--scale", "2", "--commercial", "3" }, &error);
+    QVERIFY2(options, qPrintable(error));
+    QCOMPARE(options->commercial, 3);
+    QCOMPARE(options->offices, demodb::DemoOptions::scaled(2).offices);
+    QVERIFY(!demodb::DemoOptions::parse({ "--out", "a", "--commercial", "23" }, &error));
+    QCOMPARE(error, QStringLiteral("--commercial needs a whole number from 0 to 22, not \"23\""));
+    QVERIFY(demodb::DemoOptions::parse({ "--out", "a" }, &error)->commercial == 0);
 }
 
 QTEST_MAIN(DemoCommercialComparisonTest)
