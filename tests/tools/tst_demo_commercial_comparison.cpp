@@ -44,8 +44,8 @@ private:
     Frm商用物业收缴率横向比 *open(const Login &login);
     // Ticks every office and the given item nodes (every node when empty), runs the period and
     // returns the current and arrears captions by office.
-    QList<QStringList> run(Frm商用物业收缴率横向比 *w, bool yearMode, const QString &period,
-        const QStringList &items = {});
+    QList<QStringList> run(
+        Frm商用物业收缴率横向比 *w, bool yearMode, const QString &period, const QStringList &items = {});
     void openDemo(const demodb::DemoOptions &options);
 
     QTemporaryDir m_dir;
@@ -201,8 +201,8 @@ void DemoCommercialComparisonTest::largerEstate()
         QVERIFY(both.open());
         QSqlQuery q(both);
         QVERIFY(q.exec(QStringLiteral("ATTACH DATABASE '%1' AS plain").arg(plain.out)));
-        QVERIFY(q.exec(QStringLiteral(
-            "SELECT name FROM plain.sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'")));
+        QVERIFY(q.exec(
+            QStringLiteral("SELECT name FROM plain.sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'")));
         QStringList tables;
         while (q.next())
             tables << q.value(0).toString();

@@ -47,7 +47,7 @@ QString DemoOptions::usage()
                           "  --units N      units per residential building (1 to %5; default: the demo layout)\n"
                           "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n"
                           "  --contracts N  register contracts beyond the demo's own (0 to %8, default 0)\n"
-                          "  --commercial N a larger commercial estate: about N x 100 000 lease bills (0 to %9, default 0)\n")
+                          "  --commercial N more commercial offices: about N x 100 000 lease bills (0 to %9)\n")
         .arg(maxScale)
         .arg(minOffices)
         .arg(maxOffices)

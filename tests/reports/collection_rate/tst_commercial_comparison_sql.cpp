@@ -28,92 +28,105 @@ void CommercialComparisonSqlTest::sums_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("params");
     // Year 2023 (Y = 24276) and month 202307 (R = 24283, J = 24277), items 11 and 02, office 123.
-    QTest::addRow("year, Q1 receivable") << true << 0
+    QTest::addRow("year, Q1 receivable")
+        << true << 0
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) =? AND ZJ_LX IN (?,?) AND ((ZJ_BDRQ) Is Null"
-            " OR ((ZJ_BDRQ) Is Not Null AND MI_BDRQ Between ? AND ?))  AND (((ZJ_Jzrq) Is Null"
-            " AND(ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null  AND MI_TZRQ>?)"
-            " Or ((ZJ_Jzrq) Is Not Null  AND (ZJ_Tzrq)  Is Not Null AND MI_TZRQ<=? AND"
-            " (MI_JZRQ-1)/12>(MI_CNY-1)/12)) and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) =? AND ZJ_LX IN (?,?) AND ((ZJ_BDRQ) Is Null"
+               " OR ((ZJ_BDRQ) Is Not Null AND MI_BDRQ Between ? AND ?))  AND (((ZJ_Jzrq) Is Null"
+               " AND(ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null  AND MI_TZRQ>?)"
+               " Or ((ZJ_Jzrq) Is Not Null  AND (ZJ_Tzrq)  Is Not Null AND MI_TZRQ<=? AND"
+               " (MI_JZRQ-1)/12>(MI_CNY-1)/12)) and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24277, 24288, 24288, 24288, "123" };
-    QTest::addRow("year, Q2 collected") << true << 1
+    QTest::addRow("year, Q2 collected")
+        << true << 1
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) =? AND ZJ_LX IN (?,?) AND (ZJ_skrq) Is Not"
-            " null AND MI_SKRQ Between ? AND ? and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) =? AND ZJ_LX IN (?,?) AND (ZJ_skrq) Is Not"
+               " null AND MI_SKRQ Between ? AND ? and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24277, 24288, "123" };
-    QTest::addRow("year, Q3 refunded") << true << 2
+    QTest::addRow("year, Q3 refunded")
+        << true << 2
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) =? AND ZJ_LX IN (?,?) AND (ZJ_Tkrq) Is Not"
-            " null  AND MI_TKRQ Between ? AND ? and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) =? AND ZJ_LX IN (?,?) AND (ZJ_Tkrq) Is Not"
+               " null  AND MI_TKRQ Between ? AND ? and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24277, 24288, "123" };
-    QTest::addRow("year, Q4 prepaid in") << true << 3
+    QTest::addRow("year, Q4 prepaid in")
+        << true << 3
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4)=? AND ZJ_LX IN (?,?) AND (ZJ_skrq) IS NOT "
-            " NULL AND MI_SKRQ<? AND (((ZJ_Tkrq IS NULL)) Or ((ZJ_Tkrq) IS NOT  NULL AND MI_TKRQ>=?))"
-            " AND (((ZJ_Jzrq IS NULL) AND (ZJ_Tzrq) IS NULL) Or ((ZJ_Jzrq) IS NOT  NULL AND (ZJ_Tzrq) IS"
-            " NOT  NULL AND MI_TZRQ>?) Or ((ZJ_Jzrq) IS NOT  NULL AND (ZJ_Tzrq) IS NOT  NULL AND"
-            " MI_TZRQ<=? AND (MI_CNY-1)/12<(MI_JZRQ-1)/12)) and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4)=? AND ZJ_LX IN (?,?) AND (ZJ_skrq) IS NOT "
+               " NULL AND MI_SKRQ<? AND (((ZJ_Tkrq IS NULL)) Or ((ZJ_Tkrq) IS NOT  NULL AND MI_TKRQ>=?))"
+               " AND (((ZJ_Jzrq IS NULL) AND (ZJ_Tzrq) IS NULL) Or ((ZJ_Jzrq) IS NOT  NULL AND (ZJ_Tzrq) IS"
+               " NOT  NULL AND MI_TZRQ>?) Or ((ZJ_Jzrq) IS NOT  NULL AND (ZJ_Tzrq) IS NOT  NULL AND"
+               " MI_TZRQ<=? AND (MI_CNY-1)/12<(MI_JZRQ-1)/12)) and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24277, 24277, 24288, 24288, "123" };
-    QTest::addRow("year, Q5 arrears at January") << true << 4
+    QTest::addRow("year, Q5 arrears at January")
+        << true << 4
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <? AND ZJ_LX IN (?,?) AND ((ZJ_BDRQ) Is Null"
-            " OR ((ZJ_BDRQ) Is Not Null AND MI_BDRQ<=?)) AND ((ZJ_Skrq) IS NULL Or ((ZJ_Skrq) IS NOT"
-            " NULL AND MI_SKRQ>=?)) AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not"
-            " Null AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is"
-            " Not Null AND MI_TZRQ<=? AND MI_JZRQ>MI_CNY)) and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <? AND ZJ_LX IN (?,?) AND ((ZJ_BDRQ) Is Null"
+               " OR ((ZJ_BDRQ) Is Not Null AND MI_BDRQ<=?)) AND ((ZJ_Skrq) IS NULL Or ((ZJ_Skrq) IS NOT"
+               " NULL AND MI_SKRQ>=?)) AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not"
+               " Null AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is"
+               " Not Null AND MI_TZRQ<=? AND MI_JZRQ>MI_CNY)) and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24277, 24277, 24277, 24277, "123" };
-    QTest::addRow("year, Q6 arrears collected") << true << 5
+    QTest::addRow("year, Q6 arrears collected")
+        << true << 5
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <?  AND ZJ_LX IN (?,?) AND (ZJ_skrq) Is Not"
-            " null  AND MI_SKRQ Between ? AND ? and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <?  AND ZJ_LX IN (?,?) AND (ZJ_skrq) Is Not"
+               " null  AND MI_SKRQ Between ? AND ? and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24277, 24288, "123" };
-    QTest::addRow("year, Q7 arrears refunded") << true << 6
+    QTest::addRow("year, Q7 arrears refunded")
+        << true << 6
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <?  AND ZJ_LX IN (?,?) AND (ZJ_Tkrq)  Is Not"
-            " null AND MI_TKRQ Between ? AND ? and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <?  AND ZJ_LX IN (?,?) AND (ZJ_Tkrq)  Is Not"
+               " null AND MI_TKRQ Between ? AND ? and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24277, 24288, "123" };
-    QTest::addRow("month, Q1 receivable") << false << 0
-        << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where ZJ_CNY =? AND ZJ_LX IN (?,?) AND ((ZJ_BDRQ) Is Null OR"
-            " ((ZJ_BDRQ) Is Not Null AND MI_BDRQ<=?)) AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or"
-            " ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null"
-            " AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ<=? AND MI_JZRQ>MI_CNY)) and 管理处 =?")
+    QTest::addRow("month, Q1 receivable")
+        << false << 0
+        << QStringLiteral("SELECT Sum(ZJ_JE) AS JE FROM %1 Where ZJ_CNY =? AND ZJ_LX IN (?,?) AND ((ZJ_BDRQ) Is Null OR"
+                          " ((ZJ_BDRQ) Is Not Null AND MI_BDRQ<=?)) AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or"
+                          " ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null"
+                          " AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ<=? AND MI_JZRQ>MI_CNY)) and 管理处 =?")
         << QVariantList { "202307", "11", "02", 24283, 24283, 24283, "123" };
-    QTest::addRow("month, Q2 collected") << false << 1
+    QTest::addRow("month, Q2 collected")
+        << false << 1
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where ZJ_CNY =? AND ZJ_LX IN (?,?) AND (ZJ_skrq) Is Not null AND"
-            " MI_SKRQ=? and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where ZJ_CNY =? AND ZJ_LX IN (?,?) AND (ZJ_skrq) Is Not null AND"
+               " MI_SKRQ=? and 管理处 =?")
         << QVariantList { "202307", "11", "02", 24283, "123" };
-    QTest::addRow("month, Q3 refunded") << false << 2
+    QTest::addRow("month, Q3 refunded")
+        << false << 2
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where ZJ_CNY =? AND ZJ_LX IN (?,?) AND (ZJ_Tkrq) Is Not null AND"
-            " MI_TKRQ=? and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where ZJ_CNY =? AND ZJ_LX IN (?,?) AND (ZJ_Tkrq) Is Not null AND"
+               " MI_TKRQ=? and 管理处 =?")
         << QVariantList { "202307", "11", "02", 24283, "123" };
-    QTest::addRow("month, Q4 prepaid in") << false << 3
+    QTest::addRow("month, Q4 prepaid in")
+        << false << 3
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where ZJ_CNY =? AND ZJ_LX IN (?,?) AND (ZJ_skrq) IS NOT NULL AND"
-            " MI_SKRQ<? AND (((ZJ_Tkrq IS NULL)) Or ((ZJ_Tkrq) IS NOT NULL AND MI_TKRQ>=?)) AND"
-            " (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not"
-            " Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ<=? AND"
-            " MI_JZRQ>MI_CNY)) and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where ZJ_CNY =? AND ZJ_LX IN (?,?) AND (ZJ_skrq) IS NOT NULL AND"
+               " MI_SKRQ<? AND (((ZJ_Tkrq IS NULL)) Or ((ZJ_Tkrq) IS NOT NULL AND MI_TKRQ>=?)) AND"
+               " (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not"
+               " Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ<=? AND"
+               " MI_JZRQ>MI_CNY)) and 管理处 =?")
         << QVariantList { "202307", "11", "02", 24283, 24283, 24283, 24283, "123" };
-    QTest::addRow("month, Q5 arrears at January") << false << 4
+    QTest::addRow("month, Q5 arrears at January")
+        << false << 4
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <? AND ZJ_LX IN (?,?) AND ((ZJ_BDRQ) Is Null"
-            " OR ((ZJ_BDRQ) Is Not Null AND MI_BDRQ<=?)) AND ((ZJ_Skrq) IS NULL Or ((ZJ_Skrq) IS NOT"
-            " NULL AND MI_SKRQ>=?)) AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not"
-            " Null AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is"
-            " Not Null AND MI_TZRQ<=? AND MI_JZRQ>MI_CNY)) and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <? AND ZJ_LX IN (?,?) AND ((ZJ_BDRQ) Is Null"
+               " OR ((ZJ_BDRQ) Is Not Null AND MI_BDRQ<=?)) AND ((ZJ_Skrq) IS NULL Or ((ZJ_Skrq) IS NOT"
+               " NULL AND MI_SKRQ>=?)) AND (((ZJ_Jzrq) Is Null AND (ZJ_Tzrq) Is Null) Or ((ZJ_Jzrq) Is Not"
+               " Null AND (ZJ_Tzrq) Is Not Null AND MI_TZRQ>?) Or ((ZJ_Jzrq) Is Not Null AND (ZJ_Tzrq) Is"
+               " Not Null AND MI_TZRQ<=? AND MI_JZRQ>MI_CNY)) and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24277, 24277, 24277, 24277, "123" };
-    QTest::addRow("month, Q6 arrears collected") << false << 5
+    QTest::addRow("month, Q6 arrears collected")
+        << false << 5
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <?  AND ZJ_LX IN (?,?) AND (ZJ_skrq) Is Not"
-            " null AND MI_SKRQ=? and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where Left(ZJ_CNY, 4) <?  AND ZJ_LX IN (?,?) AND (ZJ_skrq) Is Not"
+               " null AND MI_SKRQ=? and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24283, "123" };
-    QTest::addRow("month, Q7 arrears refunded") << false << 6
+    QTest::addRow("month, Q7 arrears refunded")
+        << false << 6
         << QStringLiteral(
-            "SELECT Sum(ZJ_JE) AS JE FROM %1 Where  Left(ZJ_CNY, 4) <?  AND ZJ_LX IN (?,?) AND (ZJ_Tkrq) Is Not"
-            " null AND MI_TKRQ=? and 管理处 =?")
+               "SELECT Sum(ZJ_JE) AS JE FROM %1 Where  Left(ZJ_CNY, 4) <?  AND ZJ_LX IN (?,?) AND (ZJ_Tkrq) Is Not"
+               " null AND MI_TKRQ=? and 管理处 =?")
         << QVariantList { "2023", "11", "02", 24283, "123" };
 }
 
@@ -148,11 +161,13 @@ void CommercialComparisonSqlTest::snapshotFill()
     QCOMPARE(trace.size(), 2);
     QCOMPARE(trace[0],
         (db::SentStatement { Path::Direct,
-            QStringLiteral("select 商用_单据视图.*%1 into [#%2] from 商用_单据视图 Where 1 = 0").arg(monthIndexes, s.name()),
+            QStringLiteral("select 商用_单据视图.*%1 into [#%2] from 商用_单据视图 Where 1 = 0")
+                .arg(monthIndexes, s.name()),
             {} }));
     QCOMPARE(trace[1],
         (db::SentStatement { Path::Prepared,
-            QStringLiteral("INSERT INTO [#%1] select 商用_单据视图.*%2 from 商用_单据视图 Where 管理处 in (?,?) and ZJ_LX in (?,?)")
+            QStringLiteral("INSERT INTO [#%1] select 商用_单据视图.*%2 from 商用_单据视图 Where 管理处 in (?,?) and "
+                           "ZJ_LX in (?,?)")
                 .arg(s.name(), monthIndexes),
             { "21", "123", "11", "x' or 1=1 --" } }));
 }

@@ -131,7 +131,8 @@ private:
 
 bool FrmCommercialComparisonTest::useFixture(TestDatabase &db)
 {
-    return db.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/commercial_comparison.sql"))
+    return db.execFile(
+               QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/commercial_comparison.sql"))
         && db.openAsDbConnection();
 }
 
@@ -286,18 +287,21 @@ void FrmCommercialComparisonTest::figures_data()
     QTest::addRow("year, 物业服务 alone") << true << "2023" << QStringList { "01", "02" } << "21"
                                           << QList<Money> { m("550"), m("550"), m("0"), m("250"), m("0") } << "100"
                                           << "0";
-    QTest::addRow("year, office without bills") << true << "2023" << AllItems << "22"
-                                                << QList<Money> { m("0"), m("0"), m("0"), m("0"), m("0") } << ""
-                                                << "";
+    QTest::addRow("year, office without bills")
+        << true << "2023" << AllItems << "22" << QList<Money> { m("0"), m("0"), m("0"), m("0"), m("0") } << ""
+        << "";
     // Months of 2023: the January base is the same in every month; b4 is prepaid into July; b5 is
     // prepaid into January and refunded in it.
     QTest::addRow("202307") << false << "202307" << AllItems << "21"
-                            << QList<Money> { m("1050"), m("300"), m("250"), m("850"), m("0") } << "52" << "0";
+                            << QList<Money> { m("1050"), m("300"), m("250"), m("850"), m("0") } << "52"
+                            << "0";
     QTest::addRow("202303") << false << "202303" << AllItems << "21"
-                            << QList<Money> { m("1000"), m("1000"), m("0"), m("850"), m("600") } << "100" << "71";
-    QTest::addRow("202301: prepaid and refunded") << false << "202301" << AllItems << "21"
-                                                  << QList<Money> { m("400"), m("-400"), m("400"), m("850"), m("0") }
-                                                  << "0" << "0";
+                            << QList<Money> { m("1000"), m("1000"), m("0"), m("850"), m("600") } << "100"
+                            << "71";
+    QTest::addRow("202301: prepaid and refunded")
+        << false << "202301" << AllItems << "21" << QList<Money> { m("400"), m("-400"), m("400"), m("850"), m("0") }
+        << "0"
+        << "0";
     // 123 sums its own bills, not those of 12.
     QTest::addRow("202307, office 123") << false << "202307" << QStringList { "11" } << "123"
                                         << QList<Money> { m("100"), m("100"), m("0"), m("0"), m("0") } << "100"
@@ -344,16 +348,17 @@ void FrmCommercialComparisonTest::validation_data()
     QTest::addColumn<QString>("focus");
     const QStringList one { "21" };
     const QStringList item { "X11" };
-    QTest::addRow("year with a leading blank") << true << " 2023" << one << item << "请输入正确的统计年份！" << "警告"
-                                               << plat::mb::OkOnly << "Text1";
-    QTest::addRow("month 13") << false << "202313" << one << item << "请输入正确的统计年月！" << "警告"
-                              << plat::mb::OkOnly << "Text3";
-    QTest::addRow("no office") << true << "2023" << QStringList {} << item << "请选择小区！" << "警告"
-                               << plat::mb::OkOnly << "";
+    QTest::addRow("year with a leading blank") << true << " 2023" << one << item << "请输入正确的统计年份！"
+                                               << "警告" << plat::mb::OkOnly << "Text1";
+    QTest::addRow("month 13") << false << "202313" << one << item << "请输入正确的统计年月！"
+                              << "警告" << plat::mb::OkOnly << "Text3";
+    QTest::addRow("no office") << true << "2023" << QStringList {} << item << "请选择小区！"
+                               << "警告" << plat::mb::OkOnly << "";
     QTest::addRow("categories alone") << true << "2023" << one << QStringList { "S租赁", "S物业服务" }
-                                      << "请选择收费项目!" << "提示" << plat::mb::Information << "";
-    QTest::addRow("nothing in the charge tree")
-        << false << "202307" << one << QStringList {} << "请选择收费项目!" << "提示" << plat::mb::Information << "";
+                                      << "请选择收费项目!"
+                                      << "提示" << plat::mb::Information << "";
+    QTest::addRow("nothing in the charge tree") << false << "202307" << one << QStringList {} << "请选择收费项目!"
+                                                << "提示" << plat::mb::Information << "";
 }
 
 void FrmCommercialComparisonTest::validation()
@@ -396,12 +401,12 @@ void FrmCommercialComparisonTest::popupFormats_data()
     QTest::addColumn<QStringList>("rows");
     const QString head = QStringLiteral("     标 题|     内 容");
     // After a year run of 2023 over 21 and 22, every item.
-    QTest::addRow("current, year: #0.00") << "Shape1(0)" << true
-                                          << QStringList { head, "当前收缴率 |63.27%", "预收转入 |400.00",
-                                                 "收当年 |1150.00", "当年应收|2450.00" };
+    QTest::addRow("current, year: #0.00")
+        << "Shape1(0)" << true
+        << QStringList { head, "当前收缴率 |63.27%", "预收转入 |400.00", "收当年 |1150.00", "当年应收|2450.00" };
     QTest::addRow("current, year, zero") << "Shape1(1)" << true
-                                         << QStringList { head, "当前收缴率 |0.00%", "预收转入 |0.00",
-                                                "收当年 |0.00", "当年应收|0.00" };
+                                         << QStringList { head, "当前收缴率 |0.00%", "预收转入 |0.00", "收当年 |0.00",
+                                                "当年应收|0.00" };
     QTest::addRow("current, month at the click: plain")
         << "Shape1(0)" << false
         << QStringList { head, "当前收缴率 |63.27%", "预收转入 |400", "收当月 |1150", "当月应收|2450" };
@@ -485,8 +490,8 @@ void FrmCommercialComparisonTest::runGuardsTheChargeTree()
     });
     plat::MsgBoxRecorder boxes;
     run({ "21", "22", "123" }, AllItems, "2023");
-    QCOMPARE(disabled,
-        QStringList({ "Command2", "TreeView1", "Check1", "TreeView2", "Check2", "Text1", "Option1(1)" }));
+    QCOMPARE(
+        disabled, QStringList({ "Command2", "TreeView1", "Check1", "TreeView2", "Check2", "Text1", "Option1(1)" }));
     QCOMPARE(itemsDuringRun, AllItems);
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(label(w, "text2", 0)->text(), QStringLiteral("63"));

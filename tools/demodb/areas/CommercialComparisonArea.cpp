@@ -49,7 +49,8 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
 
     DemoInsert &contracts = writer.into(QStringLiteral("合同信息"),
         { "ID", "合同编号", "合同名称", "合同类型", "对应部门", "客户编号", "合同金额", "面积", "座落", "对方单位",
-            "合同签订日期", "合同生效日期", "合同期限", "合同终止日期", "合同状态", "流转通过", "起租日期", "终止日期" });
+            "合同签订日期", "合同生效日期", "合同期限", "合同终止日期", "合同状态", "流转通过", "起租日期",
+            "终止日期" });
     DemoInsert &tenancies = writer.into(QStringLiteral("合同单元信息"), { "合同ID", "单元ID", "起始日期", "终止日期" });
     DemoInsert &bills = writer.into(QStringLiteral("WYZJ"),
         { "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "合同编号", "ZJ_SKRQ", "收款人", "收款方式" });
@@ -70,30 +71,30 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
     };
 
     int contractId = firstContractId;
-    auto addLease = [&](int office, int unit, const QDate &start, const QDate &end, const QString &department,
-                        bool ended) {
-        const DemoContext::Unit &u = context.units[unit];
-        DemoContext::Lease lease;
-        lease.id = contractId++;
-        lease.office = office;
-        lease.units.push_back(unit);
-        lease.start = start;
-        lease.end = end;
-        lease.firstBill = qMax(monthIndex(start), context.firstMonth);
-        lease.lastBill = qMin(monthIndex(end), context.lastMonth);
-        const qint64 area = u.area > 0 ? u.area : 5000;
-        lease.rent = qMin<qint64>(area * random.between(60, 85), 2000000);
-        lease.fee = area * 8;
-        lease.number = QStringLiteral("ZL%1%2").arg(start.year()).arg(lease.id);
-        const int term = (monthIndex(end) - monthIndex(start)) + 1;
-        const QString location = QStringLiteral("%1%2室").arg(context.offices[office].name, u.room);
-        contracts.row({ lease.id, lease.number, QStringLiteral("%1租赁合同").arg(location), "01", department, "KH002",
-            money(lease.rent * term), money(area), location, "李四贸易商行", isoDate(start.addDays(-15)), isoDate(start),
-            term, isoDate(end), ended ? "履行完成" : "履行中", 1, isoDate(start), isoDate(end) });
-        tenancies.row({ lease.id, u.id, isoDate(start), ended ? QVariant(isoDate(end)) : QVariant() });
-        context.leases.push_back(lease);
-        return static_cast<int>(context.leases.size()) - 1;
-    };
+    auto addLease
+        = [&](int office, int unit, const QDate &start, const QDate &end, const QString &department, bool ended) {
+              const DemoContext::Unit &u = context.units[unit];
+              DemoContext::Lease lease;
+              lease.id = contractId++;
+              lease.office = office;
+              lease.units.push_back(unit);
+              lease.start = start;
+              lease.end = end;
+              lease.firstBill = qMax(monthIndex(start), context.firstMonth);
+              lease.lastBill = qMin(monthIndex(end), context.lastMonth);
+              const qint64 area = u.area > 0 ? u.area : 5000;
+              lease.rent = qMin<qint64>(area * random.between(60, 85), 2000000);
+              lease.fee = area * 8;
+              lease.number = QStringLiteral("ZL%1%2").arg(start.year()).arg(lease.id);
+              const int term = (monthIndex(end) - monthIndex(start)) + 1;
+              const QString location = QStringLiteral("%1%2室").arg(context.offices[office].name, u.room);
+              contracts.row({ lease.id, lease.number, QStringLiteral("%1租赁合同").arg(location), "01", department,
+                  "KH002", money(lease.rent * term), money(area), location, "李四贸易商行", isoDate(start.addDays(-15)),
+                  isoDate(start), term, isoDate(end), ended ? "履行完成" : "履行中", 1, isoDate(start), isoDate(end) });
+              tenancies.row({ lease.id, u.id, isoDate(start), ended ? QVariant(isoDate(end)) : QVariant() });
+              context.leases.push_back(lease);
+              return static_cast<int>(context.leases.size()) - 1;
+          };
     auto billLease = [&](int index, const QVariant &account, const std::function<QDate(int)> &collected) {
         const DemoContext::Lease lease = context.leases[index];
         const QString nature = context.units[lease.units.front()].nature;
@@ -149,11 +150,12 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
     const int scale = context.options().commercial;
     if (scale <= 0)
         return;
-    DemoInsert &offices = writer.into(QStringLiteral("设置管理处"), { "GYD_DH", "GYD_Name", "商用物业", "对应部门代号" });
+    DemoInsert &offices
+        = writer.into(QStringLiteral("设置管理处"), { "GYD_DH", "GYD_Name", "商用物业", "对应部门代号" });
     DemoInsert &mappings
         = writer.into(QStringLiteral("职能部门对应管理项目设置"), { "职能部门编号", "管理处代号", "终止日期" });
-    DemoInsert &buildings = writer.into(
-        QStringLiteral("楼表"), { "L_ID", "管理处", "楼编号", "路", "弄", "号", "开始日期", "终止日期" });
+    DemoInsert &buildings
+        = writer.into(QStringLiteral("楼表"), { "L_ID", "管理处", "楼编号", "路", "弄", "号", "开始日期", "终止日期" });
     DemoInsert &units = writer.into(QStringLiteral("室表"), { "S_ID", "L_ID", "室", "层次", "建筑面积" });
 
     const int months = context.lastMonth - context.firstMonth + 1;
