@@ -118,6 +118,7 @@ private slots:
     void closingDuringRunStopsItFirst();
     void futureRunLeavesNothingStale();
     void departmentWithoutOffices();
+    void noChargeItems();
     void tooManyOffices();
 
 private:
@@ -540,6 +541,22 @@ void FrmCommercialComparisonTest::departmentWithoutOffices()
     plat::MsgBoxRecorder boxes;
     control<QPushButton>(w, "Command2")->click();
     QCOMPARE(boxes.texts(), QStringList { "请选择小区！" });
+}
+
+void FrmCommercialComparisonTest::noChargeItems()
+{
+    TestDatabase empty;
+    QVERIFY(useFixture(empty));
+    QVERIFY(empty.exec(QStringLiteral("PRAGMA foreign_keys = OFF; DELETE FROM SetupSFXM")));
+    plat::MsgBoxRecorder boxes;
+    QWidget *w = open();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(control<plat::CheckTree>(w, "TreeView2")->count(), 0);
+    control<plat::CheckBox>(w, "Check2")->setValue(1);
+    run({ "21" }, {}, "2023");
+    QCOMPARE(boxes.texts(), QStringList { "请选择收费项目!" });
+    QCOMPARE(boxes.calls()[0].title, QStringLiteral("提示"));
+    QVERIFY(!shown(w, "Shape1(0)"));
 }
 
 void FrmCommercialComparisonTest::tooManyOffices()
