@@ -3,6 +3,7 @@
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/units/frm房源一览表.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/personnel/frm员工档案.h"
 #include "shell/ReportRegistry.h"
 
 // One line per report window, in menu order, named like the window's class, with its design size
@@ -20,4 +21,7 @@ void registerReportWindows()
                                 QStringLiteral("房源一览表"));
     shell::registerReportWindow(QStringLiteral("frm合同管理"), [] { return std::make_unique<frm合同管理>(); },
                                 QStringLiteral("合同信息"));
+    // Maximised whenever it is activated: no design size to hold.
+    shell::registerReportWindow(QStringLiteral("frm员工档案"), [] { return std::make_unique<frm员工档案>(); },
+                                QStringLiteral("员工档案"));
 }
