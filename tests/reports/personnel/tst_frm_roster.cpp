@@ -1,4 +1,7 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
 #include "TestDatabase.h"
+#include "platform/db/basDBUtility.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/grid/GridStore.h"
@@ -156,6 +159,8 @@ private slots:
     void layoutAndControls();
     void wheelHookFollowsClickAndFocus();
     void levelWalkers();
+    void demoLogins_data();
+    void demoLogins();
 
 private:
     frm员工档案 *open(const QString &department, const QString &post, TestDatabase *db = nullptr);
@@ -806,6 +811,58 @@ void FrmRosterTest::levelWalkers()
         children << c.key() + QLatin1Char('=') + c.text();
     QCOMPARE(children, (QStringList { "3 CK=人事部", "2 CK=办公室", "6 CK=财务部" }));
     QVERIFY(!FindLoadingPlaceholder(*tree(w), top, 0));
+}
+
+void FrmRosterTest::demoLogins_data()
+{
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QStringList>("found"); // the search 按姓名 张, by 工号
+    QTest::newRow("1016, own department and its direct children")
+        << "04" << "G13" << "0" << QStringList { "1028", "1031" };
+    QTest::newRow("10017, the company") << "0102" << "G18" << "1" << QStringList { "1001", "1028", "1029", "1031" };
+    QTest::newRow("1003, the company") << "0102" << "G02" << "2" << QStringList { "1001", "1028", "1029", "1031" };
+}
+
+// The demo's personnel logins as the README lists them.
+void FrmRosterTest::demoLogins()
+{
+    QFETCH(QString, department);
+    QFETCH(QString, post);
+    QFETCH(QString, level);
+    QFETCH(QStringList, found);
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 3, 1);
+    demodb::DemoGenerator(options).run();
+    db::ConnectionParams params;
+    params.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+
+    plat::MsgBoxRecorder boxes;
+    frm员工档案 *w = open(department, post);
+    QCOMPARE(w->permissionLevel(), level);
+    clickNode(w, QStringLiteral("$0401"));
+    if (level == QLatin1String("0")) {
+        QVERIFY(boxes.calls().isEmpty());
+        clickNode(w, QStringLiteral("$0102"));
+        QCOMPARE(boxes.texts(), QStringList { QStringLiteral("不属于您的部门，无法显示相关人员信息") });
+    } else {
+        clickNode(w, QStringLiteral("未入岗人员"));
+        QVERIFY(grid(w).rows() >= 4);
+        QVERIFY(boxes.calls().isEmpty());
+    }
+    control<plat::ComboBox>(w, "Combo6")->setListIndex(0);
+    control<QLineEdit>(w, "Text1")->setText(QStringLiteral("张"));
+    click(w, "Command3");
+    QStringList numbers = column(w, 2);
+    numbers.removeDuplicates();
+    numbers.sort();
+    QCOMPARE(numbers, found);
+    delete m_window.data();
+    QVERIFY(m_db.openAsDbConnection());
 }
 
 QTEST_MAIN(FrmRosterTest)
