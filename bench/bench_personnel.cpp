@@ -48,23 +48,26 @@ bool addStaff(int count)
         QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1)"
                        " INSERT INTO n SELECT i FROM c")
             .arg(count),
-        QStringLiteral("CREATE TEMP TABLE d AS SELECT 职能部门编号 AS code, row_number() OVER (ORDER BY 职能部门编号) - 1"
-                       " AS k FROM 职能部门new WHERE 终止日期 IS NULL AND 职能部门编号 <> '0501'"),
+        QStringLiteral(
+            "CREATE TEMP TABLE d AS SELECT 职能部门编号 AS code, row_number() OVER (ORDER BY 职能部门编号) - 1"
+            " AS k FROM 职能部门new WHERE 终止日期 IS NULL AND 职能部门编号 <> '0501'"),
         QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号)"
                        " SELECT 'S' || i, '岗位' || i, CASE WHEN i % 4 = 0 THEN '0401' ELSE"
                        " (SELECT code FROM d WHERE k = i % (SELECT count(*) FROM d)) END,"
                        " '0' || (1 + i % 4), 5000000 + i FROM n"),
-        QStringLiteral("INSERT INTO 员工档案 (工号, 姓名, 岗位编号, 正式工号, 员工类别, 身份证号码, 性别, 出生日期, 家庭地址,"
-                       " 手机号码, 紧急联系人, 紧急联系电话, 入职日期, 工种, 合同类型)"
-                       " SELECT 5000000 + i, CASE WHEN i % 3 = 0 THEN '张' ELSE '李' END || '员工' || i, 'S' || i,"
-                       " 700000 + i, '正式员工', '31010519800101' || (1000 + i % 9000), CASE WHEN i % 2 THEN '男' ELSE '女' END,"
-                       " date('1960-01-01', '+' || (i % 15000) || ' day'), '上海市某路' || i || '号', '1390000' || i,"
-                       " '家属' || i, '1380000' || i, date('2000-01-01', '+' || (i % 8000) || ' day'), '无', '固定期限' FROM n"),
+        QStringLiteral(
+            "INSERT INTO 员工档案 (工号, 姓名, 岗位编号, 正式工号, 员工类别, 身份证号码, 性别, 出生日期, 家庭地址,"
+            " 手机号码, 紧急联系人, 紧急联系电话, 入职日期, 工种, 合同类型)"
+            " SELECT 5000000 + i, CASE WHEN i % 3 = 0 THEN '张' ELSE '李' END || '员工' || i, 'S' || i,"
+            " 700000 + i, '正式员工', '31010519800101' || (1000 + i % 9000), CASE WHEN i % 2 THEN '男' ELSE '女' END,"
+            " date('1960-01-01', '+' || (i % 15000) || ' day'), '上海市某路' || i || '号', '1390000' || i,"
+            " '家属' || i, '1380000' || i, date('2000-01-01', '+' || (i % 8000) || ' day'), '无', '固定期限' FROM n"),
         QStringLiteral("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 离岗日期)"
                        " SELECT 5000000 + i, 'S' || i, 1, NULL FROM n"),
-        QStringLiteral("INSERT INTO 员工合同信息 (合同编号, 员工编号, 合同起始日期, 合同终止日期, 提交日期, 通过, 流转结束日期)"
-                       " SELECT 'B' || i, 5000000 + i, '2023-01-01', date('2024-01-01', '+' || (i % 900) || ' day'),"
-                       " '2022-12-20', i % 3 <> 0, CASE WHEN i % 5 = 0 THEN NULL ELSE '2022-12-25' END FROM n"),
+        QStringLiteral(
+            "INSERT INTO 员工合同信息 (合同编号, 员工编号, 合同起始日期, 合同终止日期, 提交日期, 通过, 流转结束日期)"
+            " SELECT 'B' || i, 5000000 + i, '2023-01-01', date('2024-01-01', '+' || (i % 900) || ' day'),"
+            " '2022-12-20', i % 3 <> 0, CASE WHEN i % 5 = 0 THEN NULL ELSE '2022-12-25' END FROM n"),
         QStringLiteral("DROP TABLE n"),
         QStringLiteral("DROP TABLE d"),
     };
@@ -124,7 +127,8 @@ int main(int argc, char *argv[])
         const plat::TreeNode largest = tree->nodeByKey(QStringLiteral("$0401"));
         largest.setSelected(true);
         s = seconds([&] { emit tree->nodeClick(largest); });
-        report(QStringLiteral("largest department 0401"), s, QString::number(grid.rows() - 1) + QStringLiteral(" rows"));
+        report(
+            QStringLiteral("largest department 0401"), s, QString::number(grid.rows() - 1) + QStringLiteral(" rows"));
 
         control<plat::ComboBox>(&window, "Combo6")->setListIndex(0);
         control<QLineEdit>(&window, "Text1")->setText(QStringLiteral("张"));
@@ -134,7 +138,8 @@ int main(int argc, char *argv[])
         control<plat::CheckBox>(&window, "Check1")->setValue(1);
         s = seconds([&] { control<QPushButton>(&window, "Command9")->click(); });
         auto *panel = control<QWidget>(&window, "Picture4");
-        report(QStringLiteral("company head counts"), s, panel->isVisible() ? QStringLiteral("panel shown") : QStringLiteral("panel hidden"));
+        report(QStringLiteral("company head counts"), s,
+            panel->isVisible() ? QStringLiteral("panel shown") : QStringLiteral("panel hidden"));
     }
     if (const QString shot = opts.text(QStringLiteral("--shot")); !shot.isEmpty()) {
         frm员工档案 window;

@@ -6,8 +6,6 @@
 
 #include <QDateTime>
 
-
-
 namespace personnel {
 
 namespace {

@@ -10,8 +10,9 @@
 
 namespace personnel {
 
-const QString RosterGridFormat = QStringLiteral(
-    "<序号|<部门名称|<员工编号|<员工姓名|<员工类别|<合同信息|<身份证号   |<性别|<出生日期  |<家庭地址|<联系电话(手机)|<紧急联系人|<紧急联系人电话|<入司日期|<工种|<合同类型||||");
+const QString RosterGridFormat
+    = QStringLiteral("<序号|<部门名称|<员工编号|<员工姓名|<员工类别|<合同信息|<身份证号   |<性别|<出生日期  "
+                     "|<家庭地址|<联系电话(手机)|<紧急联系人|<紧急联系人电话|<入司日期|<工种|<合同类型||||");
 
 namespace {
 
@@ -44,8 +45,8 @@ void setUpRosterGrid(plat::GridStore &grid, const plat::TextMeasurer &measurer)
     grid.setRows(1);
 }
 
-void writeRosterRows(plat::GridStore &grid, db::Query &records, const plat::TextMeasurer &measurer,
-    const QDate &today, const std::optional<QString> &departmentName)
+void writeRosterRows(plat::GridStore &grid, db::Query &records, const plat::TextMeasurer &measurer, const QDate &today,
+    const std::optional<QString> &departmentName)
 {
     if (!records.next())
         return;
@@ -65,9 +66,9 @@ void writeRosterRows(plat::GridStore &grid, db::Query &records, const plat::Text
         cells[2] = text(f.number);
         cells[3] = text(f.name);
         cells[4] = text(f.category);
-        cells[5] = contractStatusText({ records.value(f.contractNumber), records.value(f.contractEnd),
-                                          records.value(f.submitted), records.value(f.approved),
-                                          records.value(f.flowEnded) },
+        cells[5] = contractStatusText(
+            { records.value(f.contractNumber), records.value(f.contractEnd), records.value(f.submitted),
+                records.value(f.approved), records.value(f.flowEnded) },
             today);
         cells[6] = text(f.identity);
         cells[7] = text(f.sex);

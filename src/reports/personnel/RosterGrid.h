@@ -35,8 +35,8 @@ void setUpRosterGrid(plat::GridStore &grid, const plat::TextMeasurer &measurer);
 // the cells, the stripe of even rows, widths that only grow, column 1 merged. With departmentName
 // the department column of rows with a post shows that name. A failing read throws with the rows
 // written so far kept.
-void writeRosterRows(plat::GridStore &grid, db::Query &records, const plat::TextMeasurer &measurer,
-    const QDate &today, const std::optional<QString> &departmentName = std::nullopt);
+void writeRosterRows(plat::GridStore &grid, db::Query &records, const plat::TextMeasurer &measurer, const QDate &today,
+    const std::optional<QString> &departmentName = std::nullopt);
 
 // Moves the row mark: the previous row (0 for none) gets back its stripe or the normal colours, the
 // clicked row the selection colours, in columns 4 to 19.

@@ -30,12 +30,17 @@ db::SqlText withoutPostListing(bool departed, const db::SqlDialect &dialect);
 QString rosterSortClause(int option, const db::SqlDialect &dialect);
 
 // Search kinds in the order of the query-kind box.
-enum class SearchKind { Name = 0, IdentityCard = 1, Number = 2, FormalNumber = 3 };
+enum class SearchKind
+{
+    Name = 0,
+    IdentityCard = 1,
+    Number = 2,
+    FormalNumber = 3
+};
 // The search over the company (wholeCompany, with the employees without a post) or over the login's
 // department and its direct children; the value, trimmed, is matched anywhere with LIKE, its own
 // wildcards kept.
-db::SqlText rosterSearch(
-    bool wholeCompany, SearchKind kind, const QString &value, const QString &departmentCode);
+db::SqlText rosterSearch(bool wholeCompany, SearchKind kind, const QString &value, const QString &departmentCode);
 
 // Posts held, by 性别 and by 岗位类别名称, of one department or (nullopt) the company; groups in
 // text order.

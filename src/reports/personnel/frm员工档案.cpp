@@ -345,6 +345,7 @@ void frm员工档案::TreeView1_NodeClick(const plat::TreeNode &node)
 void frm员工档案::FillRosterGrid(db::Query &records, const std::optional<QString> &departmentName)
 {
     plat::GridStore &g = MSFlexGrid1->store();
+    bool failed = false;
     QString failure;
     {
         plat::PointerGuard hourglass;
@@ -353,12 +354,13 @@ void frm员工档案::FillRosterGrid(db::Query &records, const std::optional<QSt
         try {
             personnel::writeRosterRows(g, records, plat::FontMeasurer(font()), plat::Clock::today(), departmentName);
         } catch (const plat::PlatformError &e) {
+            failed = true;
             failure = e.description();
         }
     }
     // After a failure the rows written stay, counted, with the grid shown and the pointer back.
     Label2->setText(personnel::headCountText(g));
-    if (!failure.isNull())
+    if (failed)
         plat::MsgBox::show(failure, plat::mb::Information, SystemTitle);
 }
 
@@ -452,8 +454,7 @@ void frm员工档案::Command3_Click()
         return;
     }
     const auto kind = personnel::SearchKind(qBound(0, Combo6->listIndex(), 3));
-    db::Query records(
-        personnel::rosterSearch(levelPermits(), kind, Text1->text(), db::CurrentLogin().DepartmentCode),
+    db::Query records(personnel::rosterSearch(levelPermits(), kind, Text1->text(), db::CurrentLogin().DepartmentCode),
         QStringLiteral("查询员工"));
     HighlightedRow = 0;
     FillRosterGrid(records, std::nullopt);
@@ -553,7 +554,7 @@ void frm员工档案::部门列表()
             const plat::TreeNode node = parent.isEmpty()
                 ? TreeView1->addRoot(QLatin1Char('$') + e.code, e.code + QLatin1Char(' ') + e.name, NodeImage)
                 : TreeView1->addChild(QLatin1Char('$') + parent, QLatin1Char('$') + e.code,
-                      e.code + QLatin1Char(' ') + e.name, NodeImage);
+                    e.code + QLatin1Char(' ') + e.name, NodeImage);
             node.setTag(e.parent);
             addUnder(e.code);
         }
@@ -572,7 +573,8 @@ void frm员工档案::LoadDepartmentLevel(const plat::TreeNode *node)
             while (q.next()) {
                 const QString key = q.text(QStringLiteral("职能部门ID")) + keySuffix;
                 const QString name = q.text(QStringLiteral("职能部门名称"));
-                const plat::TreeNode added = under ? TreeView1->addChild(*under, key, name) : TreeView1->addRoot(key, name);
+                const plat::TreeNode added
+                    = under ? TreeView1->addChild(*under, key, name) : TreeView1->addRoot(key, name);
                 added.setTag(q.text(QStringLiteral("职能部门编号")));
                 AddLoadingPlaceholder(*TreeView1, added);
             }

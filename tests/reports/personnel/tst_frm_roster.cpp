@@ -89,9 +89,8 @@ QStringList rendering(QWidget *w)
 QStringList sortedNumbers(QWidget *w)
 {
     QStringList numbers = column(w, 2);
-    std::sort(numbers.begin(), numbers.end(), [](const QString &a, const QString &b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
+    std::sort(numbers.begin(), numbers.end(),
+        [](const QString &a, const QString &b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
     return numbers;
 }
 
@@ -209,11 +208,21 @@ void FrmRosterTest::permissionLevel_data()
     QTest::addColumn<QString>("department");
     QTest::addColumn<QString>("post");
     QTest::addColumn<QString>("level");
-    QTest::newRow("no row (another department's, another right)") << "0102" << "P1" << "0";
-    QTest::newRow("department row") << "0201" << "P8" << "1";
-    QTest::newRow("department and post row") << "0101" << "PA" << "2";
-    QTest::newRow("department row, another post") << "0101" << "PB" << "1";
-    QTest::newRow("empty post against a NULL post") << "0201" << "" << "1";
+    QTest::newRow("no row (another department's, another right)") << "0102"
+                                                                  << "P1"
+                                                                  << "0";
+    QTest::newRow("department row") << "0201"
+                                    << "P8"
+                                    << "1";
+    QTest::newRow("department and post row") << "0101"
+                                             << "PA"
+                                             << "2";
+    QTest::newRow("department row, another post") << "0101"
+                                                  << "PB"
+                                                  << "1";
+    QTest::newRow("empty post against a NULL post") << "0201"
+                                                    << ""
+                                                    << "1";
 }
 
 void FrmRosterTest::permissionLevel()
@@ -238,8 +247,8 @@ void FrmRosterTest::treeOrderAndExtraRoots()
 {
     frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
     // Siblings by 显示协调位置; a dissolved department and one under an unknown parent are missing.
-    const QStringList expected = { "$02", "$0201", "$01", "$0102", "$010201", "$01020101", "$0101", "$0103",
-        "未入岗人员", "离职人员" };
+    const QStringList expected
+        = { "$02", "$0201", "$01", "$0102", "$010201", "$01020101", "$0101", "$0103", "未入岗人员", "离职人员" };
     QCOMPARE(treeKeys(w), expected);
     QCOMPARE(tree(w)->nodeByKey(QStringLiteral("未入岗人员")).text(), QStringLiteral("未入岗人员"));
     QCOMPARE(tree(w)->nodeByKey(QStringLiteral("离职人员")).image(), 1);
@@ -487,9 +496,12 @@ void FrmRosterTest::clickSelectsTheEmployeesNode_data()
 {
     QTest::addColumn<QString>("listed");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("on a post") << "$0102" << "$0102";
-    QTest::newRow("without a post") << "未入岗人员" << "未入岗人员";
-    QTest::newRow("departed") << "离职人员" << "离职人员";
+    QTest::newRow("on a post") << "$0102"
+                               << "$0102";
+    QTest::newRow("without a post") << "未入岗人员"
+                                    << "未入岗人员";
+    QTest::newRow("departed") << "离职人员"
+                              << "离职人员";
 }
 
 void FrmRosterTest::clickSelectsTheEmployeesNode()
@@ -567,11 +579,12 @@ void FrmRosterTest::search_data()
         << level1 << "P8" << 0 << "  张 " << QStringList { "1", "1", "7", "8", "9", "11" };
     QTest::newRow("level 1: apostrophe") << level1 << "P8" << 0 << "'" << QStringList { "6" };
     QTest::newRow("level 1: % is a wildcard") << level1 << "P8" << 0 << "李%四" << QStringList { "2", "2" };
-    QTest::newRow("level 1: _ is a wildcard") << level1 << "P8" << 0 << "张_" << QStringList { "1", "1", "7", "8", "9", "11" };
+    QTest::newRow("level 1: _ is a wildcard")
+        << level1 << "P8" << 0 << "张_" << QStringList { "1", "1", "7", "8", "9", "11" };
     QTest::newRow("level 1: number, a row per post")
         << level1 << "P8" << 2 << "1" << QStringList { "1", "1", "10", "10", "11" };
-    QTest::newRow("level 1: formal number") << level1 << "P8" << 3 << "Z00"
-                                            << QStringList { "1", "1", "2", "2", "5", "6", "8", "9" };
+    QTest::newRow("level 1: formal number")
+        << level1 << "P8" << 3 << "Z00" << QStringList { "1", "1", "2", "2", "5", "6", "8", "9" };
     QTest::newRow("level 1: identity card") << level1 << "P8" << 1 << "1983" << QStringList { "9" };
 }
 
@@ -638,15 +651,19 @@ void FrmRosterTest::headCounts_data()
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("level 0: own department whatever is selected")
-        << "0102" << "P1" << false << "$0201"
-        << QStringList { "女：2", "男：3", "总人数：5", "", "技术岗：4", "管理岗：1" };
-    QTest::newRow("company, NULL gender") << "0201" << "P8" << true << "$0201"
-                                         << QStringList { "：1", "女：4", "男：4", "总人数：9", "", "技术岗：7",
-                                                "管理岗：2" };
-    QTest::newRow("selected department") << "0201" << "P8" << false << "$0201"
-                                        << QStringList { "女：1", "总人数：1", "", "技术岗：1" };
-    QTest::newRow("departed root") << "0201" << "P8" << false << "离职人员" << QStringList {};
-    QTest::newRow("nothing selected") << "0201" << "P8" << false << "" << QStringList {};
+        << "0102"
+        << "P1" << false << "$0201" << QStringList { "女：2", "男：3", "总人数：5", "", "技术岗：4", "管理岗：1" };
+    QTest::newRow("company, NULL gender")
+        << "0201"
+        << "P8" << true << "$0201"
+        << QStringList { "：1", "女：4", "男：4", "总人数：9", "", "技术岗：7", "管理岗：2" };
+    QTest::newRow("selected department") << "0201"
+                                         << "P8" << false << "$0201"
+                                         << QStringList { "女：1", "总人数：1", "", "技术岗：1" };
+    QTest::newRow("departed root") << "0201"
+                                   << "P8" << false << "离职人员" << QStringList {};
+    QTest::newRow("nothing selected") << "0201"
+                                      << "P8" << false << "" << QStringList {};
 }
 
 void FrmRosterTest::headCounts()
@@ -743,8 +760,8 @@ void FrmRosterTest::layoutAndControls()
         <= tol);
     QVERIFY(qAbs(TwipsPlacer::height(frame) - TwipsPlacer::height(treeView)) <= tol);
     QVERIFY(qAbs(TwipsPlacer::width(frame) - (w->scaleWidth() - TwipsPlacer::left(frame) - 45)) <= tol);
-    QVERIFY(qAbs(TwipsPlacer::width(gridWidget) - (TwipsPlacer::width(frame) - TwipsPlacer::left(gridWidget) - 45))
-        <= tol);
+    QVERIFY(
+        qAbs(TwipsPlacer::width(gridWidget) - (TwipsPlacer::width(frame) - TwipsPlacer::left(gridWidget) - 45)) <= tol);
     auto *details = control<QWidget>(w, "Command9");
     QVERIFY(qAbs(TwipsPlacer::left(details)
                 - (TwipsPlacer::left(gridWidget) + TwipsPlacer::width(gridWidget) - TwipsPlacer::width(details) - 20))
@@ -787,8 +804,9 @@ void FrmRosterTest::levelWalkers()
     QVERIFY(m_db.exec(QStringLiteral("UPDATE 职能部门new SET 显示协调位置 = 0 WHERE 职能部门编号 = '0901'")));
     w->部门列表();
     QVERIFY(m_db.exec(QStringLiteral("UPDATE 职能部门new SET 显示协调位置 = 1 WHERE 职能部门编号 = '0901'")));
-    QCOMPARE(treeKeys(w), (QStringList { "$0901", "$02", "$0201", "$01", "$0102", "$010201", "$01020101", "$0101",
-                              "$0103", "未入岗人员", "离职人员" }));
+    QCOMPARE(treeKeys(w),
+        (QStringList { "$0901", "$02", "$0201", "$01", "$0102", "$010201", "$01020101", "$0101", "$0103", "未入岗人员",
+            "离职人员" }));
     QCOMPARE(tree(w)->nodeByKey(QStringLiteral("$0103")).tag(), QStringLiteral("01"));
     QVERIFY(m_db.exec(QStringLiteral("DELETE FROM 上级部门new WHERE 职能部门编号 = '0901'")));
     QVERIFY(m_db.exec(QStringLiteral("INSERT INTO 上级部门new VALUES ('0901', '99', '2010-01-01', NULL)")));
@@ -819,10 +837,15 @@ void FrmRosterTest::demoLogins_data()
     QTest::addColumn<QString>("post");
     QTest::addColumn<QString>("level");
     QTest::addColumn<QStringList>("found"); // the search 按姓名 张, by 工号
-    QTest::newRow("1016, own department and its direct children")
-        << "04" << "G13" << "0" << QStringList { "1028", "1031" };
-    QTest::newRow("10017, the company") << "0102" << "G18" << "1" << QStringList { "1001", "1028", "1029", "1031" };
-    QTest::newRow("1003, the company") << "0102" << "G02" << "2" << QStringList { "1001", "1028", "1029", "1031" };
+    QTest::newRow("1016, own department and its direct children") << "04"
+                                                                  << "G13"
+                                                                  << "0" << QStringList { "1028", "1031" };
+    QTest::newRow("10017, the company") << "0102"
+                                        << "G18"
+                                        << "1" << QStringList { "1001", "1028", "1029", "1031" };
+    QTest::newRow("1003, the company") << "0102"
+                                       << "G02"
+                                       << "2" << QStringList { "1001", "1028", "1029", "1031" };
 }
 
 // The demo's personnel logins as the README lists them.

@@ -145,9 +145,8 @@ void PersonnelArea::fill(DemoContext &context, DemoWriter &writer) const
         const QVariant stopped = contract.terminated
             ? QVariant(isoDate(end.isValid() ? end.addDays(-random.between(1, 60)) : today.addDays(-10)))
             : QVariant();
-        rows.row({ contract.kind == Kind::NoNumber ? QVariant() : QVariant(number), contract.employee,
-            isoDate(start), end.isValid() ? QVariant(isoDate(end)) : QVariant(), submittedValue, approved,
-            flowEndedValue, stopped });
+        rows.row({ contract.kind == Kind::NoNumber ? QVariant() : QVariant(number), contract.employee, isoDate(start),
+            end.isValid() ? QVariant(isoDate(end)) : QVariant(), submittedValue, approved, flowEndedValue, stopped });
     }
 
     DemoInsert &lists = writer.into(QStringLiteral("编辑列表信息"), { "Index_Text", "NewAdd_Text" });
