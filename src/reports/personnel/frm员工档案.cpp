@@ -503,6 +503,8 @@ void frm员工档案::Command8_Click()
     const QString title = (node ? node.text() : QString()) + QStringLiteral("员工名册 统计时间：")
         + plat::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     frmToExcel &excel = frmToExcel::instance();
+    // No subtitle, whatever an earlier caller of the open export window left there.
+    excel.setTag(QString());
     excel.Config(MSFlexGrid1->store(), QStringLiteral("员工名册"), title);
     excel.Show(false);
 }

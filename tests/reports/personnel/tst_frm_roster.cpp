@@ -692,6 +692,7 @@ void FrmRosterTest::headCounts()
 void FrmRosterTest::exportTitleAndColumns()
 {
     frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
+    frmToExcel::instance().setTag(QStringLiteral("another window's subtitle"));
     click(w, "Command8");
     frmToExcel &excel = frmToExcel::instance();
     QCOMPARE(excel.Text1[1]->text(), QStringLiteral("员工名册 统计时间：2024-03-01"));
