@@ -15,12 +15,6 @@ namespace personnel {
 extern const QString WithoutPostKey; // 未入岗人员
 extern const QString DepartedKey; // 离职人员
 
-// The personnel rights of one department: "Select * … 类型 = '人事' AND 部门代号 = ?".
-db::SqlText personnelPermissionQuery(const QString &departmentCode);
-// "0" without a personnel row for the department, "1" with one, "2" with one for the login's post too.
-// A failing query throws db::DbError.
-QString readPersonnelPermissionLevel(const QString &departmentCode, const QString &postCode);
-
 // The employees on the posts of one department (its own posts only), each with its current contracts.
 // 职能部门名称 comes back empty: the caller writes the node's name.
 db::SqlText departmentListing(const QString &departmentCode, const db::SqlDialect &dialect);

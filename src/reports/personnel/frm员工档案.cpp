@@ -21,6 +21,7 @@
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "reports/personnel/PersonnelPermission.h"
 #include "reports/personnel/RosterGrid.h"
 #include "reports/personnel/RosterQueries.h"
 #include "services/GridWheel.h"
