@@ -3,6 +3,7 @@
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/units/frm房源一览表.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/contracts/frm合同收款处理.h"
 #include "shell/ReportRegistry.h"
 
 // One line per report window, in menu order, named like the window's class, with its design size
@@ -20,4 +21,6 @@ void registerReportWindows()
                                 QStringLiteral("房源一览表"));
     shell::registerReportWindow(QStringLiteral("frm合同管理"), [] { return std::make_unique<frm合同管理>(); },
                                 QStringLiteral("合同信息"));
+    // The register's receipt button opens the receipt recording of its current contract.
+    frm合同收款处理::installOpener();
 }

@@ -178,3 +178,25 @@ std::vector<ReceiptHistoryRow> readReceiptHistory(const QString &contractNumber)
 }
 
 } // namespace contracts
+
+namespace contracts {
+
+std::vector<ListItem> readAccounts(const QString &nature, const QString &category)
+{
+    db::SqlText sql(QStringLiteral("Select 科目代号, 科目名称 From 财务科目 Where 1=1"));
+    // The nature names a flag column: only the five known names reach the statement.
+    static const QStringList natures = { QStringLiteral("预算"), QStringLiteral("非预算"), QStringLiteral("冲成本"),
+        QStringLiteral("向公司借款"), QStringLiteral("其他") };
+    if (natures.contains(nature))
+        sql += QStringLiteral(" And ") + nature + QStringLiteral("=1");
+    if (!category.isEmpty())
+        sql += db::SqlText(QStringLiteral(" And 费用类别=?"), { category });
+    sql += QStringLiteral(" Order by 科目代号");
+    db::Query q(sql, QStringLiteral("读取财务科目"));
+    std::vector<ListItem> items;
+    while (q.next())
+        items.push_back({ q.text(0) + QLatin1Char(' ') + q.text(1), 0 });
+    return items;
+}
+
+} // namespace contracts

@@ -78,3 +78,11 @@ std::vector<ReceiptHistoryRow> readReceiptHistory(const QString &contractNumber)
 QString dateCellText(const QVariant &value);
 
 } // namespace contracts
+
+namespace contracts {
+
+// Accounts of 财务科目 by code, as "code name" items, narrowed to a nature (one of 预算, 非预算,
+// 冲成本, 向公司借款, 其他) and a cost category when given.
+std::vector<ListItem> readAccounts(const QString &nature, const QString &category);
+
+} // namespace contracts
