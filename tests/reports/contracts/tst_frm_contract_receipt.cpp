@@ -1,4 +1,7 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
 #include "TestDatabase.h"
+#include "platform/db/basDBUtility.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -112,7 +116,7 @@ private slots:
     void checksInTheirOrder();
     void historyAndPrint();
     void openedThroughTheRegisterSeam();
-    void screenshots();
+    void recordingOnTheDemoCompany();
 
 private:
     frm合同收款处理 *open(const ContractHandOver &c);
@@ -482,17 +486,47 @@ void FrmContractReceiptTest::openedThroughTheRegisterSeam()
     QCOMPARE(seen, QStringList({ "frm合同收款处理", "合同收款处理", "C01", "1", "空调维保", "凯达机电" }));
 }
 
-void FrmContractReceiptTest::screenshots()
+void FrmContractReceiptTest::recordingOnTheDemoCompany()
 {
-    const QString dir = qEnvironmentVariable("ORV_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("ORV_SCREENSHOTS names no folder for the pictures");
-    frm合同收款处理 *w = open(contract("C01", "空调维保"));
-    prepareC01Receipt();
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 6, 15);
+    options.years = 2;
+    demodb::DemoGenerator(options).run();
+    db::DbConnection().close();
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), p));
+
+    db::Query q(db::SqlText(QStringLiteral("SELECT 合同编号, 对方单位 FROM 合同信息 WHERE 合同名称 = ?"),
+                    { QStringLiteral("物业顾问服务合同") }),
+        QStringLiteral("demo"));
+    QVERIFY(q.next());
+    ContractHandOver c { q.text(0), QStringLiteral("物业顾问服务合同"), QStringLiteral("收款合同"), QString(), q.text(1),
+        QStringLiteral("5102"), QStringLiteral("1") };
+    frm合同收款处理 *w = open(c);
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    // Overdue 100 and 50 and 10 due today are taken; the settled, future and NULL ones are not.
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("160.00"));
+    QCOMPARE(plan(w).rows(), 8);
+    QCOMPARE(items(combo(w, "Combo5")), QStringList({ "FP0104A 服务业统一发票", "FP0302A 服务业统一发票" }));
+    QCOMPARE(combo(w, "Combo4")->text(), QStringLiteral("1004 刘洋"));
+    combo(w, "Combo5")->setListIndex(0);
+    QCOMPARE(box(w, "text4")->text(), QStringLiteral("0000005"));
+    combo(w, "Combo1")->setListIndex(0);
     button(w, "Command1")->click();
-    QVERIFY(w->grab().save(dir + QStringLiteral("/receipt-recorded.png")));
-    button(w, "Command3")->click();
-    QVERIFY(w->grab().save(dir + QStringLiteral("/receipt-history.png")));
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(label(w, "Label2"), QStringLiteral("处理完成"));
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000005'", "demo"), 3);
+
+    // Pictures to look at, kept out of the repository.
+    const QString shots = qEnvironmentVariable("ORV_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        QVERIFY(w->grab().save(shots + QStringLiteral("/receipt-demo-recorded.png")));
+        button(w, "Command3")->click();
+        QVERIFY(w->grab().save(shots + QStringLiteral("/receipt-demo-history.png")));
+    }
 }
 
 QTEST_MAIN(FrmContractReceiptTest)
