@@ -11,6 +11,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/EnterPressesButton.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Modal.h"
@@ -109,6 +110,7 @@ frm合同收款处理::frm合同收款处理(QWidget *parent)
     setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     setFixedSize(plat::Twips::toPixels(ClientWidth), plat::Twips::toPixels(ClientHeight));
     Image1[0] = tickPicture();
+    plat::EnterPressesButton::install();
     buildContractBlock();
     buildPlanBlock();
     buildEntryBlock();
@@ -586,18 +588,22 @@ void frm合同收款处理::Command1_Click()
     if (m_busy || !Command1->isEnabled())
         return;
     Command1->setEnabled(false);
+    m_busy = true;
+    const std::optional<Money> amount = ReadAmountText(Text1->text());
+    m_busy = false;
+    if (!amount || amount->isZero()) {
+        updateCommand1();
+        if (!amount) {
+            Text1->setFocus();
+            Text1->selectAll();
+        }
+        return;
+    }
     contracts::ReceiptOutcome outcome;
     bool focusNumber = false;
     {
-        plat::RunGuard run(this, m_busy,
-            { Frame1, Frame2, Frame3, Command1, Command2, Command3, Picture1 });
+        plat::RunGuard run(this, m_busy, { Frame1, Frame2, Frame3, Command1, Command2, Command3, Picture1 });
         hideEditor();
-        const std::optional<Money> amount = ReadAmountText(Text1->text());
-        if (!amount || amount->isZero()) {
-            m_busy = false;
-            updateCommand1();
-            return;
-        }
         const contracts::ReceiptRequest request = readRequest();
         Label2->setText(QStringLiteral("正在审核信息完整性 … …"));
         plat::DoEvents();

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using contracts::ContractHandOver;
 
@@ -116,6 +117,7 @@ private slots:
     void checksInTheirOrder();
     void historyAndPrint();
     void openedThroughTheRegisterSeam();
+    void accountChooserFillsTheAccount();
     void recordingOnTheDemoCompany();
 
 private:
@@ -415,6 +417,15 @@ void FrmContractReceiptTest::checksInTheirOrder()
     QCOMPARE(label(w, "Label2"), QString());
     QVERIFY(button(w, "Command1")->isEnabled());
 
+    // Not a number: the amount box's message, the box focused, nothing else.
+    box(w, "Text1")->setText(QStringLiteral("1.2.3"));
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "请输入正确的数字" }));
+    QCOMPARE(w->focusWidget(), box(w, "Text1"));
+    QCOMPARE(label(w, "Label2"), QString());
+    QVERIFY(button(w, "Command1")->isEnabled());
+    m_boxes->clear();
+
     box(w, "Text1")->setText(QStringLiteral("150.00"));
     // Payer and number both empty: only the payer's message.
     box(w, "Text5")->clear();
@@ -484,6 +495,28 @@ void FrmContractReceiptTest::openedThroughTheRegisterSeam()
     QVERIFY(bool(opener));
     opener(contract("C01", "空调维保"));
     QCOMPARE(seen, QStringList({ "frm合同收款处理", "合同收款处理", "C01", "1", "空调维保", "凯达机电" }));
+}
+
+void FrmContractReceiptTest::accountChooserFillsTheAccount()
+{
+    frm合同收款处理 *w = open(contract("C02", "会议场地", "星河会展", ""));
+    combo(w, "Combo2")->setListIndex(combo(w, "Combo2")->findText(QStringLiteral("其他")));
+    QStringList offered;
+    plat::Modal::setHandler([&](QDialog &d) {
+        auto *accounts = control<plat::ListBox>(&d, "List1");
+        offered = listItems(accounts);
+        accounts->setListIndex(offered.size() - 1);
+        return int(QDialog::Accepted);
+    });
+    control<QToolButton>(w, "Command5")->click();
+    // Narrowed to the nature chosen; the pick fills the code and name and reruns the details.
+    QCOMPARE(offered, QStringList({ "5202 提取科目" }));
+    QCOMPARE(box(w, "Text10")->text(), QStringLiteral("5202"));
+    QCOMPARE(box(w, "Text9")->text(), QStringLiteral("提取科目"));
+    QCOMPARE(combo(w, "Combo3")->text(), QStringLiteral("人事费用"));
+    QCOMPARE(m_boxes->texts(), QStringList({ "科目是提取项目，不可使用，请更改。" }));
+    // The loading does not run again: the plan keeps what it showed.
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("10.00"));
 }
 
 void FrmContractReceiptTest::recordingOnTheDemoCompany()
