@@ -364,6 +364,7 @@ void frm合同收款处理::loadPlan()
         = contracts::readReceiptPlan(Text3[0]->text(), plat::Clock::today());
     Text1->setText(QStringLiteral("0"));
     g.setRows(1);
+    m_loadedBalances.clear();
     const plat::FontMeasurer measure(font());
     Money total;
     Money open;
@@ -378,6 +379,7 @@ void frm合同收款处理::loadPlan()
         g.setTextMatrix(r, 4, money00(p.amount - p.balance));
         g.setTextMatrix(r, 5, money00(p.balance));
         open += p.balance;
+        m_loadedBalances[p.id] = p.balance;
         if (p.due) {
             setTaken(r, true);
             g.setTextMatrix(r, TakenCol, g.textMatrix(r, 5));
@@ -576,7 +578,10 @@ contracts::ReceiptRequest frm合同收款处理::readRequest() const
     for (int row = 1; row < g.rows(); ++row) {
         if (g.textMatrix(row, TakenCol).isEmpty())
             continue;
-        r.taken.push_back({ row, g.textMatrix(row, g.cols() - 1).toLongLong(), contracts::amountOf(g.textMatrix(row, 5)),
+        const qint64 id = g.textMatrix(row, g.cols() - 1).toLongLong();
+        const auto loaded = m_loadedBalances.find(id);
+        r.taken.push_back({ row, id,
+            loaded != m_loadedBalances.end() ? loaded->second : contracts::amountOf(g.textMatrix(row, 5)),
             g.textMatrix(row, TakenCol) });
     }
     return r;

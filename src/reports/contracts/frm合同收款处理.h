@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Money.h"
 #include "reports/contracts/ReceiptAllocation.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -144,4 +146,7 @@ private:
     bool m_noPlan = false;
     bool m_closedForRecording = false;
     int m_editRow = -1;
+    // The balance of each plan row as loaded, to the fourth decimal the grid does not show: the
+    // recording replaces only that balance.
+    std::map<qint64, plat::Money> m_loadedBalances;
 };

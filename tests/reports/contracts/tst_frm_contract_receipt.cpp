@@ -111,6 +111,7 @@ private slots:
     void tickingAndTheEditor();
     void spreadingInTheWindow();
     void recordingFromTheWindow();
+    void balanceWithFourDecimalsIsRecorded();
     void secondClickAndCloseDuringTheRecording();
     void databaseFailureThenRetry();
     void planChangedKeepsTheButtonDisabled();
@@ -337,6 +338,17 @@ void FrmContractReceiptTest::recordingFromTheWindow()
         1);
     QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001' AND 入库单编号 = 'B01'"), 2);
     QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE (ID = 1 AND 余额 = 0) OR (ID = 2 AND 余额 = 20)"), 2);
+}
+
+void FrmContractReceiptTest::balanceWithFourDecimalsIsRecorded()
+{
+    QVERIFY(m_db->exec(QStringList { QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 50.0049 WHERE ID = 2") }));
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QCOMPARE(plan(w).textMatrix(2, 5), QStringLiteral("50.00"));
+    prepareC01Receipt();
+    button(w, "Command1")->click();
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(db::sumMoney("SELECT 余额 FROM 合同收款计划表 WHERE ID = 2", "t").toString(), QStringLiteral("20.0049"));
 }
 
 void FrmContractReceiptTest::secondClickAndCloseDuringTheRecording()
