@@ -69,9 +69,10 @@ std::vector<ReceiptPlanRow> readReceiptPlan(const QString &contractNumber, const
 
 AccountDetails readAccountDetails(const QString &accountCode)
 {
-    db::Query q(db::SqlText(QStringLiteral("Select 科目名称,预算, 非预算, 冲成本, 向公司借款, 其他, 支出项, 科目属性, 费用类别"
-                                           " From 财务科目 Where (科目代号 = ?)"),
-                    { accountCode }),
+    db::Query q(
+        db::SqlText(QStringLiteral("Select 科目名称,预算, 非预算, 冲成本, 向公司借款, 其他, 支出项, 科目属性, 费用类别"
+                                   " From 财务科目 Where (科目代号 = ?)"),
+            { accountCode }),
         QStringLiteral("读取财务科目"));
     AccountDetails details;
     if (!q.next())
@@ -107,8 +108,8 @@ BudgetLineFlags readBudgetLineFlags(const QString &department, int year, const Q
 QStringList readInvoiceBooks(const QString &handlingDepartment, const QString &loginDepartment)
 {
     QStringList books;
-    appendBooks(books, db::SqlText(BooksStatement + QStringLiteral(" Order by 票据领用清单.入库单编号"),
-                           { handlingDepartment }));
+    appendBooks(books,
+        db::SqlText(BooksStatement + QStringLiteral(" Order by 票据领用清单.入库单编号"), { handlingDepartment }));
     QStringList sharing;
     {
         db::Query q(db::SqlText(QStringLiteral("Select 领用部门编号 From 票据共用设置 Where 共用部门编号=?"),
@@ -163,12 +164,13 @@ std::vector<ListItem> readFreeForms(const QString &book)
 
 std::vector<ReceiptHistoryRow> readReceiptHistory(const QString &contractNumber)
 {
-    db::Query q(db::SqlText(QStringLiteral("Select  合同收款记录.*"
-                                           " From 合同收款记录 InNER JOIn  合同收款计划表 ON 合同收款记录.合同收款计划ID = "
-                                           "合同收款计划表.ID"
-                                           " Where     (合同收款计划表.合同编号 = ?)"
-                                           " ORDER BY 合同收款记录.收款日期, 合同收款记录.ID"),
-                    { contractNumber }),
+    db::Query q(
+        db::SqlText(QStringLiteral("Select  合同收款记录.*"
+                                   " From 合同收款记录 InNER JOIn  合同收款计划表 ON 合同收款记录.合同收款计划ID = "
+                                   "合同收款计划表.ID"
+                                   " Where     (合同收款计划表.合同编号 = ?)"
+                                   " ORDER BY 合同收款记录.收款日期, 合同收款记录.ID"),
+            { contractNumber }),
         QStringLiteral("读取收款记录"));
     std::vector<ReceiptHistoryRow> rows;
     while (q.next())

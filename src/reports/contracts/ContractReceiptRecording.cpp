@@ -13,8 +13,8 @@ const QString ContractReceiptRecording::PlanChangedText = QStringLiteral("收款
 
 namespace {
 
-    ReceiptOutcome refuse(ReceiptFailure failure, const QString &text, int style = plat::mb::OkOnly,
-        const QString &title = QString())
+    ReceiptOutcome refuse(
+        ReceiptFailure failure, const QString &text, int style = plat::mb::OkOnly, const QString &title = QString())
     {
         return { failure, text, style, title };
     }
@@ -66,10 +66,11 @@ ReceiptOutcome ContractReceiptRecording::check(const ReceiptRequest &r) const
     if (!r.accountCode.isEmpty()) {
         const BudgetLineFlags flags = readBudgetLineFlags(r.department, r.budgetYear, r.accountCode);
         if (flags.formula)
-            return refuse(ReceiptFailure::FormulaAccount, FormulaAccountText, plat::mb::OkOnly, QStringLiteral("提示!"));
+            return refuse(
+                ReceiptFailure::FormulaAccount, FormulaAccountText, plat::mb::OkOnly, QStringLiteral("提示!"));
         if (flags.extracted)
-            return refuse(ReceiptFailure::ExtractedAccount, ExtractedAccountText, plat::mb::OkOnly,
-                QStringLiteral("提示!"));
+            return refuse(
+                ReceiptFailure::ExtractedAccount, ExtractedAccountText, plat::mb::OkOnly, QStringLiteral("提示!"));
     }
     if (r.handler.isEmpty())
         return refuse(ReceiptFailure::NoHandler, QStringLiteral("请确定经办人"));
@@ -102,7 +103,8 @@ ReceiptOutcome ContractReceiptRecording::check(const ReceiptRequest &r) const
     return {};
 }
 
-ReceiptOutcome ContractReceiptRecording::record(const ReceiptRequest &r, const std::function<void(const QString &)> &stage)
+ReceiptOutcome ContractReceiptRecording::record(
+    const ReceiptRequest &r, const std::function<void(const QString &)> &stage)
 {
     const db::SqlDialect &dialect = m_connection.dialect();
     const QString book = bookOf(r.bookItem);
@@ -152,11 +154,11 @@ ReceiptOutcome ContractReceiptRecording::record(const ReceiptRequest &r, const s
                 QStringLiteral("保存合同收款记录"), m_connection);
             // Only the balance the window showed may be replaced: another recording in the meantime
             // leaves the row unchanged and sends everything back.
-            requireOne(db::executeChanging(
-                db::SqlText(QStringLiteral("Update 合同收款计划表 Set 余额=? Where ID=? And "
-                                           "ROUND(COALESCE(余额, 0), 4)=ROUND(?, 4)"),
-                    { db::bindMoney(t.balance - share), t.planId, db::bindMoney(t.balance) }),
-                QStringLiteral("保存收款计划余额"), m_connection));
+            requireOne(
+                db::executeChanging(db::SqlText(QStringLiteral("Update 合同收款计划表 Set 余额=? Where ID=? And "
+                                                               "ROUND(COALESCE(余额, 0), 4)=ROUND(?, 4)"),
+                                        { db::bindMoney(t.balance - share), t.planId, db::bindMoney(t.balance) }),
+                    QStringLiteral("保存收款计划余额"), m_connection));
         }
         transaction.commit();
     } catch (const Changed &) {

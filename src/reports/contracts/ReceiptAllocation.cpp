@@ -2,10 +2,7 @@
 
 namespace contracts {
 
-plat::Money amountOf(const QString &text)
-{
-    return plat::Money::parse(text).value_or(plat::Money());
-}
+plat::Money amountOf(const QString &text) { return plat::Money::parse(text).value_or(plat::Money()); }
 
 SpreadResult spreadAmount(std::vector<PlanLine> lines, plat::Money amount)
 {

@@ -252,7 +252,8 @@ void frm合同收款处理::buildHistoryPanel()
 
     plat::GridStore &g = MSFlexGrid2->store();
     g.setFont(font());
-    g.setFormatString(QStringLiteral("序 |收款日期   |收款金额|票据簿         |票据编号    "), plat::FontMeasurer(font()));
+    g.setFormatString(
+        QStringLiteral("序 |收款日期   |收款金额|票据簿         |票据编号    "), plat::FontMeasurer(font()));
     g.setRows(1);
 }
 
@@ -395,7 +396,8 @@ void frm合同收款处理::loadPlan()
         }
     }
     m_noPlan = plan.empty();
-    Label1_16->setText(QStringLiteral("合同总金额：") + money00(total) + QStringLiteral("   应收余额：") + money00(open));
+    Label1_16->setText(
+        QStringLiteral("合同总金额：") + money00(total) + QStringLiteral("   应收余额：") + money00(open));
 }
 
 void frm合同收款处理::loadAccountDetails(bool warnBudget)
@@ -580,9 +582,9 @@ contracts::ReceiptRequest frm合同收款处理::readRequest() const
             continue;
         const qint64 id = g.textMatrix(row, g.cols() - 1).toLongLong();
         const auto loaded = m_loadedBalances.find(id);
-        r.taken.push_back({ row, id,
-            loaded != m_loadedBalances.end() ? loaded->second : contracts::amountOf(g.textMatrix(row, 5)),
-            g.textMatrix(row, TakenCol) });
+        r.taken.push_back(
+            { row, id, loaded != m_loadedBalances.end() ? loaded->second : contracts::amountOf(g.textMatrix(row, 5)),
+                g.textMatrix(row, TakenCol) });
     }
     return r;
 }
@@ -720,8 +722,8 @@ void frm合同收款处理::reject()
 void frm合同收款处理::Command5_Click()
 {
     AccountChooser chooser(this);
-    chooser.list(Combo2->listIndex() >= 0 ? Combo2->text() : QString(),
-        Combo3->listIndex() >= 0 ? Combo3->text() : QString());
+    chooser.list(
+        Combo2->listIndex() >= 0 ? Combo2->text() : QString(), Combo3->listIndex() >= 0 ? Combo3->text() : QString());
     if (plat::Modal::exec(chooser) != QDialog::Accepted || chooser.chosenCode().isEmpty())
         return;
     Text10->setText(chooser.chosenCode());

@@ -44,7 +44,8 @@ QStringList dump(db::Connection &c = db::DbConnection())
             QStringList fields;
             for (int i = 0; i < q.record().count(); ++i)
                 fields << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << QString::fromUtf8(sql).section(QStringLiteral(" FROM "), 1).section(QLatin1Char(' '), 0, 0) + QLatin1Char(':') + fields.join(QLatin1Char('|'));
+            out << QString::fromUtf8(sql).section(QStringLiteral(" FROM "), 1).section(QLatin1Char(' '), 0, 0)
+                    + QLatin1Char(':') + fields.join(QLatin1Char('|'));
         }
     }
     return out;
@@ -168,8 +169,7 @@ void ContractReceiptRecordingTest::booksHandlersMethodsAndForms()
     QCOMPARE(readInvoiceBooks(QString(), QStringLiteral("0104")), QStringList({ "S01 服务业发票" }));
 
     const std::vector<ListItem> handlers = readHandlers(QStringLiteral("0104"), QStringLiteral("1004"));
-    QCOMPARE(handlers,
-        std::vector<ListItem>({ { "1004 刘洋", 1 }, { "1009 吴敏", 0 }, { "1004 刘洋", 1 } }));
+    QCOMPARE(handlers, std::vector<ListItem>({ { "1004 刘洋", 1 }, { "1009 吴敏", 0 }, { "1004 刘洋", 1 } }));
     QCOMPARE(readPaymentMethods(), std::vector<ListItem>({ { "现金", 3 }, { "银行-网上银行", 7 } }));
     QCOMPARE(readFreeForms(QStringLiteral("B01 ")), std::vector<ListItem>({ { "0001", 2 }, { "0003", 1 } }));
     QVERIFY(readFreeForms(QStringLiteral("B02")).empty());
@@ -185,8 +185,8 @@ void ContractReceiptRecordingTest::spreading_data()
     const std::vector<PlanLine> four = { line("100.00"), line("0.00"), line("50.00"), line("80.00", "80.00", true) };
     QTest::addRow("120 stops in the third row, clears the fourth")
         << four << "120"
-        << std::vector<PlanLine>({ line("100.00", "100.00", true), line("0.00"), line("50.00", "20", true),
-               line("80.00") })
+        << std::vector<PlanLine>(
+               { line("100.00", "100.00", true), line("0.00"), line("50.00", "20", true), line("80.00") })
         << "";
     QTest::addRow("300 takes every balance and tells what was spread")
         << four << "300"
@@ -243,9 +243,11 @@ void ContractReceiptRecordingTest::recordingWritesTheReceipt()
 
     QStringList expected = before;
     expected.insert(0, "票据开票数据:1|2|0001|B01|服务收入|空调维保合同款|NULL|NULL|NULL|130|NULL|5102");
-    const qsizetype form = expected.indexOf("票据:2|B01|0001|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL");
+    const qsizetype form
+        = expected.indexOf("票据:2|B01|0001|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL");
     QVERIFY(form >= 0);
-    expected[form] = "票据:2|B01|0001|2024-06-15|0104|凯达机电|刘洋|130|2024-06-15|0|刘洋|现金|NULL|NULL|NULL|NULL|NULL";
+    expected[form]
+        = "票据:2|B01|0001|2024-06-15|0104|凯达机电|刘洋|130|2024-06-15|0|刘洋|现金|NULL|NULL|NULL|NULL|NULL";
     const qsizetype lastRecord = expected.lastIndexOf(QRegularExpression("合同收款记录:.*"));
     expected.insert(lastRecord + 1, "合同收款记录:4|2|2024-06-15|30|0001|B01|5102|NULL");
     expected.insert(lastRecord + 1, "合同收款记录:3|1|2024-06-15|100|0001|B01|5102|NULL");
@@ -272,7 +274,8 @@ void ContractReceiptRecordingTest::refusals_data()
         QTest::addRow("%s", name) << QString::fromUtf8(field) << QString::fromUtf8(value) << int(f)
                                   << QString::fromUtf8(text) << QString::fromUtf8(title);
     };
-    row("formula account", "account", "5201", ReceiptFailure::FormulaAccount, "科目是有公式项，不可使用，请更改。", "提示!");
+    row("formula account", "account", "5201", ReceiptFailure::FormulaAccount, "科目是有公式项，不可使用，请更改。",
+        "提示!");
     row("extracted account", "account", "5202", ReceiptFailure::ExtractedAccount, "科目是提取项目，不可使用，请更改。",
         "提示!");
     row("both: the formula first", "account", "5203", ReceiptFailure::FormulaAccount,
@@ -345,8 +348,8 @@ void ContractReceiptRecordingTest::nothingLandsOnAFailure_data()
         << "UPDATE 合同收款计划表 SET 余额 = 45 WHERE ID = 2" << int(ReceiptFailure::PlanChanged);
     QTest::addRow("a form issued meanwhile")
         << "UPDATE 票据 SET 开票日期 = '2024-06-14' WHERE ID = 2" << int(ReceiptFailure::FormNotFree);
-    QTest::addRow("a form of another book") << "UPDATE 票据 SET 入库单编号 = 'S01' WHERE ID = 2"
-                                            << int(ReceiptFailure::FormNotFree);
+    QTest::addRow("a form of another book")
+        << "UPDATE 票据 SET 入库单编号 = 'S01' WHERE ID = 2" << int(ReceiptFailure::FormNotFree);
 }
 
 void ContractReceiptRecordingTest::nothingLandsOnAFailure()
@@ -368,7 +371,7 @@ void ContractReceiptRecordingTest::nothingLandsOnAFailure()
 void ContractReceiptRecordingTest::retryAfterAFailureWritesOnce()
 {
     QVERIFY(m_db->exec(QStringList { QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON 合同收款计划表 WHEN OLD.ID = 2 "
-                                                   "BEGIN SELECT RAISE(ABORT, 'injected'); END") }));
+                                                    "BEGIN SELECT RAISE(ABORT, 'injected'); END") }));
     ContractReceiptRecording recording(db::DbConnection());
     QCOMPARE(recording.record(c01Receipt()).failure, ReceiptFailure::Database);
     QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER t")));

@@ -86,8 +86,8 @@ QStringList listItems(const plat::ListBox *l)
     return out;
 }
 
-ContractHandOver contract(const char *number, const char *name, const char *payer = "凯达机电",
-    const char *account = "5102")
+ContractHandOver contract(
+    const char *number, const char *name, const char *payer = "凯达机电", const char *account = "5102")
 {
     return { QString::fromUtf8(number), QString::fromUtf8(name), QStringLiteral("收款合同"), QStringLiteral("350.00"),
         QString::fromUtf8(payer), QString::fromUtf8(account), QStringLiteral("1") };
@@ -230,7 +230,8 @@ void FrmContractReceiptTest::loadingShowsThePlanAndTheLists()
 void FrmContractReceiptTest::loadingWarnsOfTheBudgetLine()
 {
     frm合同收款处理 *w = open(contract("C01", "空调维保", "凯达机电", "5203"));
-    QCOMPARE(m_boxes->texts(), QStringList({ "科目是有公式项，不可使用，请更改。", "科目是提取项目，不可使用，请更改。" }));
+    QCOMPARE(
+        m_boxes->texts(), QStringList({ "科目是有公式项，不可使用，请更改。", "科目是提取项目，不可使用，请更改。" }));
     QCOMPARE(m_boxes->calls()[0].title, QStringLiteral("提示!"));
     QCOMPARE(m_boxes->calls()[1].title, QStringLiteral("提示!"));
     QCOMPARE(combo(w, "Combo2")->text(), QStringLiteral("向公司借款"));
@@ -380,8 +381,9 @@ void FrmContractReceiptTest::databaseFailureThenRetry()
 {
     frm合同收款处理 *w = open(contract("C01", "空调维保"));
     prepareC01Receipt();
-    QVERIFY(m_db->exec(QStringList { QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON 合同收款记录 WHEN "
-                                                    "NEW.合同收款计划ID = 2 BEGIN SELECT RAISE(ABORT, 'injected'); END") }));
+    QVERIFY(m_db->exec(
+        QStringList { QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON 合同收款记录 WHEN "
+                                     "NEW.合同收款计划ID = 2 BEGIN SELECT RAISE(ABORT, 'injected'); END") }));
     button(w, "Command1")->click();
     QCOMPARE(m_boxes->calls().size(), 1);
     QVERIFY(m_boxes->calls()[0].text.contains(QLatin1String("injected")));
@@ -548,8 +550,8 @@ void FrmContractReceiptTest::recordingOnTheDemoCompany()
                     { QStringLiteral("物业顾问服务合同") }),
         QStringLiteral("demo"));
     QVERIFY(q.next());
-    ContractHandOver c { q.text(0), QStringLiteral("物业顾问服务合同"), QStringLiteral("收款合同"), QString(), q.text(1),
-        QStringLiteral("5102"), QStringLiteral("1") };
+    ContractHandOver c { q.text(0), QStringLiteral("物业顾问服务合同"), QStringLiteral("收款合同"), QString(),
+        q.text(1), QStringLiteral("5102"), QStringLiteral("1") };
     frm合同收款处理 *w = open(c);
     QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
     // Overdue 100 and 50 and 10 due today are taken; the settled, future and NULL ones are not.

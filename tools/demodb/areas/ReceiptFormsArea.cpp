@@ -83,7 +83,8 @@ void ReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
     writer.into(QStringLiteral("票据共用设置"), { "领用部门编号", "共用部门编号" }).row({ "0302", "0104" });
 
     DemoInsert &stock = writer.into(QStringLiteral("票据入库单"), { "入库单编号", "票据类型编号" });
-    DemoInsert &issuedBooks = writer.into(QStringLiteral("票据领用清单"), { "领用记录编号", "入库单编号", "核销日期", "归还日期" });
+    DemoInsert &issuedBooks
+        = writer.into(QStringLiteral("票据领用清单"), { "领用记录编号", "入库单编号", "核销日期", "归还日期" });
     DemoInsert &forms = writer.into(QStringLiteral("票据"),
         { "ID", "入库单编号", "票据编号", "开票日期", "开票部门编号", "付款人", "开票人", "金额", "收款日期", "预开",
             "收款人", "收款方式" });
@@ -94,8 +95,9 @@ void ReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
     int lineId = 1;
     for (const Book &book : books) {
         stock.row({ book.number, book.type });
-        issuedBooks.row({ book.issue, book.number, book.writtenOff ? QVariant(isoDate(today.addDays(book.writtenOff))) : QVariant(),
-            book.returned ? QVariant(isoDate(today.addDays(book.returned))) : QVariant() });
+        issuedBooks.row(
+            { book.issue, book.number, book.writtenOff ? QVariant(isoDate(today.addDays(book.writtenOff))) : QVariant(),
+                book.returned ? QVariant(isoDate(today.addDays(book.returned))) : QVariant() });
         const QString department = QString::fromLatin1(book.issue).mid(2);
         const bool office = department != QLatin1String("0104");
         for (int n = 1; n <= book.forms; ++n) {
