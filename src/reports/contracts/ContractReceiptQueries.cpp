@@ -89,14 +89,15 @@ AccountDetails readAccountDetails(const QString &accountCode)
     return details;
 }
 
-BudgetLineFlags readBudgetLineFlags(const QString &department, int year, const QString &accountCode)
+BudgetLineFlags readBudgetLineFlags(
+    const QString &department, int year, const QString &accountCode, db::Connection &connection)
 {
     db::Query q(db::SqlText(QStringLiteral("Select 预算详细.* From 预算计划 inner join 预算详细 on 预算计划.计划编号 = "
                                            "预算详细.计划编号"
                                            " Where 预算计划.部门代号=? And 预算计划.年度=?"
                                            " And 预算详细.科目代码=? And 审核通过=1 And 审核完成日期 is not null"),
                     { department, QString::number(year), accountCode }),
-        QStringLiteral("读取预算计划"));
+        QStringLiteral("读取预算计划"), db::Query::Mode::ForwardOnly, connection);
     BudgetLineFlags flags;
     if (q.next()) {
         flags.formula = !q.isNull(QStringLiteral("公式"));

@@ -7,6 +7,11 @@
 
 #include <vector>
 
+namespace db {
+class Connection;
+Connection &DbConnection();
+} // namespace db
+
 namespace contracts {
 
 // One instalment of a contract's receipt plan (合同收款计划表).
@@ -40,7 +45,8 @@ struct BudgetLineFlags
     bool formula = false;
     bool extracted = false;
 };
-BudgetLineFlags readBudgetLineFlags(const QString &department, int year, const QString &accountCode);
+BudgetLineFlags readBudgetLineFlags(
+    const QString &department, int year, const QString &accountCode, db::Connection &connection = db::DbConnection());
 
 extern const QString FormulaAccountText; // "科目是有公式项，不可使用，请更改。"
 extern const QString ExtractedAccountText; // "科目是提取项目，不可使用，请更改。"

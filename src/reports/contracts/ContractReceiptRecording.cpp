@@ -64,7 +64,7 @@ ContractReceiptRecording::ContractReceiptRecording(db::Connection &connection)
 ReceiptOutcome ContractReceiptRecording::check(const ReceiptRequest &r) const
 {
     if (!r.accountCode.isEmpty()) {
-        const BudgetLineFlags flags = readBudgetLineFlags(r.department, r.budgetYear, r.accountCode);
+        const BudgetLineFlags flags = readBudgetLineFlags(r.department, r.budgetYear, r.accountCode, m_connection);
         if (flags.formula)
             return refuse(
                 ReceiptFailure::FormulaAccount, FormulaAccountText, plat::mb::OkOnly, QStringLiteral("提示!"));

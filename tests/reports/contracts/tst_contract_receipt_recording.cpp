@@ -393,6 +393,10 @@ void ContractReceiptRecordingTest::odbcPathIsAllOrNothing()
     QString error;
     QVERIFY2(odbc.open(p, &error), qPrintable(error));
     ContractReceiptRecording recording(odbc);
+    QVERIFY(recording.check(c01Receipt()).ok());
+    ReceiptRequest formula = c01Receipt();
+    formula.accountCode = QStringLiteral("5201");
+    QCOMPARE(recording.check(formula).failure, ReceiptFailure::FormulaAccount);
 
     const char *const failures[] = {
         "CREATE TRIGGER t BEFORE INSERT ON 票据开票数据 BEGIN SELECT RAISE(ABORT, 'injected'); END",
