@@ -13,7 +13,8 @@ const QString ExtractedAccountText = QStringLiteral("科目是提取项目，不
 
 namespace {
 
-    bool flagSet(const db::Query &q, const QString &field) { return !q.isNull(field) && q.integer(field) != 0; }
+    // Columns are read by position: some ODBC drivers do not give back non-ASCII column names.
+    bool flagSet(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }
 
     const QString BooksStatement = QStringLiteral(
         "Select 票据领用清单.入库单编号, 票据领用记录.领用部门代号, 票据入库单.票据类型编号, 票据类型.票据类型"
@@ -27,7 +28,7 @@ namespace {
     {
         db::Query q(statement, QStringLiteral("读取票据簿"));
         while (q.next())
-            books << q.text(QStringLiteral("入库单编号")) + QLatin1Char(' ') + q.text(QStringLiteral("票据类型"));
+            books << q.text(0) + QLatin1Char(' ') + q.text(3);
     }
 
 } // namespace
@@ -53,11 +54,11 @@ std::vector<ReceiptPlanRow> readReceiptPlan(const QString &contractNumber, const
     std::vector<ReceiptPlanRow> rows;
     while (q.next()) {
         ReceiptPlanRow row;
-        row.id = q.integer(QStringLiteral("ID"));
-        const QVariant date = q.value(QStringLiteral("收款日期"));
+        row.id = q.value(0).toLongLong();
+        const QVariant date = q.value(2);
         row.dateText = dateCellText(date);
-        row.amount = q.money(QStringLiteral("收款金额"));
-        row.balance = q.money(QStringLiteral("余额"));
+        row.amount = q.money(3);
+        row.balance = q.money(4);
         const QDate day = date.typeId() == QMetaType::QDate ? date.toDate()
             : date.typeId() == QMetaType::QDateTime         ? date.toDateTime().date()
                                                             : plat::vb::parseDateTime(row.dateText).date();
@@ -78,21 +79,23 @@ AccountDetails readAccountDetails(const QString &accountCode)
     if (!q.next())
         return details;
     details.found = true;
-    details.name = q.text(QStringLiteral("科目名称"));
-    for (const char *nature : { "预算", "非预算", "冲成本", "向公司借款", "其他" }) {
-        if (flagSet(q, QString::fromUtf8(nature))) {
-            details.nature = QString::fromUtf8(nature);
+    details.name = q.text(0);
+    const char *const natures[] = { "预算", "非预算", "冲成本", "向公司借款", "其他" };
+    for (int i = 0; i < 5; ++i) {
+        if (flagSet(q.value(i + 1))) {
+            details.nature = QString::fromUtf8(natures[i]);
             break;
         }
     }
-    details.category = q.text(QStringLiteral("费用类别"));
+    details.category = q.text(8);
     return details;
 }
 
 BudgetLineFlags readBudgetLineFlags(
     const QString &department, int year, const QString &accountCode, db::Connection &connection)
 {
-    db::Query q(db::SqlText(QStringLiteral("Select 预算详细.* From 预算计划 inner join 预算详细 on 预算计划.计划编号 = "
+    db::Query q(db::SqlText(QStringLiteral("Select 预算详细.公式 As 公式, 预算详细.数据代号 As 数据代号 From 预算计划 "
+                                           "inner join 预算详细 on 预算计划.计划编号 = "
                                            "预算详细.计划编号"
                                            " Where 预算计划.部门代号=? And 预算计划.年度=?"
                                            " And 预算详细.科目代码=? And 审核通过=1 And 审核完成日期 is not null"),
@@ -100,8 +103,8 @@ BudgetLineFlags readBudgetLineFlags(
         QStringLiteral("读取预算计划"), db::Query::Mode::ForwardOnly, connection);
     BudgetLineFlags flags;
     if (q.next()) {
-        flags.formula = !q.isNull(QStringLiteral("公式"));
-        flags.extracted = !q.isNull(QStringLiteral("数据代号"));
+        flags.formula = !q.value(0).isNull();
+        flags.extracted = !q.value(1).isNull();
     }
     return flags;
 }
@@ -136,18 +139,18 @@ std::vector<ListItem> readHandlers(const QString &department, const QString &use
         QStringLiteral("读取经办人"));
     std::vector<ListItem> items;
     while (q.next()) {
-        const QString number = q.text(QStringLiteral("工号"));
-        items.push_back({ number + QLatin1Char(' ') + q.text(QStringLiteral("姓名")), number == userId ? 1 : 0 });
+        const QString number = q.text(0);
+        items.push_back({ number + QLatin1Char(' ') + q.text(1), number == userId ? 1 : 0 });
     }
     return items;
 }
 
 std::vector<ListItem> readPaymentMethods()
 {
-    db::Query q(QStringLiteral("Select * From 收款方式列表"), QStringLiteral("读取收款方式"));
+    db::Query q(QStringLiteral("Select 收款方式, id From 收款方式列表"), QStringLiteral("读取收款方式"));
     std::vector<ListItem> items;
     while (q.next())
-        items.push_back({ q.text(QStringLiteral("收款方式")), q.integer(QStringLiteral("id")) });
+        items.push_back({ q.text(0), q.value(1).toLongLong() });
     return items;
 }
 
@@ -159,24 +162,25 @@ std::vector<ListItem> readFreeForms(const QString &book)
         QStringLiteral("读取空白票据"));
     std::vector<ListItem> items;
     while (q.next())
-        items.push_back({ q.text(QStringLiteral("票据编号")), q.integer(QStringLiteral("ID")) });
+        items.push_back({ q.text(0), q.value(1).toLongLong() });
     return items;
 }
 
 std::vector<ReceiptHistoryRow> readReceiptHistory(const QString &contractNumber)
 {
     db::Query q(
-        db::SqlText(QStringLiteral("Select  合同收款记录.*"
-                                   " From 合同收款记录 InNER JOIn  合同收款计划表 ON 合同收款记录.合同收款计划ID = "
-                                   "合同收款计划表.ID"
-                                   " Where     (合同收款计划表.合同编号 = ?)"
-                                   " ORDER BY 合同收款记录.收款日期, 合同收款记录.ID"),
+        db::SqlText(
+            QStringLiteral(
+                "Select 合同收款记录.收款日期, 合同收款记录.收款金额, 合同收款记录.入库单编号, 合同收款记录.票据编号"
+                " From 合同收款记录 InNER JOIn  合同收款计划表 ON 合同收款记录.合同收款计划ID = "
+                "合同收款计划表.ID"
+                " Where     (合同收款计划表.合同编号 = ?)"
+                " ORDER BY 合同收款记录.收款日期, 合同收款记录.ID"),
             { contractNumber }),
         QStringLiteral("读取收款记录"));
     std::vector<ReceiptHistoryRow> rows;
     while (q.next())
-        rows.push_back({ dateCellText(q.value(QStringLiteral("收款日期"))), q.money(QStringLiteral("收款金额")),
-            q.text(QStringLiteral("入库单编号")), q.text(QStringLiteral("票据编号")) });
+        rows.push_back({ dateCellText(q.value(0)), q.money(1), q.text(2), q.text(3) });
     return rows;
 }
 

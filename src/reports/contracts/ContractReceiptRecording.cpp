@@ -64,7 +64,12 @@ ContractReceiptRecording::ContractReceiptRecording(db::Connection &connection)
 ReceiptOutcome ContractReceiptRecording::check(const ReceiptRequest &r) const
 {
     if (!r.accountCode.isEmpty()) {
-        const BudgetLineFlags flags = readBudgetLineFlags(r.department, r.budgetYear, r.accountCode, m_connection);
+        BudgetLineFlags flags;
+        try {
+            flags = readBudgetLineFlags(r.department, r.budgetYear, r.accountCode, m_connection);
+        } catch (const db::DbError &e) {
+            return refuse(ReceiptFailure::Database, e.description());
+        }
         if (flags.formula)
             return refuse(
                 ReceiptFailure::FormulaAccount, FormulaAccountText, plat::mb::OkOnly, QStringLiteral("提示!"));

@@ -393,7 +393,8 @@ void ContractReceiptRecordingTest::odbcPathIsAllOrNothing()
     QString error;
     QVERIFY2(odbc.open(p, &error), qPrintable(error));
     ContractReceiptRecording recording(odbc);
-    QVERIFY(recording.check(c01Receipt()).ok());
+    const ReceiptOutcome checked = recording.check(c01Receipt());
+    QVERIFY2(checked.ok(), qPrintable(checked.text));
     ReceiptRequest formula = c01Receipt();
     formula.accountCode = QStringLiteral("5201");
     QCOMPARE(recording.check(formula).failure, ReceiptFailure::FormulaAccount);
