@@ -97,6 +97,7 @@ private slots:
     void refusals();
     void nothingLandsOnAFailure_data();
     void nothingLandsOnAFailure();
+    void commitFailureLeavesNothing();
     void retryAfterAFailureWritesOnce();
     void odbcPathIsAllOrNothing();
 
@@ -366,6 +367,23 @@ void ContractReceiptRecordingTest::nothingLandsOnAFailure()
     if (outcome.failure == ReceiptFailure::PlanChanged)
         QCOMPARE(outcome.text, QStringLiteral("收款计划或发票已被修改，请重新打开窗口"));
     QCOMPARE(dump(), before);
+}
+
+void ContractReceiptRecordingTest::commitFailureLeavesNothing()
+{
+    // A deferred reference that the recording breaks is checked only when it commits.
+    QVERIFY2(m_db->exec(QStringList { QStringLiteral("CREATE TABLE held (id INTEGER PRIMARY KEY)"),
+                 QStringLiteral("CREATE TABLE holder (ref INTEGER REFERENCES held (id) DEFERRABLE INITIALLY DEFERRED)"),
+                 QStringLiteral(
+                     "CREATE TRIGGER t AFTER INSERT ON 合同收款记录 BEGIN INSERT INTO holder VALUES (99); END") }),
+        qPrintable(m_db->lastError()));
+    db::executeDirect("PRAGMA foreign_keys = ON", "t");
+    const QStringList before = dump();
+    const ReceiptOutcome outcome = ContractReceiptRecording(db::DbConnection()).record(c01Receipt());
+    QCOMPARE(outcome.failure, ReceiptFailure::Database);
+    QVERIFY2(outcome.text.contains(QLatin1String("FOREIGN KEY")), qPrintable(outcome.text));
+    QCOMPARE(dump(), before);
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM holder", "t"), 0);
 }
 
 void ContractReceiptRecordingTest::retryAfterAFailureWritesOnce()
