@@ -3,6 +3,7 @@
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/contracts/frm合同收款处理.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
@@ -27,4 +28,6 @@ void registerReportWindows()
                                 QStringLiteral("合同信息"));
     shell::registerReportWindow(QStringLiteral("Frm客户信息一览表"),
                                 [] { return std::make_unique<Frm客户信息一览表>(); }, QStringLiteral("客户信息一览表"));
+    // The register's receipt button opens the receipt recording of its current contract.
+    frm合同收款处理::installOpener();
 }

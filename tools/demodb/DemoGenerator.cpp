@@ -24,6 +24,7 @@
 #include "areas/OrganisationArea.h"
 #include "areas/ParkingArea.h"
 #include "areas/PermissionsArea.h"
+#include "areas/ReceiptFormsArea.h"
 #include "areas/StreetBlocksArea.h"
 
 namespace demodb {
@@ -61,6 +62,7 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<MonthlyReportArea>());
     list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
+    list.push_back(std::make_unique<ReceiptFormsArea>());
     // Later areas come here, after the ones whose rows they refer to:
     // receipt forms and budgets, payroll, personnel.
     return list;

@@ -68,7 +68,8 @@ namespace {
 
 QStringList ContractsArea::tables() const
 {
-    return { QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表") };
+    return { QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表"), QStringLiteral("合同收款记录"),
+        QStringLiteral("财务科目"), QStringLiteral("预算计划"), QStringLiteral("预算详细") };
 }
 
 void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
@@ -134,6 +135,62 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
             break;
         }
     }
+
+    // Receipt recording: a service contract of 0104 with every kind of instalment, and one whose
+    // balances 100, 0, 50, 80 show the spreading. Their settled instalments were received on the
+    // invoice forms the receipt-forms area issues (book FP0104A, forms 0000001 to 0000003).
+    DemoInsert &received = writer.into(QStringLiteral("合同收款记录"),
+        { "ID", "合同收款计划ID", "收款日期", "收款金额", "票据编号", "入库单编号", "科目代号", "备注" });
+    int receivedId = 1;
+    struct Planned
+    {
+        int due;
+        qint64 amount; // cents
+        qint64 balance; // cents; -1 = NULL
+        int receivedOn; // days from today of its receipt; 0 = none
+        const char *form;
+    };
+    auto addReceivable = [&](const QString &name, const QString &counterparty, std::initializer_list<Planned> plan) {
+        const QString number = numberOf(sequence);
+        addContract(QStringLiteral("02"), QStringLiteral("0104"), QStringLiteral("履行中"), name, counterparty, -200,
+            300, 0, QVariant());
+        for (const Planned &p : plan) {
+            const int planId = receiptId++;
+            receipts.row({ planId, number, isoDate(today.addDays(p.due)), money(p.amount),
+                p.balance < 0 ? QVariant() : money(p.balance) });
+            if (p.receivedOn)
+                received.row({ receivedId++, planId, isoDate(today.addDays(p.receivedOn)),
+                    money(p.amount - qMax<qint64>(0, p.balance)), QString::fromUtf8(p.form), QStringLiteral("FP0104A"),
+                    QStringLiteral("5102"), QVariant() });
+        }
+    };
+    addReceivable(QStringLiteral("物业顾问服务合同"), QStringLiteral("恒信置业有限公司"),
+        { { -40, 10000, 10000, 0, "" }, { -10, 5000, 5000, 0, "" }, { 0, 1000, 1000, 0, "" },
+            { 0, 2000, 0, -3, "0000001" }, { 30, 20000, 20000, 0, "" }, { -70, 30000, 0, -65, "0000002" },
+            { -100, 8000, -1, 0, "" } });
+    addReceivable(QStringLiteral("停车场管理服务合同"), QStringLiteral("恒信置业有限公司"),
+        { { -90, 10000, 10000, 0, "" }, { -60, 6000, 0, -55, "0000003" }, { -30, 5000, 5000, 0, "" },
+            { -5, 8000, 8000, 0, "" } });
+
+    // The accounts the contract types name and a few more, one nature each; the approved budget of
+    // 0104 for this year has a clean line for 5102 and two lines the recording refuses.
+    DemoInsert &accounts = writer.into(QStringLiteral("财务科目"),
+        { "科目代号", "科目名称", "预算", "非预算", "冲成本", "向公司借款", "其他", "支出项", "科目属性", "费用类别" });
+    accounts.row({ "5101", "租赁收入", 0, 1, 0, 0, 0, 0, "收入", "管理费用" });
+    accounts.row({ "5102", "服务收入", 0, 1, 0, 0, 0, 0, "收入", "管理费用" });
+    accounts.row({ "5103", "代收水电费", 0, 0, 0, 0, 1, 0, "收入", "代收代付" });
+    accounts.row({ "5201", "物业管理费收入", 1, 0, 0, 0, 0, 0, "收入", "管理费用" });
+    accounts.row({ "5202", "停车费收入", 0, 0, 1, 0, 0, 0, "收入", "其他" });
+    accounts.row({ "5301", "员工借款归还", 0, 0, 0, 1, 0, 0, "收入", "人事费用" });
+    accounts.row({ "6601", "采购支出", 1, 0, 0, 0, 0, 1, "支出", "物资费用" });
+    accounts.row({ "6602", "工程支出", 1, 0, 0, 0, 0, 1, "支出", "物资费用" });
+    const QString budget = QStringLiteral("YS%1-0104").arg(today.year());
+    writer.into(QStringLiteral("预算计划"), { "计划编号", "部门代号", "年度", "审核通过", "审核完成日期" })
+        .row({ budget, "0104", QString::number(today.year()), 1, isoDate(QDate(today.year(), 1, 1)) });
+    DemoInsert &lines = writer.into(QStringLiteral("预算详细"), { "计划编号", "科目代码", "公式", "数据代号" });
+    lines.row({ budget, "5102", QVariant(), QVariant() });
+    lines.row({ budget, "5201", "A01+A02", QVariant() });
+    lines.row({ budget, "5202", QVariant(), "TC01" });
 
     // Extra contracts for measuring the register on a large company.
     for (int i = 0; i < context.options().contracts; ++i) {
