@@ -3,6 +3,10 @@
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/units/frm房源一览表.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/contracts/ContractHandOver.h"
+#include "reports/contracts/frm合同付款处理.h"
+#include "reports/contracts/frm合同收付款统计.h"
+#include "reports/contracts/frm合同履行计划.h"
 #include "shell/ReportRegistry.h"
 
 // One line per report window, in menu order, named like the window's class, with its design size
@@ -20,4 +24,9 @@ void registerReportWindows()
                                 QStringLiteral("房源一览表"));
     shell::registerReportWindow(QStringLiteral("frm合同管理"), [] { return std::make_unique<frm合同管理>(); },
                                 QStringLiteral("合同信息"));
+    shell::registerReportWindow(QStringLiteral("frm合同收付款统计"),
+                                [] { return std::make_unique<frm合同收付款统计>(); }, QStringLiteral("合同收付款统计"));
+    // The register's payment view and fulfilment plan open through its hand-over.
+    contracts::setContractWindowOpener(contracts::ContractWindow::Payment, &frm合同付款处理::open);
+    contracts::setContractWindowOpener(contracts::ContractWindow::FulfilmentPlan, &frm合同履行计划::open);
 }
