@@ -123,6 +123,9 @@ void frm合同付款处理::Form_Load()
     CenterInMdi(this);
     plat::GridStore &plan = MSFlexGrid1->store();
     plan.setColWidth(plan.cols() - 1, 0);
+    // Header rows alone until a load fills them, also when the load fails before its first row.
+    plan.setRows(1);
+    MSFlexGrid2->store().setRows(1);
     TwipsPlacer::setTop(Picture1, TwipsPlacer::top(Frame1));
     TwipsPlacer::setLeft(Picture1, TwipsPlacer::left(Frame1));
     Picture1->hide();
