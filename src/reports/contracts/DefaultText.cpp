@@ -12,7 +12,8 @@ namespace {
     // Stored dates are ISO text; the server's own date values arrive as QDate or QDateTime.
     bool looksLikeDate(const QString &text)
     {
-        static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+        static const QRegularExpression iso(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
         return iso.match(text).hasMatch();
     }
 } // namespace

@@ -20,8 +20,8 @@ namespace {
 
 db::SqlText fulfilmentPlanStatement(const QString &contractNumber)
 {
-    return db::SqlText(
-        QStringLiteral("Select * From 合同履行计划表") + QStringLiteral(" Where 合同编号 = ?") + QStringLiteral(" Order By id"),
+    return db::SqlText(QStringLiteral("Select * From 合同履行计划表") + QStringLiteral(" Where 合同编号 = ?")
+            + QStringLiteral(" Order By id"),
         { contractNumber });
 }
 

@@ -196,8 +196,8 @@ void frm合同付款处理::Command3_Click()
         return;
     try {
         plat::FillGuard held(MSFlexGrid2->store());
-        Label1[15]->setText(contracts::paymentTotalsText(contracts::LoadPaymentHistory(
-            MSFlexGrid2->store(), plat::FontMeasurer(font()), m_contractNumber)));
+        Label1[15]->setText(contracts::paymentTotalsText(
+            contracts::LoadPaymentHistory(MSFlexGrid2->store(), plat::FontMeasurer(font()), m_contractNumber)));
     } catch (const std::exception &e) {
         Picture1->raise();
         report(e);

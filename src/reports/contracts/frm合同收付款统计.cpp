@@ -224,6 +224,6 @@ void frm合同收付款统计::Command2_Click()
 {
     const PlanKind kind = currentKind();
     const QString title = contracts::planStatisticsTitle(kind);
-    OfferColumnsToExcel(gridOf(kind)->store(), title, title,
-        contracts::planStatisticsSubtitle(DTPicker1->value(), DTPicker2->value()));
+    OfferColumnsToExcel(
+        gridOf(kind)->store(), title, title, contracts::planStatisticsSubtitle(DTPicker1->value(), DTPicker2->value()));
 }

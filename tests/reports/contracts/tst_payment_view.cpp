@@ -137,21 +137,21 @@ void PaymentViewTest::planAndTotals_data()
                "3||2024-07-15|3000.00|0.00|3000.00|||3" }
         << "4000.50"
         << "5999.50";
-    QTest::newRow("paid beyond the amount") << "P02"
-                                            << "1000.00" << QStringList { "1||2024-06-20|1000.00|1200.00|0.00|||4" }
-                                            << "1200.00"
-                                            << "-200.00";
+    QTest::newRow("paid beyond the amount")
+        << "P02"
+        << "1000.00" << QStringList { "1||2024-06-20|1000.00|1200.00|0.00|||4" } << "1200.00"
+        << "-200.00";
     QTest::newRow("no plan rows") << "P03"
                                   << "5000.00" << QStringList() << "0.00"
                                   << "5000.00";
-    QTest::newRow("only voided payments") << "P05"
-                                          << "800.00" << QStringList { "1||2024-06-30|800.00|0.00|800.00|||6" }
-                                          << "0.00"
-                                          << "800.00";
-    QTest::newRow("a quote in the number") << "P'Q"
-                                           << "100.00" << QStringList { "1||2024-05-01|100.00|100.00|100.00|||8" }
-                                           << "100.00"
-                                           << "0.00";
+    QTest::newRow("only voided payments")
+        << "P05"
+        << "800.00" << QStringList { "1||2024-06-30|800.00|0.00|800.00|||6" } << "0.00"
+        << "800.00";
+    QTest::newRow("a quote in the number")
+        << "P'Q"
+        << "100.00" << QStringList { "1||2024-05-01|100.00|100.00|100.00|||8" } << "100.00"
+        << "0.00";
 }
 
 void PaymentViewTest::planAndTotals()

@@ -68,14 +68,18 @@ bool execSql(const QString &sql)
     return q.exec(sql);
 }
 
-const QString P01a = QStringLiteral("P01|办公用品采购|采购合同|履行中|2024-01-01|2024-12-31|10000|4000.5|2024-06-01|4000|1000");
-const QString P01b = QStringLiteral("P01|办公用品采购|采购合同|履行中|2024-01-01|2024-12-31|10000|4000.5|2024-06-15|3000|");
-const QString P02 = QStringLiteral("P02|电梯配件采购|采购合同|履行中|2024-02-01|2024-08-31|1000|1200|2024-06-20|1000|0");
+const QString P01a
+    = QStringLiteral("P01|办公用品采购|采购合同|履行中|2024-01-01|2024-12-31|10000|4000.5|2024-06-01|4000|1000");
+const QString P01b
+    = QStringLiteral("P01|办公用品采购|采购合同|履行中|2024-01-01|2024-12-31|10000|4000.5|2024-06-15|3000|");
+const QString P02
+    = QStringLiteral("P02|电梯配件采购|采购合同|履行中|2024-02-01|2024-08-31|1000|1200|2024-06-20|1000|0");
 const QString P04 = QStringLiteral("P04|水泵采购|采购合同|履行中|2024-04-01|2024-10-31|2000|0|2024-06-15|2000|2000");
 const QString P05 = QStringLiteral("P05|灯具采购|采购合同|履行中|2024-05-01||800|0|2024-06-30|800|800");
 const QString P06 = QStringLiteral("P06|印刷采购|采购合同|履行中|2024-01-01|2024-12-31|700|0|2024-06-15|700|700");
 const QString R01a = QStringLiteral("R01|保洁服务|服务合同|履行中|2024-01-01|2024-12-31|6000|2500|2024-06-15|2000|0");
-const QString R01b = QStringLiteral("R01|保洁服务|服务合同|履行中|2024-01-01|2024-12-31|6000|2500|2024-06-30|2000|2000");
+const QString R01b
+    = QStringLiteral("R01|保洁服务|服务合同|履行中|2024-01-01|2024-12-31|6000|2500|2024-06-30|2000|2000");
 const QString R02 = QStringLiteral("R02|绿化服务|服务合同|履行中|2024-02-01|2024-12-31|3000||2024-06-01|3000|3000");
 const QString R03 = QStringLiteral("R03|安保服务|服务合同|履行中|2024-01-01|2024-12-31|900||2024-06-15|900|900");
 
@@ -178,21 +182,20 @@ void PlanStatisticsTest::run_data()
     const QDate first(2024, 6, 1), today(2024, 6, 15), last(2024, 6, 30);
     // Totals cover every instalment of a contract (R01's 500 on an instalment outside the range), leave
     // out voided payments (P01's 500, P05's only one) and are "0" for payments, empty for receipts.
-    QTest::newRow("payments, both ends included")
-        << 1 << "P1" << "" << first << last << QStringList { P01a, P01b, P02, P04, P05 };
+    QTest::newRow("payments, both ends included") << 1 << "P1"
+                                                  << "" << first << last << QStringList { P01a, P01b, P02, P04, P05 };
     QTest::newRow("payments today") << 1 << "P1"
                                     << "" << today << today << QStringList { P01b, P04 };
-    QTest::newRow("receipts, both ends included")
-        << 0 << "P1" << "" << first << last << QStringList { R01a, R01b, R02 };
+    QTest::newRow("receipts, both ends included") << 0 << "P1"
+                                                  << "" << first << last << QStringList { R01a, R01b, R02 };
     QTest::newRow("reversed range") << 1 << "P1"
                                     << "" << last << first << QStringList();
     QTest::newRow("without the permission another node") << 1 << "P1"
                                                          << "$0101" << today << today << QStringList { P01b, P04 };
     QTest::newRow("with the permission another node") << 1 << "P2"
                                                       << "$0101" << today << today << QStringList { P06 };
-    QTest::newRow("with the permission receipts of another node")
-        << 0 << "P2"
-        << "$0101" << first << last << QStringList { R03 };
+    QTest::newRow("with the permission receipts of another node") << 0 << "P2"
+                                                                  << "$0101" << first << last << QStringList { R03 };
     QTest::newRow("with the permission its own node") << 0 << "P2"
                                                       << "" << today << today << QStringList { R01a };
 }
