@@ -217,6 +217,8 @@ void frm合同收付款统计::runStatistics(PlanKind kind)
         AutoFitGridColumns(grid, *this);
     } catch (const plat::PlatformError &e) {
         plat::MsgBox::show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), plat::mb::OkOnly);
+    } catch (const std::exception &e) {
+        plat::MsgBox::show(QString::fromLocal8Bit(e.what()), plat::mb::OkOnly);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
@@ -94,6 +95,7 @@ private slots:
     void init();
     void cleanup();
 
+    void statementBindsEveryValue();
     void loadAndFirstActivation();
     void run_data();
     void run();
@@ -145,6 +147,26 @@ frm合同收付款统计 *PlanStatisticsTest::open(const QString &post, const QS
     m_window->show();
     m_window->activated();
     return m_window;
+}
+
+void PlanStatisticsTest::statementBindsEveryValue()
+{
+    const QString hostile = QStringLiteral("0104' OR '1'='1");
+    for (contracts::PlanKind kind : { contracts::PlanKind::Receipts, contracts::PlanKind::Payments }) {
+        const db::SqlText sql = contracts::planStatisticsStatement(
+            kind, hostile, QDate(2024, 6, 1), QDate(2024, 6, 30), db::SqlDialect(db::SqlDialect::Kind::SqlServer2000));
+        QVERIFY(!sql.sql.contains(QLatin1Char('\'')));
+        const QString category
+            = kind == contracts::PlanKind::Receipts ? QStringLiteral("收款合同") : QStringLiteral("付款合同");
+        QCOMPARE(
+            sql.params, QVariantList({ category, hostile, QStringLiteral("20240601"), QStringLiteral("20240630") }));
+    }
+    // The department's text is a value, never SQL: nothing is listed for it.
+    plat::MsgBoxRecorder boxes;
+    QWidget *w = open(QStringLiteral("P1"), hostile);
+    click(w, "Command1");
+    QVERIFY(boxes.calls().isEmpty());
+    QCOMPARE(grid(w, 0).rows(), 1);
 }
 
 void PlanStatisticsTest::loadAndFirstActivation()
