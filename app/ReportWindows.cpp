@@ -2,8 +2,12 @@
 
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
-#include "reports/contracts/frm合同管理.h"
+#include "reports/contracts/ContractHandOver.h"
+#include "reports/contracts/frm合同付款处理.h"
+#include "reports/contracts/frm合同履行计划.h"
+#include "reports/contracts/frm合同收付款统计.h"
 #include "reports/contracts/frm合同收款处理.h"
+#include "reports/contracts/frm合同管理.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
@@ -30,4 +34,9 @@ void registerReportWindows()
                                 [] { return std::make_unique<Frm客户信息一览表>(); }, QStringLiteral("客户信息一览表"));
     // The register's receipt button opens the receipt recording of its current contract.
     frm合同收款处理::installOpener();
+    shell::registerReportWindow(QStringLiteral("frm合同收付款统计"),
+                                [] { return std::make_unique<frm合同收付款统计>(); }, QStringLiteral("合同收付款统计"));
+    // The register's payment view and fulfilment plan open through its hand-over.
+    contracts::setContractWindowOpener(contracts::ContractWindow::Payment, &frm合同付款处理::open);
+    contracts::setContractWindowOpener(contracts::ContractWindow::FulfilmentPlan, &frm合同履行计划::open);
 }

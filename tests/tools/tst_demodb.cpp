@@ -510,6 +510,47 @@ void DemoDbTest::contractPatternOccurs_data()
             "SELECT count(*) FROM 合同信息 c WHERE c.合同类型 = '01' AND c.合同状态 = '履行中' AND c.合同编号 IN"
             " (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 > 0 AND 收款日期 >= :T AND 收款日期 <= date(:T, '+60 "
             "day'))" },
+        // The payment view, the plan statistics and the fulfilment plan.
+        { "payment of 0104 with an instalment paid by valid payments",
+            "SELECT count(*) FROM 合同付款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号 WHERE c.对应部门 = '0104'"
+            " AND p.ID IN (SELECT 合同付款计划ID FROM 合同付款记录 WHERE 作废 = 0)" },
+        { "voided payment", "SELECT count(*) FROM 合同付款记录 WHERE 作废 = 1" },
+        { "confirmed payment", "SELECT count(*) FROM 合同付款记录 WHERE 作废 = 0 AND 支付确认单编号 IS NOT NULL" },
+        { "unconfirmed payment", "SELECT count(*) FROM 合同付款记录 WHERE 作废 = 0 AND 支付确认单编号 IS NULL" },
+        { "paid contract's instalment without payments",
+            "SELECT count(*) FROM 合同付款计划表 p WHERE p.ID NOT IN (SELECT 合同付款计划ID FROM 合同付款记录)"
+            " AND p.合同编号 IN (SELECT q.合同编号 FROM 合同付款计划表 q JOIN 合同付款记录 r ON r.合同付款计划ID = q.ID)" },
+        { "payment contract paid beyond its amount",
+            "SELECT count(*) FROM 合同信息 c WHERE c.合同金额 < (SELECT sum(r.付款金额) FROM 合同付款记录 r JOIN"
+            " 合同付款计划表 p ON p.ID = r.合同付款计划ID WHERE p.合同编号 = c.合同编号 AND r.作废 = 0)" },
+        { "payment contract with instalments and no payment",
+            "SELECT count(*) FROM 合同信息 c JOIN 合同类型 t ON t.合同类型编号 = c.合同类型 WHERE t.合同类别 = '付款合同'"
+            " AND c.合同编号 IN (SELECT 合同编号 FROM 合同付款计划表) AND c.合同编号 NOT IN (SELECT p.合同编号 FROM"
+            " 合同付款计划表 p JOIN 合同付款记录 r ON r.合同付款计划ID = p.ID)" },
+        { "receipt contract with instalments and no receipt",
+            "SELECT count(*) FROM 合同信息 c JOIN 合同类型 t ON t.合同类型编号 = c.合同类型 WHERE t.合同类别 = '收款合同'"
+            " AND c.合同编号 IN (SELECT 合同编号 FROM 合同收款计划表) AND c.合同编号 NOT IN (SELECT p.合同编号 FROM"
+            " 合同收款计划表 p JOIN 合同收款记录 r ON r.合同收款计划ID = p.ID)" },
+        { "payment instalment of 0104 due today",
+            "SELECT count(*) FROM 合同付款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号 WHERE c.对应部门 = '0104'"
+            " AND p.付款日期 = :T" },
+        { "receipt instalment of 0104 due today",
+            "SELECT count(*) FROM 合同收款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号 JOIN 合同类型 t ON"
+            " t.合同类型编号 = c.合同类型 WHERE c.对应部门 = '0104' AND t.合同类别 = '收款合同' AND p.收款日期 = :T" },
+        { "two payment instalments of one 0104 contract within 30 days",
+            "SELECT count(*) FROM (SELECT p.合同编号 FROM 合同付款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号"
+            " WHERE c.对应部门 = '0104' AND p.付款日期 BETWEEN date(:T, '-30 day') AND date(:T, '+30 day')"
+            " GROUP BY p.合同编号 HAVING count(*) >= 2)" },
+        { "two receipt instalments of one 0104 contract within 30 days",
+            "SELECT count(*) FROM (SELECT p.合同编号 FROM 合同收款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号"
+            " WHERE c.对应部门 = '0104' AND p.收款日期 BETWEEN date(:T, '-30 day') AND date(:T, '+30 day')"
+            " GROUP BY p.合同编号 HAVING count(*) >= 2)" },
+        { "fulfilment plan of 3 to 5 nodes",
+            "SELECT count(*) FROM (SELECT 合同编号 FROM 合同履行计划表 GROUP BY 合同编号 HAVING count(*) BETWEEN 3 AND 5)" },
+        { "fulfilment requirement of three lines",
+            "SELECT count(*) FROM 合同履行计划表 WHERE length(要求) - length(replace(要求, char(10), '')) = 2" },
+        { "fulfilment node not yet inspected",
+            "SELECT count(*) FROM 合同履行计划表 WHERE 完成情况 IS NULL AND 检查日期 IS NULL" },
     };
     for (const Sample &sample : samples) {
         const QString connection = QString::fromLatin1(sample.key);
