@@ -3,6 +3,9 @@
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/units/frm房源一览表.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/payroll/frm工资明细统计.h"
+#include "reports/payroll/frm工资汇总表.h"
+#include "reports/payroll/frm工资项目按年月统计.h"
 #include "shell/ReportRegistry.h"
 
 // One line per report window, in menu order, named like the window's class, with its design size
@@ -20,4 +23,11 @@ void registerReportWindows()
                                 QStringLiteral("房源一览表"));
     shell::registerReportWindow(QStringLiteral("frm合同管理"), [] { return std::make_unique<frm合同管理>(); },
                                 QStringLiteral("合同信息"));
+    shell::registerReportWindow(QStringLiteral("frm工资汇总表"), [] { return std::make_unique<frm工资汇总表>(); },
+                                QStringLiteral("工资汇总统计"));
+    shell::registerReportWindow(QStringLiteral("frm工资明细统计"), [] { return std::make_unique<frm工资明细统计>(); },
+                                QStringLiteral("工资明细统计"));
+    shell::registerReportWindow(QStringLiteral("frm工资项目按年月统计"),
+                                [] { return std::make_unique<frm工资项目按年月统计>(); },
+                                QStringLiteral("工资项目按年月统计"));
 }
