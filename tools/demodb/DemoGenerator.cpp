@@ -21,7 +21,9 @@
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
 #include "areas/ParkingArea.h"
+#include "areas/PayrollArea.h"
 #include "areas/PermissionsArea.h"
+#include "areas/StaffArea.h"
 #include "areas/StreetBlocksArea.h"
 
 namespace demodb {
@@ -55,6 +57,8 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<OpeningBalancesArea>());
     list.push_back(std::make_unique<ChargeStandardsArea>());
     list.push_back(std::make_unique<ContractsArea>());
+    list.push_back(std::make_unique<StaffArea>());
+    list.push_back(std::make_unique<PayrollArea>());
     // Later areas come here, after the ones whose rows they refer to:
     // receipt forms and budgets, payroll, personnel.
     return list;
