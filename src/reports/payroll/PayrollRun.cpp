@@ -10,6 +10,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/VbFormat.h"
 
+#include <QHash>
+
 namespace payroll {
 
 namespace {
@@ -160,35 +162,31 @@ db::SqlText departmentSummaryQuery(const db::SqlDialect &dialect, const std::vec
 db::SqlText employeeQuery(const db::SqlDialect &dialect, const std::vector<PayItem> &items,
     const QString &department, const QString &fromMonth, const QString &toMonth)
 {
-    // G: per employee, the gross and net of the distinct detail lines his amounts of the department
-    // belong to in the range, summed over the months.
-    const db::SqlText lines = db::SqlText(QStringLiteral(
-                                              " (Select Distinct P.员工编号,P.明细ID From 工资单项目明细 P"
-                                              " Inner Join 工资单明细 M ON P.明细ID=M.明细ID"
-                                              " Inner Join 工资单 S ON M.工资单编号=S.工资单编号"
-                                              " Where P.部门编号=? AND S.年月 Between ? AND ?) E"),
-        { department, fromMonth, toMonth });
-    const db::SqlText grossNet
-        = db::SqlText(QStringLiteral(" Inner Join (Select E.员工编号,Sum(L.应发金额) as 应发金额,"
-                                     "Sum(L.实发金额) as 实发金额 From"))
-        + lines
-        + QStringLiteral(" Inner Join 工资单明细 L ON E.明细ID=L.明细ID Group by E.员工编号) G"
-                         " ON G.员工编号=工资单项目明细.员工编号");
-    const QString numberLength = dialect.len(QStringLiteral("工资单项目明细.员工编号"));
-    return db::SqlText(QStringLiteral("Select 职能部门new.职能部门名称,工资单项目明细.员工编号,员工档案.姓名,"))
-        + itemSumList(items) + QStringLiteral(",max(G.应发金额) as 应发金额,max(G.实发金额) as 实发金额 ")
-        + QStringLiteral("From 职能部门new Inner Join 工资单项目明细 ON 职能部门new.职能部门编号=工资单项目明细.部门编号")
-        + QStringLiteral(" Inner Join 工资单明细 ON 工资单项目明细.明细ID=工资单明细.明细ID")
+    // A: the employee's item sums per detail line; each line then adds its gross and net once, so over
+    // several months they are the months' sums.
+    QString outerSums;
+    for (size_t i = 1; i <= items.size(); ++i)
+        outerSums += QStringLiteral(",Sum(A.s%1) AS s%1").arg(i);
+    const db::SqlText perLine
+        = db::SqlText(QStringLiteral(" From (Select 工资单项目明细.员工编号,工资单项目明细.明细ID,")) + itemSumList(items)
+        + QStringLiteral(" From 工资单项目明细 Inner Join 工资单明细 ON 工资单项目明细.明细ID=工资单明细.明细ID")
         + QStringLiteral(" Inner Join  工资单 ON 工资单明细.工资单编号=工资单.工资单编号")
-        + QStringLiteral(" Inner Join  员工档案 ON 工资单项目明细.员工编号=员工档案.工号") + grossNet
-        + db::SqlText(QStringLiteral(" Where 职能部门new.职能部门编号=? AND 工资单.年月 Between ? AND ?"),
+        + db::SqlText(QStringLiteral(" Where 工资单项目明细.部门编号=? AND 工资单.年月 Between ? AND ?"),
             { department, fromMonth, toMonth })
+        + QStringLiteral(" Group by 工资单项目明细.员工编号,工资单项目明细.明细ID) A");
+    const QString numberLength = dialect.len(QStringLiteral("A.员工编号"));
+    return db::SqlText(QStringLiteral("Select 职能部门new.职能部门名称,A.员工编号,员工档案.姓名") + outerSums
+               + QStringLiteral(",Sum(L.应发金额) as 应发金额,Sum(L.实发金额) as 实发金额"))
+        + perLine + QStringLiteral(" Inner Join 工资单明细 L ON L.明细ID=A.明细ID")
+        + QStringLiteral(" Inner Join 员工档案 ON A.员工编号=员工档案.工号")
+        + db::SqlText(QStringLiteral(" Inner Join 职能部门new ON 职能部门new.职能部门编号=?"), { department })
         + QStringLiteral(" Group by ") + numberLength
-        + QStringLiteral(",职能部门new.职能部门编号,职能部门new.职能部门名称,工资单项目明细.员工编号,员工档案.姓名")
-        + QStringLiteral(" Order by ") + numberLength + QStringLiteral(",工资单项目明细.员工编号");
+        + QStringLiteral(",职能部门new.职能部门编号,职能部门new.职能部门名称,A.员工编号,员工档案.姓名")
+        + QStringLiteral(" Order by ") + numberLength + QStringLiteral(",A.员工编号");
 }
 
-db::SqlText monthItemQuery(const std::vector<PayItem> &items, const QStringList &departments, const QString &month)
+db::SqlText monthItemQuery(
+    const std::vector<PayItem> &items, const QStringList &departments, const QString &fromMonth, const QString &toMonth)
 {
     return db::SqlText(QStringLiteral("Select 工资单.年月,")) + itemSumList(items)
         + QStringLiteral(" From 职能部门new Inner Join 工资单项目明细 ON 职能部门new.职能部门编号=工资单项目明细.部门编号")
@@ -196,16 +194,18 @@ db::SqlText monthItemQuery(const std::vector<PayItem> &items, const QStringList 
         + QStringLiteral(" Inner Join  工资单 ON 工资单明细.工资单编号=工资单.工资单编号")
         + QStringLiteral(" Inner Join  员工档案 ON 工资单项目明细.员工编号=员工档案.工号")
         + QStringLiteral(" Where 职能部门new.职能部门编号 in ") + db::inList(departments)
-        + db::SqlText(QStringLiteral(" AND 工资单.年月 =?"), { month }) + QStringLiteral(" Group by  工资单.年月");
+        + db::SqlText(QStringLiteral(" AND 工资单.年月 Between ? AND ?"), { fromMonth, toMonth })
+        + QStringLiteral(" Group by  工资单.年月");
 }
 
-db::SqlText monthTotalQuery(const QStringList &departments, const QString &month)
+db::SqlText monthTotalQuery(const QStringList &departments, const QString &fromMonth, const QString &toMonth)
 {
-    return db::SqlText(
-               QStringLiteral("Select Sum(工资单明细.应发金额) as 应发金额,Sum(工资单明细.实发金额) as 实发金额 ")
+    return db::SqlText(QStringLiteral("Select 工资单.年月,Sum(工资单明细.应发金额) as 应发金额,"
+                                      "Sum(工资单明细.实发金额) as 实发金额 ")
                + QStringLiteral("  From 工资单明细 Inner Join  工资单 ON  工资单明细.工资单编号=工资单.工资单编号 "))
-        + db::SqlText(QStringLiteral(" Where 工资单.年月=?"), { month })
-        + QStringLiteral(" and 工资单明细.部门编号 in ") + db::inList(departments);
+        + db::SqlText(QStringLiteral(" Where 工资单.年月 Between ? AND ?"), { fromMonth, toMonth })
+        + QStringLiteral(" and 工资单明细.部门编号 in ") + db::inList(departments)
+        + QStringLiteral(" Group by 工资单.年月");
 }
 
 PayrollResult runPayroll(PayrollView view, const PayrollConditions &conditions, db::Connection &connection)
@@ -253,25 +253,38 @@ PayrollResult runPayroll(PayrollView view, const PayrollConditions &conditions, 
         result.fixedCols = 2;
         firstSum = 2;
         result.mergeDepartments = true;
+        // Two statements over the whole range, grouped by month; the months come in order from the
+        // first box's month, a month without amounts gets no row.
         const QDate first(conditions.from.year(), conditions.from.month(), 1);
         const int months = monthCount(conditions.from, conditions.to);
+        const QString last = monthText(first.addMonths(months - 1));
+        QHash<QString, QStringList> items;
+        {
+            db::Query q(monthItemQuery(conditions.items, conditions.departmentKeys, from, last),
+                QStringLiteral("统计月份工资项目"), db::Query::Mode::ForwardOnly, connection);
+            while (q.next()) {
+                QStringList sums;
+                for (int f = 1; f <= k; ++f)
+                    sums.append(moneyCell(q, f));
+                items.insert(q.text(0), sums);
+            }
+        }
+        QHash<QString, std::pair<QString, QString>> grossNet;
+        {
+            db::Query q(monthTotalQuery(conditions.departmentKeys, from, last), QStringLiteral("统计月份工资总额"),
+                db::Query::Mode::ForwardOnly, connection);
+            while (q.next())
+                grossNet.insert(q.text(0), { moneyCell(q, 1), moneyCell(q, 2) });
+        }
         for (int m = 0; m < months; ++m) {
             const QString month = monthText(first.addMonths(m));
-            QStringList row;
-            {
-                db::Query q(monthItemQuery(conditions.items, conditions.departmentKeys, month),
-                    QStringLiteral("统计月份工资项目"), db::Query::Mode::ForwardOnly, connection);
-                if (!q.next())
-                    continue;
-                row = QStringList { number(), q.text(0) };
-                for (int f = 1; f <= k; ++f)
-                    row.append(moneyCell(q, f));
-            }
-            db::Query total(monthTotalQuery(conditions.departmentKeys, month), QStringLiteral("统计月份工资总额"),
-                db::Query::Mode::ForwardOnly, connection);
-            const bool has = total.next();
-            row.append(has ? moneyCell(total, 0) : QString());
-            row.append(has ? moneyCell(total, 1) : QString());
+            const auto found = items.constFind(month);
+            if (found == items.constEnd())
+                continue;
+            QStringList row { number(), month };
+            row += *found;
+            const auto totals = grossNet.value(month);
+            row << totals.first << totals.second;
             result.rows.push_back(row);
         }
         break;

@@ -89,8 +89,10 @@ db::SqlText departmentSummaryQuery(const db::SqlDialect &dialect, const std::vec
     const QString &department, const QString &fromMonth, const QString &toMonth);
 db::SqlText employeeQuery(const db::SqlDialect &dialect, const std::vector<PayItem> &items,
     const QString &department, const QString &fromMonth, const QString &toMonth);
-db::SqlText monthItemQuery(const std::vector<PayItem> &items, const QStringList &departments, const QString &month);
-db::SqlText monthTotalQuery(const QStringList &departments, const QString &month);
+// The month window reads its months in two statements over the range, grouped by month.
+db::SqlText monthItemQuery(
+    const std::vector<PayItem> &items, const QStringList &departments, const QString &fromMonth, const QString &toMonth);
+db::SqlText monthTotalQuery(const QStringList &departments, const QString &fromMonth, const QString &toMonth);
 
 // Reads every statement of the run and returns the grid it makes; nothing is shown until all are read.
 // A database failure throws db::DbError. The conditions must have passed refusal().

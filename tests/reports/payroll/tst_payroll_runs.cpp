@@ -300,24 +300,21 @@ void PayrollRunsTest::sqlServerTextOfTheEmployeeStatement()
     const db::SqlText text = payroll::employeeQuery(server, { knownItems.at("1"), knownItems.at("10") }, "10", "202401", "202403");
     QCOMPARE(text.sql,
         QStringLiteral(
-            "Select 职能部门new.职能部门名称,工资单项目明细.员工编号,员工档案.姓名,"
+            "Select 职能部门new.职能部门名称,A.员工编号,员工档案.姓名,Sum(A.s1) AS s1,Sum(A.s2) AS s2,"
+            "Sum(L.应发金额) as 应发金额,Sum(L.实发金额) as 实发金额"
+            " From (Select 工资单项目明细.员工编号,工资单项目明细.明细ID,"
             " SUM(CASE 工资单项目明细.工资项目编号 WHEN ? THEN 工资单项目明细.金额 ELSE 0 END) AS s1,"
-            " SUM(CASE 工资单项目明细.工资项目编号 WHEN ? THEN 工资单项目明细.金额 ELSE 0 END) AS s2,"
-            "max(G.应发金额) as 应发金额,max(G.实发金额) as 实发金额 "
-            "From 职能部门new Inner Join 工资单项目明细 ON 职能部门new.职能部门编号=工资单项目明细.部门编号"
-            " Inner Join 工资单明细 ON 工资单项目明细.明细ID=工资单明细.明细ID"
+            " SUM(CASE 工资单项目明细.工资项目编号 WHEN ? THEN 工资单项目明细.金额 ELSE 0 END) AS s2"
+            " From 工资单项目明细 Inner Join 工资单明细 ON 工资单项目明细.明细ID=工资单明细.明细ID"
             " Inner Join  工资单 ON 工资单明细.工资单编号=工资单.工资单编号"
-            " Inner Join  员工档案 ON 工资单项目明细.员工编号=员工档案.工号"
-            " Inner Join (Select E.员工编号,Sum(L.应发金额) as 应发金额,Sum(L.实发金额) as 实发金额 From"
-            " (Select Distinct P.员工编号,P.明细ID From 工资单项目明细 P"
-            " Inner Join 工资单明细 M ON P.明细ID=M.明细ID Inner Join 工资单 S ON M.工资单编号=S.工资单编号"
-            " Where P.部门编号=? AND S.年月 Between ? AND ?) E"
-            " Inner Join 工资单明细 L ON E.明细ID=L.明细ID Group by E.员工编号) G ON G.员工编号=工资单项目明细.员工编号"
-            " Where 职能部门new.职能部门编号=? AND 工资单.年月 Between ? AND ?"
-            " Group by LEN(工资单项目明细.员工编号),职能部门new.职能部门编号,职能部门new.职能部门名称,"
-            "工资单项目明细.员工编号,员工档案.姓名"
-            " Order by LEN(工资单项目明细.员工编号),工资单项目明细.员工编号"));
-    QCOMPARE(text.params, (QVariantList { "1", "10", "10", "202401", "202403", "10", "202401", "202403" }));
+            " Where 工资单项目明细.部门编号=? AND 工资单.年月 Between ? AND ?"
+            " Group by 工资单项目明细.员工编号,工资单项目明细.明细ID) A"
+            " Inner Join 工资单明细 L ON L.明细ID=A.明细ID"
+            " Inner Join 员工档案 ON A.员工编号=员工档案.工号"
+            " Inner Join 职能部门new ON 职能部门new.职能部门编号=?"
+            " Group by LEN(A.员工编号),职能部门new.职能部门编号,职能部门new.职能部门名称,A.员工编号,员工档案.姓名"
+            " Order by LEN(A.员工编号),A.员工编号"));
+    QCOMPARE(text.params, (QVariantList { "1", "10", "10", "202401", "202403", "10" }));
 }
 
 QTEST_MAIN(PayrollRunsTest)
