@@ -6,11 +6,15 @@
 #include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/tree/CheckTree.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Money.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/VbFormat.h"
 
 #include <QHash>
+
+#include <algorithm>
+#include <cmath>
 
 namespace payroll {
 
@@ -307,6 +311,17 @@ void showPayrollResult(plat::GridStore &grid, const PayrollResult &result, const
         const QStringList &row = result.rows[r];
         for (int c = 0; c < row.size() && c < grid.cols(); ++c)
             grid.setTextMatrix(int(r) + 1, c, row[c]);
+    }
+    // A header narrower than its figures would cut off their leading digits: such columns widen.
+    for (int c = 0; c < grid.cols(); ++c) {
+        double widest = 0;
+        for (const QStringList &row : result.rows) {
+            if (c < row.size() && !row[c].isEmpty())
+                widest = std::max(widest, measurer.textWidth(row[c]));
+        }
+        const int needed = int(std::ceil(widest)) + plat::GridStore::FormatPadding;
+        if (widest > 0 && needed > grid.colWidth(c))
+            grid.setColWidth(c, needed);
     }
     if (result.mergeDepartments) {
         grid.setMergeCells(plat::merge::RestrictColumns);

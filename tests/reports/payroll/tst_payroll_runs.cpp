@@ -219,8 +219,14 @@ void PayrollRunsTest::runs()
     const payroll::PayrollResult result = payroll::runPayroll(view, c, db::DbConnection());
     plat::GridStore grid;
     grid.setFormatString(payroll::initialFormatString(view));
-    payroll::showPayrollResult(grid, result, plat::FontMeasurer(QFont()));
+    const plat::FontMeasurer measurer { QFont() };
+    payroll::showPayrollResult(grid, result, measurer);
     QCOMPARE(dump(grid), expected);
+    // Every figure fits its column: no leading digit is cut off.
+    for (int r = 1; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.cols(); ++c)
+            QVERIFY(grid.colWidth(c) >= measurer.textWidth(grid.textMatrix(r, c)));
+    }
 }
 
 void PayrollRunsTest::refusalsInOrder_data()
