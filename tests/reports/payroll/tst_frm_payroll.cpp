@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using plat::TwipsPlacer;
@@ -339,6 +340,12 @@ void FrmPayrollTest::exportHandsOverTheGrid()
     delete m_window.data();
     QVERIFY(frmToExcel::isLoaded());
     QVERIFY(excel.Grid.isNull());
+    QTemporaryDir dir;
+    excel.Text1[0]->setText(dir.filePath(QStringLiteral("payroll.xlsx")));
+    plat::MsgBoxRecorder boxes;
+    excel.Command2->click();
+    QCOMPARE(boxes.texts(), QStringList { QStringLiteral("输出到Execl失败: 要输出的表格已不存在") });
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("payroll.xlsx"))));
 }
 
 void FrmPayrollTest::toggleAndResizeGeometry()
