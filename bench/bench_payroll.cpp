@@ -104,7 +104,8 @@ QString floorSql(PayrollView view, const payroll::PayrollConditions &c, const QS
         outer += QStringLiteral(",Sum(A.s%1)").arg(i);
     switch (view) {
     case PayrollView::Summary:
-        return QStringLiteral("Select N.职能部门名称") + QString(outer).replace(QStringLiteral("Sum(A."), QStringLiteral("(I."))
+        return QStringLiteral("Select N.职能部门名称")
+            + QString(outer).replace(QStringLiteral("Sum(A."), QStringLiteral("(I."))
             + QStringLiteral(",T.g,T.n From (Select P.部门编号") + conditionalSums(c.items, QString())
             + QStringLiteral(" From 工资单项目明细 P Join 工资单明细 M ON M.明细ID=P.明细ID AND M.部门编号=P.部门编号"
                              " Join 工资单 S ON S.工资单编号=M.工资单编号 Where")
@@ -191,8 +192,8 @@ int main(int argc, char *argv[])
         << conditions.items.size() << " items, " << from << "-" << to << "\n";
 
     bool equal = true;
-    const std::pair<PayrollView, const char *> views[]
-        = { { PayrollView::Summary, "summary" }, { PayrollView::Employee, "employee" }, { PayrollView::Month, "month" } };
+    const std::pair<PayrollView, const char *> views[] = { { PayrollView::Summary, "summary" },
+        { PayrollView::Employee, "employee" }, { PayrollView::Month, "month" } };
     for (const auto &[view, label] : views) {
         const int textFields = view == PayrollView::Summary ? 1 : view == PayrollView::Employee ? 3 : 1;
         for (int i = 0; i < repeat; ++i) {

@@ -12,16 +12,17 @@
 namespace payroll {
 
 namespace {
-const QString ClasslessKey = QStringLiteral("FGDS");
-const QString ClasslessText = QStringLiteral("GDS 个人调节税");
-constexpr int ClassImage = 1;
-constexpr int ItemImage = 2;
+    const QString ClasslessKey = QStringLiteral("FGDS");
+    const QString ClasslessText = QStringLiteral("GDS 个人调节税");
+    constexpr int ClassImage = 1;
+    constexpr int ItemImage = 2;
 } // namespace
 
 db::SqlText payItemQuery(const db::SqlDialect &dialect)
 {
     // Every item, with its class where 工资分类 has one.
-    return db::SqlText(QStringLiteral("SELECT 工资分类.分类编号, 工资分类.分类名称, 工资项目.项目编号,工资项目.项目名称")
+    return db::SqlText(
+        QStringLiteral("SELECT 工资分类.分类编号, 工资分类.分类名称, 工资项目.项目编号,工资项目.项目名称")
         + QStringLiteral(" FROM 工资项目 LEFT OUTER JOIN 工资分类 ON 工资分类.分类编号 = 工资项目.分类编号 ")
         + QStringLiteral(" Order by ") + dialect.len(QStringLiteral("工资项目.项目编号"))
         + QStringLiteral(",工资项目.项目编号"));

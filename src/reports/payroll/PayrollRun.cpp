@@ -20,52 +20,53 @@ namespace payroll {
 
 namespace {
 
-const QString MoneyFormat = QStringLiteral("#0.00");
-const QString GrossNetHeader = QStringLiteral("应发金额  |>实发金额  ");
+    const QString MoneyFormat = QStringLiteral("#0.00");
+    const QString GrossNetHeader = QStringLiteral("应发金额  |>实发金额  ");
 
-QString monthText(const QDate &date) { return plat::vb::formatDate(date, QStringLiteral("YYYYMM")); }
+    QString monthText(const QDate &date) { return plat::vb::formatDate(date, QStringLiteral("YYYYMM")); }
 
-// " SUM(CASE 工资单项目明细.工资项目编号 WHEN ? THEN 工资单项目明细.金额 ELSE 0 END) AS s1,…": the item codes
-// bound, the columns named by position.
-db::SqlText itemSumList(const std::vector<PayItem> &items)
-{
-    db::SqlText list;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            list += QStringLiteral(",");
-        list += db::SqlText(
-            QStringLiteral(" SUM(CASE 工资单项目明细.工资项目编号 WHEN ? THEN 工资单项目明细.金额 ELSE 0 END) AS s%1")
-                .arg(i + 1),
-            { items[i].code });
+    // " SUM(CASE 工资单项目明细.工资项目编号 WHEN ? THEN 工资单项目明细.金额 ELSE 0 END) AS s1,…": the item codes
+    // bound, the columns named by position.
+    db::SqlText itemSumList(const std::vector<PayItem> &items)
+    {
+        db::SqlText list;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                list += QStringLiteral(",");
+            list += db::SqlText(
+                QStringLiteral(
+                    " SUM(CASE 工资单项目明细.工资项目编号 WHEN ? THEN 工资单项目明细.金额 ELSE 0 END) AS s%1")
+                    .arg(i + 1),
+                { items[i].code });
+        }
+        return list;
     }
-    return list;
-}
 
-// A money field as the grid shows it: NULL stays empty.
-QString moneyCell(const db::Query &q, int field)
-{
-    const QVariant v = q.value(field);
-    if (v.isNull())
-        return QString();
-    return plat::vb::format(plat::Money::fromVariant(v), MoneyFormat);
-}
-
-// The "合计" row under the data rows: each column from firstSum on adds the texts above it (an empty
-// cell adds 0); the columns between 1 and firstSum stay empty.
-QStringList totalRow(const std::vector<QStringList> &rows, int firstSum)
-{
-    const int cols = int(rows.front().size());
-    QStringList total(cols);
-    total[0] = QString::number(rows.size() + 1);
-    total[1] = QStringLiteral("合计");
-    for (int c = firstSum; c < cols; ++c) {
-        plat::Money sum;
-        for (const QStringList &row : rows)
-            sum += plat::Money::parse(row[c]).value_or(plat::Money());
-        total[c] = plat::vb::format(sum, MoneyFormat);
+    // A money field as the grid shows it: NULL stays empty.
+    QString moneyCell(const db::Query &q, int field)
+    {
+        const QVariant v = q.value(field);
+        if (v.isNull())
+            return QString();
+        return plat::vb::format(plat::Money::fromVariant(v), MoneyFormat);
     }
-    return total;
-}
+
+    // The "合计" row under the data rows: each column from firstSum on adds the texts above it (an empty
+    // cell adds 0); the columns between 1 and firstSum stay empty.
+    QStringList totalRow(const std::vector<QStringList> &rows, int firstSum)
+    {
+        const int cols = int(rows.front().size());
+        QStringList total(cols);
+        total[0] = QString::number(rows.size() + 1);
+        total[1] = QStringLiteral("合计");
+        for (int c = firstSum; c < cols; ++c) {
+            plat::Money sum;
+            for (const QStringList &row : rows)
+                sum += plat::Money::parse(row[c]).value_or(plat::Money());
+            total[c] = plat::vb::format(sum, MoneyFormat);
+        }
+        return total;
+    }
 
 } // namespace
 
@@ -154,17 +155,18 @@ db::SqlText departmentSummaryQuery(const db::SqlDialect &dialect, const std::vec
         + QStringLiteral(" Group by 工资单明细.部门编号");
     return db::SqlText(QStringLiteral("Select 职能部门new.职能部门名称,")) + itemSumList(items)
         + QStringLiteral(",max(B.应发金额) as 应发金额,max(B.实发金额) as 实发金额 ")
-        + QStringLiteral(" From 职能部门new Inner Join 工资单项目明细 ON 职能部门new.职能部门编号=工资单项目明细.部门编号")
-        + QStringLiteral(" Inner Join 工资单明细 ON 工资单项目明细.明细ID=工资单明细.明细ID") + QStringLiteral(" Inner Join (")
-        + totals + QStringLiteral(") B ON 工资单明细.部门编号=B.部门编号")
+        + QStringLiteral(
+            " From 职能部门new Inner Join 工资单项目明细 ON 职能部门new.职能部门编号=工资单项目明细.部门编号")
+        + QStringLiteral(" Inner Join 工资单明细 ON 工资单项目明细.明细ID=工资单明细.明细ID")
+        + QStringLiteral(" Inner Join (") + totals + QStringLiteral(") B ON 工资单明细.部门编号=B.部门编号")
         + QStringLiteral(" Inner Join  工资单 ON 工资单明细.工资单编号=工资单.工资单编号")
         + db::SqlText(QStringLiteral(" Where 职能部门new.职能部门编号=? AND 工资单.年月 Between ? AND ?"),
             { department, fromMonth, toMonth })
         + QStringLiteral(" Group by 职能部门new.职能部门编号,职能部门new.职能部门名称");
 }
 
-db::SqlText employeeQuery(const db::SqlDialect &dialect, const std::vector<PayItem> &items,
-    const QString &department, const QString &fromMonth, const QString &toMonth)
+db::SqlText employeeQuery(const db::SqlDialect &dialect, const std::vector<PayItem> &items, const QString &department,
+    const QString &fromMonth, const QString &toMonth)
 {
     // A: the employee's item sums per detail line; each line then adds its gross and net once, so over
     // several months they are the months' sums.
@@ -172,7 +174,8 @@ db::SqlText employeeQuery(const db::SqlDialect &dialect, const std::vector<PayIt
     for (size_t i = 1; i <= items.size(); ++i)
         outerSums += QStringLiteral(",Sum(A.s%1) AS s%1").arg(i);
     const db::SqlText perLine
-        = db::SqlText(QStringLiteral(" From (Select 工资单项目明细.员工编号,工资单项目明细.明细ID,")) + itemSumList(items)
+        = db::SqlText(QStringLiteral(" From (Select 工资单项目明细.员工编号,工资单项目明细.明细ID,"))
+        + itemSumList(items)
         + QStringLiteral(" From 工资单项目明细 Inner Join 工资单明细 ON 工资单项目明细.明细ID=工资单明细.明细ID")
         + QStringLiteral(" Inner Join  工资单 ON 工资单明细.工资单编号=工资单.工资单编号")
         + db::SqlText(QStringLiteral(" Where 工资单项目明细.部门编号=? AND 工资单.年月 Between ? AND ?"),
@@ -193,7 +196,8 @@ db::SqlText monthItemQuery(
     const std::vector<PayItem> &items, const QStringList &departments, const QString &fromMonth, const QString &toMonth)
 {
     return db::SqlText(QStringLiteral("Select 工资单.年月,")) + itemSumList(items)
-        + QStringLiteral(" From 职能部门new Inner Join 工资单项目明细 ON 职能部门new.职能部门编号=工资单项目明细.部门编号")
+        + QStringLiteral(
+            " From 职能部门new Inner Join 工资单项目明细 ON 职能部门new.职能部门编号=工资单项目明细.部门编号")
         + QStringLiteral(" Inner Join 工资单明细 ON 工资单项目明细.明细ID=工资单明细.明细ID")
         + QStringLiteral(" Inner Join  工资单 ON 工资单明细.工资单编号=工资单.工资单编号")
         + QStringLiteral(" Inner Join  员工档案 ON 工资单项目明细.员工编号=员工档案.工号")
@@ -243,8 +247,8 @@ PayrollResult runPayroll(PayrollView view, const PayrollConditions &conditions, 
         firstSum = 4;
         result.mergeDepartments = true;
         for (const QString &department : conditions.departmentCodes) {
-            db::Query q(employeeQuery(dialect, conditions.items, department, from, to),
-                QStringLiteral("统计员工工资"), db::Query::Mode::ForwardOnly, connection);
+            db::Query q(employeeQuery(dialect, conditions.items, department, from, to), QStringLiteral("统计员工工资"),
+                db::Query::Mode::ForwardOnly, connection);
             while (q.next()) {
                 QStringList row { number(), q.text(0), q.text(1), q.text(2) };
                 for (int f = 3; f <= k + 4; ++f)

@@ -87,11 +87,11 @@ QString runFormatString(PayrollView view, const std::vector<PayItem> &items);
 // no item name reaches the SQL text.
 db::SqlText departmentSummaryQuery(const db::SqlDialect &dialect, const std::vector<PayItem> &items,
     const QString &department, const QString &fromMonth, const QString &toMonth);
-db::SqlText employeeQuery(const db::SqlDialect &dialect, const std::vector<PayItem> &items,
-    const QString &department, const QString &fromMonth, const QString &toMonth);
+db::SqlText employeeQuery(const db::SqlDialect &dialect, const std::vector<PayItem> &items, const QString &department,
+    const QString &fromMonth, const QString &toMonth);
 // The month window reads its months in two statements over the range, grouped by month.
-db::SqlText monthItemQuery(
-    const std::vector<PayItem> &items, const QStringList &departments, const QString &fromMonth, const QString &toMonth);
+db::SqlText monthItemQuery(const std::vector<PayItem> &items, const QStringList &departments, const QString &fromMonth,
+    const QString &toMonth);
 db::SqlText monthTotalQuery(const QStringList &departments, const QString &fromMonth, const QString &toMonth);
 
 // Reads every statement of the run and returns the grid it makes; nothing is shown until all are read.

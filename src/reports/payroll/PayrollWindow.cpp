@@ -255,8 +255,7 @@ void PayrollWindow::Form_Resize()
     const double height = scaleHeight();
     const double status = TwipsPlacer::height(StatusBar1);
     // Each step on its own: a size refused while the window is small leaves the others.
-    TwipsPlacer::setHeight(
-        TreeView2, height - TwipsPlacer::top(TreeView2) - TwipsPlacer::height(Picture2) - status);
+    TwipsPlacer::setHeight(TreeView2, height - TwipsPlacer::top(TreeView2) - TwipsPlacer::height(Picture2) - status);
     TwipsPlacer::setTop(Picture2, TwipsPlacer::top(TreeView2) + TwipsPlacer::height(TreeView2));
     const double panel = Picture1->isHidden() ? 0 : TwipsPlacer::width(Picture1);
     TwipsPlacer::setWidth(Label5, inner - panel - TwipsPlacer::width(Picture4) - 20);
@@ -276,8 +275,8 @@ void PayrollWindow::Label6_Click()
         TwipsPlacer::setLeft(MSFlexGrid1, TwipsPlacer::left(Label5));
         TwipsPlacer::setTop(MSFlexGrid1, TwipsPlacer::top(Label5) + TwipsPlacer::height(Label5));
         TwipsPlacer::setWidth(MSFlexGrid1, TwipsPlacer::width(Label5));
-        TwipsPlacer::setHeight(MSFlexGrid1,
-            scaleHeight() - TwipsPlacer::height(Label5) - TwipsPlacer::height(StatusBar1) - 50);
+        TwipsPlacer::setHeight(
+            MSFlexGrid1, scaleHeight() - TwipsPlacer::height(Label5) - TwipsPlacer::height(StatusBar1) - 50);
     });
 }
 

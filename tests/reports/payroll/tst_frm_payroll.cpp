@@ -258,8 +258,8 @@ void FrmPayrollTest::runThroughTheWindow()
     tick(tree(w, "TreeView2"), "X2");
     click(w, "Command1");
     QCOMPARE(rows(grid(w)),
-        (QStringList { "序|部门名称|员工编号|员工姓名|2 奖金|应发金额|实发金额", "1|工程部|E3|王五|600.00|2400.00|2000.00",
-            "2|合计|||600.00|2400.00|2000.00" }));
+        (QStringList { "序|部门名称|员工编号|员工姓名|2 奖金|应发金额|实发金额",
+            "1|工程部|E3|王五|600.00|2400.00|2000.00", "2|合计|||600.00|2400.00|2000.00" }));
     QCOMPARE(grid(w).fixedCols(), 3);
     QCOMPARE(status(w), QStringLiteral("统计完成！"));
     QVERIFY(w->cursor().shape() != Qt::WaitCursor);
@@ -387,8 +387,8 @@ void FrmPayrollTest::toggleAndResizeGeometry()
     w->resize(120, 20);
     QVERIFY(w->scaleHeight() < 255 + status + 40);
     QCOMPARE(TwipsPlacer::height(gridWidget), gridHeight);
-    QCOMPARE(TwipsPlacer::width(label5), w->scaleWidth() - 4005 - 285 - 20 < 0 ? inner - 4005 - 285 - 20
-                                                                               : w->scaleWidth() - 4005 - 285 - 20);
+    QCOMPARE(TwipsPlacer::width(label5),
+        w->scaleWidth() - 4005 - 285 - 20 < 0 ? inner - 4005 - 285 - 20 : w->scaleWidth() - 4005 - 285 - 20);
 }
 
 QTEST_MAIN(FrmPayrollTest)

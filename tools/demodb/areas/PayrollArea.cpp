@@ -107,8 +107,8 @@ void PayrollArea::fill(DemoContext &context, DemoWriter &writer) const
     auto writeLine = [&](const QString &sheet, const QString &department, const QString &employee,
                          const std::vector<Amount> &parts, qint64 gross, qint64 net, bool unsettled) {
         ++lineId;
-        lines.row({ lineId, sheet, department, unsettled ? QVariant() : money(gross),
-            unsettled ? QVariant() : money(net) });
+        lines.row(
+            { lineId, sheet, department, unsettled ? QVariant() : money(gross), unsettled ? QVariant() : money(net) });
         for (const Amount &a : parts)
             amounts.row({ ++amountId, lineId, department, employee, a.item, money(a.cents) });
     };
@@ -139,7 +139,8 @@ void PayrollArea::fill(DemoContext &context, DemoWriter &writer) const
             qint64 gross = 0;
             for (const Amount &a : parts)
                 gross += a.cents;
-            std::vector<Amount> deductions { { "6", base * 8 / 100 }, { "7", base * 2 / 100 }, { "8", base * 7 / 100 } };
+            std::vector<Amount> deductions { { "6", base * 8 / 100 }, { "7", base * 2 / 100 },
+                { "8", base * 7 / 100 } };
             if (random.chance(150))
                 deductions.push_back({ "9", qint64(random.between(5, 20)) * 1000 });
             if (random.chance(50))
@@ -162,8 +163,7 @@ void PayrollArea::fill(DemoContext &context, DemoWriter &writer) const
             }
             if (december) {
                 // The year-end bonus: one item, paid net of tax.
-                writeLine(
-                    bonusSheet, e.department, e.number, { { "10", base } }, base, base - base / 10, unsettled);
+                writeLine(bonusSheet, e.department, e.number, { { "10", base } }, base, base - base / 10, unsettled);
             }
         }
     }
