@@ -8,6 +8,9 @@
 #include "reports/contracts/frm合同收付款统计.h"
 #include "reports/contracts/frm合同收款处理.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/payroll/frm工资明细统计.h"
+#include "reports/payroll/frm工资汇总表.h"
+#include "reports/payroll/frm工资项目按年月统计.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
@@ -39,4 +42,11 @@ void registerReportWindows()
     // The register's payment view and fulfilment plan open through its hand-over.
     contracts::setContractWindowOpener(contracts::ContractWindow::Payment, &frm合同付款处理::open);
     contracts::setContractWindowOpener(contracts::ContractWindow::FulfilmentPlan, &frm合同履行计划::open);
+    shell::registerReportWindow(QStringLiteral("frm工资汇总表"), [] { return std::make_unique<frm工资汇总表>(); },
+                                QStringLiteral("工资汇总统计"));
+    shell::registerReportWindow(QStringLiteral("frm工资明细统计"), [] { return std::make_unique<frm工资明细统计>(); },
+                                QStringLiteral("工资明细统计"));
+    shell::registerReportWindow(QStringLiteral("frm工资项目按年月统计"),
+                                [] { return std::make_unique<frm工资项目按年月统计>(); },
+                                QStringLiteral("工资项目按年月统计"));
 }

@@ -23,8 +23,10 @@
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
 #include "areas/ParkingArea.h"
+#include "areas/PayrollArea.h"
 #include "areas/PermissionsArea.h"
 #include "areas/ReceiptFormsArea.h"
+#include "areas/StaffArea.h"
 #include "areas/StreetBlocksArea.h"
 
 namespace demodb {
@@ -63,8 +65,9 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
     list.push_back(std::make_unique<ReceiptFormsArea>());
-    // Later areas come here, after the ones whose rows they refer to:
-    // receipt forms and budgets, payroll, personnel.
+    list.push_back(std::make_unique<StaffArea>());
+    list.push_back(std::make_unique<PayrollArea>());
+    // Later areas come here, after the ones whose rows they refer to.
     return list;
 }
 
