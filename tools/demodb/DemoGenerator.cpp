@@ -16,13 +16,18 @@
 #include "areas/ChargeItemsArea.h"
 #include "areas/ChargeStandardsArea.h"
 #include "areas/ContractsArea.h"
+#include "areas/CurrentLeaseArea.h"
 #include "areas/EstateArea.h"
 #include "areas/LeasesArea.h"
+#include "areas/MonthlyReportArea.h"
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
 #include "areas/ParkingArea.h"
+#include "areas/PayrollArea.h"
 #include "areas/PermissionsArea.h"
 #include "areas/PersonnelArea.h"
+#include "areas/ReceiptFormsArea.h"
+#include "areas/StaffArea.h"
 #include "areas/StreetBlocksArea.h"
 
 namespace demodb {
@@ -55,10 +60,16 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<BillsArea>());
     list.push_back(std::make_unique<OpeningBalancesArea>());
     list.push_back(std::make_unique<ChargeStandardsArea>());
+    // These number their leases after every lease before them; the register contracts, which are
+    // no leases, take their numbers after all of them.
+    list.push_back(std::make_unique<MonthlyReportArea>());
+    list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
+    list.push_back(std::make_unique<ReceiptFormsArea>());
+    list.push_back(std::make_unique<StaffArea>());
+    list.push_back(std::make_unique<PayrollArea>());
     list.push_back(std::make_unique<PersonnelArea>());
-    // Later areas come here, after the ones whose rows they refer to:
-    // receipt forms and budgets, payroll, personnel.
+    // Later areas come here, after the ones whose rows they refer to.
     return list;
 }
 

@@ -279,7 +279,8 @@ void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
             person.age > 35 ? "中共党员" : "群众", person.trade, "固定期限", "正式", text(postName),
             isoDate(born.addYears(22)), isoDate(joined), money(random.between(40, 150) * 10000) });
         context.employees.push_back({ number, QString::fromUtf8(person.name),
-            person.post ? departmentOf(person.post) : QString(), post, person.departedDays != 0 });
+            person.post ? departmentOf(person.post) : QString(), post, person.departedDays != 0,
+            person.departedDays ? today.addDays(-person.departedDays) : QDate() });
     }
 
     // Current assignments match the posts' holders; 1002 and 1009 hold a part-time post in another
@@ -338,12 +339,14 @@ void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
             person.age > 35 ? "中共党员" : "群众", person.trade, "固定期限", "正式", text(postName),
             isoDate(born22), isoDate(joined), money(rosterRandom.between(40, 150) * 10000) });
         context.employees.push_back({ number, QString::fromUtf8(person.name), department,
-            person.post ? QString::fromUtf8(person.post) : QString(), person.departedDays != 0 });
+            person.post ? QString::fromUtf8(person.post) : QString(), person.departedDays != 0,
+            person.departedDays ? today.addDays(-person.departedDays) : QDate() });
         if (person.post)
             assign(person.number, person.post, 1, QDate());
         if (person.secondPost)
             assign(person.number, person.secondPost, 0, QDate());
     }
+    context.namedEmployees = context.employees.size();
     for (const auto &[number, category] : employeeCategories)
         writer.exec(QStringLiteral("UPDATE 员工档案 SET 员工类别 = '%1' WHERE 工号 = '%2'")
                 .arg(QString::fromUtf8(category), QString::fromUtf8(number)));

@@ -5,6 +5,7 @@
 #include "DemoInsert.h"
 #include "DemoWriter.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -100,11 +101,11 @@ void PersonnelArea::fill(DemoContext &context, DemoWriter &writer) const
         { "合同编号", "员工编号", "合同起始日期", "合同终止日期", "提交日期", "通过", "流转结束日期", "合同中止日期" });
     SplitMix64 random = context.random(name());
     int serial = 0;
-    for (const Contract &contract : contracts) {
+    auto write = [&](const QString &employee, Kind kind, bool terminated) {
         ++serial;
         const QString number = QStringLiteral("LD%1%2").arg(today.year()).arg(serial, 3, 10, QLatin1Char('0'));
         QDate end;
-        switch (contract.kind) {
+        switch (kind) {
         case Kind::EndingSoon:
             end = today.addDays(random.between(1, 30));
             break;
@@ -123,7 +124,7 @@ void PersonnelArea::fill(DemoContext &context, DemoWriter &writer) const
         QVariant submittedValue = isoDate(submitted);
         QVariant approved = 1;
         QVariant flowEndedValue = isoDate(flowEnded);
-        switch (contract.kind) {
+        switch (kind) {
         case Kind::InApproval:
             approved = 0;
             flowEndedValue = QVariant();
@@ -142,11 +143,25 @@ void PersonnelArea::fill(DemoContext &context, DemoWriter &writer) const
         default:
             break;
         }
-        const QVariant stopped = contract.terminated
+        const QVariant stopped = terminated
             ? QVariant(isoDate(end.isValid() ? end.addDays(-random.between(1, 60)) : today.addDays(-10)))
             : QVariant();
-        rows.row({ contract.kind == Kind::NoNumber ? QVariant() : QVariant(number), contract.employee, isoDate(start),
+        rows.row({ kind == Kind::NoNumber ? QVariant() : QVariant(number), employee, isoDate(start),
             end.isValid() ? QVariant(isoDate(end)) : QVariant(), submittedValue, approved, flowEndedValue, stopped });
+    };
+    for (const Contract &contract : contracts)
+        write(QString::fromUtf8(contract.employee), contract.kind, contract.terminated);
+
+    // The employees later areas add (--staff): a category each and a current contract, mostly running.
+    const char *const staffCategories[] = { "正式员工", "合同制员工", "临时工", "返聘人员" };
+    const Kind staffKinds[] = { Kind::Running, Kind::Running, Kind::Running, Kind::Running, Kind::Running,
+        Kind::EndingSoon, Kind::InApproval, Kind::Refused, Kind::NotSubmitted, Kind::Expired };
+    for (size_t i = context.namedEmployees; i < context.employees.size(); ++i) {
+        const QString &number = context.employees[i].number;
+        writer.exec(
+            QStringLiteral("UPDATE 员工档案 SET 员工类别 = '%1' WHERE 工号 = '%2'")
+                .arg(QString::fromUtf8(staffCategories[random.below(int(std::size(staffCategories)))]), number));
+        write(number, staffKinds[random.below(int(std::size(staffKinds)))], false);
     }
 
     DemoInsert &lists = writer.into(QStringLiteral("编辑列表信息"), { "Index_Text", "NewAdd_Text" });
