@@ -3,7 +3,16 @@
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
 #include "reports/collection_rate/Frm商用物业收缴率横向比.h"
+#include "reports/contracts/ContractHandOver.h"
+#include "reports/contracts/frm合同付款处理.h"
+#include "reports/contracts/frm合同履行计划.h"
+#include "reports/contracts/frm合同收付款统计.h"
+#include "reports/contracts/frm合同收款处理.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/payroll/frm工资明细统计.h"
+#include "reports/payroll/frm工资汇总表.h"
+#include "reports/payroll/frm工资项目按年月统计.h"
+#include "reports/personnel/frm员工档案.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
@@ -31,4 +40,21 @@ void registerReportWindows()
                                 QStringLiteral("合同信息"));
     shell::registerReportWindow(QStringLiteral("Frm客户信息一览表"),
                                 [] { return std::make_unique<Frm客户信息一览表>(); }, QStringLiteral("客户信息一览表"));
+    // The register's receipt button opens the receipt recording of its current contract.
+    frm合同收款处理::installOpener();
+    shell::registerReportWindow(QStringLiteral("frm合同收付款统计"),
+                                [] { return std::make_unique<frm合同收付款统计>(); }, QStringLiteral("合同收付款统计"));
+    // The register's payment view and fulfilment plan open through its hand-over.
+    contracts::setContractWindowOpener(contracts::ContractWindow::Payment, &frm合同付款处理::open);
+    contracts::setContractWindowOpener(contracts::ContractWindow::FulfilmentPlan, &frm合同履行计划::open);
+    shell::registerReportWindow(QStringLiteral("frm工资汇总表"), [] { return std::make_unique<frm工资汇总表>(); },
+                                QStringLiteral("工资汇总统计"));
+    shell::registerReportWindow(QStringLiteral("frm工资明细统计"), [] { return std::make_unique<frm工资明细统计>(); },
+                                QStringLiteral("工资明细统计"));
+    shell::registerReportWindow(QStringLiteral("frm工资项目按年月统计"),
+                                [] { return std::make_unique<frm工资项目按年月统计>(); },
+                                QStringLiteral("工资项目按年月统计"));
+    // Maximised whenever it is activated: no design size to hold.
+    shell::registerReportWindow(QStringLiteral("frm员工档案"), [] { return std::make_unique<frm员工档案>(); },
+                                QStringLiteral("员工档案"));
 }

@@ -35,6 +35,7 @@ public:
         QString department; // of the main post; empty without a post
         QString post; // main post; empty without a post
         bool departed = false;
+        QDate left; // the day they left; invalid while employed
     };
     struct Office
     {
@@ -95,6 +96,8 @@ public:
     };
 
     std::vector<Employee> employees;
+    // How many of the employees the organisation names; areas after it add theirs behind them.
+    size_t namedEmployees = 0;
     std::vector<QString> departments;
     std::vector<Office> offices;
     std::vector<Building> buildings;

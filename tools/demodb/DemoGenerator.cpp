@@ -24,7 +24,11 @@
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
 #include "areas/ParkingArea.h"
+#include "areas/PayrollArea.h"
 #include "areas/PermissionsArea.h"
+#include "areas/PersonnelArea.h"
+#include "areas/ReceiptFormsArea.h"
+#include "areas/StaffArea.h"
 #include "areas/StreetBlocksArea.h"
 
 namespace demodb {
@@ -62,10 +66,13 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<MonthlyReportArea>());
     list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
+    list.push_back(std::make_unique<ReceiptFormsArea>());
+    list.push_back(std::make_unique<StaffArea>());
+    list.push_back(std::make_unique<PayrollArea>());
+    list.push_back(std::make_unique<PersonnelArea>());
     // Its own contract numbers and random stream: the rows before it stay as they are.
     list.push_back(std::make_unique<CommercialComparisonArea>());
-    // Later areas come here, after the ones whose rows they refer to:
-    // receipt forms and budgets, payroll, personnel.
+    // Later areas come here, after the ones whose rows they refer to.
     return list;
 }
 

@@ -36,7 +36,7 @@ QString DemoOptions::usage()
 {
     return QStringLiteral("usage: demodb --out FILE [--seed N] [--today YYYY-MM-DD]\n"
                           "              [--scale N | --offices N --buildings N --units N --years N]\n"
-                          "              [--contracts N] [--commercial N]\n"
+                          "              [--contracts N] [--staff N] [--commercial N]\n"
                           "\n"
                           "Writes a demo company database (SQLite) to FILE, replacing it.\n"
                           "  --seed N       random seed (default 2011); the same seed and day give the same database\n"
@@ -47,7 +47,9 @@ QString DemoOptions::usage()
                           "  --units N      units per residential building (1 to %5; default: the demo layout)\n"
                           "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n"
                           "  --contracts N  register contracts beyond the demo's own (0 to %8, default 0)\n"
-                          "  --commercial N more commercial offices: about N x 100 000 lease bills (0 to %9)\n")
+                          "  --staff N      employees in post beyond the demo's own, each paid every month (0 to %9,\n"
+                          "                 default 0; 3000 give about a million pay-item amounts)\n"
+                          "  --commercial N more commercial offices: about N x 100 000 lease bills (0 to %10)\n")
         .arg(maxScale)
         .arg(minOffices)
         .arg(maxOffices)
@@ -56,6 +58,7 @@ QString DemoOptions::usage()
         .arg(minYears)
         .arg(maxYears)
         .arg(maxContracts)
+        .arg(maxStaff)
         .arg(maxCommercial);
 }
 
@@ -70,6 +73,7 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     QString units;
     QString years;
     QString contracts;
+    QString staff;
     QString commercial;
     struct Known
     {
@@ -78,7 +82,7 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     };
     const Known known[] = { { "out", &out }, { "seed", &seed }, { "today", &today }, { "scale", &scale },
         { "offices", &offices }, { "buildings", &buildings }, { "units", &units }, { "years", &years },
-        { "contracts", &contracts }, { "commercial", &commercial } };
+        { "contracts", &contracts }, { "staff", &staff }, { "commercial", &commercial } };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString argument = arguments.at(i);
@@ -166,6 +170,8 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
         return std::nullopt;
     if (!contracts.isNull()
         && !readInt(QStringLiteral("contracts"), contracts, 0, maxContracts, &options.contracts, error))
+        return std::nullopt;
+    if (!staff.isNull() && !readInt(QStringLiteral("staff"), staff, 0, maxStaff, &options.staff, error))
         return std::nullopt;
     if (!commercial.isNull()
         && !readInt(QStringLiteral("commercial"), commercial, 0, maxCommercial, &options.commercial, error))
