@@ -66,6 +66,13 @@ SqlText PeriodStatements::arrearsCollected(bool yearMode, const QString &period,
     return q;
 }
 
+SnapshotUse PeriodSnapshotUse(PeriodRateKind kind, bool yearMode)
+{
+    if (kind == PeriodRateKind::Arrears)
+        return SnapshotUse::PeriodArrears;
+    return yearMode ? SnapshotUse::PeriodCurrentYear : SnapshotUse::PeriodCurrentMonth;
+}
+
 PeriodComputation::PeriodComputation(
     PeriodRateKind kind, const db::SqlDialect &dialect, QString table, QString itemCode)
     : m_kind(kind)

@@ -3,6 +3,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlText.h"
 #include "reports/collection_rate/PeriodComparison.h"
+#include "reports/collection_rate/SnapshotIndexes.h"
 
 #include <QHash>
 #include <QString>
@@ -29,6 +30,9 @@ private:
     db::SqlDialect m_dialect;
     QString m_table;
 };
+
+// The snapshot indexes a window's sums read in a mode.
+SnapshotUse PeriodSnapshotUse(PeriodRateKind kind, bool yearMode);
 
 // A run's computation of one window's periods. The arrears base depends only on the year, so it is
 // summed once per year of the run.
