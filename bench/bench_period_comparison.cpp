@@ -63,7 +63,7 @@ RunResult runPeriods(const BillSnapshot &snapshot, const QStringList &offices, c
         });
         r.time.index = bench::seconds([&] {
             if (g_indexes)
-                IndexBillSnapshot(snapshot, PeriodSnapshotUse(kind, yearMode));
+                IndexPeriodSnapshot(snapshot, kind, yearMode);
         });
         PeriodComputation computation(kind, db::DbConnection().dialect(), snapshot.ref(), QString());
         for (const QString &key : keys)

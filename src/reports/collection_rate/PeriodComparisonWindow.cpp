@@ -30,7 +30,6 @@
 #include "reports/collection_rate/ComparisonSums.h"
 #include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/PeriodSums.h"
-#include "reports/collection_rate/SnapshotIndexes.h"
 #include "services/DepartmentOffices.h"
 #include "services/TreeSelection.h"
 #include "services/WindowServices.h"
@@ -657,7 +656,7 @@ void PeriodComparisonWindow::Command2_Click()
         try {
             m_snapshot.drop();
             m_snapshot.fill(ResidentialComparisonSource(offices, types, items));
-            IndexBillSnapshot(m_snapshot, PeriodSnapshotUse(m_design.kind, year));
+            IndexPeriodSnapshot(m_snapshot, m_design.kind, year);
             PeriodComputation computation(
                 m_design.kind, m_snapshot.connection().dialect(), m_snapshot.ref(), itemCode);
             const bool future = PeriodRangeIsFuture(m_design.kind, range);

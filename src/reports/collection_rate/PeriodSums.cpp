@@ -4,6 +4,7 @@
 #include "reports/collection_rate/BillYearConditions.h"
 #include "reports/collection_rate/ComparisonSums.h"
 #include "reports/collection_rate/MonthPeriod.h"
+#include "reports/collection_rate/SnapshotIndexes.h"
 
 #include <QDate>
 
@@ -66,11 +67,14 @@ SqlText PeriodStatements::arrearsCollected(bool yearMode, const QString &period,
     return q;
 }
 
-SnapshotUse PeriodSnapshotUse(PeriodRateKind kind, bool yearMode)
+void IndexPeriodSnapshot(const BillSnapshot &snapshot, PeriodRateKind kind, bool yearMode)
 {
-    if (kind == PeriodRateKind::Arrears)
-        return SnapshotUse::PeriodArrears;
-    return yearMode ? SnapshotUse::PeriodCurrentYear : SnapshotUse::PeriodCurrentMonth;
+    if (kind == PeriodRateKind::Arrears) {
+        if (!yearMode)
+            IndexBillSnapshot(snapshot, SnapshotUse::PeriodArrears);
+        return;
+    }
+    IndexBillSnapshot(snapshot, yearMode ? SnapshotUse::PeriodCurrentYear : SnapshotUse::PeriodCurrentMonth);
 }
 
 PeriodComputation::PeriodComputation(

@@ -2,8 +2,8 @@
 
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlText.h"
+#include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/PeriodComparison.h"
-#include "reports/collection_rate/SnapshotIndexes.h"
 
 #include <QHash>
 #include <QString>
@@ -31,8 +31,9 @@ private:
     QString m_table;
 };
 
-// The snapshot indexes a window's sums read in a mode.
-SnapshotUse PeriodSnapshotUse(PeriodRateKind kind, bool yearMode);
+// Indexes the snapshot for a window's sums in a mode. The arrears sums of a year range read the
+// snapshot twice a year and are quicker without an index than the index takes to build.
+void IndexPeriodSnapshot(const BillSnapshot &snapshot, PeriodRateKind kind, bool yearMode);
 
 // A run's computation of one window's periods. The arrears base depends only on the year, so it is
 // summed once per year of the run.

@@ -25,9 +25,7 @@ QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, Snapsho
                     mi("ZJ_JZRQ"), mi("ZJ_TZRQ"))) };
     }
     if (use == SnapshotUse::PeriodArrears) {
-        return { index(QStringLiteral("_base"),
-                     QStringLiteral("%1,ZJ_LX,ZJ_JE,ZJ_BDRQ,ZJ_skrq").arg(d.left(QStringLiteral("ZJ_CNY"), 4))),
-            index(QStringLiteral("_sk"),
+        return { index(QStringLiteral("_sk"),
                 mi("ZJ_SKRQ") + QStringLiteral(",%1,ZJ_LX,ZJ_JE,ZJ_BDRQ").arg(d.left(QStringLiteral("ZJ_CNY"), 4)),
                 QStringLiteral("ZJ_skrq IS NOT NULL")) };
     }

@@ -22,8 +22,8 @@ enum class SnapshotUse
     OfficeComparisonYear,
     OfficeComparisonMonth,
     // The period windows over every office of the snapshot: the current rate's sums of a year (the
-    // bill month's first four characters) or of a month, and the arrears sums (the base by the bill
-    // year, the collections by the month they were collected).
+    // bill month's first four characters) or of a month, and the arrears collections by the month
+    // they were collected.
     PeriodCurrentYear,
     PeriodCurrentMonth,
     PeriodArrears

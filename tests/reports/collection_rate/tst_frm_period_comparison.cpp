@@ -232,7 +232,7 @@ void FrmPeriodComparisonTest::figures()
     const BillSnapshot snapshot;
     snapshot.drop();
     snapshot.fill(ResidentialComparisonSource({ "01" }, { "01" }, { "01", "101" }));
-    IndexBillSnapshot(snapshot, PeriodSnapshotUse(kind, yearMode));
+    IndexPeriodSnapshot(snapshot, kind, yearMode);
     PeriodComputation computation(kind, db::DbConnection().dialect(), snapshot.ref(), item);
     const PeriodSums sums = computation.sum(yearMode, period);
     QCOMPARE(sums, (PeriodSums { receivable, collected, prepaid }));
