@@ -118,6 +118,7 @@ private slots:
     void closingDuringRunStopsItFirst();
     void secondRunCannotStartInsideTheFirst();
     void duplicateMappingListsOnce();
+    void loadFailureIsReported();
 
 private:
     template <class W> W *open();
@@ -618,6 +619,33 @@ void FrmPeriodComparisonTest::duplicateMappingListsOnce()
     // The load went on past the office list.
     QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QStringLiteral("2024"));
     QVERIFY(!control<QWidget>(w, "txtME")->isEnabled());
+}
+
+void FrmPeriodComparisonTest::loadFailureIsReported()
+{
+    TestDatabase broken;
+    QVERIFY(broken.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
+    QVERIFY(broken.exec(QStringLiteral("DROP TABLE FWXZK")));
+    QVERIFY(broken.openAsDbConnection());
+    plat::MsgBoxRecorder boxes;
+    QWidget *w = open<Frm小区收缴率同期比较>();
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls()[0].text.contains(QStringLiteral("FWXZK")));
+    QVERIFY(boxes.calls()[0].text.at(0).isDigit());
+    QCOMPARE(boxes.calls()[0].style, plat::mb::Critical);
+    // No title of its own: the application's.
+    QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
+    // The offices were listed; the lists, years and month boxes after the failing step were not.
+    QCOMPARE(control<plat::CheckTree>(w, "TreeView1")->count(), 2);
+    QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listCount(), 0);
+    QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString());
+    QVERIFY(control<QWidget>(w, "txtMS")->isEnabled());
+    // A run says what is missing and the window stays usable.
+    tick({ "01" });
+    boxes.clear();
+    control<QPushButton>(w, "Command2")->click();
+    QCOMPARE(boxes.texts(), QStringList { "统计年份不能为空!" });
+    QVERIFY(m_window->CloseForm());
 }
 
 QTEST_MAIN(FrmPeriodComparisonTest)
