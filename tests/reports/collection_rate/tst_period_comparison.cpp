@@ -10,6 +10,7 @@ using plat::Money;
 
 Q_DECLARE_METATYPE(collection_rate::PeriodBox)
 Q_DECLARE_METATYPE(collection_rate::PeriodRateKind)
+Q_DECLARE_METATYPE(collection_rate::PeriodSums)
 
 namespace {
 
@@ -280,18 +281,22 @@ void PeriodComparisonTest::barRows_data()
 {
     QTest::addColumn<PeriodRateKind>("kind");
     QTest::addColumn<bool>("yearMode");
+    QTest::addColumn<PeriodSums>("sums");
     QTest::addColumn<QStringList>("rows");
     const QString head = QStringLiteral("     标 题|     内 容");
-    QTest::addRow("current, year") << PeriodRateKind::Current << true
+    // Current: (600 + 200) / 1000; arrears: 800 of 1000.
+    const PeriodSums current { m("1000"), m("600"), m("200") };
+    const PeriodSums arrears { m("1000"), m("800"), Money() };
+    QTest::addRow("current, year") << PeriodRateKind::Current << true << current
                                    << QStringList { head, "收缴率 [2023]|80.00%", "预收转入 |200", "收当年 |600",
                                           "当年应收 |1000" };
-    QTest::addRow("current, month at the click") << PeriodRateKind::Current << false
+    QTest::addRow("current, month at the click") << PeriodRateKind::Current << false << current
                                                  << QStringList { head, "收缴率 [2023]|80.00%", "预收转入 |200",
                                                         "收当月 |600", "当月应收 |1000" };
-    QTest::addRow("arrears, year") << PeriodRateKind::Arrears << true
-                                   << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |600", "旧欠应收 |1000", "|" };
-    QTest::addRow("arrears, month") << PeriodRateKind::Arrears << false
-                                    << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |600", "旧欠应收 |1000",
+    QTest::addRow("arrears, year") << PeriodRateKind::Arrears << true << arrears
+                                   << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |800", "旧欠应收 |1000", "|" };
+    QTest::addRow("arrears, month") << PeriodRateKind::Arrears << false << arrears
+                                    << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |800", "旧欠应收 |1000",
                                            "|" };
 }
 
@@ -299,17 +304,12 @@ void PeriodComparisonTest::barRows()
 {
     QFETCH(PeriodRateKind, kind);
     QFETCH(bool, yearMode);
+    QFETCH(PeriodSums, sums);
     QFETCH(QStringList, rows);
     PeriodState s;
     s.reset({ "2022", "2023" });
-    s.store(2, PeriodRateOf({ m("1000"), m("600"), kind == PeriodRateKind::Current ? m("200") : Money() }));
-    if (kind == PeriodRateKind::Arrears)
-        s.store(2, PeriodRateOf({ m("1000"), m("800"), Money() }));
+    s.store(2, PeriodRateOf(sums));
     PeriodBarDetail d = PeriodBarRows(kind, s, 1, yearMode);
-    if (kind == PeriodRateKind::Arrears) {
-        // Arrears: collected 800 of 1000 gives 80 %; the row shows what was collected.
-        rows[2] = QStringLiteral("收旧欠 |800");
-    }
     QStringList got;
     for (const QStringList &r : d.rows)
         got << r.join(QLatin1Char('|'));
@@ -320,10 +320,10 @@ void PeriodComparisonTest::barRows()
     s.store(1, PeriodRateOf({ m("12345678.9"), m("12345678.9"), Money() }));
     d = PeriodBarRows(kind, s, 0, yearMode);
     QCOMPARE(d.rows[1][1], QStringLiteral("100.00%"));
-    QVERIFY(d.rows.contains(QStringList { kind == PeriodRateKind::Arrears ? QStringLiteral("旧欠应收 ")
-                                              : yearMode                  ? QStringLiteral("当年应收 ")
-                                                                          : QStringLiteral("当月应收 "),
-        QStringLiteral("12345678.9") }));
+    const QString base = kind == PeriodRateKind::Arrears ? QStringLiteral("旧欠应收 ")
+        : yearMode                                       ? QStringLiteral("当年应收 ")
+                                                         : QStringLiteral("当月应收 ");
+    QVERIFY(d.rows.contains(QStringList { base, QStringLiteral("12345678.9") }));
 }
 
 void PeriodComparisonTest::layoutPanelShownAndHidden()
