@@ -3,6 +3,7 @@
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/monthly/frm综合月报表B.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
@@ -27,4 +28,7 @@ void registerReportWindows()
                                 QStringLiteral("合同信息"));
     shell::registerReportWindow(QStringLiteral("Frm客户信息一览表"),
                                 [] { return std::make_unique<Frm客户信息一览表>(); }, QStringLiteral("客户信息一览表"));
+    shell::registerReportWindow(
+        QStringLiteral("frm综合月报表B"), [] { return std::make_unique<frm综合月报表B>(); },
+        QStringLiteral("综合月报表"), frm综合月报表B::designSize());
 }

@@ -375,3 +375,26 @@ QList<ReportRowEntry> readRowList(const MonthlyRunContext &c, db::Connection &co
 }
 
 } // namespace monthly
+
+namespace monthly {
+
+SqlText buildingListStatement(const QString &office, const db::SqlDialect &d)
+{
+    return SqlText(lit("SELECT ") + buildingAddress(d) + lit(" as DZ, 楼表.L_ID From 楼表 WHERE 管理处=?") + addressOrder(d),
+        { office });
+}
+
+SqlText buildingRoomsStatement(qint64 buildingId, const db::SqlDialect &d)
+{
+    return SqlText(lit("Select 室,S_ID From 室表 Where L_ID=? Order By ") + d.len(lit("室")) + lit(",室"), { buildingId });
+}
+
+SqlText garageListStatement(const QString &office)
+{
+    SqlText s(lit("SELECT 车库名.车库名, 车库名.车库编号 FROM 车库名 "));
+    if (!office.isEmpty())
+        s += SqlText(lit(" WHERE (车库名.管理处 = ?)"), { office });
+    return s + lit(" Order By 车库编号");
+}
+
+} // namespace monthly

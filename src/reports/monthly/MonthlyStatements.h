@@ -47,3 +47,14 @@ struct ReportRowEntry
 QList<ReportRowEntry> readRowList(const MonthlyRunContext &context, db::Connection &connection);
 
 } // namespace monthly
+
+namespace monthly {
+
+// The buildings of one office for the picker: DZ (the building address), L_ID, by address.
+db::SqlText buildingListStatement(const QString &office, const db::SqlDialect &dialect);
+// The rooms of one building: 室, S_ID, by room.
+db::SqlText buildingRoomsStatement(qint64 buildingId, const db::SqlDialect &dialect);
+// The garages of one office, or of every office when `office` is empty: 车库名, 车库编号, by number.
+db::SqlText garageListStatement(const QString &office);
+
+} // namespace monthly
