@@ -198,6 +198,7 @@ void frm综合月报表B::buildControls()
 
     // Left condition panel: offices over charge items.
     Picture6 = named(new QWidget(this), QStringLiteral("Picture6"));
+    place(Picture6, StripWidth, 0, PanelWidth, DesignHeight - StatusHeight - BarHeight);
     Picture6->hide();
     Frame5 = groupFrame(Picture6, QStringLiteral("Frame5"), QStringLiteral("请选择区域"));
     place(Frame5, 30, 40, 3600, 4000);
@@ -442,6 +443,8 @@ void frm综合月报表B::Form_Load()
     } catch (const plat::PlatformError &e) {
         ShowErrorMessage(e.number(), QStringLiteral("Form_Load"), QString());
     }
+    // The first layout, as the window is shown.
+    Form_Resize();
 }
 
 double frm综合月报表B::LS() const { return TwipsPlacer::width(Picture3); }
@@ -457,8 +460,6 @@ void frm综合月报表B::Form_Resize()
     place(StatusBar1, 0, H - SB, W, SB);
     place(Picture5, 0, H - SB - BB, W, BB);
     place(Picture3, 0, 0, StripWidth, H - SB - BB);
-    if (!TwipsPlacer::width(Picture6))
-        TwipsPlacer::setWidth(Picture6, PanelWidth);
 
     // Each step on its own: a refused size skips that step only.
     TwipsPlacer::setTop(Frame5, TwipsPlacer::top(Picture6) + 40);
