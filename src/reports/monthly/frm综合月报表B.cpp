@@ -331,8 +331,8 @@ void frm综合月报表B::buildControls()
 
     // The kind buttons sit on the range frames' captions.
     Option3Group = new plat::OptionGroup(this);
-    Option3[0] = option(Frame7, element("Option3", 0), QString(), Option3Group, 120, 600, 240);
-    Option3[1] = option(Frame7, element("Option3", 1), QString(), Option3Group, 3180, 600, 240);
+    Option3[0] = option(Frame7, element("Option3", 0), QString(), Option3Group, 45, 600, 225);
+    Option3[1] = option(Frame7, element("Option3", 1), QString(), Option3Group, 3105, 600, 225);
     Option3[0]->setValue(true);
     Option3[0]->raise();
     Option3[1]->raise();

@@ -1,3 +1,5 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
 #include "TestDatabase.h"
 
 #include "reports/monthly/frm综合月报表B.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using plat::TwipsPlacer;
@@ -70,6 +73,8 @@ private slots:
     void layoutAndSwitches();
     void closingDropsTheScratchTables();
     void failingDropSkipsTheSecond();
+    // Last: it leaves the program connected to the demo database.
+    void demoDatabase();
 
 private:
     frm综合月报表B *open();
@@ -574,6 +579,62 @@ void FrmMonthlyReportTest::failingDropSkipsTheSecond()
     QVERIFY(tableExists(qcb));
     db::execute(db::SqlText(QStringLiteral("DROP VIEW temp.[%1]").arg(danju)), QStringLiteral("test"));
     db::execute(db::SqlText(QStringLiteral("DROP TABLE temp.[%1]").arg(qcb)), QStringLiteral("test"));
+}
+
+void FrmMonthlyReportTest::demoDatabase()
+{
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 6, 15);
+    demodb::DemoGenerator(options).run();
+    db::ConnectionParams params;
+    params.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
+    plat::MsgBoxRecorder boxes;
+
+    m_window = new frm综合月报表B;
+    m_window->resize(1024, 768);
+    m_window->show();
+    QCoreApplication::processEvents();
+    int office21 = -1;
+    for (int i = 0; i < offices()->listCount(); ++i) {
+        if (offices()->list(i).startsWith(QStringLiteral("21 ")))
+            office21 = i;
+    }
+    QVERIFY(office21 >= 0);
+
+    // Every item, office 21 by office: one row and its figures.
+    check("Check6")->setValue(1);
+    chooseOffices({ office21 });
+    opt("Option1", 0)->setValue(true);
+    cmd("Command1")->click();
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(m_window->reportGrid().rows() >= 4);
+    QCOMPARE(m_window->reportGrid().textMatrix(3, 28), QStringLiteral("21"));
+
+    // Lower frame shown, picker open in room mode with a building's rooms.
+    m_window->Label2_Click();
+    opt("Option1", 3)->setValue(true);
+    cmd("Command5")->click();
+    auto *tree = control<plat::CheckTree>(m_window, "TreeView1");
+    QVERIFY(tree->count() > 0);
+    m_window->TreeView1_Expand(tree->node(1));
+    tree->node(1).setExpanded(true);
+    QCoreApplication::processEvents();
+    const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        m_window->grab().save(shots + QStringLiteral("/monthly_1024.png"));
+        m_window->resize(1600, 1000);
+        QCoreApplication::processEvents();
+        m_window->Label2_Click();
+        cmd("Command5")->click();
+        QCoreApplication::processEvents();
+        m_window->grab().save(shots + QStringLiteral("/monthly_large.png"));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 QTEST_MAIN(FrmMonthlyReportTest)
