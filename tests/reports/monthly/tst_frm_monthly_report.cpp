@@ -73,6 +73,7 @@ private slots:
     void layoutAndSwitches();
     void closingDropsTheScratchTables();
     void failingDropSkipsTheSecond();
+    void loadFailureSkipsTheLaterSteps();
     // Last: it leaves the program connected to the demo database.
     void demoDatabase();
 
@@ -318,6 +319,14 @@ void FrmMonthlyReportTest::roomPicker()
         QStringLiteral("test"));
     m_window->TreeView1_Expand(empty);
     QCOMPARE(empty.childCount(), 0);
+
+    // Regrouping clears the flag; ticking sets it again.
+    opt("Option1", 2)->setValue(true);
+    QCOMPARE(cmd("Command5")->property("Tag").toString(), QString());
+    opt("Option1", 3)->setValue(true);
+    first.setChecked(true);
+    m_window->TreeView1_NodeCheck(first);
+    QCOMPARE(cmd("Command5")->property("Tag").toString(), QStringLiteral("OK"));
 
     // Reopening keeps the ticks; the room grouping then reads them.
     cmd("Command6(0)")->click();
@@ -579,6 +588,23 @@ void FrmMonthlyReportTest::failingDropSkipsTheSecond()
     QVERIFY(tableExists(qcb));
     db::execute(db::SqlText(QStringLiteral("DROP VIEW temp.[%1]").arg(danju)), QStringLiteral("test"));
     db::execute(db::SqlText(QStringLiteral("DROP TABLE temp.[%1]").arg(qcb)), QStringLiteral("test"));
+}
+
+void FrmMonthlyReportTest::loadFailureSkipsTheLaterSteps()
+{
+    plat::MsgBoxRecorder boxes;
+    db::execute(db::SqlText(QStringLiteral("ALTER TABLE SetupSFXM RENAME TO SetupSFXM_away")), QStringLiteral("test"));
+    open();
+    db::execute(db::SqlText(QStringLiteral("ALTER TABLE SetupSFXM_away RENAME TO SetupSFXM")), QStringLiteral("test"));
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY2(boxes.calls()[0].text.endsWith(QStringLiteral(" Form_Load")), qPrintable(boxes.calls()[0].text));
+    // The offices were listed; the header, month and title were not reached; the window works.
+    QCOMPARE(offices()->listCount(), 2);
+    QCOMPARE(control<QLineEdit>(m_window, "Text1")->text(), QString());
+    QCOMPARE(control<QLabel>(m_window, "Label1(0)")->text(), QStringLiteral("请选择管理处（小区）"));
+    QVERIFY(!control<QWidget>(m_window, "Picture6")->isHidden());
+    chooseOffices({ 0 });
+    QCOMPARE(control<plat::ListBox>(m_window, "List2")->listCount(), 3);
 }
 
 void FrmMonthlyReportTest::demoDatabase()
