@@ -38,7 +38,10 @@ namespace {
         return lit(" Order By ") + parts.join(QLatin1Char(','));
     }
 
-    QString roomOrder(const db::SqlDialect &d) { return addressOrder(d) + QLatin1Char(',') + d.len(lit("室")) + lit(",室"); }
+    QString roomOrder(const db::SqlDialect &d)
+    {
+        return addressOrder(d) + QLatin1Char(',') + d.len(lit("室")) + lit(",室");
+    }
 
     SqlText idList(const QList<qint64> &ids)
     {
@@ -64,15 +67,16 @@ namespace {
         const QString sk = d.yyyymm(lit("ZJ_Skrq"));
         SqlText t(lit(" AND ((ZJ_Cny >=? AND ZJ_Cny<=?)"), { Y01, M });
         t += SqlText(lit(" Or (ZJ_Cny>? AND Not ZJ_Skrq Is Null AND %1<=?)").arg(sk), { M, M });
-        t += SqlText(lit(" Or ((ZJ_Cny<=?) AND (ZJ_Skrq Is Null Or (Not ZJ_Skrq Is Null AND %1>=?)))").arg(sk),
-            { Y01, Y01 });
+        t += SqlText(
+            lit(" Or ((ZJ_Cny<=?) AND (ZJ_Skrq Is Null Or (Not ZJ_Skrq Is Null AND %1>=?)))").arg(sk), { Y01, Y01 });
         t += SqlText(lit(" Or (Not ZJ_Tzrq Is Null AND %1>=?)").arg(d.yyyymm(lit("ZJ_TZRQ"))), { Y01 });
         t += SqlText(lit(" Or (Not ZJ_Tkrq Is Null AND %1>=?)").arg(d.yyyymm(lit("ZJ_TKRQ"))), { Y01 });
         t += SqlText(lit(" Or (Not ZJ_Bdrq Is Null AND %1 Between ? AND ?)").arg(d.yyyymm(lit("ZJ_BDRQ"))), { Y01, M });
         t += SqlText(lit(" Or ((ZJ_Skrq Is Null Or %1>=?))").arg(sk), { Y01 });
-        t += SqlText(lit(" Or (Not ZJ_Skrq Is Null AND Not ZJ_Jzrq Is Null AND Not ZJ_Tzrq Is Null AND (ZJ_Tkrq Is Null "
-                         "Or %1>?) AND %2>=ZJ_Cny)")
-                         .arg(d.yyyymm(lit("ZJ_Tkrq")), d.yyyymm(lit("ZJ_Jzrq"))),
+        t += SqlText(
+            lit(" Or (Not ZJ_Skrq Is Null AND Not ZJ_Jzrq Is Null AND Not ZJ_Tzrq Is Null AND (ZJ_Tkrq Is Null "
+                "Or %1>?) AND %2>=ZJ_Cny)")
+                .arg(d.yyyymm(lit("ZJ_Tkrq")), d.yyyymm(lit("ZJ_Jzrq"))),
             { M });
         t += lit(" Or (Not ZJ_Jzrq Is Null AND Not ZJ_Tzrq Is Null AND ZJ_Tkrq Is Null AND %1<ZJ_Cny)")
                  .arg(d.yyyymm(lit("ZJ_Jzrq")));
@@ -109,8 +113,8 @@ namespace {
 
     SqlText officesAndItems(const char *officeColumn, const MonthlyRunContext &c)
     {
-        return SqlText(lit(" Where %1 In").arg(lit(officeColumn))) + db::inList(c.offices)
-            + lit(" AND SetupSFXM.DH IN") + db::inList(c.items);
+        return SqlText(lit(" Where %1 In").arg(lit(officeColumn))) + db::inList(c.offices) + lit(" AND SetupSFXM.DH IN")
+            + db::inList(c.items);
     }
 
 } // namespace
@@ -127,13 +131,14 @@ SqlText rowListStatement(const MonthlyRunContext &c, const db::SqlDialect &d)
                 + db::inList(c.offices) + lit(" Order by 设置管理处.GYD_DH");
         case ParkingGrouping::Garage:
             return SqlText(lit("SELECT 车库名.ID as BZ,")
-                       + d.concat({ lit("'['"), lit("车库名.管理处"), lit("'管理处] '"), lit("车库名.车库编号"), lit("' '"),
-                           lit("车库名.车库名") })
+                       + d.concat({ lit("'['"), lit("车库名.管理处"), lit("'管理处] '"), lit("车库名.车库编号"),
+                           lit("' '"), lit("车库名.车库名") })
                        + lit(" AS DZ") + none + lit(" FROM 车库名 Where 车库名.管理处 In"))
                 + db::inList(c.offices) + lit(" Order by 车库名.管理处,车库名.车库编号");
         case ParkingGrouping::Registration: {
-            const QString space = lit("Case When Not 车位申请登记表.车位编号 Is Null Then 车位申请登记表.车位编号 Else %1 End")
-                                      .arg(d.concat({ lit("'非固定'"), d.intToText(lit("车位申请登记表.登记ID")) }));
+            const QString space
+                = lit("Case When Not 车位申请登记表.车位编号 Is Null Then 车位申请登记表.车位编号 Else %1 End")
+                      .arg(d.concat({ lit("'非固定'"), d.intToText(lit("车位申请登记表.登记ID")) }));
             const QString caption = d.concat({ lit("'['"), lit("车位申请登记表.车库编号"), lit("'] '"), space,
                 lit("Case When Not 车位申请登记表.地址 Is Null Then %1 Else '' End")
                     .arg(d.concat({ lit("' '"), lit("车位申请登记表.地址") })),
@@ -152,8 +157,9 @@ SqlText rowListStatement(const MonthlyRunContext &c, const db::SqlDialect &d)
     case Grouping::Office:
         switch (c.officeSplit) {
         case OfficeSplit::Office:
-            return SqlText(lit("Select GYD_DH AS BZ,") + bracketed(d, lit("设置管理处.GYD_DH"), lit("设置管理处.GYD_Name"))
-                       + lit(" AS DZ") + none + lit(" FROM 设置管理处 Where GYD_DH In"))
+            return SqlText(lit("Select GYD_DH AS BZ,")
+                       + bracketed(d, lit("设置管理处.GYD_DH"), lit("设置管理处.GYD_Name")) + lit(" AS DZ") + none
+                       + lit(" FROM 设置管理处 Where GYD_DH In"))
                 + db::inList(c.offices) + lit(" Order by GYD_DH");
         case OfficeSplit::Nature:
             // Every property nature, also those without bills.
@@ -207,8 +213,8 @@ SqlText billStatement(const MonthlyRunContext &c, const db::SqlDialect &d)
             break;
         case ParkingGrouping::Garage:
             s = SqlText(lit("SELECT 车库名.ID as BZ,")
-                    + d.concat({ lit("'['"), lit("车库名.管理处"), lit("'管理处] '"), lit("车库名.车库编号"), lit("' '"),
-                        lit("车库名.车库名") })
+                    + d.concat({ lit("'['"), lit("车库名.管理处"), lit("'管理处] '"), lit("车库名.车库编号"),
+                        lit("' '"), lit("车库名.车库名") })
                     + lit(" AS DZ, ") + lit(ParkingBillColumns) + lit(RenterJoins)
                     + lit(" INNER JOIN 车库名 ON 车库名.管理处 = 车位申请登记表.管理处 AND 车库名.车库编号 = "
                           "车位申请登记表.车库编号"))
@@ -216,14 +222,14 @@ SqlText billStatement(const MonthlyRunContext &c, const db::SqlDialect &d)
             order = lit(" Order by 车库名.管理处,车库名.车库编号");
             break;
         case ParkingGrouping::Registration: {
-            const QString caption = d.concat({ lit("'['"), lit("车位申请登记表.车库编号"), lit("'] '"),
-                lit("车位申请登记表.车位编号"),
-                lit("Case When Not 车位申请登记表.地址 Is Null Then %1 Else '' End")
-                    .arg(d.concat({ lit("' '"), lit("车位申请登记表.地址") })),
-                lit("Case When Not 车位申请登记表.车主姓名 Is Null Then %1 Else '' End")
-                    .arg(d.concat({ lit("' '"), lit("车位申请登记表.车主姓名") })),
-                lit("Case When Not 车位申请登记表.牌照号 Is Null then %1 Else '' End")
-                    .arg(d.concat({ lit("' |'"), lit("车位申请登记表.牌照号") })) });
+            const QString caption
+                = d.concat({ lit("'['"), lit("车位申请登记表.车库编号"), lit("'] '"), lit("车位申请登记表.车位编号"),
+                    lit("Case When Not 车位申请登记表.地址 Is Null Then %1 Else '' End")
+                        .arg(d.concat({ lit("' '"), lit("车位申请登记表.地址") })),
+                    lit("Case When Not 车位申请登记表.车主姓名 Is Null Then %1 Else '' End")
+                        .arg(d.concat({ lit("' '"), lit("车位申请登记表.车主姓名") })),
+                    lit("Case When Not 车位申请登记表.牌照号 Is Null then %1 Else '' End")
+                        .arg(d.concat({ lit("' |'"), lit("车位申请登记表.牌照号") })) });
             s = SqlText(lit("SELECT 车位申请登记表.登记ID as BZ,") + caption + lit(" AS DZ, ") + lit(ParkingBillColumns)
                     + lit(RenterJoins))
                 + officesAndItems("车位申请登记表.管理处", c) + lit(" AND 车位申请登记表.车库编号 In")
@@ -280,8 +286,8 @@ SqlText billStatement(const MonthlyRunContext &c, const db::SqlDialect &d)
         order = addressOrder(d);
         break;
     case Grouping::Room:
-        s = SqlText(lit("SELECT 室表.S_ID AS BZ,") + d.concat({ buildingAddress(d), orEmpty(lit("室")) }) + lit(" AS DZ,")
-                + bills + lit(",合同信息.对方单位") + contractJoins + lit(" Where 室表.S_ID In"))
+        s = SqlText(lit("SELECT 室表.S_ID AS BZ,") + d.concat({ buildingAddress(d), orEmpty(lit("室")) })
+                + lit(" AS DZ,") + bills + lit(",合同信息.对方单位") + contractJoins + lit(" Where 室表.S_ID In"))
             + idList(c.places) + lit(" AND SetupSFXM.DH IN") + db::inList(c.items);
         order = roomOrder(d);
         break;
@@ -317,13 +323,13 @@ SqlText ownerParkingStatement(const MonthlyRunContext &c, const db::SqlDialect &
     case ParkingGrouping::Registration: {
         // Keyed apart from the registrations, so an ownership id equal to a registration id never books
         // onto the renter's row; the statistics pass gives each owned space a row of its own.
-        const QString caption = d.concat({ lit("'['"), lit("车位说明表.车库编号"), lit("'] '"),
-            orEmpty(lit("车位说明表.车位编号")),
-            lit("Case When Not 车位产权.产权人 Is Null Then %1 Else '' End")
-                .arg(d.concat({ lit("' '"), lit("车位产权.产权人") })),
-            lit("Case When Not 车位产权.车牌号 Is Null then %1 Else '' End")
-                .arg(d.concat({ lit("' |'"), lit("车位产权.车牌号") })),
-            lit("' [产权人]'") });
+        const QString caption
+            = d.concat({ lit("'['"), lit("车位说明表.车库编号"), lit("'] '"), orEmpty(lit("车位说明表.车位编号")),
+                lit("Case When Not 车位产权.产权人 Is Null Then %1 Else '' End")
+                    .arg(d.concat({ lit("' '"), lit("车位产权.产权人") })),
+                lit("Case When Not 车位产权.车牌号 Is Null then %1 Else '' End")
+                    .arg(d.concat({ lit("' |'"), lit("车位产权.车牌号") })),
+                lit("' [产权人]'") });
         s = SqlText(lit("SELECT %1 as BZ,").arg(d.concat({ lit("'P'"), d.intToText(lit("车位产权.ID")) })) + caption
                 + lit(" AS DZ, ") + lit(ParkingBillColumns) + lit(OwnerJoins)
                 + lit(" INNER JOIN SetupSFXM ON WYZJ.ZJ_LX = SetupSFXM.DH"))
@@ -352,13 +358,14 @@ QList<SqlText> runBillStatements(const MonthlyRunContext &c, const db::SqlDialec
 
 QList<ReportRowEntry> readRowList(const MonthlyRunContext &c, db::Connection &connection)
 {
-    db::Query q(rowListStatement(c, connection.dialect()), QStringLiteral("读取报表行"),
-        db::Query::Mode::ForwardOnly, connection);
+    db::Query q(rowListStatement(c, connection.dialect()), QStringLiteral("读取报表行"), db::Query::Mode::ForwardOnly,
+        connection);
     QList<ReportRowEntry> rows;
     QHash<QString, qsizetype> rowOfKey;
     const bool oneRowPerKey = c.kind == ReportKind::Daily && c.grouping == Grouping::Room;
     while (q.next()) {
-        ReportRowEntry e { q.text(QStringLiteral("BZ")), q.text(QStringLiteral("DZ")), q.text(QStringLiteral("对方单位")) };
+        ReportRowEntry e { q.text(QStringLiteral("BZ")), q.text(QStringLiteral("DZ")),
+            q.text(QStringLiteral("对方单位")) };
         if (oneRowPerKey) {
             const auto it = rowOfKey.constFind(e.key);
             if (it != rowOfKey.constEnd()) {
@@ -380,13 +387,15 @@ namespace monthly {
 
 SqlText buildingListStatement(const QString &office, const db::SqlDialect &d)
 {
-    return SqlText(lit("SELECT ") + buildingAddress(d) + lit(" as DZ, 楼表.L_ID From 楼表 WHERE 管理处=?") + addressOrder(d),
+    return SqlText(
+        lit("SELECT ") + buildingAddress(d) + lit(" as DZ, 楼表.L_ID From 楼表 WHERE 管理处=?") + addressOrder(d),
         { office });
 }
 
 SqlText buildingRoomsStatement(qint64 buildingId, const db::SqlDialect &d)
 {
-    return SqlText(lit("Select 室,S_ID From 室表 Where L_ID=? Order By ") + d.len(lit("室")) + lit(",室"), { buildingId });
+    return SqlText(
+        lit("Select 室,S_ID From 室表 Where L_ID=? Order By ") + d.len(lit("室")) + lit(",室"), { buildingId });
 }
 
 SqlText garageListStatement(const QString &office)

@@ -105,8 +105,8 @@ plat::OptionButton *option(QWidget *parent, const QString &name, const QString &
     return o;
 }
 
-plat::CheckBox *checkBox(QWidget *parent, const QString &name, const QString &text, double left, double top,
-    double width)
+plat::CheckBox *checkBox(
+    QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
 {
     auto *c = named(new plat::CheckBox(text, parent), name);
     place(c, left, top, width, 270);
@@ -291,18 +291,19 @@ void frm综合月报表B::buildControls()
     Frame1 = groupFrame(Frame7, QStringLiteral("Frame1"), QStringLiteral("   日常收费统计范围设置"));
     place(Frame1, 60, 600, 3000, 2280);
     Option1Group = new plat::OptionGroup(this);
-    const char *const groupings[] = { "按管理处(小区)统计", "按街坊(业委会)统计", "按楼(门牌号)统计", "按单元(室)统计" };
+    const char *const groupings[]
+        = { "按管理处(小区)统计", "按街坊(业委会)统计", "按楼(门牌号)统计", "按单元(室)统计" };
     for (int i = 0; i < 4; ++i)
-        Option1[size_t(i)] = option(Frame1, element("Option1", i), QString::fromUtf8(groupings[i]), Option1Group, 100,
-            260 + i * 300, 2800);
+        Option1[size_t(i)] = option(
+            Frame1, element("Option1", i), QString::fromUtf8(groupings[i]), Option1Group, 100, 260 + i * 300, 2800);
     Picture2 = named(new QFrame(Frame1), QStringLiteral("Picture2"));
     Picture2->setFrameShape(QFrame::Box);
     place(Picture2, 100, 1480, 2800, 330);
     Option6Group = new plat::OptionGroup(this);
     const char *const splits[] = { "按管理处", "按性质", "按项目" };
     for (int i = 0; i < 3; ++i)
-        Option6[size_t(i)] = option(Picture2, element("Option6", i), QString::fromUtf8(splits[i]), Option6Group,
-            40 + i * 900, 30, 880);
+        Option6[size_t(i)] = option(
+            Picture2, element("Option6", i), QString::fromUtf8(splits[i]), Option6Group, 40 + i * 900, 30, 880);
     Option6[0]->setValue(true);
     Picture2->hide();
     Check4 = checkBox(Frame1, QStringLiteral("Check4"), QStringLiteral("有选择统计"), 100, 1900, 1300);
@@ -313,7 +314,8 @@ void frm综合月报表B::buildControls()
     place(Frame8, 3120, 600, 2700, 2280);
     Frame8->setEnabled(false);
     Option4Group = new plat::OptionGroup(this);
-    Option4[0] = option(Frame8, element("Option4", 0), QStringLiteral("按管理处(小区)统计"), Option4Group, 100, 260, 2500);
+    Option4[0]
+        = option(Frame8, element("Option4", 0), QStringLiteral("按管理处(小区)统计"), Option4Group, 100, 260, 2500);
     Option4[1] = option(Frame8, element("Option4", 1), QStringLiteral("按小区车库统计"), Option4Group, 100, 560, 1550);
     Option4[2]
         = option(Frame8, element("Option4", 2), QStringLiteral("按车主及车位产权人统计"), Option4Group, 100, 860, 2500);
@@ -325,8 +327,8 @@ void frm综合月报表B::buildControls()
     Option2Group = new plat::OptionGroup(this);
     const char *const whose[] = { "按车位业主和租用户统计", "按车位业主统计", "按租用户统计" };
     for (int i = 0; i < 3; ++i)
-        Option2[size_t(i)] = option(Frame9, element("Option2", i), QString::fromUtf8(whose[i]), Option2Group, 80,
-            230 + i * 260, 2450);
+        Option2[size_t(i)]
+            = option(Frame9, element("Option2", i), QString::fromUtf8(whose[i]), Option2Group, 80, 230 + i * 260, 2450);
     Option2[0]->setValue(true);
 
     // The kind buttons sit on the range frames' captions.
@@ -413,9 +415,8 @@ void frm综合月报表B::wireHandlers()
     connect(TreeView1, &plat::CheckTree::nodeCheck, this, [this](const plat::TreeNode &node) {
         trapped("TreeView1_NodeCheck", [this, node] { TreeView1_NodeCheck(node); });
     });
-    connect(TreeView1, &plat::CheckTree::nodeExpand, this, [this](const plat::TreeNode &node) {
-        trapped("TreeView1_Expand", [this, node] { TreeView1_Expand(node); });
-    });
+    connect(TreeView1, &plat::CheckTree::nodeExpand, this,
+        [this](const plat::TreeNode &node) { trapped("TreeView1_Expand", [this, node] { TreeView1_Expand(node); }); });
     for (int i = 0; i < 2; ++i)
         connect(Command6[size_t(i)], &QPushButton::clicked, this, [this, i] { Command6_Click(i); });
     connect(Command9, &QPushButton::clicked, this, [this] { trapped("Command9_Click", [this] { Command9_Click(); }); });
@@ -532,8 +533,8 @@ void frm综合月报表B::Label6_Click()
         }
         const double left = TwipsPlacer::left(MSFlexGrid1);
         const double width = TwipsPlacer::width(MSFlexGrid1);
-        for (QWidget *w : { static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Frame7),
-                 static_cast<QWidget *>(Picture1) }) {
+        for (QWidget *w :
+            { static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Frame7), static_cast<QWidget *>(Picture1) }) {
             TwipsPlacer::setLeft(w, left);
             TwipsPlacer::setWidth(w, width);
         }
@@ -547,7 +548,8 @@ bool frm综合月报表B::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == Label2 || watched == Label6) && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint())) {
+        if (me->button() == Qt::LeftButton
+            && static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint())) {
             if (watched == Label2)
                 Label2_Click();
             else
@@ -1005,7 +1007,8 @@ void frm综合月报表B::Command1_Click()
         // The run keeps its context as its snapshot; the engine stays for the drill-down.
         m_run = std::make_unique<frm综合月报表BRun>();
         m_run->feedback = std::make_unique<WindowFeedback>(StatusBar1, ProgressBar1);
-        m_run->engine = std::make_unique<monthly::MonthlyFigureEngine>(g, m_lists, *m_run->feedback, db::DbConnection());
+        m_run->engine
+            = std::make_unique<monthly::MonthlyFigureEngine>(g, m_lists, *m_run->feedback, db::DbConnection());
         for (const db::SqlText &bills : monthly::runBillStatements(m_lists, db::DbConnection().dialect()))
             m_run->engine->统计New(bills);
         m_run->engine->期初统计();

@@ -44,7 +44,8 @@ void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDele
 
 bool tableExists(const QString &name)
 {
-    return db::scalarInt(db::SqlText(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = ?"), { name }),
+    return db::scalarInt(
+               db::SqlText(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = ?"), { name }),
                QStringLiteral("test"))
         > 0;
 }
@@ -181,15 +182,23 @@ void FrmMonthlyReportTest::officeChoice_data()
     // Option1(0..3) as 1 chosen, 0 enabled, - disabled; then Check4, Command5, Option4(0..2), Command1,
     // List2's count.
     QTest::addColumn<QString>("state");
-    QTest::newRow("one office") << "C1" << "0010 ++ 100 + 3";
-    QTest::newRow("two offices") << "C1 C2" << "1--- -- 1-- + 0";
-    QTest::newRow("two, then one again") << "C1 C2 | C1" << "1000 -- 100 + 3";
-    QTest::newRow("two, then none") << "C1 C2 | -" << "0--- -- 0-0 - 0";
-    QTest::newRow("one, then none") << "C1 | -" << "0-1- -- 0-0 - 0";
+    QTest::newRow("one office") << "C1"
+                                << "0010 ++ 100 + 3";
+    QTest::newRow("two offices") << "C1 C2"
+                                 << "1--- -- 1-- + 0";
+    QTest::newRow("two, then one again") << "C1 C2 | C1"
+                                         << "1000 -- 100 + 3";
+    QTest::newRow("two, then none") << "C1 C2 | -"
+                                    << "0--- -- 0-0 - 0";
+    QTest::newRow("one, then none") << "C1 | -"
+                                    << "0-1- -- 0-0 - 0";
     // No grouping chosen: Check4 and Command5 stay as they were.
-    QTest::newRow("none, then one") << "C1 C2 | - | C2" << "0000 -- 100 + 1";
-    QTest::newRow("all") << "all" << "1--- -- 1-- + 0";
-    QTest::newRow("all, then unticked") << "all | none" << "0--- -- 0-0 - 0";
+    QTest::newRow("none, then one") << "C1 C2 | - | C2"
+                                    << "0000 -- 100 + 1";
+    QTest::newRow("all") << "all"
+                         << "1--- -- 1-- + 0";
+    QTest::newRow("all, then unticked") << "all | none"
+                                        << "0--- -- 0-0 - 0";
 }
 
 void FrmMonthlyReportTest::officeChoice()
@@ -578,7 +587,8 @@ void FrmMonthlyReportTest::failingDropSkipsTheSecond()
     const QString danju = QStringLiteral("Danju") + db::RunToken();
     const QString qcb = QStringLiteral("QCB") + db::RunToken();
     // A view of that name cannot be dropped as a table.
-    db::execute(db::SqlText(QStringLiteral("CREATE TEMP VIEW [%1] AS SELECT 1 AS x").arg(danju)), QStringLiteral("test"));
+    db::execute(
+        db::SqlText(QStringLiteral("CREATE TEMP VIEW [%1] AS SELECT 1 AS x").arg(danju)), QStringLiteral("test"));
     db::execute(db::SqlText(QStringLiteral("CREATE TEMP TABLE [%1] (x)").arg(qcb)), QStringLiteral("test"));
     QVERIFY(m_window->CloseForm());
     settle();

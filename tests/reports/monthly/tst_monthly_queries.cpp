@@ -128,13 +128,20 @@ void MonthlyQueriesTest::header_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("blanks");
-    QTest::newRow("office") << "按小区统计" << "小区（项目）" << 11;
-    QTest::newRow("street block") << "按街坊统计" << "街坊（业委会）" << 8;
-    QTest::newRow("building") << "按门牌统计" << "门牌号" << 25;
-    QTest::newRow("room") << "按室号统计" << "室号" << 27;
-    QTest::newRow("parking office") << "按小区统计_车位" << "小区（项目）" << 11;
-    QTest::newRow("garage") << "按车库_车位" << "车库" << 19;
-    QTest::newRow("registration") << "按车主_车位" << "车库/车位/车主（产权人）/牌照号" << 0;
+    QTest::newRow("office") << "按小区统计"
+                            << "小区（项目）" << 11;
+    QTest::newRow("street block") << "按街坊统计"
+                                  << "街坊（业委会）" << 8;
+    QTest::newRow("building") << "按门牌统计"
+                              << "门牌号" << 25;
+    QTest::newRow("room") << "按室号统计"
+                          << "室号" << 27;
+    QTest::newRow("parking office") << "按小区统计_车位"
+                                    << "小区（项目）" << 11;
+    QTest::newRow("garage") << "按车库_车位"
+                            << "车库" << 19;
+    QTest::newRow("registration") << "按车主_车位"
+                                  << "车库/车位/车主（产权人）/牌照号" << 0;
 }
 
 void MonthlyQueriesTest::header()
@@ -242,25 +249,24 @@ void MonthlyQueriesTest::rowsAndBills_data()
     QTest::newRow("street blocks") << "street block" << QStringList { "1|一街坊|", "2|二街坊|" }
                                    << QStringList { "1", "1", "2", "3" } << QStringList();
     // Through the contracts' first units: HT1 and HT2 both on room 101 of building 1.
-    QTest::newRow("buildings") << "building"
-                               << QStringList { "1|南京路10弄1号|", "2|南京路3号|", "4|南京路12号|" }
+    QTest::newRow("buildings") << "building" << QStringList { "1|南京路10弄1号|", "2|南京路3号|", "4|南京路12号|" }
                                << QStringList { "1", "1", "2" } << QStringList();
     // Room 101 is the first unit of two leases: one row, both counterparties; 102 has no lease.
     QTest::newRow("rooms") << "room" << QStringList { "101|南京路10弄1号101|甲公司、乙公司", "201|南京路3号201|" }
                            << QStringList { "101", "101", "201" } << QStringList();
     QTest::newRow("parking offices") << "parking" << QStringList { "C1|[C1] 南京路商场|", "C2|[C2] 淮海路写字楼|" }
                                      << QStringList { "C1", "C1", "C1", "C2" } << QStringList { "C1", "C2" };
-    QTest::newRow("parking garages")
-        << "parking garage"
-        << QStringList { "2|[C1管理处] G'2 二号车库|", "1|[C1管理处] G1 一号车库|", "3|[C2管理处] G1 淮海车库|" }
-        << QStringList { "1", "1", "2", "3" } << QStringList { "1", "3" };
+    QTest::newRow("parking garages") << "parking garage"
+                                     << QStringList { "2|[C1管理处] G'2 二号车库|", "1|[C1管理处] G1 一号车库|",
+                                            "3|[C2管理处] G1 淮海车库|" }
+                                     << QStringList { "1", "1", "2", "3" } << QStringList { "1", "3" };
     // Owned spaces keep keys of their own: ownership 5 never lands on registration 5.
     QTest::newRow("parking registrations")
         << "parking registration"
         << QStringList { "6|[G1] 非固定6 赵六|", "5|[G1] A01 南京路1号 王五 |沪A123|", "7|[G1] B01|" }
         << QStringList { "5", "6", "7" } << QStringList { "P5", "P9" };
-    QTest::newRow("garage number with a quote") << "parking registration G'2" << QStringList { "8|[G'2] C01 周九|" }
-                                                << QStringList { "8" } << QStringList();
+    QTest::newRow("garage number with a quote")
+        << "parking registration G'2" << QStringList { "8|[G'2] C01 周九|" } << QStringList { "8" } << QStringList();
 }
 
 void MonthlyQueriesTest::rowsAndBills()
@@ -322,8 +328,8 @@ void MonthlyQueriesTest::periodConditions_data()
     const QVariant none;
     // Report month 202406.
     QTest::newRow("January, unpaid") << "202401" << none << none << none << none << none << true;
-    QTest::newRow("last year, paid last year") << "202312" << QVariant("2023-12-20") << none << none << none << none
-                                               << false;
+    QTest::newRow("last year, paid last year")
+        << "202312" << QVariant("2023-12-20") << none << none << none << none << false;
     QTest::newRow("last year, paid on New Year's day")
         << "202312" << QVariant("2024-01-01 00:00:00") << none << none << none << none << true;
     QTest::newRow("next month, paid on the report month's last second")
@@ -332,8 +338,8 @@ void MonthlyQueriesTest::periodConditions_data()
         << "202212" << QVariant("2023-05-01") << QVariant("2024-02-01 08:00:00") << none << none << none << true;
     QTest::newRow("two years back, refunded before the year")
         << "202212" << QVariant("2023-05-01") << QVariant("2023-12-31 23:59:59") << none << none << none << false;
-    QTest::newRow("changed in the year") << "202212" << QVariant("2023-05-01") << none << QVariant("2024-03-01")
-                                         << none << none << true;
+    QTest::newRow("changed in the year") << "202212" << QVariant("2023-05-01") << none << QVariant("2024-03-01") << none
+                                         << none << true;
     QTest::newRow("changed after the month")
         << "202212" << QVariant("2023-05-01") << none << QVariant("2024-07-01") << none << none << false;
     QTest::newRow("ended before its month, entered last year")
@@ -375,32 +381,37 @@ void MonthlyQueriesTest::sqlServerText()
     const db::SqlDialect ss(db::SqlDialect::Kind::SqlServer2005);
     MonthlyRunContext c = baseContext();
     QCOMPARE(rowListStatement(c, ss),
-        db::SqlText(QStringLiteral("Select GYD_DH AS BZ,'['+设置管理处.GYD_DH+'] '+设置管理处.GYD_Name AS DZ,'' as 对方单位"
-                                   " FROM 设置管理处 Where GYD_DH In(?,?) Order by GYD_DH"),
+        db::SqlText(
+            QStringLiteral("Select GYD_DH AS BZ,'['+设置管理处.GYD_DH+'] '+设置管理处.GYD_Name AS DZ,'' as 对方单位"
+                           " FROM 设置管理处 Where GYD_DH In(?,?) Order by GYD_DH"),
             { "C1", "C2" }));
 
     c.grouping = Grouping::Building;
     c.items = QStringList { "01" };
     c.places = { 1, 2 };
-    const QString address = QStringLiteral(
-        " (Case When [地址1] Is Not Null Then [地址1] Else '' End)+ (Case When [字1] Is Not Null Then [字1] Else '' End)+"
-        " (Case When [地址2] Is Not Null Then [地址2] Else '' End)+ (Case When [字2] Is Not Null Then [字2] Else '' End)+"
-        " (Case When [地址3] Is Not Null Then [地址3] Else '' End)+ (Case When [字3] Is Not Null Then [字3] Else '' End)+"
-        " (Case When [地址4] Is Not Null Then [地址4] Else '' End)+ (Case When [字4] Is Not Null Then [字4] Else '' End)");
+    const QString address = QStringLiteral(" (Case When [地址1] Is Not Null Then [地址1] Else '' End)+ (Case When "
+                                           "[字1] Is Not Null Then [字1] Else '' End)+"
+                                           " (Case When [地址2] Is Not Null Then [地址2] Else '' End)+ (Case When "
+                                           "[字2] Is Not Null Then [字2] Else '' End)+"
+                                           " (Case When [地址3] Is Not Null Then [地址3] Else '' End)+ (Case When "
+                                           "[字3] Is Not Null Then [字3] Else '' End)+"
+                                           " (Case When [地址4] Is Not Null Then [地址4] Else '' End)+ (Case When "
+                                           "[字4] Is Not Null Then [字4] Else '' End)");
     QCOMPARE(billStatement(c, ss),
-        db::SqlText(
-            QStringLiteral("SELECT 楼表.L_ID AS BZ,") + address
+        db::SqlText(QStringLiteral("SELECT 楼表.L_ID AS BZ,") + address
                 + QStringLiteral(
                     " AS DZ,ZJ_Cny,ZJ_Skrq,ZJ_JZRQ,ZJ_TZRQ,ZJ_TKRQ,ZJ_BDRQ,ZJ_JE"
                     " FROM WYZJ INNER JOIN 合同信息 ON WYZJ.合同编号 = 合同信息.合同编号"
                     " INNER JOIN SetupSFXM ON WYZJ.ZJ_LX = SetupSFXM.DH"
-                    " INNER JOIN (Select 合同ID,MIN(单元ID) as 单元ID From 合同单元信息 Group by 合同ID) as 合同单元信息"
+                    " INNER JOIN (Select 合同ID,MIN(单元ID) as 单元ID From 合同单元信息 Group by 合同ID) as "
+                    "合同单元信息"
                     " ON 合同信息.ID = 合同单元信息.合同ID"
                     " INNER JOIN 室表 ON 室表.S_ID = 合同单元信息.单元ID INNER JOIN 楼表 ON 室表.L_ID = 楼表.L_ID"
                     " Where 楼表.L_ID In(?,?) AND SetupSFXM.DH IN(?)"
                     " AND ((ZJ_Cny >=? AND ZJ_Cny<=?)"
                     " Or (ZJ_Cny>? AND Not ZJ_Skrq Is Null AND Convert(Char(6),ZJ_Skrq,112)<=?)"
-                    " Or ((ZJ_Cny<=?) AND (ZJ_Skrq Is Null Or (Not ZJ_Skrq Is Null AND Convert(Char(6),ZJ_Skrq,112)>=?)))"
+                    " Or ((ZJ_Cny<=?) AND (ZJ_Skrq Is Null Or (Not ZJ_Skrq Is Null AND "
+                    "Convert(Char(6),ZJ_Skrq,112)>=?)))"
                     " Or (Not ZJ_Tzrq Is Null AND Convert(Char(6),ZJ_TZRQ,112)>=?)"
                     " Or (Not ZJ_Tkrq Is Null AND Convert(Char(6),ZJ_TKRQ,112)>=?)"
                     " Or (Not ZJ_Bdrq Is Null AND Convert(Char(6),ZJ_BDRQ,112) Between ? AND ?)"
@@ -417,23 +428,24 @@ void MonthlyQueriesTest::sqlServerText()
     c.parkingGrouping = ParkingGrouping::Registration;
     c.garages = QStringList { "G1" };
     const db::SqlText owners = ownerParkingStatement(c, ss);
-    QVERIFY2(owners.sql.startsWith(QStringLiteral(
-                 "SELECT 'P'+RTRIM(CAST(车位产权.ID AS varchar(12))) as BZ,'['+车位说明表.车库编号+'] '+ (Case When "
-                 "车位说明表.车位编号 Is Not Null Then 车位说明表.车位编号 Else '' End)+Case When Not 车位产权.产权人 Is "
-                 "Null Then ' '+车位产权.产权人 Else '' End+Case When Not 车位产权.车牌号 Is Null then ' |'+车位产权.车牌号 "
-                 "Else '' End+' [产权人]' AS DZ, WYZJ.ZJ_CNY, WYZJ.ZJ_JE, WYZJ.ZJ_LX, WYZJ.ZJ_SKRQ, WYZJ.ZJ_Jzrq, "
-                 "WYZJ.ZJ_TZRQ , WYZJ.ZJ_TKRQ, WYZJ.ZJ_Bdrq FROM 车库名 INNER JOIN 车位说明表 ON 车库名.管理处 = "
-                 "车位说明表.管理处 AND 车库名.车库编号 = 车位说明表.车库编号 INNER JOIN 车位产权 ON 车位说明表.ID = "
-                 "车位产权.车位ID INNER JOIN WYZJ ON 车位产权.ID = WYZJ.CW_ID INNER JOIN SetupSFXM ON WYZJ.ZJ_LX = "
-                 "SetupSFXM.DH Where 车位说明表.管理处 In(?,?) AND SetupSFXM.DH IN(?) AND 车位说明表.车库编号 In(?)")),
+    QVERIFY2(
+        owners.sql.startsWith(QStringLiteral(
+            "SELECT 'P'+RTRIM(CAST(车位产权.ID AS varchar(12))) as BZ,'['+车位说明表.车库编号+'] '+ (Case When "
+            "车位说明表.车位编号 Is Not Null Then 车位说明表.车位编号 Else '' End)+Case When Not 车位产权.产权人 Is "
+            "Null Then ' '+车位产权.产权人 Else '' End+Case When Not 车位产权.车牌号 Is Null then ' |'+车位产权.车牌号 "
+            "Else '' End+' [产权人]' AS DZ, WYZJ.ZJ_CNY, WYZJ.ZJ_JE, WYZJ.ZJ_LX, WYZJ.ZJ_SKRQ, WYZJ.ZJ_Jzrq, "
+            "WYZJ.ZJ_TZRQ , WYZJ.ZJ_TKRQ, WYZJ.ZJ_Bdrq FROM 车库名 INNER JOIN 车位说明表 ON 车库名.管理处 = "
+            "车位说明表.管理处 AND 车库名.车库编号 = 车位说明表.车库编号 INNER JOIN 车位产权 ON 车位说明表.ID = "
+            "车位产权.车位ID INNER JOIN WYZJ ON 车位产权.ID = WYZJ.CW_ID INNER JOIN SetupSFXM ON WYZJ.ZJ_LX = "
+            "SetupSFXM.DH Where 车位说明表.管理处 In(?,?) AND SetupSFXM.DH IN(?) AND 车位说明表.车库编号 In(?)")),
         qPrintable(owners.sql));
     QVERIFY(owners.sql.endsWith(QStringLiteral(" Order by 车位说明表.车库编号,车位说明表.车位编号, 车位产权.ID")));
     QCOMPARE(owners.params.mid(0, 4), QVariantList({ "C1", "C2", "01", "G1" }));
 
     // The registration caption: "非固定" and the id as text, without padding.
     c.garages = QStringList { "G1" };
-    QVERIFY(rowListStatement(c, ss).sql.contains(QStringLiteral(
-        "Else '非固定'+RTRIM(CAST(车位申请登记表.登记ID AS varchar(12))) End")));
+    QVERIFY(rowListStatement(c, ss).sql.contains(
+        QStringLiteral("Else '非固定'+RTRIM(CAST(车位申请登记表.登记ID AS varchar(12))) End")));
 }
 
 // ---------------------------------------------------------------- checks
