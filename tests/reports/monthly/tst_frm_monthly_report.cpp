@@ -18,6 +18,7 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/TwipsPlacer.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,7 @@ private slots:
     void closingDropsTheScratchTables();
     void failingDropSkipsTheSecond();
     void loadFailureSkipsTheLaterSteps();
+    void handlerFailuresNameTheHandler();
     // Last: it leaves the program connected to the demo database.
     void demoDatabase();
 
@@ -615,6 +617,50 @@ void FrmMonthlyReportTest::loadFailureSkipsTheLaterSteps()
     QVERIFY(!control<QWidget>(m_window, "Picture6")->isHidden());
     chooseOffices({ 0 });
     QCOMPARE(control<plat::ListBox>(m_window, "List2")->listCount(), 3);
+}
+
+void FrmMonthlyReportTest::handlerFailuresNameTheHandler()
+{
+    plat::MsgBoxRecorder boxes;
+    open();
+    auto rename = [](const char *from, const char *to) {
+        db::execute(
+            db::SqlText(
+                QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QString::fromUtf8(from), QString::fromUtf8(to))),
+            QStringLiteral("test"));
+    };
+
+    rename("楼表", "楼表_away");
+    chooseOffices({ 0 });
+    rename("楼表_away", "楼表");
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY2(boxes.calls()[0].text.endsWith(QStringLiteral(" Combo1_Click")), qPrintable(boxes.calls()[0].text));
+    QVERIFY(!QApplication::overrideCursor());
+
+    boxes.clear();
+    chooseOffices({ 1 });
+    chooseOffices({ 0 });
+    QVERIFY(boxes.calls().isEmpty());
+    auto *tree = control<plat::CheckTree>(m_window, "TreeView1");
+    rename("室表", "室表_away");
+    m_window->TreeView1_Expand(tree->nodeByKey(QStringLiteral("L1")));
+    rename("室表_away", "室表");
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY2(boxes.calls()[0].text.endsWith(QStringLiteral(" LoadBuildingRooms")), qPrintable(boxes.calls()[0].text));
+    QVERIFY(!QApplication::overrideCursor());
+    // The rooms are read again on the next expansion.
+    m_window->TreeView1_Expand(tree->nodeByKey(QStringLiteral("L1")));
+    QCOMPARE(tree->nodeByKey(QStringLiteral("L1")).childCount(), 2);
+
+    boxes.clear();
+    opt("Option3", 1)->setValue(true);
+    rename("车库名", "车库名_away");
+    opt("Option4", 2)->setValue(true);
+    rename("车库名_away", "车库名");
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY2(boxes.calls()[0].text.endsWith(QStringLiteral(" Option4_Click")), qPrintable(boxes.calls()[0].text));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(cmd("Command9")->isEnabled());
 }
 
 void FrmMonthlyReportTest::demoDatabase()
