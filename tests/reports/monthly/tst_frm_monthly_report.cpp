@@ -73,6 +73,7 @@ private slots:
     void checksShowTheFirstMissingCondition();
     void runListsTheRows();
     void layoutAndSwitches();
+    void detailPanelDrags();
     void closingDropsTheScratchTables();
     void failingDropSkipsTheSecond();
     void loadFailureSkipsTheLaterSteps();
@@ -561,6 +562,29 @@ void FrmMonthlyReportTest::layoutAndSwitches()
     QCoreApplication::processEvents();
     QVERIFY(!panel->isHidden());
     QVERIFY(TwipsPlacer::height(grid) >= 0);
+}
+
+void FrmMonthlyReportTest::detailPanelDrags()
+{
+    open();
+    auto *panel = control<QWidget>(m_window, "Picture1");
+    panel->show();
+    // Wider than 32 767 twips: the press point must not wrap.
+    TwipsPlacer::setGeometryTwips(panel, 300, 600, 45000, 3000);
+    const double left = TwipsPlacer::left(panel);
+    const double top = TwipsPlacer::top(panel);
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2500, 20));
+    QTest::mouseMove(panel, QPoint(2510, 30));
+    QCOMPARE(TwipsPlacer::left(panel), left + 150);
+    QCOMPARE(TwipsPlacer::top(panel), top + 150);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(2510, 30));
+    // Released: moving no longer drags; nothing limits where it goes while dragging.
+    QTest::mouseMove(panel, QPoint(2600, 200));
+    QCOMPARE(TwipsPlacer::left(panel), left + 150);
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mouseMove(panel, QPoint(-3000, -3000));
+    QVERIFY(TwipsPlacer::left(panel) < 0);
+    QVERIFY(TwipsPlacer::top(panel) < 0);
 }
 
 void FrmMonthlyReportTest::closingDropsTheScratchTables()
