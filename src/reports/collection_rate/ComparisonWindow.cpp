@@ -1,8 +1,5 @@
 #include "reports/collection_rate/ComparisonWindow.h"
 
-#include "platform/db/Session.h"
-#include "platform/grid/GridStore.h"
-#include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
@@ -10,9 +7,7 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
-#include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
@@ -23,16 +18,15 @@
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ChartLine.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/PeriodTexts.h"
-#include "services/TreeSelection.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace collection_rate {
 
@@ -42,50 +36,9 @@ using plat::vbcolor::rgb;
 
 namespace {
 
-constexpr double ToggleStripWidth = 285;
-constexpr double QueryPanelWidth = 3345;
-
 const VbColor CurrentColour = 0x0080FF;  // red 255, green 128, blue 0
 const VbColor ArrearsColour = 0x0040C0;  // red 192, green 64, blue 0
-const VbColor PanelColour = rgb(244, 243, 232);
-const VbColor TitleColour = rgb(93, 110, 93);
-const VbColor GridLineColour = rgb(139, 153, 117);
 const VbColor TickedBack = 0xFEEAC0;
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-void place(QWidget *w, const TwipsRect &r) { place(w, r.left, r.top, r.width, r.height); }
-
-void fill(QWidget *w, VbColor back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, plat::vbcolor::toQColor(back));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void foreground(QWidget *w, VbColor fore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(fore));
-    w->setPalette(p);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-TwipsRect rectOf(const QWidget *w)
-{
-    return { TwipsPlacer::left(w), TwipsPlacer::top(w), TwipsPlacer::width(w), TwipsPlacer::height(w) };
-}
-
-TwipsLine lineOf(const ChartLine *l) { return { l->x1(), l->y1(), l->x2(), l->y2() }; }
 
 } // namespace
 
@@ -99,8 +52,7 @@ ComparisonWindow::ComparisonWindow(const ComparisonDesign &design, QWidget *pare
     buildQueryPanel(design);
     buildChart(design);
     buildPopup();
-    StatusBar1 = named(new plat::StatusPanels(this), QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel(plat::StatusPanels::Kind::Text, QString(), 0, true);
+    StatusBar1 = buildStatusBar(this);
     wireEvents();
     setClientSizeTwips(design.clientWidth, design.clientHeight);
 }
@@ -109,18 +61,10 @@ ComparisonWindow::~ComparisonWindow() = default;
 
 void ComparisonWindow::buildQueryPanel(const ComparisonDesign &design)
 {
-    Picture6 = named(new QWidget(this), QStringLiteral("Picture6"));
-    fill(Picture6, rgb(215, 215, 215));
-    Shape7 = named(new QFrame(Picture6), QStringLiteral("Shape7"));
-    Shape7->setFrameShape(QFrame::Box);
-    place(Shape7, 15, 165, 255, 765);
-    Label11 = named(new ClickableLabel(Picture6), QStringLiteral("Label11"));
-    Label11->setText(QStringLiteral("隐藏"));
-    Label11->setWordWrap(true);
-    Label11->setAlignment(Qt::AlignCenter);
-    Label11->setCursor(Qt::PointingHandCursor);
-    foreground(Label11, TitleColour);
-    place(Label11, 30, 180, 225, 735);
+    const ToggleStrip strip = buildToggleStrip(this, QStringLiteral("Label11"));
+    Picture6 = strip.strip;
+    Shape7 = strip.box;
+    Label11 = strip.toggle;
 
     Picture7 = named(new QWidget(this), QStringLiteral("Picture7"));
     Frame2 = named(new QFrame(Picture7), QStringLiteral("Frame2"));
@@ -154,16 +98,8 @@ void ComparisonWindow::buildQueryPanel(const ComparisonDesign &design)
 
     Picture8 = named(new QWidget(this), QStringLiteral("Picture8"));
     place(Picture8, design.picture8);
-    m_modes = new plat::OptionGroup(this);
-    auto *year = new plat::OptionButton(QStringLiteral("年收缴率比较"), Picture8);
-    auto *month = new plat::OptionButton(QStringLiteral("月收缴率比较"), Picture8);
-    place(year, 120, 30, 1800, 255);
-    place(month, 2100, 30, 1800, 255);
-    m_modes->add(year);
-    m_modes->add(month);
-    Option1.setElement(0, year);
-    Option1.setElement(1, month);
-    year->setValue(true);
+    m_modes = buildModeOptions(this, Picture8, Option1, QStringLiteral("年收缴率比较"), { 120, 30, 1800, 255 },
+        QStringLiteral("月收缴率比较"), { 2100, 30, 1800, 255 });
 }
 
 void ComparisonWindow::buildChart(const ComparisonDesign &design)
@@ -172,28 +108,12 @@ void ComparisonWindow::buildChart(const ComparisonDesign &design)
     fill(Picture1, plat::vbcolor::White);
     place(Picture1, design.picture1);
 
-    auto *band = new QLabel(Picture1);
-    fill(band, PanelColour);
-    Label2.setElement(0, band);
-    place(band, 0, 0, 6765, 420);
-    auto *title = new QLabel(QStringLiteral("收缴率统计"), Picture1);
-    QFont bold = font();
-    bold.setBold(true);
-    title->setFont(bold);
-    foreground(title, TitleColour);
-    Label2.setElement(1, title);
-    place(title, 540, 90, 5835, 315);
+    buildTitleBand(Picture1, Label2, { 0, 0, 6765, 420 }, { 540, 90, 5835, 315 }, font());
 
-    auto swatch = [this](const QString &name, VbColor colour, double left) {
-        auto *s = named(new QFrame(Picture1), name);
-        fill(s, colour);
-        place(s, left, 135, 255, 105);
-        return s;
-    };
-    Shape3 = swatch(QStringLiteral("Shape3"), CurrentColour, 5445);
+    Shape3 = buildLegendSwatch(Picture1, QStringLiteral("Shape3"), CurrentColour, 5445);
     Label3 = named(new QLabel(QStringLiteral("当前收缴率"), Picture1), QStringLiteral("Label3"));
     place(Label3, 5760, 90, 1050, 195);
-    Shape4 = swatch(QStringLiteral("Shape4"), ArrearsColour, 6750);
+    Shape4 = buildLegendSwatch(Picture1, QStringLiteral("Shape4"), ArrearsColour, 6750);
     Label7 = named(new QLabel(QStringLiteral("收旧欠收缴率"), Picture1), QStringLiteral("Label7"));
     place(Label7, 7065, 90, 1140, 195);
 
@@ -201,23 +121,12 @@ void ComparisonWindow::buildChart(const ComparisonDesign &design)
     fill(Frame1, PanelColour);
     place(Frame1, 45, 315, 8160, 5370);
 
-    Line1 = named(new ChartLine(Frame1), QStringLiteral("Line1"));
-    Line1->setBorderWidth(2);
-    Line1->setLine(585, 4815, 7965, 4815);
-    Line2 = named(new ChartLine(Frame1), QStringLiteral("Line2"));
-    Line2->setBorderWidth(2);
-    Line2->setLine(570, 4815, 570, 360);
-    for (int i = 0; i < 10; ++i) {
-        auto *line = new ChartLine(Frame1);
-        line->setBorderColor(rgb(192, 192, 192));
-        const double y = 4815 - 445.5 * (i + 1);
-        line->setLine(585, y, 7755, y);
-        Line3.setElement(i, line);
-    }
+    Line1 = buildAxis(Frame1, QStringLiteral("Line1"), { 585, 4815, 7965, 4815 });
+    Line2 = buildAxis(Frame1, QStringLiteral("Line2"), { 570, 4815, 570, 360 });
+    buildGridLines(Frame1, Line3, 585, 7755, 4815, 445.5);
 
-    const QStringList scale = { "100%", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0" };
     for (int i = 1; i <= 11; ++i) {
-        auto *label = new QLabel(scale[i - 1], Frame1);
+        auto *label = new QLabel(RateScaleTexts[i - 1], Frame1);
         Label4.setElement(i, label);
         if (i == 1)
             place(label, 90, 360, 450, 180);
@@ -253,33 +162,12 @@ void ComparisonWindow::buildChart(const ComparisonDesign &design)
 
 void ComparisonWindow::buildPopup()
 {
-    Picture3 = named(new QWidget(Frame1), QStringLiteral("Picture3"));
-    fill(Picture3, plat::vbcolor::White);
-    place(Picture3, 4300, 10, 3705, 1710);
-    Label9 = named(new QLabel(QStringLiteral("单位:元"), Picture3), QStringLiteral("Label9"));
-    place(Label9, 60, 45, 1200, 240);
-    Label8 = named(new ClickableLabel(Picture3), QStringLiteral("Label8"));
-    Label8->setText(QStringLiteral("关闭"));
-    Label8->setCursor(Qt::PointingHandCursor);
-    foreground(Label8, rgb(192, 0, 0));
-    place(Label8, 3150, 45, 480, 240);
-    MSFlexGrid1 = named(new plat::GridWidget(Picture3), QStringLiteral("MSFlexGrid1"));
-    place(MSFlexGrid1, 0, 330, 3705, 1380);
-    plat::GridStore &g = MSFlexGrid1->store();
-    g.setFont(font());
-    g.setBackColorFixed(rgb(213, 222, 211));
-    g.setBackColor(plat::vbcolor::Sys3DHighlight);
-    g.setGridColor(GridLineColour);
-    const QString blanks(16, QLatin1Char(' '));
-    const plat::FontMeasurer measure(font());
-    g.setFormatString(blanks + QLatin1Char('|') + blanks, measure);
-    // Sixteen half-width characters per column: the stand-in CJK font's blank is narrower.
-    const int column = plat::vb::cint(measure.textWidth(QString(8, QChar(0x56FD))) + plat::GridStore::FormatPadding);
-    g.setColWidth(0, column);
-    g.setColWidth(1, column);
-    g.setFixedRows(1);
-    g.setFixedCols(0);
-    Picture3->hide();
+    const BarPopup popup = buildBarPopup(
+        Frame1, { 4300, 10, 3705, 1710 }, QStringLiteral("Label9"), QStringLiteral("Label8"), 0, font());
+    Picture3 = popup.panel;
+    Label9 = popup.unit;
+    Label8 = popup.close;
+    MSFlexGrid1 = popup.grid;
 }
 
 void ComparisonWindow::wireEvents()
@@ -320,15 +208,7 @@ void ComparisonWindow::hideBarTemplates()
 
 void ComparisonWindow::loadOfficeTree(OfficeKind kind)
 {
-    const QStringList offices
-        = LoadDepartmentOffices(kind, db::CurrentLogin().DepartmentCode, db::CommercialSpecialRight());
-    TreeView1->clear();
-    for (const QString &item : offices) {
-        // A department mapped twice to one office lists it once.
-        const QString key = QLatin1Char('*') + plat::vb::codeOf(item);
-        if (!TreeView1->containsKey(key))
-            TreeView1->addRoot(key, item);
-    }
+    collection_rate::loadOfficeTree(*TreeView1, kind);
     for (int i = 1; i <= TreeView1->count(); ++i) {
         if (!text2.exists(i))
             text2.load(i);
@@ -352,22 +232,12 @@ void ComparisonWindow::Form_Resize()
 
 void ComparisonWindow::Form_Unload(bool &Cancel)
 {
-    if (m_running) {
-        // The run stops at its next turn of the message loop and then closes the window.
-        m_closeRequested = true;
-        Cancel = true;
-        return;
-    }
-    // The table is connection-local: a drop that fails has nothing left to drop, and the window closes.
-    try {
-        m_snapshot.DropBillSnapshot();
-    } catch (const plat::PlatformError &) {
-    }
+    unloadAfterRun(m_running, m_closeRequested, Cancel, m_snapshot);
 }
 
 void ComparisonWindow::showError(int number, const QString &description, const QString &title)
 {
-    plat::MsgBox::show(QString::number(number) + QLatin1Char(' ') + description, plat::mb::Critical, title);
+    collection_rate::showError(number, description, title);
 }
 
 // ---- handlers ----
@@ -384,13 +254,7 @@ void ComparisonWindow::Option1_Click()
 
 void ComparisonWindow::ToggleQueryPanel()
 {
-    if (Label11->text() != QStringLiteral("显示")) {
-        Label11->setText(QStringLiteral("显示"));
-        Picture7->hide();
-    } else {
-        Label11->setText(QStringLiteral("隐藏"));
-        Picture7->show();
-    }
+    toggleQueryPanel(Label11, Picture7);
     LayoutRateChart();
 }
 
@@ -398,11 +262,7 @@ void ComparisonWindow::HidePanel() { Picture3->hide(); }
 
 void ComparisonWindow::SelectAllOffices()
 {
-    try {
-        SelectAllNodes(*TreeView1, Check1->value());
-    } catch (const plat::PlatformError &e) {
-        showError(e.number(), e.description(), plat::AppInfo::exeName());
-    }
+    selectAllTreeNodes(*TreeView1, *Check1);
 }
 
 void ComparisonWindow::TreeView1_NodeCheck(const plat::TreeNode &node)
@@ -430,28 +290,14 @@ void ComparisonWindow::ShowBarDetail(ComparisonBar bar, int index)
         = ComparisonBarRows(m_state, bar, index, yearMode(), m_currentYearAmountFormat);
     (bar == ComparisonBar::Current ? Shape1 : Shape2)[index]->setText(detail.barCaption);
 
-    plat::GridStore &g = MSFlexGrid1->store();
-    g.clear();
-    g.setRows(int(detail.rows.size()));
-    for (int r = 0; r < detail.rows.size(); ++r) {
-        g.setTextMatrix(r, 0, detail.rows[r][0]);
-        g.setTextMatrix(r, 1, detail.rows[r][1]);
-    }
-    TwipsPlacer::setLeft(Picture3, TwipsPlacer::width(Picture1) - TwipsPlacer::width(Picture3) - 50);
-    TwipsPlacer::setTop(Picture3, 10);
-    Picture3->show();
-    Picture3->raise();
+    showBarPopup(Picture3, MSFlexGrid1, Picture1, detail.rows);
 }
 
 // ---- layout ----
 
 void ComparisonWindow::dockPanels()
 {
-    const int statusHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    const double inner = scaleHeight() - plat::Twips::fromPixels(statusHeight);
-    TwipsPlacer::setGeometryTwips(Picture6, 0, 0, ToggleStripWidth, inner);
-    TwipsPlacer::setGeometryTwips(Picture7, ToggleStripWidth, 0, QueryPanelWidth, inner);
+    collection_rate::dockPanels(*this, StatusBar1, Picture6, Picture7);
 }
 
 ComparisonChartGeometry ComparisonWindow::currentGeometry() const
@@ -536,13 +382,7 @@ void ComparisonWindow::LayoutRateChart()
 
 QStringList ComparisonWindow::tickedOffices() const
 {
-    QStringList codes;
-    for (int i = 1; i <= TreeView1->count(); ++i) {
-        const plat::TreeNode node = TreeView1->node(i);
-        if (node.checked())
-            codes << node.key().mid(1);
-    }
-    return codes;
+    return collection_rate::tickedOffices(*TreeView1);
 }
 
 void ComparisonWindow::resetChart()
@@ -607,21 +447,20 @@ void ComparisonWindow::RunRateComparison()
     const bool year = yearMode();
     const QString period = year ? Text1->text() : Text3->text();
     if (year ? !IsYearText(period) : !IsReportMonthText(period)) {
-        plat::MsgBox::show(year ? QStringLiteral("请输入正确的统计年份！") : QStringLiteral("请输入正确的统计年月！"),
-            plat::mb::OkOnly, QStringLiteral("警告"));
+        warn(year ? QStringLiteral("请输入正确的统计年份！") : QStringLiteral("请输入正确的统计年月！"));
         (year ? Text1 : Text3)->setFocus();
         return;
     }
     const QStringList offices = tickedOffices();
     if (offices.isEmpty()) {
-        plat::MsgBox::show(QStringLiteral("请选择小区！"), plat::mb::OkOnly, QStringLiteral("警告"));
+        warn(QStringLiteral("请选择小区！"));
         return;
     }
     if (!readRunConditions())
         return;
     const int n = int(offices.size());
     if (RunBarWidth(lineOf(Line1), n) < 0) {
-        plat::MsgBox::show(QStringLiteral("请缩小统计范围，否则无法显示！"), plat::mb::OkOnly, QStringLiteral("警告"));
+        warn(QStringLiteral("请缩小统计范围，否则无法显示！"));
         return;
     }
 
@@ -669,14 +508,7 @@ void ComparisonWindow::RunRateComparison()
         }
     }
     if (self)
-        closeIfAsked();
-}
-
-void ComparisonWindow::closeIfAsked()
-{
-    // Closing waited for the run; it goes on once the run has let the window go.
-    if (m_closeRequested)
-        QTimer::singleShot(0, this, [this] { CloseForm(); });
+        closeIfAsked(this, m_closeRequested);
 }
 
 } // namespace collection_rate

@@ -168,7 +168,6 @@ private:
     // every value caption are hidden, bar captions cleared, the popup hidden.
     void resetChart();
     void drawOffice(int i, int n, const OfficeResult &result);
-    void closeIfAsked();
 
     ComparisonChartGeometry currentGeometry() const;
     void applyGeometry(const ComparisonChartGeometry &g);

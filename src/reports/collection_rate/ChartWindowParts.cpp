@@ -1,0 +1,287 @@
+#include "reports/collection_rate/ChartWindowParts.h"
+
+#include "platform/db/Session.h"
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+#include "platform/tree/CheckTree.h"
+#include "platform/ui/AppInfo.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/OptionGroup.h"
+#include "platform/ui/PlatformError.h"
+#include "platform/ui/ReportWindow.h"
+#include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/TwipsPlacer.h"
+#include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/BarDetail.h"
+#include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/ChartLine.h"
+#include "reports/collection_rate/ClickableLabel.h"
+#include "services/TreeSelection.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+
+namespace collection_rate {
+
+using plat::TwipsPlacer;
+using plat::VbColor;
+using plat::vbcolor::rgb;
+
+const QStringList RateScaleTexts = { "100%", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0" };
+
+void place(QWidget *w, double left, double top, double width, double height)
+{
+    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
+}
+
+void place(QWidget *w, const TwipsRect &r) { place(w, r.left, r.top, r.width, r.height); }
+
+void fill(QWidget *w, VbColor back)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, plat::vbcolor::toQColor(back));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void foreground(QWidget *w, VbColor fore)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(fore));
+    w->setPalette(p);
+}
+
+TwipsRect rectOf(const QWidget *w)
+{
+    return { TwipsPlacer::left(w), TwipsPlacer::top(w), TwipsPlacer::width(w), TwipsPlacer::height(w) };
+}
+
+TwipsLine lineOf(const ChartLine *l) { return { l->x1(), l->y1(), l->x2(), l->y2() }; }
+
+void showError(int number, const QString &description, const QString &title)
+{
+    plat::MsgBox::show(QString::number(number) + QLatin1Char(' ') + description, plat::mb::Critical, title);
+}
+
+void warn(const QString &message) { plat::MsgBox::show(message, plat::mb::OkOnly, QStringLiteral("警告")); }
+
+// ---- builders ----
+
+ToggleStrip buildToggleStrip(QWidget *window, const QString &toggleName)
+{
+    ToggleStrip t;
+    t.strip = named(new QWidget(window), QStringLiteral("Picture6"));
+    fill(t.strip, rgb(215, 215, 215));
+    t.box = named(new QFrame(t.strip), QStringLiteral("Shape7"));
+    t.box->setFrameShape(QFrame::Box);
+    place(t.box, 15, 165, 255, 765);
+    t.toggle = named(new ClickableLabel(t.strip), toggleName);
+    t.toggle->setText(QStringLiteral("隐藏"));
+    t.toggle->setWordWrap(true);
+    t.toggle->setAlignment(Qt::AlignCenter);
+    t.toggle->setCursor(Qt::PointingHandCursor);
+    foreground(t.toggle, TitleColour);
+    place(t.toggle, 30, 180, 225, 735);
+    return t;
+}
+
+plat::OptionGroup *buildModeOptions(QWidget *window, QWidget *strip, plat::ControlArray<plat::OptionButton> &option1,
+    const QString &first, const TwipsRect &firstAt, const QString &second, const TwipsRect &secondAt)
+{
+    auto *group = new plat::OptionGroup(window);
+    auto *a = new plat::OptionButton(first, strip);
+    auto *b = new plat::OptionButton(second, strip);
+    place(a, firstAt);
+    place(b, secondAt);
+    group->add(a);
+    group->add(b);
+    option1.setElement(0, a);
+    option1.setElement(1, b);
+    a->setValue(true);
+    return group;
+}
+
+void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const TwipsRect &band,
+    const TwipsRect &title, const QFont &windowFont)
+{
+    auto *b = new QLabel(chart);
+    fill(b, PanelColour);
+    label2.setElement(0, b);
+    place(b, band);
+    auto *t = new QLabel(QStringLiteral("收缴率统计"), chart);
+    QFont bold = windowFont;
+    bold.setBold(true);
+    t->setFont(bold);
+    foreground(t, TitleColour);
+    label2.setElement(1, t);
+    place(t, title);
+}
+
+QFrame *buildLegendSwatch(QWidget *chart, const QString &name, VbColor colour, double left)
+{
+    auto *s = named(new QFrame(chart), name);
+    fill(s, colour);
+    place(s, left, 135, 255, 105);
+    return s;
+}
+
+ChartLine *buildAxis(QWidget *frame, const QString &name, const TwipsLine &at)
+{
+    auto *line = named(new ChartLine(frame), name);
+    line->setBorderWidth(2);
+    line->setLine(at.x1, at.y1, at.x2, at.y2);
+    return line;
+}
+
+void buildGridLines(QWidget *frame, plat::ControlArray<ChartLine> &line3, double left, double right, double bottom,
+    double step)
+{
+    for (int i = 0; i < 10; ++i) {
+        auto *line = new ChartLine(frame);
+        line->setBorderColor(rgb(192, 192, 192));
+        const double y = bottom - step * (i + 1);
+        line->setLine(left, y, right, y);
+        line3.setElement(i, line);
+    }
+}
+
+BarPopup buildBarPopup(QWidget *parent, const TwipsRect &at, const QString &unitName, const QString &closeName,
+    int fixedCols, const QFont &windowFont)
+{
+    BarPopup p;
+    p.panel = named(new QWidget(parent), QStringLiteral("Picture3"));
+    fill(p.panel, plat::vbcolor::White);
+    place(p.panel, at);
+    p.unit = named(new QLabel(QStringLiteral("单位:元"), p.panel), unitName);
+    place(p.unit, 60, 45, 1200, 240);
+    p.close = named(new ClickableLabel(p.panel), closeName);
+    p.close->setText(QStringLiteral("关闭"));
+    p.close->setCursor(Qt::PointingHandCursor);
+    foreground(p.close, rgb(192, 0, 0));
+    place(p.close, 3150, 45, 480, 240);
+    p.grid = named(new plat::GridWidget(p.panel), QStringLiteral("MSFlexGrid1"));
+    place(p.grid, 0, 330, at.width, at.height - 330);
+    plat::GridStore &g = p.grid->store();
+    g.setFont(windowFont);
+    g.setBackColorFixed(rgb(213, 222, 211));
+    g.setBackColor(plat::vbcolor::Sys3DHighlight);
+    g.setGridColor(GridLineColour);
+    const QString blanks(16, QLatin1Char(' '));
+    const plat::FontMeasurer measure(windowFont);
+    g.setFormatString(blanks + QLatin1Char('|') + blanks, measure);
+    // The design font's blank is half a character wide; the stand-in CJK font's is narrower, so the
+    // columns take the width of sixteen half-width characters.
+    const int column = plat::vb::cint(measure.textWidth(QString(8, QChar(0x56FD))) + plat::GridStore::FormatPadding);
+    g.setColWidth(0, column);
+    g.setColWidth(1, column);
+    g.setFixedRows(1);
+    g.setFixedCols(fixedCols);
+    p.panel->hide();
+    return p;
+}
+
+plat::StatusPanels *buildStatusBar(QWidget *window)
+{
+    auto *bar = named(new plat::StatusPanels(window), QStringLiteral("StatusBar1"));
+    bar->addPanel(plat::StatusPanels::Kind::Text, QString(), 0, true);
+    return bar;
+}
+
+// ---- handler steps ----
+
+void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows)
+{
+    plat::GridStore &g = grid->store();
+    g.clear();
+    g.setRows(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        g.setTextMatrix(r, 0, rows[r][0]);
+        g.setTextMatrix(r, 1, rows[r][1]);
+    }
+    TwipsPlacer::setLeft(panel, BarDetailLeft(TwipsPlacer::width(chart), TwipsPlacer::width(panel)));
+    TwipsPlacer::setTop(panel, BarDetailTop);
+    panel->show();
+    panel->raise();
+}
+
+void toggleQueryPanel(ClickableLabel *toggle, QWidget *queryPanel)
+{
+    if (toggle->text() != QStringLiteral("显示")) {
+        toggle->setText(QStringLiteral("显示"));
+        queryPanel->hide();
+    } else {
+        toggle->setText(QStringLiteral("隐藏"));
+        queryPanel->show();
+    }
+}
+
+void dockPanels(const plat::ReportWindow &window, plat::StatusPanels *statusBar, QWidget *toggleStrip,
+    QWidget *queryPanel)
+{
+    const int statusHeight = statusBar->sizeHint().height();
+    statusBar->setGeometry(0, window.height() - statusHeight, window.width(), statusHeight);
+    const double inner = window.scaleHeight() - plat::Twips::fromPixels(statusHeight);
+    TwipsPlacer::setGeometryTwips(toggleStrip, 0, 0, ToggleStripWidth, inner);
+    TwipsPlacer::setGeometryTwips(queryPanel, ToggleStripWidth, 0, QueryPanelWidth, inner);
+}
+
+void selectAllTreeNodes(plat::CheckTree &tree, const plat::CheckBox &box)
+{
+    try {
+        SelectAllNodes(tree, box.value());
+    } catch (const plat::PlatformError &e) {
+        showError(e.number(), e.description(), plat::AppInfo::exeName());
+    }
+}
+
+void loadOfficeTree(plat::CheckTree &tree, OfficeKind kind)
+{
+    const QStringList offices
+        = LoadDepartmentOffices(kind, db::CurrentLogin().DepartmentCode, db::CommercialSpecialRight());
+    tree.clear();
+    for (const QString &item : offices) {
+        // A department mapped twice to one office lists it once.
+        const QString key = QLatin1Char('*') + plat::vb::codeOf(item);
+        if (!tree.containsKey(key))
+            tree.addRoot(key, item);
+    }
+}
+
+QStringList tickedOffices(const plat::CheckTree &tree)
+{
+    QStringList codes;
+    for (int i = 1; i <= tree.count(); ++i) {
+        const plat::TreeNode node = tree.node(i);
+        if (node.checked())
+            codes << node.key().mid(1);
+    }
+    return codes;
+}
+
+void unloadAfterRun(bool running, bool &closeRequested, bool &cancel, BillSnapshot &snapshot)
+{
+    if (running) {
+        // The run stops at its next turn of the message loop and then closes the window.
+        closeRequested = true;
+        cancel = true;
+        return;
+    }
+    // The table is connection-local: a drop that fails has nothing left to drop, and the window closes.
+    try {
+        snapshot.DropBillSnapshot();
+    } catch (const plat::PlatformError &) {
+    }
+}
+
+void closeIfAsked(plat::ReportWindow *window, bool closeRequested)
+{
+    if (closeRequested)
+        QTimer::singleShot(0, window, [window] { window->CloseForm(); });
+}
+
+} // namespace collection_rate

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/VbColor.h"
+#include "reports/collection_rate/RateChartLayout.h"
+#include "services/DepartmentOffices.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QFont;
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace plat {
+class CheckBox;
+class CheckTree;
+class GridWidget;
+class OptionButton;
+class OptionGroup;
+class ReportWindow;
+class StatusPanels;
+} // namespace plat
+
+// Widgets, builders and handler steps that the collection-rate chart windows share.
+namespace collection_rate {
+
+class BillSnapshot;
+class ChartLine;
+class ClickableLabel;
+
+constexpr double ToggleStripWidth = 285;
+constexpr double QueryPanelWidth = 3345;
+
+inline const plat::VbColor PanelColour = plat::vbcolor::rgb(244, 243, 232);
+inline const plat::VbColor TitleColour = plat::vbcolor::rgb(93, 110, 93);
+inline const plat::VbColor GridLineColour = plat::vbcolor::rgb(139, 153, 117);
+
+// The scale captions of the rate axis, top to bottom: Label4(1) to Label4(11).
+extern const QStringList RateScaleTexts;
+
+// ---- widget helpers ----
+void place(QWidget *w, double left, double top, double width, double height);
+void place(QWidget *w, const TwipsRect &r);
+void fill(QWidget *w, plat::VbColor back);
+void foreground(QWidget *w, plat::VbColor fore);
+template <class T> T *named(T *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+TwipsRect rectOf(const QWidget *w);
+TwipsLine lineOf(const ChartLine *l);
+
+// The error box of a trap: "number description", critical icon, the given title.
+void showError(int number, const QString &description, const QString &title = QString());
+// The warning box of a refused run.
+void warn(const QString &message);
+
+// ---- builders ----
+
+// The grey strip at the window's left edge, with the word that hides and shows the query panel.
+struct ToggleStrip
+{
+    QWidget *strip = nullptr; // Picture6
+    QFrame *box = nullptr;    // Shape7
+    ClickableLabel *toggle = nullptr;
+};
+ToggleStrip buildToggleStrip(QWidget *window, const QString &toggleName);
+
+// The two mode options Option1(0) and Option1(1) in their strip, grouped, the first chosen.
+plat::OptionGroup *buildModeOptions(QWidget *window, QWidget *strip, plat::ControlArray<plat::OptionButton> &option1,
+    const QString &first, const TwipsRect &firstAt, const QString &second, const TwipsRect &secondAt);
+
+// Label2(0), the chart's title band, and Label2(1), the bold title "收缴率统计" on it.
+void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const TwipsRect &band,
+    const TwipsRect &title, const QFont &windowFont);
+
+// A small coloured box before a legend caption.
+QFrame *buildLegendSwatch(QWidget *chart, const QString &name, plat::VbColor colour, double left);
+
+// An axis line, two pixels wide.
+ChartLine *buildAxis(QWidget *frame, const QString &name, const TwipsLine &at);
+
+// Line3(0) to Line3(9), light grey, from left to right, line i at bottom - step * (i + 1).
+void buildGridLines(QWidget *frame, plat::ControlArray<ChartLine> &line3, double left, double right, double bottom,
+    double step);
+
+// The popup of a clicked bar: a white panel with "单位:元", a "关闭" word and a two-column grid of
+// sixteen half-width characters a column under them, hidden.
+struct BarPopup
+{
+    QWidget *panel = nullptr; // Picture3
+    QLabel *unit = nullptr;
+    ClickableLabel *close = nullptr;
+    plat::GridWidget *grid = nullptr; // MSFlexGrid1
+};
+BarPopup buildBarPopup(QWidget *parent, const TwipsRect &at, const QString &unitName, const QString &closeName,
+    int fixedCols, const QFont &windowFont);
+
+// The window's status bar: one text panel across.
+plat::StatusPanels *buildStatusBar(QWidget *window);
+
+// ---- handler steps ----
+
+// The popup's grid takes the rows (two columns each); the popup shows at the top right of the chart.
+void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows);
+
+// The toggle word flips between "隐藏" and "显示", hiding or showing the query panel with it.
+void toggleQueryPanel(ClickableLabel *toggle, QWidget *queryPanel);
+
+// The status bar along the bottom; the toggle strip and the query panel down the left edge above it.
+void dockPanels(const plat::ReportWindow &window, plat::StatusPanels *statusBar, QWidget *toggleStrip,
+    QWidget *queryPanel);
+
+// "全选" over a tree; a fault shows its error box.
+void selectAllTreeNodes(plat::CheckTree &tree, const plat::CheckBox &box);
+
+// The department's offices of a kind as root nodes keyed "*code" (an office mapped twice is listed once).
+void loadOfficeTree(plat::CheckTree &tree, OfficeKind kind);
+// The codes of the ticked nodes in tree order: each node's key without its "*".
+QStringList tickedOffices(const plat::CheckTree &tree);
+
+// Form_Unload of a window with a run: while the run goes on the window stays and closes after it;
+// otherwise the snapshot table goes.
+void unloadAfterRun(bool running, bool &closeRequested, bool &cancel, BillSnapshot &snapshot);
+// Closing waited for the run; it goes on once the run has let the window go.
+void closeIfAsked(plat::ReportWindow *window, bool closeRequested);
+
+} // namespace collection_rate
