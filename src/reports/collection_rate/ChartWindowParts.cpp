@@ -194,6 +194,13 @@ plat::StatusPanels *buildStatusBar(QWidget *window)
 
 // ---- handler steps ----
 
+void hideBarTemplate(QWidget *bar, const ChartLine *axis)
+{
+    TwipsPlacer::setHeight(bar, 0);
+    TwipsPlacer::setTop(bar, axis->y1() - TwipsPlacer::height(bar));
+    bar->hide();
+}
+
 void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows)
 {
     plat::GridStore &g = grid->store();

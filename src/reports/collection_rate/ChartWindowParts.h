@@ -105,6 +105,9 @@ plat::StatusPanels *buildStatusBar(QWidget *window);
 
 // ---- handler steps ----
 
+// A bar template at height 0 standing on the axis, hidden.
+void hideBarTemplate(QWidget *bar, const ChartLine *axis);
+
 // The popup's grid takes the rows (two columns each); the popup shows at the top right of the chart.
 void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows);
 

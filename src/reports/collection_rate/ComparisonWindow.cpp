@@ -199,11 +199,8 @@ QWidget *ComparisonWindow::stretchedTree() const { return TreeView1; }
 
 void ComparisonWindow::hideBarTemplates()
 {
-    for (ClickableLabel *bar : { Shape1[0], Shape2[0] }) {
-        TwipsPlacer::setHeight(bar, 0);
-        TwipsPlacer::setTop(bar, Line1->y1() - TwipsPlacer::height(bar));
-        bar->hide();
-    }
+    for (ClickableLabel *bar : { Shape1[0], Shape2[0] })
+        hideBarTemplate(bar, Line1);
 }
 
 void ComparisonWindow::loadOfficeTree(OfficeKind kind)

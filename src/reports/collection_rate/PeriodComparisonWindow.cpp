@@ -1,21 +1,15 @@
 #include "reports/collection_rate/PeriodComparisonWindow.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
-#include "platform/grid/GridStore.h"
-#include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
-#include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
-#include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
@@ -26,12 +20,12 @@
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ChartLine.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ComparisonSums.h"
 #include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/PeriodSums.h"
 #include "services/DepartmentOffices.h"
-#include "services/TreeSelection.h"
 #include "services/WindowServices.h"
 
 #include <QFrame>
@@ -39,63 +33,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace collection_rate {
 
 using plat::TwipsPlacer;
 using plat::VbColor;
-using plat::vbcolor::rgb;
 
 namespace {
-
-constexpr double ToggleStripWidth = 285;
-constexpr double QueryPanelWidth = 3345;
-
-const VbColor PanelColour = 0xE8F3F4;
-const VbColor TitleColour = rgb(93, 110, 93);
-const VbColor GridLineColour = rgb(139, 153, 117);
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-void place(QWidget *w, const TwipsRect &r) { place(w, r.left, r.top, r.width, r.height); }
-
-void fill(QWidget *w, VbColor back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, plat::vbcolor::toQColor(back));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void foreground(QWidget *w, VbColor fore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(fore));
-    w->setPalette(p);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-TwipsRect rectOf(const QWidget *w)
-{
-    return { TwipsPlacer::left(w), TwipsPlacer::top(w), TwipsPlacer::width(w), TwipsPlacer::height(w) };
-}
-
-TwipsLine lineOf(const ChartLine *l) { return { l->x1(), l->y1(), l->x2(), l->y2() }; }
-
-// The error box of a trap: "number description", critical icon, the application's title.
-void showError(int number, const QString &description, const QString &title = QString())
-{
-    plat::MsgBox::show(QString::number(number) + QLatin1Char(' ') + description, plat::mb::Critical, title);
-}
 
 // "全部" takes every entry of the list, otherwise the chosen entry alone.
 QStringList chosenCodes(const plat::ComboBox *box)
@@ -122,8 +66,7 @@ PeriodComparisonWindow::PeriodComparisonWindow(const PeriodDesign &design, QWidg
     buildQueryPanel();
     buildChart();
     buildPopup();
-    StatusBar1 = named(new plat::StatusPanels(this), QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel(plat::StatusPanels::Kind::Text, QString(), 0, true);
+    StatusBar1 = buildStatusBar(this);
     wireEvents();
     setClientSizeTwips(design.clientWidth, design.clientHeight);
 }
@@ -133,18 +76,10 @@ PeriodComparisonWindow::~PeriodComparisonWindow() = default;
 void PeriodComparisonWindow::buildQueryPanel()
 {
     const PeriodDesign &d = m_design;
-    Picture6 = named(new QWidget(this), QStringLiteral("Picture6"));
-    fill(Picture6, 0xD7D7D7);
-    Shape7 = named(new QFrame(Picture6), QStringLiteral("Shape7"));
-    Shape7->setFrameShape(QFrame::Box);
-    place(Shape7, 15, 165, 255, 765);
-    m_toggle = named(new ClickableLabel(Picture6), d.toggleLabel);
-    m_toggle->setText(QStringLiteral("隐藏"));
-    m_toggle->setWordWrap(true);
-    m_toggle->setAlignment(Qt::AlignCenter);
-    m_toggle->setCursor(Qt::PointingHandCursor);
-    foreground(m_toggle, TitleColour);
-    place(m_toggle, 30, 180, 225, 735);
+    const ToggleStrip strip = buildToggleStrip(this, d.toggleLabel);
+    Picture6 = strip.strip;
+    Shape7 = strip.box;
+    m_toggle = strip.toggle;
 
     Picture7 = named(new QWidget(this), QStringLiteral("Picture7"));
     Frame2 = named(new QFrame(Picture7), QStringLiteral("Frame2"));
@@ -205,16 +140,8 @@ void PeriodComparisonWindow::buildQueryPanel()
 
     Picture5 = named(new QWidget(this), QStringLiteral("Picture5"));
     place(Picture5, ToggleStripWidth + QueryPanelWidth, d.picture5Top, d.clientWidth - 3630, 345);
-    m_modes = new plat::OptionGroup(this);
-    auto *year = new plat::OptionButton(QStringLiteral("年收缴率比较"), Picture5);
-    auto *month = new plat::OptionButton(QStringLiteral("月收缴率比较"), Picture5);
-    place(year, 120, 45, 1800, 255);
-    place(month, 2100, 45, 1800, 255);
-    m_modes->add(year);
-    m_modes->add(month);
-    Option1.setElement(0, year);
-    Option1.setElement(1, month);
-    year->setValue(true);
+    m_modes = buildModeOptions(this, Picture5, Option1, QStringLiteral("年收缴率比较"), { 120, 45, 1800, 255 },
+        QStringLiteral("月收缴率比较"), { 2100, 45, 1800, 255 });
 }
 
 void PeriodComparisonWindow::buildChart()
@@ -226,17 +153,7 @@ void PeriodComparisonWindow::buildChart()
     fill(Picture1, plat::vbcolor::White);
     place(Picture1, ToggleStripWidth + QueryPanelWidth, d.picture1Top, chartWidth, chartHeight);
 
-    auto *band = new QLabel(Picture1);
-    fill(band, PanelColour);
-    Label2.setElement(0, band);
-    place(band, 0, 0, chartWidth, 480);
-    auto *title = new QLabel(QStringLiteral("收缴率统计"), Picture1);
-    QFont bold = font();
-    bold.setBold(true);
-    title->setFont(bold);
-    foreground(title, TitleColour);
-    Label2.setElement(1, title);
-    place(title, 540, 120, 9000, 300);
+    buildTitleBand(Picture1, Label2, { 0, 0, chartWidth, 480 }, { 540, 120, 9000, 300 }, font());
 
     Frame1 = named(new QFrame(Picture1), QStringLiteral("Frame1"));
     fill(Frame1, PanelColour);
@@ -244,22 +161,11 @@ void PeriodComparisonWindow::buildChart()
     place(Frame1, 60, 480, chartWidth - 160, frameHeight);
 
     const double base = frameHeight - 180 - 400;
-    Line1 = named(new ChartLine(Frame1), QStringLiteral("Line1"));
-    Line1->setBorderWidth(2);
-    Line1->setLine(585, base, chartWidth - 360, base);
-    Line2 = named(new ChartLine(Frame1), QStringLiteral("Line2"));
-    Line2->setBorderWidth(2);
-    Line2->setLine(570, base, 570, 480);
-    for (int k = 0; k < 10; ++k) {
-        auto *line = new ChartLine(Frame1);
-        line->setBorderColor(rgb(192, 192, 192));
-        const double y = base - (base - 480) / 10 * (k + 1);
-        line->setLine(585, y, chartWidth - 460, y);
-        Line3.setElement(k, line);
-    }
-    const QStringList scale = { "100%", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0" };
+    Line1 = buildAxis(Frame1, QStringLiteral("Line1"), { 585, base, chartWidth - 360, base });
+    Line2 = buildAxis(Frame1, QStringLiteral("Line2"), { 570, base, 570, 480 });
+    buildGridLines(Frame1, Line3, 585, chartWidth - 460, base, (base - 480) / 10);
     for (int k = 1; k <= 11; ++k) {
-        auto *label = new QLabel(scale[k - 1], Frame1);
+        auto *label = new QLabel(RateScaleTexts[k - 1], Frame1);
         Label4.setElement(k, label);
         if (k == 1)
             place(label, 90, 360, 450, 180);
@@ -296,33 +202,12 @@ void PeriodComparisonWindow::buildChart()
 
 void PeriodComparisonWindow::buildPopup()
 {
-    Picture3 = named(new QWidget(Frame1), QStringLiteral("Picture3"));
-    fill(Picture3, plat::vbcolor::White);
-    place(Picture3, 4300, 10, 3705, 1710);
-    Label10 = named(new QLabel(QStringLiteral("单位:元"), Picture3), QStringLiteral("Label10"));
-    place(Label10, 60, 45, 1200, 240);
-    Label9 = named(new ClickableLabel(Picture3), QStringLiteral("Label9"));
-    Label9->setText(QStringLiteral("关闭"));
-    Label9->setCursor(Qt::PointingHandCursor);
-    foreground(Label9, rgb(192, 0, 0));
-    place(Label9, 3150, 45, 480, 240);
-    MSFlexGrid1 = named(new plat::GridWidget(Picture3), QStringLiteral("MSFlexGrid1"));
-    place(MSFlexGrid1, 0, 330, 3705, 1380);
-    plat::GridStore &g = MSFlexGrid1->store();
-    g.setFont(font());
-    g.setBackColorFixed(rgb(213, 222, 211));
-    g.setBackColor(plat::vbcolor::Sys3DHighlight);
-    g.setGridColor(GridLineColour);
-    const QString blanks(16, QLatin1Char(' '));
-    const plat::FontMeasurer measure(font());
-    g.setFormatString(blanks + QLatin1Char('|') + blanks, measure);
-    // Sixteen half-width characters per column: the stand-in CJK font's blank is narrower.
-    const int column = plat::vb::cint(measure.textWidth(QString(8, QChar(0x56FD))) + plat::GridStore::FormatPadding);
-    g.setColWidth(0, column);
-    g.setColWidth(1, column);
-    g.setFixedRows(1);
-    g.setFixedCols(0);
-    Picture3->hide();
+    const BarPopup popup = buildBarPopup(
+        Frame1, { 4300, 10, 3705, 1710 }, QStringLiteral("Label10"), QStringLiteral("Label9"), 0, font());
+    Picture3 = popup.panel;
+    Label10 = popup.unit;
+    Label9 = popup.close;
+    MSFlexGrid1 = popup.grid;
 }
 
 void PeriodComparisonWindow::wireEvents()
@@ -351,11 +236,8 @@ void PeriodComparisonWindow::Form_Load()
     CenterInMdi(this);
     // A failing step is reported and skips the rest; the window stays open with what was filled.
     try {
-        ClickableLabel *bar = Shape1[0];
-        TwipsPlacer::setHeight(bar, 0);
-        TwipsPlacer::setTop(bar, Line1->y1() - TwipsPlacer::height(bar));
-        bar->hide();
-        loadOfficeTree();
+        hideBarTemplate(Shape1[0], Line1);
+        loadOfficeTree(*TreeView1, OfficeKind::Residential);
         const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
         Combo3->clear();
         Combo3->addItem(QStringLiteral("全部"));
@@ -376,32 +258,9 @@ void PeriodComparisonWindow::Form_Load()
     Form_Resize();
 }
 
-void PeriodComparisonWindow::loadOfficeTree()
-{
-    const QStringList offices = LoadDepartmentOffices(
-        OfficeKind::Residential, db::CurrentLogin().DepartmentCode, db::CommercialSpecialRight());
-    TreeView1->clear();
-    for (const QString &item : offices) {
-        // A department mapped twice to one office lists it once.
-        const QString key = QLatin1Char('*') + plat::vb::codeOf(item);
-        if (!TreeView1->containsKey(key))
-            TreeView1->addRoot(key, item);
-    }
-}
-
 void PeriodComparisonWindow::Form_Unload(bool &Cancel)
 {
-    if (m_running) {
-        // The run stops at its next turn of the message loop and then closes the window.
-        m_closeRequested = true;
-        Cancel = true;
-        return;
-    }
-    // The table is connection-local: a drop that fails has nothing left to drop, and the window closes.
-    try {
-        m_snapshot.DropBillSnapshot();
-    } catch (const plat::PlatformError &) {
-    }
+    unloadAfterRun(m_running, m_closeRequested, Cancel, m_snapshot);
 }
 
 // ---- handlers ----
@@ -417,39 +276,19 @@ void PeriodComparisonWindow::Option1_Click()
 
 void PeriodComparisonWindow::ToggleQueryPanel()
 {
-    if (m_toggle->text() != QStringLiteral("显示")) {
-        m_toggle->setText(QStringLiteral("显示"));
-        Picture7->hide();
-    } else {
-        m_toggle->setText(QStringLiteral("隐藏"));
-        Picture7->show();
-    }
+    toggleQueryPanel(m_toggle, Picture7);
     Form_Resize();
 }
 
 void PeriodComparisonWindow::SelectAllOffices()
 {
-    try {
-        SelectAllNodes(*TreeView1, Check1->value());
-    } catch (const plat::PlatformError &e) {
-        showError(e.number(), e.description(), plat::AppInfo::exeName());
-    }
+    selectAllTreeNodes(*TreeView1, *Check1);
 }
 
 void PeriodComparisonWindow::ShowBarDetail(int index)
 {
     const PeriodBarDetail detail = PeriodBarRows(m_design.kind, m_state, index, yearMode());
-    plat::GridStore &g = MSFlexGrid1->store();
-    g.clear();
-    g.setRows(int(detail.rows.size()));
-    for (int r = 0; r < detail.rows.size(); ++r) {
-        g.setTextMatrix(r, 0, detail.rows[r][0]);
-        g.setTextMatrix(r, 1, detail.rows[r][1]);
-    }
-    TwipsPlacer::setLeft(Picture3, TwipsPlacer::width(Picture1) - TwipsPlacer::width(Picture3) - 50);
-    TwipsPlacer::setTop(Picture3, 10);
-    Picture3->show();
-    Picture3->raise();
+    showBarPopup(Picture3, MSFlexGrid1, Picture1, detail.rows);
     // The rate stands in the bar only while the popup is filled.
     Shape1[index]->clear();
 }
@@ -458,17 +297,8 @@ void PeriodComparisonWindow::ShowBarDetail(int index)
 
 void PeriodComparisonWindow::Form_Resize()
 {
-    dockPanels();
+    dockPanels(*this, StatusBar1, Picture6, Picture7);
     LayoutRateChart();
-}
-
-void PeriodComparisonWindow::dockPanels()
-{
-    const int statusHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    const double inner = scaleHeight() - plat::Twips::fromPixels(statusHeight);
-    TwipsPlacer::setGeometryTwips(Picture6, 0, 0, ToggleStripWidth, inner);
-    TwipsPlacer::setGeometryTwips(Picture7, ToggleStripWidth, 0, QueryPanelWidth, inner);
 }
 
 PeriodChartGeometry PeriodComparisonWindow::currentGeometry() const
@@ -547,22 +377,6 @@ PeriodBoxes PeriodComparisonWindow::boxes() const
     return { yearMode(), Text1->text(), Text3->text(), txtMS->text(), txtME->text() };
 }
 
-QStringList PeriodComparisonWindow::tickedOffices() const
-{
-    QStringList codes;
-    for (int i = 1; i <= TreeView1->count(); ++i) {
-        const plat::TreeNode node = TreeView1->node(i);
-        if (node.checked())
-            codes << node.key().mid(1);
-    }
-    return codes;
-}
-
-void PeriodComparisonWindow::warn(const QString &message) const
-{
-    plat::MsgBox::show(message, plat::mb::OkOnly, QStringLiteral("警告"));
-}
-
 void PeriodComparisonWindow::resetChart()
 {
     for (auto *array : { &Label6, &text2 }) {
@@ -618,7 +432,7 @@ void PeriodComparisonWindow::Command2_Click()
         focus->setFocus();
         return;
     }
-    const QStringList offices = tickedOffices();
+    const QStringList offices = tickedOffices(*TreeView1);
     if (offices.isEmpty()) {
         warn(QStringLiteral("请选择小区！"));
         return;
@@ -692,14 +506,7 @@ void PeriodComparisonWindow::Command2_Click()
         }
     }
     if (self)
-        closeIfAsked();
-}
-
-void PeriodComparisonWindow::closeIfAsked()
-{
-    // Closing waited for the run; it goes on once the run has let the window go.
-    if (m_closeRequested)
-        QTimer::singleShot(0, this, [this] { CloseForm(); });
+        closeIfAsked(this, m_closeRequested);
 }
 
 } // namespace collection_rate

@@ -80,21 +80,16 @@ private:
     void buildPopup();
     void wireEvents();
 
-    void loadOfficeTree();
     void Option1_Click();
     void ToggleQueryPanel();
     void SelectAllOffices();
     void ShowBarDetail(int index);
     void LayoutRateChart();
-    void dockPanels();
 
     PeriodBoxes boxes() const;
-    QStringList tickedOffices() const;
-    void warn(const QString &message) const;
     // The previous run's bars, captions, figures and popup go; the templates are hidden.
     void resetChart();
     void drawPeriod(int p, int n, const PeriodResult &result, const QString &caption);
-    void closeIfAsked();
 
     PeriodChartGeometry currentGeometry() const;
     void applyGeometry(const PeriodChartGeometry &g);
