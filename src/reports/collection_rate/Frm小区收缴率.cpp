@@ -12,9 +12,7 @@
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
-#include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
@@ -28,6 +26,7 @@
 #include "reports/collection_rate/BillPeriodConditions.h"
 #include "reports/collection_rate/ChartCaptionFont.h"
 #include "reports/collection_rate/ChartLine.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/ResidentialRuns.h"
@@ -40,7 +39,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace collection_rate;
 using plat::TwipsPlacer;
@@ -51,14 +49,9 @@ namespace {
 
 constexpr double DesignWidth = 14760;
 constexpr double DesignHeight = 11900;
-constexpr double ToggleStripWidth = 285;
-constexpr double QueryPanelWidth = 3345;
 
 const VbColor HeaderColour = 12312275; // red 211, green 222, blue 187
 const VbColor LabelColour = 15595254; // red 246, green 246, blue 237
-const VbColor PanelColour = rgb(244, 243, 232);
-const VbColor TitleColour = rgb(93, 110, 93);
-const VbColor GridLineColour = rgb(139, 153, 117);
 const std::array<VbColor, 3> SeriesColour = { rgb(255, 128, 0), rgb(192, 64, 0), rgb(255, 0, 0) };
 // A clicked bar shows its rate in these; on Shape1 the text is the fill colour, so it does not show.
 const std::array<VbColor, 3> BarCaptionColour = { rgb(255, 128, 0), rgb(93, 110, 93), rgb(255, 0, 255) };
@@ -82,39 +75,6 @@ const QStringList GroupCaptions = { "  当 月  ", "  当 月  ", "  当 月  ",
     "  当 年  ", "  累 计  ", "  累 计  ", "  累 计  ", "  累 计  " };
 const QStringList MeasureNames = { "预收转入", "收当月", "当月应收", "当月收缴率", "累计实收", "累计应收", "当年收缴率",
     "预收余额", "累计实收", "累计应收", "当年收缴率" };
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-void fill(QWidget *w, VbColor back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, plat::vbcolor::toQColor(back));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void foreground(QWidget *w, VbColor fore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(fore));
-    w->setPalette(p);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-TwipsRect rectOf(const QWidget *w)
-{
-    return { TwipsPlacer::left(w), TwipsPlacer::top(w), TwipsPlacer::width(w), TwipsPlacer::height(w) };
-}
-
-void applyRect(QWidget *w, const TwipsRect &r) { TwipsPlacer::setGeometryTwips(w, r.left, r.top, r.width, r.height); }
 
 // A caption label sized to its text.
 void autoSize(QLabel *label)
@@ -146,8 +106,7 @@ Frm小区收缴率::Frm小区收缴率(QWidget *parent)
     buildChart();
     buildPopup();
     buildTablePanel();
-    StatusBar1 = named(new plat::StatusPanels(this), QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel(plat::StatusPanels::Kind::Text, QString(), 0, true);
+    StatusBar1 = buildStatusBar(this);
     Picture1->raise();
     wireEvents();
     setClientSizeTwips(DesignWidth, DesignHeight);
@@ -159,18 +118,10 @@ QSizeF Frm小区收缴率::designSize() { return QSizeF(DesignWidth, DesignHeigh
 
 void Frm小区收缴率::buildQueryPanel()
 {
-    Picture6 = named(new QWidget(this), QStringLiteral("Picture6"));
-    fill(Picture6, rgb(215, 215, 215));
-    Shape7 = named(new QFrame(Picture6), QStringLiteral("Shape7"));
-    Shape7->setFrameShape(QFrame::Box);
-    place(Shape7, 15, 165, 255, 765);
-    Label11 = named(new ClickableLabel(Picture6), QStringLiteral("Label11"));
-    Label11->setText(QStringLiteral("隐藏"));
-    Label11->setWordWrap(true);
-    Label11->setAlignment(Qt::AlignCenter);
-    Label11->setCursor(Qt::PointingHandCursor);
-    foreground(Label11, TitleColour);
-    place(Label11, 30, 180, 225, 735);
+    const ToggleStrip strip = buildToggleStrip(this, QStringLiteral("Label11"));
+    Picture6 = strip.strip;
+    Shape7 = strip.box;
+    Label11 = strip.toggle;
 
     Picture7 = named(new QWidget(this), QStringLiteral("Picture7"));
     Frame2 = named(new QFrame(Picture7), QStringLiteral("Frame2"));
@@ -221,16 +172,8 @@ void Frm小区收缴率::buildQueryPanel()
 
     Picture8 = named(new QWidget(this), QStringLiteral("Picture8"));
     place(Picture8, 3630, 0, 10995, 255);
-    m_modes = new plat::OptionGroup(this);
-    auto *current = new plat::OptionButton(QStringLiteral("统计当前收缴率"), Picture8);
-    auto *arrears = new plat::OptionButton(QStringLiteral("统计旧欠收缴率"), Picture8);
-    place(current, 120, 0, 1900, 255);
-    place(arrears, 2160, 0, 1900, 255);
-    m_modes->add(current);
-    m_modes->add(arrears);
-    Option1.setElement(0, current);
-    Option1.setElement(1, arrears);
-    current->setValue(true);
+    m_modes = buildModeOptions(this, Picture8, Option1, QStringLiteral("统计当前收缴率"), { 120, 0, 1900, 255 },
+        QStringLiteral("统计旧欠收缴率"), { 2160, 0, 1900, 255 });
 }
 
 void Frm小区收缴率::buildChart()
@@ -239,27 +182,11 @@ void Frm小区收缴率::buildChart()
     fill(Picture1, plat::vbcolor::White);
     place(Picture1, 3660, 300, 11040, 5925);
 
-    auto *band = new QLabel(Picture1);
-    fill(band, PanelColour);
-    Label2.setElement(0, band);
-    place(band, 0, 0, 10935, 420);
-    auto *title = new QLabel(QStringLiteral("收缴率统计"), Picture1);
-    QFont bold = font();
-    bold.setBold(true);
-    title->setFont(bold);
-    foreground(title, TitleColour);
-    Label2.setElement(1, title);
-    place(title, 420, 120, 10395, 285);
+    buildTitleBand(Picture1, Label2, { 0, 0, 10935, 420 }, { 420, 120, 10395, 285 }, font());
 
-    auto swatch = [this](const QString &name, VbColor colour, double left) {
-        auto *s = named(new QFrame(Picture1), name);
-        fill(s, colour);
-        place(s, left, 135, 255, 105);
-        return s;
-    };
-    Shape3 = swatch(QStringLiteral("Shape3"), SeriesColour[0], 4815);
-    Shape4 = swatch(QStringLiteral("Shape4"), SeriesColour[1], 6840);
-    Shape6 = swatch(QStringLiteral("Shape6"), SeriesColour[2], 8820);
+    Shape3 = buildLegendSwatch(Picture1, QStringLiteral("Shape3"), SeriesColour[0], 4815);
+    Shape4 = buildLegendSwatch(Picture1, QStringLiteral("Shape4"), SeriesColour[1], 6840);
+    Shape6 = buildLegendSwatch(Picture1, QStringLiteral("Shape6"), SeriesColour[2], 8820);
     Label3 = named(new QLabel(QStringLiteral("当月收缴率"), Picture1), QStringLiteral("Label3"));
     place(Label3, 5130, 60, 1620, 285);
     auto *legend2 = new QLabel(QStringLiteral("累计收缴率[含预收]"), Picture1);
@@ -273,24 +200,13 @@ void Frm小区收缴率::buildChart()
     fill(Frame1, PanelColour);
     place(Frame1, 0, 420, 8160, 5370);
 
-    Line1 = named(new ChartLine(Frame1), QStringLiteral("Line1"));
-    Line1->setBorderWidth(2);
-    Line1->setLine(585, 4815, 7965, 4815);
-    Line2 = named(new ChartLine(Frame1), QStringLiteral("Line2"));
-    Line2->setBorderWidth(2);
-    Line2->setLine(570, 4815, 570, 360);
-    for (int i = 0; i < 10; ++i) {
-        auto *line = new ChartLine(Frame1);
-        line->setBorderColor(plat::vbcolor::rgb(192, 192, 192));
-        const double y = 4815 - 445.5 * (i + 1);
-        line->setLine(585, y, 7755, y);
-        Line3.setElement(i, line);
-    }
+    Line1 = buildAxis(Frame1, QStringLiteral("Line1"), { 585, 4815, 7965, 4815 });
+    Line2 = buildAxis(Frame1, QStringLiteral("Line2"), { 570, 4815, 570, 360 });
+    buildGridLines(Frame1, Line3, 585, 7755, 4815, 445.5);
 
     const QFont captions = ChartCaptionFont(font());
-    const QStringList scale = { "100%", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0" };
     for (int i = 1; i <= 23; ++i) {
-        const QString text = i <= 11 ? scale[i - 1] : QStringLiteral("%1月").arg(i - 11);
+        const QString text = i <= 11 ? RateScaleTexts[i - 1] : QStringLiteral("%1月").arg(i - 11);
         auto *label = new QLabel(text, Frame1);
         label->setFont(captions);
         Label4.setElement(i, label);
@@ -339,34 +255,12 @@ void Frm小区收缴率::buildChart()
 
 void Frm小区收缴率::buildPopup()
 {
-    Picture3 = named(new QWidget(Picture1), QStringLiteral("Picture3"));
-    fill(Picture3, plat::vbcolor::White);
-    place(Picture3, 7285, 10, 3705, 2325);
-    Label7 = named(new QLabel(QStringLiteral("单位:元"), Picture3), QStringLiteral("Label7"));
-    place(Label7, 60, 45, 1200, 240);
-    Label8 = named(new ClickableLabel(Picture3), QStringLiteral("Label8"));
-    Label8->setText(QStringLiteral("关闭"));
-    Label8->setCursor(Qt::PointingHandCursor);
-    foreground(Label8, rgb(192, 0, 0));
-    place(Label8, 3150, 45, 480, 240);
-    MSFlexGrid1 = named(new plat::GridWidget(Picture3), QStringLiteral("MSFlexGrid1"));
-    place(MSFlexGrid1, 0, 330, 3705, 1995);
-    plat::GridStore &g = MSFlexGrid1->store();
-    g.setFont(font());
-    g.setBackColorFixed(rgb(213, 222, 211));
-    g.setBackColor(plat::vbcolor::Sys3DHighlight);
-    g.setGridColor(GridLineColour);
-    const QString blanks(16, QLatin1Char(' '));
-    const plat::FontMeasurer measure(font());
-    g.setFormatString(blanks + QLatin1Char('|') + blanks, measure);
-    // The design font's blank is half a character wide; the stand-in CJK font's is narrower, so the
-    // columns take the width of sixteen half-width characters.
-    const int column = plat::vb::cint(measure.textWidth(QString(8, QChar(0x56FD))) + plat::GridStore::FormatPadding);
-    g.setColWidth(0, column);
-    g.setColWidth(1, column);
-    g.setFixedRows(1);
-    g.setFixedCols(1);
-    Picture3->hide();
+    const BarPopup popup = buildBarPopup(
+        Picture1, { 7285, 10, 3705, 2325 }, QStringLiteral("Label7"), QStringLiteral("Label8"), 1, font());
+    Picture3 = popup.panel;
+    Label7 = popup.unit;
+    Label8 = popup.close;
+    MSFlexGrid1 = popup.grid;
 }
 
 void Frm小区收缴率::buildTablePanel()
@@ -468,8 +362,7 @@ void Frm小区收缴率::Form_Load()
         if (List2->listCount() > 0)
             List2->setListIndex(0);
     } catch (const plat::PlatformError &e) {
-        plat::MsgBox::show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), plat::mb::Critical,
-            plat::AppInfo::exeName());
+        showError(e.number(), e.description(), plat::AppInfo::exeName());
     }
 
     Text1->setText(plat::vb::formatDate(plat::Clock::today(), QStringLiteral("yyyy")));
@@ -500,38 +393,19 @@ void Frm小区收缴率::Form_Load()
     g.setMergeRow(0, true);
     g.setMergeCol(0, true);
 
-    dockPanels();
+    dockPanels(*this, StatusBar1, Picture6, Picture7);
     LayoutRateChart();
 }
 
 void Frm小区收缴率::Form_Resize()
 {
-    dockPanels();
+    dockPanels(*this, StatusBar1, Picture6, Picture7);
     LayoutRateChart();
 }
 
 void Frm小区收缴率::Form_Unload(bool &Cancel)
 {
-    if (m_running) {
-        // The run ends at its next turn of the message loop and then closes the window.
-        m_closeRequested = true;
-        Cancel = true;
-        return;
-    }
-    // The table is connection-local: a drop that fails has nothing left to drop.
-    try {
-        m_snapshot.DropBillSnapshot();
-    } catch (const plat::PlatformError &) {
-    }
-}
-
-void Frm小区收缴率::dockPanels()
-{
-    const int statusHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    const double inner = scaleHeight() - plat::Twips::fromPixels(statusHeight);
-    TwipsPlacer::setGeometryTwips(Picture6, 0, 0, ToggleStripWidth, inner);
-    TwipsPlacer::setGeometryTwips(Picture7, ToggleStripWidth, 0, QueryPanelWidth, inner);
+    unloadAfterRun(m_running, m_closeRequested, Cancel, m_snapshot);
 }
 
 // ---- chart layout and the query panel toggle ----
@@ -548,12 +422,10 @@ RateChartGeometry Frm小区收缴率::currentGeometry() const
     g.table = rectOf(MSFlexGrid2);
     g.titleBand = rectOf(Label2[0]);
     g.plotFrame = rectOf(Frame1);
-    g.xAxis = { Line1->x1(), Line1->y1(), Line1->x2(), Line1->y2() };
-    g.yAxis = { Line2->x1(), Line2->y1(), Line2->x2(), Line2->y2() };
-    for (int i = 0; i < 10; ++i) {
-        const ChartLine *l = Line3[i];
-        g.gridLines[size_t(i)] = { l->x1(), l->y1(), l->x2(), l->y2() };
-    }
+    g.xAxis = lineOf(Line1);
+    g.yAxis = lineOf(Line2);
+    for (int i = 0; i < 10; ++i)
+        g.gridLines[size_t(i)] = lineOf(Line3[i]);
     for (int i = 1; i <= 23; ++i)
         g.captions[size_t(i)] = rectOf(Label4[i]);
     for (int s = 0; s < 3; ++s) {
@@ -569,14 +441,14 @@ RateChartGeometry Frm小区收缴率::currentGeometry() const
 void Frm小区收缴率::applyGeometry(const RateChartGeometry &g)
 {
     TwipsPlacer::setHeight(Frame2, g.frame2Height);
-    applyRect(List3, g.list3);
-    applyRect(Picture4, g.picture4);
-    applyRect(Picture1, g.chart);
-    applyRect(Picture8, g.optionStrip);
-    applyRect(Picture5, g.tablePanel);
-    applyRect(MSFlexGrid2, g.table);
-    applyRect(Label2[0], g.titleBand);
-    applyRect(Frame1, g.plotFrame);
+    place(List3, g.list3);
+    place(Picture4, g.picture4);
+    place(Picture1, g.chart);
+    place(Picture8, g.optionStrip);
+    place(Picture5, g.tablePanel);
+    place(MSFlexGrid2, g.table);
+    place(Label2[0], g.titleBand);
+    place(Frame1, g.plotFrame);
     Line1->setLine(g.xAxis.x1, g.xAxis.y1, g.xAxis.x2, g.xAxis.y2);
     Line2->setLine(g.yAxis.x1, g.yAxis.y1, g.yAxis.x2, g.yAxis.y2);
     for (int i = 0; i < 10; ++i) {
@@ -584,11 +456,11 @@ void Frm小区收缴率::applyGeometry(const RateChartGeometry &g)
         Line3[i]->setLine(l.x1, l.y1, l.x2, l.y2);
     }
     for (int i = 1; i <= 23; ++i)
-        applyRect(Label4[i], g.captions[size_t(i)]);
+        place(Label4[i], g.captions[size_t(i)]);
     for (int s = 0; s < 3; ++s) {
         for (int k = 0; k < 12; ++k) {
-            applyRect(bars(s + 1)[k], g.bars[size_t(s)][size_t(k)]);
-            applyRect(values(s + 1)[k], g.values[size_t(s)][size_t(k)]);
+            place(bars(s + 1)[k], g.bars[size_t(s)][size_t(k)]);
+            place(values(s + 1)[k], g.values[size_t(s)][size_t(k)]);
         }
     }
     ChartUnit = g.ChartUnit;
@@ -613,13 +485,7 @@ void Frm小区收缴率::LayoutRateChart()
 
 void Frm小区收缴率::ToggleQueryPanel()
 {
-    if (Label11->text() != QStringLiteral("显示")) {
-        Label11->setText(QStringLiteral("显示"));
-        Picture7->hide();
-    } else {
-        Label11->setText(QStringLiteral("隐藏"));
-        Picture7->show();
-    }
+    toggleQueryPanel(Label11, Picture7);
     LayoutRateChart();
 }
 
@@ -645,17 +511,7 @@ void Frm小区收缴率::ShowBarDetail(int series, int index)
         m_figures, series, month, currentMode() ? RateMode::Current : RateMode::Arrears);
     bars(series)[index]->setText(detail.barCaption);
 
-    plat::GridStore &g = MSFlexGrid1->store();
-    g.clear();
-    g.setRows(int(detail.rows.size()));
-    for (int r = 0; r < detail.rows.size(); ++r) {
-        g.setTextMatrix(r, 0, detail.rows[r][0]);
-        g.setTextMatrix(r, 1, detail.rows[r][1]);
-    }
-    TwipsPlacer::setLeft(Picture3, BarDetailLeft(TwipsPlacer::width(Picture1), TwipsPlacer::width(Picture3)));
-    TwipsPlacer::setTop(Picture3, BarDetailTop);
-    Picture3->show();
-    Picture3->raise();
+    showBarPopup(Picture3, MSFlexGrid1, Picture1, detail.rows);
 }
 
 void Frm小区收缴率::HidePanel() { Picture3->hide(); }
@@ -705,14 +561,7 @@ void Frm小区收缴率::Command2_Click()
             runArrears(inputs);
     }
     if (self)
-        closeIfAsked();
-}
-
-void Frm小区收缴率::closeIfAsked()
-{
-    // Closing waited for the run; it goes on once the run's guard has let the window go.
-    if (m_closeRequested)
-        QTimer::singleShot(0, this, [this] { CloseForm(); });
+        closeIfAsked(this, m_closeRequested);
 }
 
 void Frm小区收缴率::统计非旧欠()
@@ -724,7 +573,7 @@ void Frm小区收缴率::统计非旧欠()
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     runCurrent(readInputs());
     if (self)
-        closeIfAsked();
+        closeIfAsked(this, m_closeRequested);
 }
 
 void Frm小区收缴率::统计旧欠()
@@ -736,7 +585,7 @@ void Frm小区收缴率::统计旧欠()
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     runArrears(readInputs());
     if (self)
-        closeIfAsked();
+        closeIfAsked(this, m_closeRequested);
 }
 
 void Frm小区收缴率::hideBarsAndCaptions()
@@ -766,7 +615,7 @@ void Frm小区收缴率::drawMonth(int month, const std::array<SeriesValue, 3> &
         QLabel *value = values(s + 1)[month - 1];
         value->show();
         value->setText(ValueCaption(series[size_t(s)]));
-        applyRect(value, RunValueCaption(s, rectOf(bars(s + 1)[month - 1]), rectOf(value)));
+        place(value, RunValueCaption(s, rectOf(bars(s + 1)[month - 1]), rectOf(value)));
         value->raise();
     }
 }
@@ -790,8 +639,7 @@ void Frm小区收缴率::writeTableColumn(int month)
 void Frm小区收缴率::reportRunError(int number, const QString &description)
 {
     StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-    plat::MsgBox::show(
-        QString::number(number) + QLatin1Char(' ') + description, plat::mb::Critical, plat::AppInfo::exeName());
+    showError(number, description, plat::AppInfo::exeName());
 }
 
 bool Frm小区收缴率::takeCodeLists(const RunInputs &in)
@@ -799,7 +647,7 @@ bool Frm小区收缴率::takeCodeLists(const RunInputs &in)
     QString message;
     const std::optional<RunCodeLists> lists = BuildRunCodeLists(in.offices, in.chargeItems, in.propertyTypes, &message);
     if (!lists) {
-        plat::MsgBox::show(message, plat::mb::OkOnly, QStringLiteral("警告"));
+        warn(message);
         return false;
     }
     OfficeCodeList = lists->offices;

@@ -104,7 +104,6 @@ private:
 
     collection_rate::RateChartGeometry currentGeometry() const;
     void applyGeometry(const collection_rate::RateChartGeometry &g);
-    void dockPanels();
 
     // Toggle strip and query panel.
     QWidget *Picture6 = nullptr;
@@ -181,5 +180,4 @@ private:
     const plat::ControlArray<collection_rate::ClickableLabel> &bars(int series) const;
     plat::ControlArray<QLabel> &values(int series);
     const plat::ControlArray<QLabel> &values(int series) const;
-    void closeIfAsked();
 };
