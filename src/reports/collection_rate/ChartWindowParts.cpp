@@ -6,6 +6,7 @@
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
@@ -20,6 +21,7 @@
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
+#include "reports/collection_rate/ConditionLists.h"
 #include "services/TreeSelection.h"
 
 #include <QFrame>
@@ -268,6 +270,18 @@ QStringList tickedOffices(const plat::CheckTree &tree)
             codes << node.key().mid(1);
     }
     return codes;
+}
+
+QStringList chosenCodes(const plat::ComboBox *box)
+{
+    QStringList items;
+    if (box->listIndex() <= 0) {
+        for (int i = 1; i < box->listCount(); ++i)
+            items << box->list(i);
+    } else {
+        items << box->list(box->listIndex());
+    }
+    return codeList(items);
 }
 
 void unloadAfterRun(bool running, bool &closeRequested, bool &cancel, BillSnapshot &snapshot)

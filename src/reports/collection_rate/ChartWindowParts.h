@@ -17,6 +17,7 @@ class QWidget;
 namespace plat {
 class CheckBox;
 class CheckTree;
+class ComboBox;
 class GridWidget;
 class OptionButton;
 class OptionGroup;
@@ -125,6 +126,9 @@ void selectAllTreeNodes(plat::CheckTree &tree, const plat::CheckBox &box);
 void loadOfficeTree(plat::CheckTree &tree, OfficeKind kind);
 // The codes of the ticked nodes in tree order: each node's key without its "*".
 QStringList tickedOffices(const plat::CheckTree &tree);
+
+// The codes of a condition box: "全部" (entry 0) takes every other entry, otherwise the chosen entry alone.
+QStringList chosenCodes(const plat::ComboBox *box);
 
 // Form_Unload of a window with a run: while the run goes on the window stays and closes after it;
 // otherwise the snapshot table goes.

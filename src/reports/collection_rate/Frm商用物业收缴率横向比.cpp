@@ -5,16 +5,15 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/tree/ImageList.h"
-#include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/CommercialComparisonSums.h"
 #include "reports/collection_rate/ComparisonSums.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
 #include "services/ChargeItemTree.h"
-#include "services/TreeSelection.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,11 +109,7 @@ QWidget *Frm商用物业收缴率横向比::stretchedTree() const { return TreeV
 
 void Frm商用物业收缴率横向比::SelectAllChargeItems()
 {
-    try {
-        SelectAllNodes(*TreeView2, Check2->value());
-    } catch (const plat::PlatformError &e) {
-        showError(e.number(), e.description(), plat::AppInfo::exeName());
-    }
+    selectAllTreeNodes(*TreeView2, *Check2);
 }
 
 bool Frm商用物业收缴率横向比::readRunConditions()

@@ -4,10 +4,10 @@
 #include "platform/db/basDBUtility.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ComparisonSums.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
 #include "services/WindowServices.h"
@@ -84,25 +84,14 @@ void Frm小区收缴率比较::Form_Load()
 
 bool Frm小区收缴率比较::readRunConditions()
 {
-    // "全部" takes every entry of the list, otherwise the chosen entry alone.
-    auto codes = [](const plat::ComboBox *box) {
-        QStringList items;
-        if (box->listIndex() <= 0) {
-            for (int i = 1; i < box->listCount(); ++i)
-                items << box->list(i);
-        } else {
-            items << box->list(box->listIndex());
-        }
-        return codeList(items);
-    };
-    const QStringList items = codes(Combo2);
+    const QStringList items = chosenCodes(Combo2);
     if (items.isEmpty()) {
-        plat::MsgBox::show(QStringLiteral("请选择收费项目！"), plat::mb::OkOnly, QStringLiteral("警告"));
+        warn(QStringLiteral("请选择收费项目！"));
         return false;
     }
-    const QStringList types = codes(Combo3);
+    const QStringList types = chosenCodes(Combo3);
     if (types.isEmpty()) {
-        plat::MsgBox::show(QStringLiteral("请选择房屋性质！"), plat::mb::OkOnly, QStringLiteral("警告"));
+        warn(QStringLiteral("请选择房屋性质！"));
         return false;
     }
     ChargeItemCodeList = items;

@@ -39,23 +39,6 @@ namespace collection_rate {
 using plat::TwipsPlacer;
 using plat::VbColor;
 
-namespace {
-
-// "全部" takes every entry of the list, otherwise the chosen entry alone.
-QStringList chosenCodes(const plat::ComboBox *box)
-{
-    QStringList items;
-    if (box->listIndex() <= 0) {
-        for (int i = 1; i < box->listCount(); ++i)
-            items << box->list(i);
-    } else {
-        items << box->list(box->listIndex());
-    }
-    return codeList(items);
-}
-
-} // namespace
-
 PeriodComparisonWindow::PeriodComparisonWindow(const PeriodDesign &design, QWidget *parent)
     : plat::ReportWindow(parent)
     , m_design(design)
