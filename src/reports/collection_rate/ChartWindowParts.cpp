@@ -65,6 +65,22 @@ TwipsRect rectOf(const QWidget *w)
 
 TwipsLine lineOf(const ChartLine *l) { return { l->x1(), l->y1(), l->x2(), l->y2() }; }
 
+void placeLine(ChartLine *line, const TwipsLine &at) { line->setLine(at.x1, at.y1, at.x2, at.y2); }
+
+std::array<TwipsLine, 10> gridLinesOf(const plat::ControlArray<ChartLine> &line3)
+{
+    std::array<TwipsLine, 10> lines {};
+    for (int i = 0; i < 10; ++i)
+        lines[size_t(i)] = lineOf(line3[i]);
+    return lines;
+}
+
+void placeGridLines(plat::ControlArray<ChartLine> &line3, const std::array<TwipsLine, 10> &at)
+{
+    for (int i = 0; i < 10; ++i)
+        placeLine(line3[i], at[size_t(i)]);
+}
+
 void showError(int number, const QString &description, const QString &title)
 {
     plat::MsgBox::show(QString::number(number) + QLatin1Char(' ') + description, plat::mb::Critical, title);

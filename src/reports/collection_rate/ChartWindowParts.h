@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class QFont;
 class QFrame;
 class QLabel;
@@ -54,6 +56,10 @@ template <class T> T *named(T *w, const QString &name)
 }
 TwipsRect rectOf(const QWidget *w);
 TwipsLine lineOf(const ChartLine *l);
+void placeLine(ChartLine *line, const TwipsLine &at);
+// Line3(0) to Line3(9) as a chart layout reads them, and back.
+std::array<TwipsLine, 10> gridLinesOf(const plat::ControlArray<ChartLine> &line3);
+void placeGridLines(plat::ControlArray<ChartLine> &line3, const std::array<TwipsLine, 10> &at);
 
 // The error box of a trap: "number description", critical icon, the given title.
 void showError(int number, const QString &description, const QString &title = QString());

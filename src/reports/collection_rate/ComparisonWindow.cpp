@@ -309,8 +309,7 @@ ComparisonChartGeometry ComparisonWindow::currentGeometry() const
     g.plotFrame = rectOf(Frame1);
     g.xAxis = lineOf(Line1);
     g.yAxis = lineOf(Line2);
-    for (int i = 0; i < 10; ++i)
-        g.gridLines[size_t(i)] = lineOf(Line3[i]);
+    g.gridLines = gridLinesOf(Line3);
     for (int i = 1; i <= 11; ++i)
         g.scaleLabels[size_t(i)] = rectOf(Label4[i]);
     g.officeHeading = rectOf(Label6[0]);
@@ -337,12 +336,9 @@ void ComparisonWindow::applyGeometry(const ComparisonChartGeometry &g)
     place(Picture8, g.optionStrip);
     place(Label2[0], g.titleBand);
     place(Frame1, g.plotFrame);
-    Line1->setLine(g.xAxis.x1, g.xAxis.y1, g.xAxis.x2, g.xAxis.y2);
-    Line2->setLine(g.yAxis.x1, g.yAxis.y1, g.yAxis.x2, g.yAxis.y2);
-    for (int i = 0; i < 10; ++i) {
-        const TwipsLine &l = g.gridLines[size_t(i)];
-        Line3[i]->setLine(l.x1, l.y1, l.x2, l.y2);
-    }
+    placeLine(Line1, g.xAxis);
+    placeLine(Line2, g.yAxis);
+    placeGridLines(Line3, g.gridLines);
     for (int i = 1; i <= 11; ++i)
         place(Label4[i], g.scaleLabels[size_t(i)]);
     place(Label6[0], g.officeHeading);

@@ -424,8 +424,7 @@ RateChartGeometry Frm小区收缴率::currentGeometry() const
     g.plotFrame = rectOf(Frame1);
     g.xAxis = lineOf(Line1);
     g.yAxis = lineOf(Line2);
-    for (int i = 0; i < 10; ++i)
-        g.gridLines[size_t(i)] = lineOf(Line3[i]);
+    g.gridLines = gridLinesOf(Line3);
     for (int i = 1; i <= 23; ++i)
         g.captions[size_t(i)] = rectOf(Label4[i]);
     for (int s = 0; s < 3; ++s) {
@@ -449,12 +448,9 @@ void Frm小区收缴率::applyGeometry(const RateChartGeometry &g)
     place(MSFlexGrid2, g.table);
     place(Label2[0], g.titleBand);
     place(Frame1, g.plotFrame);
-    Line1->setLine(g.xAxis.x1, g.xAxis.y1, g.xAxis.x2, g.xAxis.y2);
-    Line2->setLine(g.yAxis.x1, g.yAxis.y1, g.yAxis.x2, g.yAxis.y2);
-    for (int i = 0; i < 10; ++i) {
-        const TwipsLine &l = g.gridLines[size_t(i)];
-        Line3[i]->setLine(l.x1, l.y1, l.x2, l.y2);
-    }
+    placeLine(Line1, g.xAxis);
+    placeLine(Line2, g.yAxis);
+    placeGridLines(Line3, g.gridLines);
     for (int i = 1; i <= 23; ++i)
         place(Label4[i], g.captions[size_t(i)]);
     for (int s = 0; s < 3; ++s) {

@@ -296,8 +296,7 @@ PeriodChartGeometry PeriodComparisonWindow::currentGeometry() const
     g.plotFrame = rectOf(Frame1);
     g.xAxis = lineOf(Line1);
     g.yAxis = lineOf(Line2);
-    for (int k = 0; k < 10; ++k)
-        g.gridLines[size_t(k)] = lineOf(Line3[k]);
+    g.gridLines = gridLinesOf(Line3);
     for (int k = 1; k <= 11; ++k)
         g.scaleLabels[size_t(k)] = rectOf(Label4[k]);
     for (int k = 0; Label6.exists(k); ++k)
@@ -319,12 +318,9 @@ void PeriodComparisonWindow::applyGeometry(const PeriodChartGeometry &g)
     place(Picture5, g.modeStrip);
     place(Label2[0], g.titleBand);
     place(Frame1, g.plotFrame);
-    Line1->setLine(g.xAxis.x1, g.xAxis.y1, g.xAxis.x2, g.xAxis.y2);
-    Line2->setLine(g.yAxis.x1, g.yAxis.y1, g.yAxis.x2, g.yAxis.y2);
-    for (int k = 0; k < 10; ++k) {
-        const TwipsLine &l = g.gridLines[size_t(k)];
-        Line3[k]->setLine(l.x1, l.y1, l.x2, l.y2);
-    }
+    placeLine(Line1, g.xAxis);
+    placeLine(Line2, g.yAxis);
+    placeGridLines(Line3, g.gridLines);
     for (int k = 1; k <= 11; ++k)
         place(Label4[k], g.scaleLabels[size_t(k)]);
     for (size_t k = 0; k < g.periodCaptions.size(); ++k)
