@@ -112,6 +112,15 @@ plat::StatusPanels *buildStatusBar(QWidget *window);
 
 // ---- handler steps ----
 
+// The elements a run loaded go, from the highest down; element 0, the template, stays.
+template <class T> void unloadRunElements(plat::ControlArray<T> &array)
+{
+    for (int i = array.ubound(); i >= 1; --i) {
+        if (array.exists(i))
+            array.unload(i);
+    }
+}
+
 // A bar template at height 0 standing on the axis, hidden.
 void hideBarTemplate(QWidget *bar, const ChartLine *axis);
 

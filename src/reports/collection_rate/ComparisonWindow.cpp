@@ -380,16 +380,9 @@ QStringList ComparisonWindow::tickedOffices() const
 
 void ComparisonWindow::resetChart()
 {
-    for (auto *array : { &Shape1, &Shape2 }) {
-        for (int i = array->ubound(); i >= 1; --i) {
-            if (array->exists(i))
-                array->unload(i);
-        }
-    }
-    for (int i = Label6.ubound(); i >= 1; --i) {
-        if (Label6.exists(i))
-            Label6.unload(i);
-    }
+    unloadRunElements(Shape1);
+    unloadRunElements(Shape2);
+    unloadRunElements(Label6);
     for (ClickableLabel *bar : { Shape1[0], Shape2[0] }) {
         bar->hide();
         bar->clear();

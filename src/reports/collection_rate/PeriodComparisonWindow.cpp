@@ -358,16 +358,9 @@ PeriodBoxes PeriodComparisonWindow::boxes() const
 
 void PeriodComparisonWindow::resetChart()
 {
-    for (auto *array : { &Label6, &text2 }) {
-        for (int i = array->ubound(); i >= 1; --i) {
-            if (array->exists(i))
-                array->unload(i);
-        }
-    }
-    for (int i = Shape1.ubound(); i >= 1; --i) {
-        if (Shape1.exists(i))
-            Shape1.unload(i);
-    }
+    unloadRunElements(Label6);
+    unloadRunElements(text2);
+    unloadRunElements(Shape1);
     Shape1[0]->hide();
     Shape1[0]->clear();
     text2[0]->hide();
