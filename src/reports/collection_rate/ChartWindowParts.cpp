@@ -18,7 +18,6 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/BarDetail.h"
-#include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ConditionLists.h"
@@ -26,7 +25,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QTimer>
 
 namespace collection_rate {
 
@@ -298,27 +296,6 @@ QStringList chosenCodes(const plat::ComboBox *box)
         items << box->list(box->listIndex());
     }
     return codeList(items);
-}
-
-void unloadAfterRun(bool running, bool &closeRequested, bool &cancel, BillSnapshot &snapshot)
-{
-    if (running) {
-        // The run stops at its next turn of the message loop and then closes the window.
-        closeRequested = true;
-        cancel = true;
-        return;
-    }
-    // The table is connection-local: a drop that fails has nothing left to drop, and the window closes.
-    try {
-        snapshot.DropBillSnapshot();
-    } catch (const plat::PlatformError &) {
-    }
-}
-
-void closeIfAsked(plat::ReportWindow *window, bool closeRequested)
-{
-    if (closeRequested)
-        QTimer::singleShot(0, window, [window] { window->CloseForm(); });
 }
 
 } // namespace collection_rate

@@ -30,7 +30,6 @@ class StatusPanels;
 // Widgets, builders and handler steps that the collection-rate chart windows share.
 namespace collection_rate {
 
-class BillSnapshot;
 class ChartLine;
 class ClickableLabel;
 
@@ -144,11 +143,5 @@ QStringList tickedOffices(const plat::CheckTree &tree);
 
 // The codes of a condition box: "全部" (entry 0) takes every other entry, otherwise the chosen entry alone.
 QStringList chosenCodes(const plat::ComboBox *box);
-
-// Form_Unload of a window with a run: while the run goes on the window stays and closes after it;
-// otherwise the snapshot table goes.
-void unloadAfterRun(bool running, bool &closeRequested, bool &cancel, BillSnapshot &snapshot);
-// Closing waited for the run; it goes on once the run has let the window go.
-void closeIfAsked(plat::ReportWindow *window, bool closeRequested);
 
 } // namespace collection_rate

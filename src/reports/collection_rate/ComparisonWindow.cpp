@@ -43,7 +43,7 @@ const VbColor TickedBack = 0xFEEAC0;
 } // namespace
 
 ComparisonWindow::ComparisonWindow(const ComparisonDesign &design, QWidget *parent)
-    : plat::ReportWindow(parent)
+    : RateChartWindow(parent)
     , m_currentYearAmountFormat(design.currentYearAmountFormat)
 {
     setObjectName(design.objectName);
@@ -225,11 +225,6 @@ void ComparisonWindow::Form_Resize()
 {
     dockPanels();
     LayoutRateChart();
-}
-
-void ComparisonWindow::Form_Unload(bool &Cancel)
-{
-    unloadAfterRun(m_running, m_closeRequested, Cancel, m_snapshot);
 }
 
 void ComparisonWindow::showError(int number, const QString &description, const QString &title)
@@ -494,7 +489,7 @@ void ComparisonWindow::RunRateComparison()
         }
     }
     if (self)
-        closeIfAsked(this, m_closeRequested);
+        closeIfAsked();
 }
 
 } // namespace collection_rate

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/ReportWindow.h"
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/ComparisonBarDetail.h"
 #include "reports/collection_rate/ComparisonChartLayout.h"
 #include "reports/collection_rate/ComparisonFigures.h"
 #include "reports/collection_rate/ConditionLists.h"
+#include "reports/collection_rate/RateChartWindow.h"
 #include "services/DepartmentOffices.h"
 
 #include <QList>
@@ -54,14 +54,12 @@ struct ComparisonDesign
 // It holds the query panel with the office tree and the period boxes, the toggle strip, the mode
 // options, the chart with its layout, the bar popup, the handlers and the run. A derived window adds
 // its own conditions, its snapshot fill and its sums.
-class ComparisonWindow : public plat::ReportWindow
+class ComparisonWindow : public RateChartWindow
 {
 public:
     ~ComparisonWindow() override;
 
-    bool isRunning() const { return m_running; }
     const ComparisonState &state() const { return m_state; }
-    const BillSnapshot &snapshot() const { return m_snapshot; }
     bool yearMode() const;
 
     // The run behind "统计".
@@ -92,7 +90,6 @@ protected:
     void setPeriodTexts();
 
     void Form_Resize() override;
-    void Form_Unload(bool &Cancel) override;
 
     // The codes of the ticked offices in tree order: each node's key without its "*".
     QStringList tickedOffices() const;
@@ -147,8 +144,6 @@ protected:
 
     plat::StatusPanels *StatusBar1 = nullptr;
 
-    BillSnapshot m_snapshot;
-
 private:
     void buildQueryPanel(const ComparisonDesign &design);
     void buildChart(const ComparisonDesign &design);
@@ -174,8 +169,6 @@ private:
 
     QString m_currentYearAmountFormat;
     ComparisonState m_state;
-    bool m_running = false;
-    bool m_closeRequested = false;
 };
 
 } // namespace collection_rate

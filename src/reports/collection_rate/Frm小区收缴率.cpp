@@ -97,7 +97,7 @@ QStringList chosenItems(const plat::ListBox *list)
 } // namespace
 
 Frm小区收缴率::Frm小区收缴率(QWidget *parent)
-    : plat::ReportWindow(parent)
+    : RateChartWindow(parent)
 {
     setObjectName(QStringLiteral("Frm小区收缴率"));
     setWindowTitle(QStringLiteral("收缴率统计"));
@@ -403,11 +403,6 @@ void Frm小区收缴率::Form_Resize()
     LayoutRateChart();
 }
 
-void Frm小区收缴率::Form_Unload(bool &Cancel)
-{
-    unloadAfterRun(m_running, m_closeRequested, Cancel, m_snapshot);
-}
-
 // ---- chart layout and the query panel toggle ----
 
 RateChartGeometry Frm小区收缴率::currentGeometry() const
@@ -557,7 +552,7 @@ void Frm小区收缴率::Command2_Click()
             runArrears(inputs);
     }
     if (self)
-        closeIfAsked(this, m_closeRequested);
+        closeIfAsked();
 }
 
 void Frm小区收缴率::统计非旧欠()
@@ -569,7 +564,7 @@ void Frm小区收缴率::统计非旧欠()
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     runCurrent(readInputs());
     if (self)
-        closeIfAsked(this, m_closeRequested);
+        closeIfAsked();
 }
 
 void Frm小区收缴率::统计旧欠()
@@ -581,7 +576,7 @@ void Frm小区收缴率::统计旧欠()
         this, m_running, { Command2, List1, List2, List3, Check2, Check3, Check4, Text1, Option1[0], Option1[1] });
     runArrears(readInputs());
     if (self)
-        closeIfAsked(this, m_closeRequested);
+        closeIfAsked();
 }
 
 void Frm小区收缴率::hideBarsAndCaptions()

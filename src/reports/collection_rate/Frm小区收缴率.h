@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/ReportWindow.h"
+#include "reports/collection_rate/RateChartWindow.h"
 #include "reports/collection_rate/BarDetail.h"
 #include "reports/collection_rate/BarFigures.h"
 #include "reports/collection_rate/BillSnapshot.h"
@@ -38,7 +38,7 @@ class ClickableLabel;
 
 // 收缴率统计: one year's collection rates of the chosen residential offices month by month, for
 // current charges or for arrears, as a twelve-month table and a bar chart with bar details.
-class Frm小区收缴率 : public plat::ReportWindow
+class Frm小区收缴率 : public collection_rate::RateChartWindow
 {
 public:
     explicit Frm小区收缴率(QWidget *parent = nullptr);
@@ -56,15 +56,12 @@ public:
     // The window's inner size at design, in twips.
     static QSizeF designSize();
 
-    bool isRunning() const { return m_running; }
     const collection_rate::BarFigures &figures() const { return m_figures; }
     int chartUnit() const { return ChartUnit; }
-    const collection_rate::BillSnapshot &snapshot() const { return m_snapshot; }
 
 protected:
     void Form_Load() override;
     void Form_Resize() override;
-    void Form_Unload(bool &Cancel) override;
 
 private:
     // What a run reads from the window, once, when it starts.
@@ -171,9 +168,6 @@ private:
     QStringList OfficeCodeList;
     QStringList ChargeItemCodeList;
     QStringList PropertyTypeCodeList;
-    collection_rate::BillSnapshot m_snapshot;
-    bool m_running = false;
-    bool m_closeRequested = false;
 
     // Series 1..3: Shape1/text2, Shape2/Text3, Shape5/Text5.
     plat::ControlArray<collection_rate::ClickableLabel> &bars(int series);

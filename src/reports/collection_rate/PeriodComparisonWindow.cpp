@@ -40,7 +40,7 @@ using plat::TwipsPlacer;
 using plat::VbColor;
 
 PeriodComparisonWindow::PeriodComparisonWindow(const PeriodDesign &design, QWidget *parent)
-    : plat::ReportWindow(parent)
+    : RateChartWindow(parent)
     , m_design(design)
 {
     setObjectName(design.objectName);
@@ -239,11 +239,6 @@ void PeriodComparisonWindow::Form_Load()
         showError(e.number(), e.description());
     }
     Form_Resize();
-}
-
-void PeriodComparisonWindow::Form_Unload(bool &Cancel)
-{
-    unloadAfterRun(m_running, m_closeRequested, Cancel, m_snapshot);
 }
 
 // ---- handlers ----
@@ -478,7 +473,7 @@ void PeriodComparisonWindow::Command2_Click()
         }
     }
     if (self)
-        closeIfAsked(this, m_closeRequested);
+        closeIfAsked();
 }
 
 } // namespace collection_rate

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/ReportWindow.h"
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/PeriodChartLayout.h"
 #include "reports/collection_rate/PeriodComparison.h"
+#include "reports/collection_rate/RateChartWindow.h"
 
 #include <QSizeF>
 #include <QStringList>
@@ -53,15 +53,13 @@ struct PeriodDesign
 // range of years, or over the same months of several years, one coloured bar per period. It holds the
 // query panel with the office tree and the range boxes, the toggle strip, the mode options, the chart
 // with its layout, the bar popup, the handlers and the run; the design says which rate it computes.
-class PeriodComparisonWindow : public plat::ReportWindow
+class PeriodComparisonWindow : public RateChartWindow
 {
 public:
     ~PeriodComparisonWindow() override;
 
     PeriodRateKind kind() const { return m_design.kind; }
-    bool isRunning() const { return m_running; }
     const PeriodState &state() const { return m_state; }
-    const BillSnapshot &snapshot() const { return m_snapshot; }
     bool yearMode() const;
 
     // The run behind "统计".
@@ -72,7 +70,6 @@ protected:
 
     void Form_Load() override;
     void Form_Resize() override;
-    void Form_Unload(bool &Cancel) override;
 
 private:
     void buildQueryPanel();
@@ -148,10 +145,7 @@ private:
 
     plat::StatusPanels *StatusBar1 = nullptr;
 
-    BillSnapshot m_snapshot;
     PeriodState m_state;
-    bool m_running = false;
-    bool m_closeRequested = false;
 };
 
 } // namespace collection_rate
