@@ -5,6 +5,8 @@
 #include "reports/collection_rate/Frm小区收缴率同期比较.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
 #include "reports/collection_rate/Frm小区旧欠收缴率比较.h"
+#include "reports/collection_rate/Frm小区纵向收缴率比较.h"
+#include "reports/collection_rate/Frm商用物业收缴率纵向比.h"
 #include "reports/contracts/ContractHandOver.h"
 #include "reports/contracts/frm合同付款处理.h"
 #include "reports/contracts/frm合同履行计划.h"
@@ -41,6 +43,13 @@ void registerReportWindows()
     shell::registerReportWindow(
         QStringLiteral("Frm小区旧欠收缴率比较"), [] { return std::make_unique<Frm小区旧欠收缴率比较>(); },
         QStringLiteral("小区旧欠收缴率比较"), Frm小区旧欠收缴率比较::designSize());
+    shell::registerReportWindow(
+        QStringLiteral("Frm小区纵向收缴率比较"), [] { return std::make_unique<Frm小区纵向收缴率比较>(); },
+        QStringLiteral("小区纵向收缴率比较"), Frm小区纵向收缴率比较::designSize());
+    // Maximised whenever it is activated: no design size to hold.
+    shell::registerReportWindow(QStringLiteral("Frm商用物业收缴率纵向比"),
+                                [] { return std::make_unique<Frm商用物业收缴率纵向比>(); },
+                                QStringLiteral("商用物业收缴率纵向比"));
     // Maximised whenever it is activated: no design size to hold.
     shell::registerReportWindow(QStringLiteral("frm房源一览表"), [] { return std::make_unique<frm房源一览表>(); },
                                 QStringLiteral("房源一览表"));
