@@ -114,6 +114,7 @@ private slots:
     void commercialMaximisedOnActivation();
     void failingFillLeavesAUsableWindow();
     void snapshotsStayApart();
+    void loadFailureKeepsWhatWasFilled();
 
 private:
     template <class W> W *open();
@@ -573,6 +574,34 @@ void FrmTrendTest::snapshotsStayApart()
     delete b.data();
     QVERIFY(snapshotExists(a->snapshot()));
     m_window = a;
+}
+
+void FrmTrendTest::loadFailureKeepsWhatWasFilled()
+{
+    TestDatabase broken;
+    QVERIFY(broken.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/trend.sql")));
+    QVERIFY(broken.openAsDbConnection());
+    // A charge code listed twice gives one node and the tree loads to its end.
+    db::execute(db::SqlText("CREATE TABLE s2 AS SELECT * FROM SetupSFXM"), "test");
+    db::execute(db::SqlText("DROP TABLE SetupSFXM"), "test");
+    db::execute(db::SqlText("CREATE TABLE SetupSFXM AS SELECT * FROM s2 UNION ALL SELECT * FROM s2 WHERE DH = '11'"), "test");
+    plat::MsgBoxRecorder boxes;
+    QWidget *c = open<Frm商用物业收缴率纵向比>();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(control<plat::CheckTree>(c, "TreeView1")->count(), 4);
+    QCOMPARE(control<QLineEdit>(c, "Text1")->text(), QStringLiteral("2024"));
+
+    // The property types cannot be read: one box, the offices stay, the rest is not filled.
+    db::execute(db::SqlText("DROP TABLE FWXZK"), "test");
+    QWidget *w = open<Frm小区纵向收缴率比较>();
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls()[0].text.contains(QStringLiteral("FWXZK")));
+    QVERIFY(boxes.calls()[0].text.at(0).isDigit());
+    QCOMPARE(boxes.calls()[0].style, plat::mb::Critical);
+    QCOMPARE(control<plat::ComboBox>(w, "Combo1")->listCount(), 2);
+    QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listCount(), 0);
+    QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString());
+    QVERIFY(m_window->CloseForm());
 }
 
 QTEST_MAIN(FrmTrendTest)
