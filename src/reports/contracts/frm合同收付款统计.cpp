@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/WindowBuilding.h"
 #include "services/GridServices.h"
 #include "services/OfferColumnsToExcel.h"
 #include "services/SpecialPermission.h"
@@ -33,6 +34,9 @@
 using contracts::PlanKind;
 using plat::TwipsPlacer;
 
+using plat::named;
+using plat::place;
+
 namespace {
 
 constexpr double DesignWidth = 15360;
@@ -42,17 +46,6 @@ constexpr double TextHeight = 360;
 constexpr double PanelHeight = 1620;
 constexpr double GridLeft = 30;
 constexpr double GridTop = 360;
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 
