@@ -25,7 +25,6 @@
 #include <QPushButton>
 
 using plat::TwipsPlacer;
-
 using plat::named;
 using plat::place;
 

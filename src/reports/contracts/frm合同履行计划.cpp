@@ -21,7 +21,6 @@
 #include <QShowEvent>
 
 using plat::TwipsPlacer;
-
 using plat::named;
 using plat::place;
 

@@ -33,7 +33,6 @@
 
 using contracts::PlanKind;
 using plat::TwipsPlacer;
-
 using plat::named;
 using plat::place;
 

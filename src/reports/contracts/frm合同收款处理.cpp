@@ -43,7 +43,6 @@
 #include <QToolButton>
 
 using plat::Money;
-
 using plat::named;
 using plat::place;
 

@@ -33,7 +33,6 @@
 #include <QStyle>
 
 using plat::TwipsPlacer;
-
 using plat::named;
 using plat::place;
 

@@ -29,7 +29,6 @@
 #include <QStyle>
 
 using plat::TwipsPlacer;
-
 using plat::named;
 
 namespace {

@@ -32,7 +32,6 @@
 
 using plat::TwipsPlacer;
 using plat::VbColor;
-
 using plat::named;
 
 namespace {
