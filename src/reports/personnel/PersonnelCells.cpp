@@ -47,6 +47,17 @@ QString dateCellText(const QVariant &value)
 
 QString plainCellText(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
+void stripeRow(plat::GridStore &grid, int row, int firstCol, int lastCol)
+{
+    const int fillStyle = grid.fillStyle();
+    grid.setRow(row);
+    grid.setCol(firstCol);
+    grid.setColSel(lastCol);
+    grid.setFillStyle(plat::fillstyle::Repeat);
+    grid.setCellBackColor(StripeColour);
+    grid.setFillStyle(fillStyle);
+}
+
 void widenColumnToText(plat::GridStore &grid, int col, const QString &text, const plat::TextMeasurer &measurer)
 {
     const double wanted = measurer.textWidth(text) + 90;
