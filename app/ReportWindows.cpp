@@ -12,6 +12,7 @@
 #include "reports/payroll/frm工资汇总表.h"
 #include "reports/payroll/frm工资项目按年月统计.h"
 #include "reports/personnel/frm员工档案.h"
+#include "reports/personnel/frm人事统计信息.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
@@ -53,4 +54,6 @@ void registerReportWindows()
     // Maximised whenever it is activated: no design size to hold.
     shell::registerReportWindow(QStringLiteral("frm员工档案"), [] { return std::make_unique<frm员工档案>(); },
                                 QStringLiteral("员工档案"));
+    shell::registerReportWindow(QStringLiteral("frm人事统计信息"), [] { return std::make_unique<frm人事统计信息>(); },
+                                QStringLiteral("人事统计信息"));
 }

@@ -147,7 +147,7 @@ void setUpStatisticsRoster(plat::GridStore &roster, const plat::TextMeasurer &me
     roster.setRows(1);
 }
 
-void setUpStatisticsSummary(plat::GridStore &summary, const plat::TextMeasurer &measurer, double gridWidth)
+void setUpStatisticsSummary(plat::GridStore &summary, const plat::TextMeasurer &measurer)
 {
     summary.setRows(3);
     summary.setFixedRows(2);
@@ -158,6 +158,10 @@ void setUpStatisticsSummary(plat::GridStore &summary, const plat::TextMeasurer &
     summary.setBackColorFixed(SummaryFixedBack);
     summary.setBackColorBkg(plat::vbcolor::SysWindowBackground);
     summary.setMergeCells(plat::merge::Free);
+}
+
+void writeSummaryHeader(plat::GridStore &summary, const plat::TextMeasurer &measurer, double gridWidth)
+{
     const QStringList second = { QStringLiteral("序"), QStringLiteral("部门"), QStringLiteral("总人数"),
         QStringLiteral("人数"), QStringLiteral("比例") };
     for (int c = 0; c < second.size(); ++c)

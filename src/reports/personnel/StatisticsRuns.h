@@ -25,10 +25,12 @@ constexpr int LastWrittenCol = 22;
 // The summary: 序, 部门, 总人数 and 人数/比例 under one heading over two header rows.
 extern const QString StatisticsSummaryFormat;
 
-// Sets up the two empty grids as the window opens them. The summary's 部门 column takes what the
-// grid's width (twips) leaves.
+// The two empty grids as the window is made: formats, fixed parts, colours, free merging.
 void setUpStatisticsRoster(plat::GridStore &roster, const plat::TextMeasurer &measurer);
-void setUpStatisticsSummary(plat::GridStore &summary, const plat::TextMeasurer &measurer, double gridWidth);
+void setUpStatisticsSummary(plat::GridStore &summary, const plat::TextMeasurer &measurer);
+// The summary's second header row, its merging rows and columns and its widths, as the window loads:
+// 人数 and 比例 centred, 部门 taking what the grid's width (twips) leaves.
+void writeSummaryHeader(plat::GridStore &summary, const plat::TextMeasurer &measurer, double gridWidth);
 
 // The department codes a run counts: every ticked node in node order; without the personnel
 // permission only those that are, or lie beneath, the login's department.
