@@ -28,6 +28,7 @@
 #include "areas/PersonnelArea.h"
 #include "areas/ReceiptFormsArea.h"
 #include "areas/StaffArea.h"
+#include "areas/StatisticsStaffArea.h"
 #include "areas/StreetBlocksArea.h"
 
 namespace demodb {
@@ -69,6 +70,7 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<StaffArea>());
     list.push_back(std::make_unique<PayrollArea>());
     list.push_back(std::make_unique<PersonnelArea>());
+    list.push_back(std::make_unique<StatisticsStaffArea>());
     // Later areas come here, after the ones whose rows they refer to.
     return list;
 }

@@ -167,12 +167,14 @@ ConditionPredicates buildConditionPredicates(
     }
 
     if (c.on[DateRangeSwitch]) {
-        const QString column = scope == StatisticsScope::Departed ? QStringLiteral("离职日期") : QStringLiteral("入职日期");
+        const QString column
+            = scope == StatisticsScope::Departed ? QStringLiteral("离职日期") : QStringLiteral("入职日期");
         QDate lower = c.rangeFrom;
         QDate upper = c.rangeTo;
         if (lower > upper)
             std::swap(lower, upper);
-        b.sql += db::SqlText(QStringLiteral(" AND ") + column + QStringLiteral(">=? AND ") + column + QStringLiteral("<?"),
+        b.sql += db::SqlText(
+            QStringLiteral(" AND ") + column + QStringLiteral(">=? AND ") + column + QStringLiteral("<?"),
             { dialect.dateParam(lower), dialect.dateParam(upper) });
     }
     return ConditionPredicates { b.sql, {} };

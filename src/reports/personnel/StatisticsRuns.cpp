@@ -12,11 +12,12 @@
 
 namespace personnel {
 
-const QString StatisticsRosterFormat = QStringLiteral(
-    "<序  |<部门名称       |<员工编号|<员工姓名|<身份证号   |<性别|<出生日期  |<民族 |<籍贯       |<家庭地址|<联系电话(手机)|"
-    "<婚姻状况|<政治面貌|<文化程度|<技能等级|<职称  |<参加工作日期|<入司日期|<员工类别|工作种类|<合同类型|<审核通过日期|>基本工资|");
-const QString StatisticsSummaryFormat
-    = QStringLiteral("序 |部门|总人数|符合条件人员数量及比例|符合条件人员数量及比例");
+const QString StatisticsRosterFormat
+    = QStringLiteral("<序  |<部门名称       |<员工编号|<员工姓名|<身份证号   |<性别|<出生日期  |<民族 |<籍贯       "
+                     "|<家庭地址|<联系电话(手机)|"
+                     "<婚姻状况|<政治面貌|<文化程度|<技能等级|<职称  "
+                     "|<参加工作日期|<入司日期|<员工类别|工作种类|<合同类型|<审核通过日期|>基本工资|");
+const QString StatisticsSummaryFormat = QStringLiteral("序 |部门|总人数|符合条件人员数量及比例|符合条件人员数量及比例");
 
 namespace {
 
@@ -28,8 +29,8 @@ namespace {
     const QString NoPostLabel = QStringLiteral("未入岗");
     const QString DepartedLabel = QStringLiteral("离职");
 
-    const QString ScopeFrom
-        = QStringLiteral(" From 员工档案 ") + QStringLiteral(" LEFT JOIn 员工类别 ON 员工档案.员工类别 = 员工类别.类别名称");
+    const QString ScopeFrom = QStringLiteral(" From 员工档案 ")
+        + QStringLiteral(" LEFT JOIn 员工类别 ON 员工档案.员工类别 = 员工类别.类别名称");
 
     db::SqlText departmentsIn(const QStringList &departments)
     {
@@ -41,9 +42,9 @@ namespace {
     // The employee's own columns, by the grid's columns 2 to 22.
     struct Fields
     {
-        int formal, temporary, number, name, identity, sex, born, nation, origin, address, mobile, marriage,
-            political, education, skill, title, started, joined, category, trade, contractKind, salary, postCode,
-            left, departmentName, departmentCode;
+        int formal, temporary, number, name, identity, sex, born, nation, origin, address, mobile, marriage, political,
+            education, skill, title, started, joined, category, trade, contractKind, salary, postCode, left,
+            departmentName, departmentCode;
     };
 
     Fields locate(const db::Query &q, bool withDepartmentCode)
@@ -202,7 +203,8 @@ QStringList countedDepartments(const plat::CheckTree &tree, bool permission, con
 
 db::SqlText inPostTotalsQuery(const QStringList &departments, bool mainOnly)
 {
-    db::SqlText sql(QStringLiteral("Select Count(员工档案.ID) AS 总人数, 职能部门new.职能部门编号, 职能部门new.职能部门名称")
+    db::SqlText sql(
+        QStringLiteral("Select Count(员工档案.ID) AS 总人数, 职能部门new.职能部门编号, 职能部门new.职能部门名称")
         + QStringLiteral(" From 员工档案 Inner Join 岗位信息new ON 员工档案.工号 = 岗位信息new.工号")
         + QStringLiteral(" Inner Join 岗位员工new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号")
         + QStringLiteral(" AND 岗位员工new.员工代号 = 岗位信息new.工号")
@@ -219,12 +221,14 @@ db::SqlText inPostTotalsQuery(const QStringList &departments, bool mainOnly)
 db::SqlText inPostRosterQuery(
     const QStringList &departments, bool mainOnly, const db::SqlText &predicates, const db::SqlDialect &dialect)
 {
-    const QString posts = QStringLiteral("Select  岗位信息new.工号, 岗位员工new.主要岗位, 岗位信息new.岗位名称, 岗位信息new.岗位代号, ")
+    const QString posts
+        = QStringLiteral("Select  岗位信息new.工号, 岗位员工new.主要岗位, 岗位信息new.岗位名称, 岗位信息new.岗位代号, ")
         + QStringLiteral("岗位信息new.岗位类别代号 , 岗位信息new.职能部门代号")
         + QStringLiteral(" From 岗位信息new Inner Join 岗位员工new ON 岗位信息new.工号 = 岗位员工new.员工代号")
-        + QStringLiteral(" AND 岗位信息new.岗位代号 =岗位员工new.岗位代号") + QStringLiteral(" Where 岗位员工new.离岗日期 IS NULL");
-    db::SqlText sql(
-        QStringLiteral("Select 员工档案.*, 职能部门new.职能部门编号 AS 统计部门编号, 职能部门new.职能部门名称,岗位信息new.主要岗位")
+        + QStringLiteral(" AND 岗位信息new.岗位代号 =岗位员工new.岗位代号")
+        + QStringLiteral(" Where 岗位员工new.离岗日期 IS NULL");
+    db::SqlText sql(QStringLiteral("Select 员工档案.*, 职能部门new.职能部门编号 AS 统计部门编号, "
+                                   "职能部门new.职能部门名称,岗位信息new.主要岗位")
         + QStringLiteral(" From 员工档案 Inner Join (") + posts
         + QStringLiteral(") AS 岗位信息new ON 员工档案.工号 = 岗位信息new.工号")
         + QStringLiteral(" Inner Join 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号")
@@ -361,8 +365,7 @@ void showStatistics(plat::GridStore &roster, plat::GridStore &summary, const Sta
             const QString text = roster.textMatrix(row, 1);
             if (wrappedLines(measurer.textWidth(text), roster.colWidth(1)) <= 1)
                 continue;
-            if (row == last
-                || (text != roster.textMatrix(row - 1, 1) && text != roster.textMatrix(row + 1, 1)))
+            if (row == last || (text != roster.textMatrix(row - 1, 1) && text != roster.textMatrix(row + 1, 1)))
                 raiseForWrap(roster, row, text, measurer);
         }
     } else {

@@ -71,8 +71,8 @@ struct StatisticsResult
 };
 
 // Runs the in-post totals and roster; a failing query throws db::DbError.
-StatisticsResult readInPost(const QStringList &departments, bool mainOnly, const db::SqlText &predicates,
-    const db::SqlDialect &dialect);
+StatisticsResult readInPost(
+    const QStringList &departments, bool mainOnly, const db::SqlText &predicates, const db::SqlDialect &dialect);
 // Runs the total and roster of the employees without a post or of the departed.
 StatisticsResult readScope(StatisticsScope scope, const db::SqlText &predicates);
 

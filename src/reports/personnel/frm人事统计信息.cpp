@@ -181,8 +181,8 @@ void frm人事统计信息::buildConditionPanel()
     Line1 = line(QStringLiteral("Line1"), 300);
     Line2 = line(QStringLiteral("Line2"), 1110);
     m_scopes = new plat::OptionGroup(this);
-    const QStringList scopeCaptions
-        = { QStringLiteral("在在岗员工中统计"), QStringLiteral("在未入岗员工中统计"), QStringLiteral("在已离开公司人员中统计") };
+    const QStringList scopeCaptions = { QStringLiteral("在在岗员工中统计"), QStringLiteral("在未入岗员工中统计"),
+        QStringLiteral("在已离开公司人员中统计") };
     for (int i = 0; i < 3; ++i) {
         auto *o = new plat::OptionButton(scopeCaptions[i], Picture3);
         place(o, 120, 360 + 240 * i, 3000, 240);
@@ -198,9 +198,10 @@ void frm人事统计信息::buildConditionPanel()
 
     Frame1 = named(new QGroupBox(QStringLiteral("统计条件"), Picture2), QStringLiteral("Frame1"));
     place(Frame1, 4380, 60, 10995, 5130);
-    const QStringList captions = { QStringLiteral("性别"), QStringLiteral("学历"), QStringLiteral("职称"),
-        QStringLiteral("技术等级"), QStringLiteral("工种"), QStringLiteral("政治面貌"), QStringLiteral("年龄"),
-        QStringLiteral("员工类别"), QStringLiteral("工龄"), QStringLiteral("岗位类别"), QStringLiteral("入司日期范围") };
+    const QStringList captions
+        = { QStringLiteral("性别"), QStringLiteral("学历"), QStringLiteral("职称"), QStringLiteral("技术等级"),
+              QStringLiteral("工种"), QStringLiteral("政治面貌"), QStringLiteral("年龄"), QStringLiteral("员工类别"),
+              QStringLiteral("工龄"), QStringLiteral("岗位类别"), QStringLiteral("入司日期范围") };
     // Where each switch sits: the lists in two rows of columns, the gender box at the right.
     const double columns[] = { 120, 1920, 3720, 5520, 7320, 9120 };
     const struct
@@ -293,7 +294,8 @@ void frm人事统计信息::wireEvents()
     });
     click(Command7, [this] { Picture2->hide(); });
     for (int i = 0; i < 3; ++i) {
-        connect(Option3[i], &plat::OptionButton::vbClick, this, [this, i] { trapped([this, i] { Option3_Click(i); }); });
+        connect(
+            Option3[i], &plat::OptionButton::vbClick, this, [this, i] { trapped([this, i] { Option3_Click(i); }); });
     }
     connect(TreeView1, &plat::CheckTree::nodeCheck, this,
         [this](const plat::TreeNode &node) { trapped([this, node] { TreeView1_NodeCheck(node); }); });
@@ -330,8 +332,8 @@ void frm人事统计信息::Form_Load()
 
         plat::PointerGuard busy;
         // The post plays no part: any personnel row of the department grants it.
-        m_permission = personnel::readPersonnelPermissionLevel(login.DepartmentCode, login.PostCode)
-            != QLatin1String("0");
+        m_permission
+            = personnel::readPersonnelPermissionLevel(login.DepartmentCode, login.PostCode) != QLatin1String("0");
         Option3[1]->setEnabled(m_permission);
         Option3[2]->setEnabled(m_permission);
         for (int n = 16; n <= 100; ++n) {
@@ -390,13 +392,14 @@ void frm人事统计信息::Form_Resize()
     const double innerHeight = scaleHeight();
     // The status bar and the button bar are docked at the bottom.
     TwipsPlacer::setGeometryTwips(StatusBar1, 0, innerHeight - StatusHeight, innerWidth, StatusHeight);
-    TwipsPlacer::setGeometryTwips(
-        Picture4, 0, innerHeight - StatusHeight - TwipsPlacer::height(Picture4), innerWidth, TwipsPlacer::height(Picture4));
+    TwipsPlacer::setGeometryTwips(Picture4, 0, innerHeight - StatusHeight - TwipsPlacer::height(Picture4), innerWidth,
+        TwipsPlacer::height(Picture4));
     Picture4_Resize();
 
     // Each step on its own: a size refused while the window is small leaves the others.
     TwipsPlacer::setHeight(MSFlexGrid1,
-        innerHeight - TwipsPlacer::top(MSFlexGrid1) - TwipsPlacer::height(Picture4) - TwipsPlacer::height(StatusBar1) - 45);
+        innerHeight - TwipsPlacer::top(MSFlexGrid1) - TwipsPlacer::height(Picture4) - TwipsPlacer::height(StatusBar1)
+            - 45);
     TwipsPlacer::setHeight(MSFlexGrid2, TwipsPlacer::height(MSFlexGrid1));
     TwipsPlacer::setLeft(MSFlexGrid2, innerWidth - TwipsPlacer::width(MSFlexGrid2) - 45);
     TwipsPlacer::setWidth(MSFlexGrid1, TwipsPlacer::left(MSFlexGrid2) - TwipsPlacer::left(MSFlexGrid1) - 45);

@@ -44,7 +44,10 @@ plat::GridStore &roster(QWidget *w) { return control<plat::GridWidget>(w, "MSFle
 plat::GridStore &summary(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid2")->store(); }
 plat::CheckTree *tree(QWidget *w) { return control<plat::CheckTree>(w, "TreeView1"); }
 plat::CheckBox *switchOf(QWidget *w, int i) { return control<plat::CheckBox>(w, QStringLiteral("Check1(%1)").arg(i)); }
-plat::OptionButton *scope(QWidget *w, int i) { return control<plat::OptionButton>(w, QStringLiteral("Option3(%1)").arg(i)); }
+plat::OptionButton *scope(QWidget *w, int i)
+{
+    return control<plat::OptionButton>(w, QStringLiteral("Option3(%1)").arg(i));
+}
 plat::ListBox *list(QWidget *w, int n) { return control<plat::ListBox>(w, QStringLiteral("List%1").arg(n)); }
 void click(QWidget *w, const char *button) { control<QPushButton>(w, button)->click(); }
 
@@ -289,7 +292,8 @@ void FrmStatisticsTest::inPostRun()
     QCOMPARE(column(roster(w), 1, 3), QStringList({ "张一", "张一", "王三", "周七", "赵四", "钱五", "孙六" }));
     QCOMPARE(column(summary(w), 2, 1), QStringList({ "办公室", "综合组", "财务部", "综合组", "综合组", "综合组" }));
     QCOMPARE(column(summary(w), 2, 3), QStringList({ "1", "2", "1", "1", "1", "1" }));
-    QCOMPARE(column(summary(w), 2, 4), QStringList({ "50.00%", "100.00%", "100.00%", "100.00%", "100.00%", "100.00%" }));
+    QCOMPARE(
+        column(summary(w), 2, 4), QStringList({ "50.00%", "100.00%", "100.00%", "100.00%", "100.00%", "100.00%" }));
     QVERIFY(roster(w).mergeCol(1));
     // The panel stays as the user left it; both grids are shown again.
     QVERIFY(control<QFrame>(w, "Picture2")->isVisible());
@@ -312,10 +316,11 @@ void FrmStatisticsTest::refusalsKeepTheGrids_data()
                                     << exe;
     QTest::newRow("without the right, outside the own department")
         << "0103" << QStringList { "$0101", "$02" } << -1 << noDepartment << int(plat::mb::Information) << exe;
-    QTest::newRow("a condition without a value") << "0101" << QStringList { "$0101" } << 5
-                                                 << "请在政治面貌列表中选择政治面貌" << int(plat::mb::OkOnly) << plat::AppInfo::title();
-    QTest::newRow("gender without an option") << "0101" << QStringList { "$0101" } << 0 << "请选择性别"
-                                              << int(plat::mb::OkOnly) << plat::AppInfo::title();
+    QTest::newRow("a condition without a value")
+        << "0101" << QStringList { "$0101" } << 5 << "请在政治面貌列表中选择政治面貌" << int(plat::mb::OkOnly)
+        << plat::AppInfo::title();
+    QTest::newRow("gender without an option")
+        << "0101" << QStringList { "$0101" } << 0 << "请选择性别" << int(plat::mb::OkOnly) << plat::AppInfo::title();
 }
 
 void FrmStatisticsTest::refusalsKeepTheGrids()
@@ -492,7 +497,9 @@ void FrmStatisticsTest::layoutAndWheel()
     QCOMPARE(g1->height(), g2->height());
     QCOMPARE(TwipsPlacer::left(control<QLabel>(w, "Label1(2)")), TwipsPlacer::left(g2));
     auto *exit = control<QPushButton>(w, "Command4");
-    QVERIFY(qAbs(TwipsPlacer::left(exit) + TwipsPlacer::width(exit) + 120 - TwipsPlacer::width(control<QFrame>(w, "Picture4"))) <= 30);
+    QVERIFY(qAbs(TwipsPlacer::left(exit) + TwipsPlacer::width(exit) + 120
+                - TwipsPlacer::width(control<QFrame>(w, "Picture4")))
+        <= 30);
     auto *panel = control<QFrame>(w, "Picture2");
     QVERIFY(qAbs(panel->x() - (w->width() - panel->width()) / 2) <= 2);
     // Very small: no error.

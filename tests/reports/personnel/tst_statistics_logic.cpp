@@ -74,11 +74,14 @@ std::vector<BuilderCase> builderCases()
             },
             S::InPost, "", {}, "" },
         { "men", [on](StatisticsConditions &c) { on(c, 0), c.male = true; }, S::InPost, " AND 性别='男'", {}, "" },
-        { "women", [on](StatisticsConditions &c) { on(c, 0), c.female = true; }, S::Departed, " AND 性别='女'", {}, "" },
+        { "women", [on](StatisticsConditions &c) { on(c, 0), c.female = true; }, S::Departed, " AND 性别='女'", {},
+            "" },
         { "gender without an option", [on](StatisticsConditions &c) { on(c, 0); }, S::InPost, "", {}, "请选择性别" },
         { "education in list order, untrimmed, apostrophe bound",
-            [on](StatisticsConditions &c) { on(c, 1), c.education = QStringList { "硕士'研", " 本科" }; }, S::InPost,
-            " AND 学历 In(?,?)", { "硕士'研", " 本科" }, "" },
+            [on](StatisticsConditions &c) {
+                on(c, 1), c.education = QStringList { "硕士'研", " 本科" };
+            },
+            S::InPost, " AND 学历 In(?,?)", { "硕士'研", " 本科" }, "" },
         { "title", [on](StatisticsConditions &c) { on(c, 2), c.title = QStringList { "工程师" }; }, S::InPost,
             " AND 职称 In(?)", { "工程师" }, "" },
         { "skill grade", [on](StatisticsConditions &c) { on(c, 3), c.skillGrade = QStringList { "高级" }; }, S::InPost,
@@ -89,8 +92,9 @@ std::vector<BuilderCase> builderCases()
             S::InPost, " AND 政治面貌 In(?)", { "党员" }, "" },
         { "staff category", [on](StatisticsConditions &c) { on(c, 7), c.staffCategory = QStringList { "临时工" }; },
             S::InPost, " AND 员工类别 In(?)", { "临时工" }, "" },
-        { "post category in post", [on](StatisticsConditions &c) { on(c, 9), c.postCategory = QStringList { "管理岗" }; },
-            S::InPost, " AND 岗位类别名称 In(?)", { "管理岗" }, "" },
+        { "post category in post",
+            [on](StatisticsConditions &c) { on(c, 9), c.postCategory = QStringList { "管理岗" }; }, S::InPost,
+            " AND 岗位类别名称 In(?)", { "管理岗" }, "" },
         { "post category ignored without a post", [on](StatisticsConditions &c) { on(c, 9); }, S::WithoutPost, "", {},
             "" },
         { "post category ignored for the departed", [on](StatisticsConditions &c) { on(c, 9); }, S::Departed, "", {},
@@ -115,8 +119,8 @@ std::vector<BuilderCase> builderCases()
         { "seniority 10-20", seniority(4), S::InPost, started, { "2004-03-01", "2014-03-01" }, "" },
         { "seniority 20-30", seniority(5), S::InPost, started, { "1994-03-01", "2004-03-01" }, "" },
         { "seniority over 30", seniority(6), S::InPost, " AND 参加工作日期<?", { "1994-03-01" }, "" },
-        { "seniority custom", seniority(7, "2", "5"), S::InPost,
-            " AND 参加工作日期>=? AND 参加工作日期<=?", { "2019-03-01", "2022-03-01" }, "" },
+        { "seniority custom", seniority(7, "2", "5"), S::InPost, " AND 参加工作日期>=? AND 参加工作日期<=?",
+            { "2019-03-01", "2022-03-01" }, "" },
         { "seniority custom reversed", seniority(7, "5", "2"), S::InPost, "", {}, "请输入正确的工龄范围" },
         { "seniority custom not a number", seniority(7, "2", "5年"), S::InPost, "", {}, "请输入正确的工龄范围" },
         { "seniority nothing chosen", seniority(-1), S::Departed, "", {}, "工龄条件没有确定" },
@@ -143,12 +147,13 @@ std::vector<BuilderCase> builderCases()
             S::Departed, " AND 离职日期>=? AND 离职日期<?", { "2023-01-01", "2023-01-01" }, "" },
         { "first missing value: education before title", [on](StatisticsConditions &c) { on(c, 1), on(c, 2); },
             S::InPost, "", {}, "请在学历列表中选择学历" },
-        { "first missing value: trade before age", [on](StatisticsConditions &c) { on(c, 4), on(c, 6); }, S::InPost,
-            "", {}, "请在工种列表中选择操作证" },
-        { "first missing value: political status", [on](StatisticsConditions &c) { on(c, 5), on(c, 8); }, S::InPost,
-            "", {}, "请在政治面貌列表中选择政治面貌" },
+        { "first missing value: trade before age", [on](StatisticsConditions &c) { on(c, 4), on(c, 6); }, S::InPost, "",
+            {}, "请在工种列表中选择操作证" },
+        { "first missing value: political status", [on](StatisticsConditions &c) { on(c, 5), on(c, 8); }, S::InPost, "",
+            {}, "请在政治面貌列表中选择政治面貌" },
         { "first missing value: staff category before post category",
-            [on](StatisticsConditions &c) { on(c, 7), on(c, 9); }, S::InPost, "", {}, "请在员工类别列表中选择员工类别" },
+            [on](StatisticsConditions &c) { on(c, 7), on(c, 9); }, S::InPost, "", {},
+            "请在员工类别列表中选择员工类别" },
         { "first missing value: post category before seniority", [on](StatisticsConditions &c) { on(c, 8), on(c, 9); },
             S::InPost, "", {}, "请在岗位类别列表中选择岗位类别别" },
         { "first missing value: seniority when post category is not read",
@@ -179,9 +184,10 @@ std::vector<BuilderCase> builderCases()
             },
             S::InPost,
             " AND 性别='女' AND 学历 In(?) AND 职称 In(?) AND 技能等级 In(?) AND 工种 In(?) AND 政治面貌 In(?,?)"
-            " AND 出生日期>=? AND 员工类别 In(?) AND 岗位类别名称 In(?) AND 参加工作日期<? AND 入职日期>=? AND 入职日期<?",
-            { "本科", "工程师", "高级", "电工", "党员", "群众", "2004-03-01", "正式员工", "技术岗", "1994-03-01", "2000-01-01",
-                "2024-01-01" },
+            " AND 出生日期>=? AND 员工类别 In(?) AND 岗位类别名称 In(?) AND 参加工作日期<? AND 入职日期>=? AND "
+            "入职日期<?",
+            { "本科", "工程师", "高级", "电工", "党员", "群众", "2004-03-01", "正式员工", "技术岗", "1994-03-01",
+                "2000-01-01", "2024-01-01" },
             "" },
     };
 }
@@ -198,7 +204,10 @@ struct Rendered
         personnel::setUpStatisticsSummary(summary, m);
         personnel::writeSummaryHeader(summary, m, 5565);
     }
-    void show(const personnel::StatisticsResult &result) { personnel::showStatistics(roster, summary, result, FixedMeasurer()); }
+    void show(const personnel::StatisticsResult &result)
+    {
+        personnel::showStatistics(roster, summary, result, FixedMeasurer());
+    }
 };
 
 QStringList rows(const plat::GridStore &g, int firstRow, const QList<int> &cols)
@@ -282,8 +291,8 @@ void StatisticsLogicTest::builder()
         params << v.toString();
     QCOMPARE(params, c.params);
     // SQL Server gets its unambiguous day text.
-    if (!c.params.isEmpty() && c.params.first().startsWith(QLatin1String("20"))
-        && c.params.first().size() == 10 && c.params.first()[4] == QLatin1Char('-')) {
+    if (!c.params.isEmpty() && c.params.first().startsWith(QLatin1String("20")) && c.params.first().size() == 10
+        && c.params.first()[4] == QLatin1Char('-')) {
         const personnel::ConditionPredicates server = personnel::buildConditionPredicates(
             conditions, c.scope, Today, db::SqlDialect(db::SqlDialect::Kind::SqlServer2005));
         QCOMPARE(server.sql.params.first().toString(), QString(c.params.first()).remove(QLatin1Char('-')));
@@ -299,14 +308,16 @@ void StatisticsLogicTest::boundaries_data()
     QTest::addColumn<QStringList>("listed");
     // 张一 was born on D(60) and started work on D(1); 李二 a day earlier each.
     const QDate none;
-    QTest::newRow("50-60岁 takes D(60)") << int(personnel::AgeSwitch) << 4 << none << none << QStringList { "张一", "张一" };
-    QTest::newRow("60岁以上 takes the day before") << int(personnel::AgeSwitch) << 5 << none << none << QStringList { "李二" };
+    QTest::newRow("50-60岁 takes D(60)") << int(personnel::AgeSwitch) << 4 << none << none
+                                         << QStringList { "张一", "张一" };
+    QTest::newRow("60岁以上 takes the day before")
+        << int(personnel::AgeSwitch) << 5 << none << none << QStringList { "李二" };
     QTest::newRow("1年以内 takes D(1)") << int(personnel::SenioritySwitch) << 0 << none << none
-                                    << QStringList { "张一", "张一" };
-    QTest::newRow("1-2年 leaves D(1) out") << int(personnel::SenioritySwitch) << 1 << none << none
-                                        << QStringList { "李二" };
-    QTest::newRow("the range's upper day is left out")
-        << int(personnel::DateRangeSwitch) << 0 << QDate(2009, 5, 26) << QDate(2009, 5, 27) << QStringList { "张一", "张一" };
+                                        << QStringList { "张一", "张一" };
+    QTest::newRow("1-2年 leaves D(1) out")
+        << int(personnel::SenioritySwitch) << 1 << none << none << QStringList { "李二" };
+    QTest::newRow("the range's upper day is left out") << int(personnel::DateRangeSwitch) << 0 << QDate(2009, 5, 26)
+                                                       << QDate(2009, 5, 27) << QStringList { "张一", "张一" };
     QTest::newRow("one day lists nobody")
         << int(personnel::DateRangeSwitch) << 0 << QDate(2009, 5, 27) << QDate(2009, 5, 27) << QStringList {};
 }
@@ -344,9 +355,9 @@ void StatisticsLogicTest::inPostRoster_data()
                                 << QStringList { "1|办公室|2|2|100.00%", "2|综合组|2|2|100.00%", "3|财务部|1|1|100.00%",
                                        "4|综合组|1|1|100.00%", "5|综合组|1|1|100.00%", "6|综合组|1|1|100.00%" };
     QTest::newRow("main posts only") << true
-                                     << QStringList { "1|办公室|000123|张一", "2|办公室|000045|李二", "3|未入岗|000042|王三",
-                                            "4|财务部|000007|周七", "5|综合组|A7|赵四", "6|综合组|000005|钱五",
-                                            "7|综合组|000006|孙六" }
+                                     << QStringList { "1|办公室|000123|张一", "2|办公室|000045|李二",
+                                            "3|未入岗|000042|王三", "4|财务部|000007|周七", "5|综合组|A7|赵四",
+                                            "6|综合组|000005|钱五", "7|综合组|000006|孙六" }
                                      << QStringList { "1|办公室|2|2|100.00%", "2|未入岗|1|1|100.00%",
                                             "3|财务部|1|1|100.00%", "4|综合组|1|1|100.00%", "5|综合组|1|1|100.00%",
                                             "6|综合组|1|1|100.00%" };
@@ -368,8 +379,9 @@ void StatisticsLogicTest::inPostRoster()
 
     // The other columns of 张一's row, dates as dates, money as text; 21 and 23 never written.
     QCOMPARE(rows(r.roster, 1, { 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23 }).first(),
-        QStringLiteral("310101196403010011|男|1964-03-01|汉|上海|长宁路1号|13900000001|已婚|党员|本科|高级|工程师|2023-03-01|"
-                       "2009-05-26|正式员工|电工|固定期限||5000.5|"));
+        QStringLiteral(
+            "310101196403010011|男|1964-03-01|汉|上海|长宁路1号|13900000001|已婚|党员|本科|高级|工程师|2023-03-01|"
+            "2009-05-26|正式员工|电工|固定期限||5000.5|"));
     QCOMPARE(r.roster.textMatrix(2, 22), QString());
 }
 
@@ -378,7 +390,8 @@ void StatisticsLogicTest::summaryHeaderAndMerges()
     Rendered r;
     const plat::GridStore &s = r.summary;
     QCOMPARE(rows(s, 0, { 0, 1, 2, 3, 4 }),
-        QStringList({ "序 |部门|总人数|符合条件人员数量及比例|符合条件人员数量及比例", "序|部门|总人数|人数|比例", "||||" }));
+        QStringList(
+            { "序 |部门|总人数|符合条件人员数量及比例|符合条件人员数量及比例", "序|部门|总人数|人数|比例", "||||" }));
     QCOMPARE(s.fixedRows(), 2);
     QCOMPARE(s.fixedCols(), 2);
     QCOMPARE(s.backColorFixed(), plat::vbcolor::rgb(206, 225, 247));
@@ -474,12 +487,12 @@ void StatisticsLogicTest::otherScopes_data()
     QTest::addColumn<QStringList>("roster");
     QTest::addColumn<QString>("summary");
     QTest::newRow("without a post") << int(StatisticsScope::WithoutPost) << false
-                                    << QStringList { "1|未入岗|000011|未一", "2|未入岗|000012|未二", "3|未入岗|000013|未三",
-                                           "4|未入岗|000014|未四", "5|未入岗|000015|未五", "6|未入岗|000016|未六",
-                                           "7|未入岗|000017|未七", "8|未入岗|000042|王三" }
+                                    << QStringList { "1|未入岗|000011|未一", "2|未入岗|000012|未二",
+                                           "3|未入岗|000013|未三", "4|未入岗|000014|未四", "5|未入岗|000015|未五",
+                                           "6|未入岗|000016|未六", "7|未入岗|000017|未七", "8|未入岗|000042|王三" }
                                     << "1||8|8|100.00%";
-    QTest::newRow("without a post, one of eight") << int(StatisticsScope::WithoutPost) << true
-                                                  << QStringList { "1|未入岗|000011|未一" } << "1||8|1|12.50%";
+    QTest::newRow("without a post, one of eight")
+        << int(StatisticsScope::WithoutPost) << true << QStringList { "1|未入岗|000011|未一" } << "1||8|1|12.50%";
     QTest::newRow("departed") << int(StatisticsScope::Departed) << false
                               << QStringList { "1|离职|000021|离一", "2|离职|000022|离二" } << "1||2|2|100.00%";
     QTest::newRow("departed women") << int(StatisticsScope::Departed) << true << QStringList { "1|离职|000022|离二" }
