@@ -144,6 +144,8 @@ void setUpStatisticsRoster(plat::GridStore &roster, const plat::TextMeasurer &me
     roster.setFixedCols(4);
     roster.setRowHeightMin(RowHeightMin);
     roster.setMergeCells(plat::merge::Free);
+    // Department names too wide for their column get taller rows to wrap into.
+    roster.setWordWrap(true);
     roster.setColWidth(StatisticsRosterCols - 1, 0);
     roster.setRows(1);
 }
@@ -159,6 +161,7 @@ void setUpStatisticsSummary(plat::GridStore &summary, const plat::TextMeasurer &
     summary.setBackColorFixed(SummaryFixedBack);
     summary.setBackColorBkg(plat::vbcolor::SysWindowBackground);
     summary.setMergeCells(plat::merge::Free);
+    summary.setWordWrap(true);
 }
 
 void writeSummaryHeader(plat::GridStore &summary, const plat::TextMeasurer &measurer, double gridWidth)
