@@ -113,7 +113,8 @@ private slots:
     void exportOutlivesTheWindow();
     void failingValueListEndsTheLoad();
     void layoutAndWheel();
-    void demoDatabase();
+    void demoLogins_data();
+    void demoLogins();
 
 private:
     frm人事统计信息 *open(const QString &department, const QString &post = QStringLiteral("P1"));
@@ -519,8 +520,28 @@ void FrmStatisticsTest::layoutAndWheel()
     QVERIFY(!w->wheelHooked());
 }
 
-void FrmStatisticsTest::demoDatabase()
+void FrmStatisticsTest::demoLogins_data()
 {
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<bool>("permission");
+    QTest::addColumn<QStringList>("departments");
+    QTest::newRow("1003, the personnel right") << "0102"
+                                               << "G02" << true << QStringList {};
+    QTest::newRow("10017, the right of its department") << "0102"
+                                                        << "G18" << true << QStringList {};
+    QTest::newRow("1016, its own subtree only")
+        << "04"
+        << "G13" << false
+        << QStringList { "工程部", "维修班", "电工组", "绿化班", "设备设施维护保养及应急抢修服务中心" };
+}
+
+void FrmStatisticsTest::demoLogins()
+{
+    QFETCH(QString, department);
+    QFETCH(QString, post);
+    QFETCH(bool, permission);
+    QFETCH(QStringList, departments);
     QTemporaryDir dir;
     demodb::DemoOptions options;
     options.out = dir.filePath(QStringLiteral("demo.sqlite"));
@@ -530,16 +551,24 @@ void FrmStatisticsTest::demoDatabase()
     params.driver = db::DriverKind::SQLite;
     QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
     plat::MsgBoxRecorder boxes;
-    frm人事统计信息 *w = open(QStringLiteral("0102"), QString());
+    frm人事统计信息 *w = open(department, post);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(w->personnelPermission(), permission);
+    QCOMPARE(scope(w, 2)->isEnabled(), permission);
     click(w, "Command2");
     click(w, "Command1");
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(roster(w).rows() > 5);
-    QVERIFY(summary(w).rows() > 3);
+    if (permission) {
+        // Both 综合组 keep their own rows; the long name wraps.
+        QCOMPARE(column(summary(w), 2, 1).count(QStringLiteral("综合组")), 2);
+        QCOMPARE(tree(w)->count(), 18);
+    } else {
+        QCOMPARE(column(summary(w), 2, 1), departments);
+    }
     // A look at it, kept out of the repository.
     const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
+    if (!shots.isEmpty() && permission && post == QLatin1String("G02")) {
         for (const QSize size : { QSize(1024, 768), QSize(1600, 1000) }) {
             w->resize(size);
             QApplication::processEvents();
