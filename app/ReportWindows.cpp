@@ -15,6 +15,7 @@
 #include "reports/payroll/frm工资明细统计.h"
 #include "reports/payroll/frm工资汇总表.h"
 #include "reports/payroll/frm工资项目按年月统计.h"
+#include "reports/personnel/frm人事统计信息.h"
 #include "reports/personnel/frm员工档案.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
@@ -69,4 +70,6 @@ void registerReportWindows()
     shell::registerReportWindow(
         QStringLiteral("frm综合月报表B"), [] { return std::make_unique<frm综合月报表B>(); },
         QStringLiteral("综合月报表"), frm综合月报表B::designSize());
+    shell::registerReportWindow(QStringLiteral("frm人事统计信息"), [] { return std::make_unique<frm人事统计信息>(); },
+                                QStringLiteral("人事统计信息"));
 }

@@ -29,6 +29,7 @@
 #include "areas/PersonnelArea.h"
 #include "areas/ReceiptFormsArea.h"
 #include "areas/StaffArea.h"
+#include "areas/StatisticsStaffArea.h"
 #include "areas/StreetBlocksArea.h"
 
 namespace demodb {
@@ -72,6 +73,7 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<PersonnelArea>());
     // Its own contract numbers and random stream: the rows before it stay as they are.
     list.push_back(std::make_unique<CommercialComparisonArea>());
+    list.push_back(std::make_unique<StatisticsStaffArea>());
     // Later areas come here, after the ones whose rows they refer to.
     return list;
 }
