@@ -13,12 +13,12 @@
 namespace {
 
 // "code:name:parent;…" — a parent written as "-" stands for none.
-std::vector<DepartmentRow> rowsOf(const QString &rows)
+std::vector<DepartmentRow> rowsOf(const QString &text)
 {
     std::vector<DepartmentRow> rows;
-    if (rows.isEmpty())
+    if (text.isEmpty())
         return rows;
-    for (const QString &item : rows.split(QLatin1Char(';'))) {
+    for (const QString &item : text.split(QLatin1Char(';'))) {
         const QStringList f = item.split(QLatin1Char(':'));
         rows.push_back({ f.value(0), f.value(1), f.value(2) == QLatin1String("-") ? QString() : f.value(2) });
     }
