@@ -4,6 +4,8 @@
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/receipts/frm收款日报表.h"
+#include "reports/receipts/frm租金收缴情况.h"
 #include "shell/ReportRegistry.h"
 
 // One line per report window, in menu order, named like the window's class, with its design size
@@ -23,4 +25,9 @@ void registerReportWindows()
                                 QStringLiteral("合同信息"));
     shell::registerReportWindow(QStringLiteral("Frm客户信息一览表"),
                                 [] { return std::make_unique<Frm客户信息一览表>(); }, QStringLiteral("客户信息一览表"));
+    // Receipts and write-off: maximised whenever activated.
+    shell::registerReportWindow(QStringLiteral("frm收款日报表"), [] { return std::make_unique<frm收款日报表>(); },
+                                QStringLiteral("收款日报表统计"));
+    shell::registerReportWindow(QStringLiteral("frm租金收缴情况"),
+                                [] { return std::make_unique<frm租金收缴情况>(); }, QStringLiteral("应收帐销帐情况"));
 }
