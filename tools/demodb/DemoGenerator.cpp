@@ -24,6 +24,8 @@
 #include "areas/ParkingArea.h"
 #include "areas/PermissionsArea.h"
 #include "areas/StreetBlocksArea.h"
+#include "areas/ReceiptFormsArea.h"
+#include "areas/WriteOffBillsArea.h"
 
 namespace demodb {
 
@@ -58,6 +60,9 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     // Numbers its lease after every other lease, before the register contracts number theirs.
     list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
+    // Receipt forms of the last days and this year's write-off cases (own random streams).
+    list.push_back(std::make_unique<ReceiptFormsArea>());
+    list.push_back(std::make_unique<WriteOffBillsArea>());
     // Later areas come here, after the ones whose rows they refer to:
     // receipt forms and budgets, payroll, personnel.
     return list;
