@@ -28,3 +28,21 @@ void CheckChildNodes(plat::CheckTree &tree, const plat::TreeNode &node)
     for (int i = from; i <= to; ++i)
         tree.node(i).setChecked(state);
 }
+
+namespace {
+void setSubtree(const plat::TreeNode &node, bool state)
+{
+    for (plat::TreeNode child = node.firstChild(); child; child = child.next()) {
+        child.setChecked(state);
+        setSubtree(child, state);
+    }
+}
+} // namespace
+
+void CheckDescendantNodes(plat::CheckTree &tree, const plat::TreeNode &node)
+{
+    Q_UNUSED(tree);
+    if (node.childCount() == 0)
+        return;
+    setSubtree(node, node.checked());
+}

@@ -18,3 +18,7 @@ void SelectAllListItems(plat::ListBox &list, int boxValue);
 // node's first child to that child's last sibling takes the node's state. In a tree built depth
 // first that covers the children and the subtrees of all but the last child.
 void CheckChildNodes(plat::CheckTree &tree, const plat::TreeNode &node);
+
+// After the user ticked or unticked a node: every node beneath it, at every depth, takes the node's
+// state, wherever the tree added it.
+void CheckDescendantNodes(plat::CheckTree &tree, const plat::TreeNode &node);

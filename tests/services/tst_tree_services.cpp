@@ -1,10 +1,12 @@
 #include "services/TreePlaceholders.h"
+#include "services/ToggleConditionPanel.h"
 #include "services/TreeSelection.h"
 
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/ListBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,9 @@ private slots:
     void checkChildNodes_data();
     void checkChildNodes();
     void checkChildNodesOnUserTickDoesNotRecurse();
+    void checkDescendantNodes_data();
+    void checkDescendantNodes();
+    void toggleConditionPanel();
     void selectAllNodes();
     void selectAllListItemsRunsListHandlerPerChange();
     void placeholderKeyAndSingleCopy();
@@ -110,6 +115,62 @@ void TreeServicesTest::checkChildNodesOnUserTickDoesNotRecurse()
     QTest::keyClick(&tree, Qt::Key_Space);
     QCOMPARE(handled, QStringList { "A" });
     QCOMPARE(ticked(tree), (QStringList { "A", "B", "B1", "B2", "C" }));
+}
+
+void TreeServicesTest::checkDescendantNodes_data()
+{
+    QTest::addColumn<QStringList>("nodes");
+    QTest::addColumn<QString>("tickedNode");
+    QTest::addColumn<QStringList>("expected");
+
+    // Every depth, the last child's subtree included.
+    QTest::addRow("three levels") << QStringList { "A", "B<A", "B1<B", "B11<B1", "C<A", "C1<C", "C11<C1", "D" }
+                                  << "A" << QStringList { "A", "B", "B1", "B11", "C", "C1", "C11" };
+    // Children added away from their parent, others' nodes between them: only the node's own.
+    QTest::addRow("interleaved parents") << QStringList { "S1", "S2", "X1<S1", "X2<S2", "X3<S1" } << "S1"
+                                         << QStringList { "S1", "X1", "X3" };
+    QTest::addRow("node without children") << QStringList { "S1", "X1<S1", "S2" } << "S2" << QStringList { "S2" };
+}
+
+void TreeServicesTest::checkDescendantNodes()
+{
+    QFETCH(QStringList, nodes);
+    QFETCH(QString, tickedNode);
+    QFETCH(QStringList, expected);
+
+    plat::CheckTree tree;
+    tree.setCheckBoxes(true);
+    build(tree, nodes);
+    int events = 0;
+    connect(&tree, &plat::CheckTree::nodeCheck, &tree, [&events] { ++events; });
+    const plat::TreeNode node = tree.nodeByKey(tickedNode);
+    node.setChecked(true);
+    CheckDescendantNodes(tree, node);
+    QCOMPARE(ticked(tree), expected);
+    node.setChecked(false);
+    CheckDescendantNodes(tree, node);
+    QCOMPARE(ticked(tree), QStringList());
+    QCOMPARE(events, 0);
+}
+
+void TreeServicesTest::toggleConditionPanel()
+{
+    QWidget window;
+    QLabel label(QStringLiteral("隐藏条件"), &window);
+    QWidget panel(&window);
+    window.show();
+    QList<bool> laidOut;
+    auto layout = [&laidOut](bool shown) { laidOut.append(shown); };
+    QCOMPARE(ToggleConditionPanel(label, panel, layout), false);
+    QCOMPARE(label.text(), QStringLiteral("显示条件"));
+    QVERIFY(panel.isHidden());
+    QCOMPARE(ToggleConditionPanel(label, panel, layout), true);
+    QCOMPARE(label.text(), QStringLiteral("隐藏条件"));
+    QVERIFY(!panel.isHidden());
+    // Any other caption counts as shown.
+    label.setText(QStringLiteral("条件"));
+    QCOMPARE(ToggleConditionPanel(label, panel, layout), false);
+    QCOMPARE(laidOut, (QList<bool> { false, true, false }));
 }
 
 void TreeServicesTest::selectAllNodes()

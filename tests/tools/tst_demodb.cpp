@@ -506,10 +506,86 @@ void DemoDbTest::contractPatternOccurs_data()
             "t.合同类别 = '收款合同' AND c.合同编号 IN (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 = 0)" },
     };
     const Pattern otherPatterns[] = {
+        { "pay class with items not consecutive in code order",
+            "SELECT count(*) FROM 工资项目 a, 工资项目 b, 工资项目 c WHERE a.分类编号 = c.分类编号"
+            " AND (b.分类编号 IS NULL OR b.分类编号 <> a.分类编号)"
+            " AND printf('%03d', length(a.项目编号)) || a.项目编号 < printf('%03d', length(b.项目编号)) || b.项目编号"
+            " AND printf('%03d', length(b.项目编号)) || b.项目编号 < printf('%03d', length(c.项目编号)) || c.项目编号" },
+        { "two classless pay items", "SELECT count(*) - 1 FROM 工资项目 WHERE 分类编号 IS NULL" },
+        { "pay item \"2\" before \"10\"", "SELECT count(*) FROM 工资项目 WHERE 项目编号 IN ('2', '10')" },
+        { "second December payroll sheet",
+            "SELECT count(*) FROM (SELECT 年月 FROM 工资单 WHERE substr(年月, 5, 2) = '12' GROUP BY 年月"
+            " HAVING count(*) = 2)" },
+        { "a month a year ago without a payroll sheet",
+            "SELECT 13 - count(DISTINCT 年月) FROM 工资单 WHERE 年月 >= strftime('%Y%m', date(:T, 'start of month',"
+            " '-13 month')) AND 年月 <= strftime('%Y%m', date(:T, 'start of month', '-1 month'))" },
+        { "payroll sheet of the current month", "SELECT count(*) FROM 工资单 WHERE 年月 = :M" },
+        { "employee paid under two departments in one sheet",
+            "SELECT count(*) FROM (SELECT p.员工编号 FROM 工资单明细 d JOIN 工资单项目明细 p ON p.明细ID = d.明细ID"
+            " GROUP BY p.员工编号, d.工资单编号 HAVING count(DISTINCT d.部门编号) > 1)" },
+        { "a raise during the range",
+            "SELECT count(*) FROM 工资单项目明细 a JOIN 工资单项目明细 b ON b.员工编号 = a.员工编号"
+            " AND b.部门编号 = a.部门编号 WHERE a.工资项目编号 = '1' AND b.工资项目编号 = '1' AND b.金额 > a.金额"
+            " AND b.明细ID > a.明细ID" },
+        { "the departed 1006 paid before he left",
+            "SELECT count(*) FROM 工资单项目明细 WHERE 员工编号 = '1006'" },
+        { "the departed 1006 not paid after he left",
+            "SELECT count(*) = 0 FROM 工资单项目明细 p JOIN 工资单明细 d ON d.明细ID = p.明细ID"
+            " JOIN 工资单 s ON s.工资单编号 = d.工资单编号"
+            " WHERE p.员工编号 = '1006' AND s.年月 > strftime('%Y%m', date(:T, '-120 day'))" },
+        { "current month's lines without gross and net",
+            "SELECT count(*) FROM 工资单明细 d JOIN 工资单 s ON s.工资单编号 = d.工资单编号"
+            " WHERE s.年月 = :M AND d.应发金额 IS NULL AND d.实发金额 IS NULL" },
+        { "net below gross", "SELECT count(*) FROM 工资单明细 WHERE 实发金额 < 应发金额" },
+        { "a line without some pay item",
+            "SELECT count(*) FROM 工资单明细 d WHERE NOT EXISTS (SELECT 1 FROM 工资单项目明细 p"
+            " WHERE p.明细ID = d.明细ID AND p.工资项目编号 = '5')" },
+        { "a line with that pay item", "SELECT count(*) FROM 工资单项目明细 WHERE 工资项目编号 = '5'" },
         { "lease in force with an open receipt instalment within 60 days",
             "SELECT count(*) FROM 合同信息 c WHERE c.合同类型 = '01' AND c.合同状态 = '履行中' AND c.合同编号 IN"
             " (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 > 0 AND 收款日期 >= :T AND 收款日期 <= date(:T, '+60 "
             "day'))" },
+        // The payment view, the plan statistics and the fulfilment plan.
+        { "payment of 0104 with an instalment paid by valid payments",
+            "SELECT count(*) FROM 合同付款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号 WHERE c.对应部门 = '0104'"
+            " AND p.ID IN (SELECT 合同付款计划ID FROM 合同付款记录 WHERE 作废 = 0)" },
+        { "voided payment", "SELECT count(*) FROM 合同付款记录 WHERE 作废 = 1" },
+        { "confirmed payment", "SELECT count(*) FROM 合同付款记录 WHERE 作废 = 0 AND 支付确认单编号 IS NOT NULL" },
+        { "unconfirmed payment", "SELECT count(*) FROM 合同付款记录 WHERE 作废 = 0 AND 支付确认单编号 IS NULL" },
+        { "paid contract's instalment without payments",
+            "SELECT count(*) FROM 合同付款计划表 p WHERE p.ID NOT IN (SELECT 合同付款计划ID FROM 合同付款记录)"
+            " AND p.合同编号 IN (SELECT q.合同编号 FROM 合同付款计划表 q JOIN 合同付款记录 r ON r.合同付款计划ID = q.ID)" },
+        { "payment contract paid beyond its amount",
+            "SELECT count(*) FROM 合同信息 c WHERE c.合同金额 < (SELECT sum(r.付款金额) FROM 合同付款记录 r JOIN"
+            " 合同付款计划表 p ON p.ID = r.合同付款计划ID WHERE p.合同编号 = c.合同编号 AND r.作废 = 0)" },
+        { "payment contract with instalments and no payment",
+            "SELECT count(*) FROM 合同信息 c JOIN 合同类型 t ON t.合同类型编号 = c.合同类型 WHERE t.合同类别 = '付款合同'"
+            " AND c.合同编号 IN (SELECT 合同编号 FROM 合同付款计划表) AND c.合同编号 NOT IN (SELECT p.合同编号 FROM"
+            " 合同付款计划表 p JOIN 合同付款记录 r ON r.合同付款计划ID = p.ID)" },
+        { "receipt contract with instalments and no receipt",
+            "SELECT count(*) FROM 合同信息 c JOIN 合同类型 t ON t.合同类型编号 = c.合同类型 WHERE t.合同类别 = '收款合同'"
+            " AND c.合同编号 IN (SELECT 合同编号 FROM 合同收款计划表) AND c.合同编号 NOT IN (SELECT p.合同编号 FROM"
+            " 合同收款计划表 p JOIN 合同收款记录 r ON r.合同收款计划ID = p.ID)" },
+        { "payment instalment of 0104 due today",
+            "SELECT count(*) FROM 合同付款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号 WHERE c.对应部门 = '0104'"
+            " AND p.付款日期 = :T" },
+        { "receipt instalment of 0104 due today",
+            "SELECT count(*) FROM 合同收款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号 JOIN 合同类型 t ON"
+            " t.合同类型编号 = c.合同类型 WHERE c.对应部门 = '0104' AND t.合同类别 = '收款合同' AND p.收款日期 = :T" },
+        { "two payment instalments of one 0104 contract within 30 days",
+            "SELECT count(*) FROM (SELECT p.合同编号 FROM 合同付款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号"
+            " WHERE c.对应部门 = '0104' AND p.付款日期 BETWEEN date(:T, '-30 day') AND date(:T, '+30 day')"
+            " GROUP BY p.合同编号 HAVING count(*) >= 2)" },
+        { "two receipt instalments of one 0104 contract within 30 days",
+            "SELECT count(*) FROM (SELECT p.合同编号 FROM 合同收款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号"
+            " WHERE c.对应部门 = '0104' AND p.收款日期 BETWEEN date(:T, '-30 day') AND date(:T, '+30 day')"
+            " GROUP BY p.合同编号 HAVING count(*) >= 2)" },
+        { "fulfilment plan of 3 to 5 nodes",
+            "SELECT count(*) FROM (SELECT 合同编号 FROM 合同履行计划表 GROUP BY 合同编号 HAVING count(*) BETWEEN 3 AND 5)" },
+        { "fulfilment requirement of three lines",
+            "SELECT count(*) FROM 合同履行计划表 WHERE length(要求) - length(replace(要求, char(10), '')) = 2" },
+        { "fulfilment node not yet inspected",
+            "SELECT count(*) FROM 合同履行计划表 WHERE 完成情况 IS NULL AND 检查日期 IS NULL" },
     };
     for (const Sample &sample : samples) {
         const QString connection = QString::fromLatin1(sample.key);
@@ -786,6 +862,9 @@ void DemoDbTest::parsesOptions_data()
     QTest::addRow("negative contracts") << QStringList { "--out", "a", "--contracts", "-1" }
                                         << "--contracts needs a whole number from 0 to 1000000, not \"-1\""
                                         << QString();
+    QTest::addRow("extra staff") << QStringList { "--out", "a", "--staff", "3000" } << QString() << "4/0/0/4";
+    QTest::addRow("too much staff") << QStringList { "--out", "a", "--staff", "20001" }
+                                    << "--staff needs a whole number from 0 to 20000, not \"20001\"" << QString();
     QTest::addRow("negative seed") << QStringList { "--out", "a", "--seed", "-1" }
                                    << "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""
                                    << QString();
@@ -809,6 +888,7 @@ void DemoDbTest::parsesOptions()
             shape);
         QVERIFY(options->today.isValid());
         QCOMPARE(options->contracts, arguments.contains(QStringLiteral("--contracts")) ? 10000 : 0);
+        QCOMPARE(options->staff, arguments.contains(QStringLiteral("--staff")) ? 3000 : 0);
     }
 }
 

@@ -35,6 +35,7 @@ public:
         QString department; // of the main post; empty without a post
         QString post; // main post; empty without a post
         bool departed = false;
+        QDate left; // the day they left; invalid while employed
     };
     struct Office
     {

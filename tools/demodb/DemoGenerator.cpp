@@ -19,12 +19,16 @@
 #include "areas/CurrentLeaseArea.h"
 #include "areas/EstateArea.h"
 #include "areas/LeasesArea.h"
+#include "areas/MonthlyReportArea.h"
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
 #include "areas/ParkingArea.h"
+#include "areas/PayrollArea.h"
 #include "areas/PermissionsArea.h"
-#include "areas/StreetBlocksArea.h"
 #include "areas/ReceiptFormsArea.h"
+#include "areas/StaffArea.h"
+#include "areas/StreetBlocksArea.h"
+#include "areas/DailyReceiptFormsArea.h"
 #include "areas/WriteOffBillsArea.h"
 
 namespace demodb {
@@ -57,14 +61,18 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<BillsArea>());
     list.push_back(std::make_unique<OpeningBalancesArea>());
     list.push_back(std::make_unique<ChargeStandardsArea>());
-    // Numbers its lease after every other lease, before the register contracts number theirs.
+    // These number their leases after every lease before them; the register contracts, which are
+    // no leases, take their numbers after all of them.
+    list.push_back(std::make_unique<MonthlyReportArea>());
     list.push_back(std::make_unique<CurrentLeaseArea>());
     list.push_back(std::make_unique<ContractsArea>());
-    // Receipt forms of the last days and this year's write-off cases (own random streams).
     list.push_back(std::make_unique<ReceiptFormsArea>());
+    list.push_back(std::make_unique<StaffArea>());
+    list.push_back(std::make_unique<PayrollArea>());
+    // Receipt forms of the last days and this year's write-off cases (own random streams).
+    list.push_back(std::make_unique<DailyReceiptFormsArea>());
     list.push_back(std::make_unique<WriteOffBillsArea>());
-    // Later areas come here, after the ones whose rows they refer to:
-    // receipt forms and budgets, payroll, personnel.
+    // Later areas come here, after the ones whose rows they refer to.
     return list;
 }
 

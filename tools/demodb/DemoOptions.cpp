@@ -36,7 +36,7 @@ QString DemoOptions::usage()
 {
     return QStringLiteral("usage: demodb --out FILE [--seed N] [--today YYYY-MM-DD]\n"
                           "              [--scale N | --offices N --buildings N --units N --years N]\n"
-                          "              [--contracts N]\n"
+                          "              [--contracts N] [--staff N]\n"
                           "\n"
                           "Writes a demo company database (SQLite) to FILE, replacing it.\n"
                           "  --seed N       random seed (default 2011); the same seed and day give the same database\n"
@@ -46,7 +46,9 @@ QString DemoOptions::usage()
                           "  --buildings N  buildings per residential office (1 to %4; default: the demo layout)\n"
                           "  --units N      units per residential building (1 to %5; default: the demo layout)\n"
                           "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n"
-                          "  --contracts N  register contracts beyond the demo's own (0 to %8, default 0)\n")
+                          "  --contracts N  register contracts beyond the demo's own (0 to %8, default 0)\n"
+                          "  --staff N      employees in post beyond the demo's own, each paid every month (0 to %9,\n"
+                          "                 default 0; 3000 give about a million pay-item amounts)\n")
         .arg(maxScale)
         .arg(minOffices)
         .arg(maxOffices)
@@ -54,7 +56,8 @@ QString DemoOptions::usage()
         .arg(maxUnits)
         .arg(minYears)
         .arg(maxYears)
-        .arg(maxContracts);
+        .arg(maxContracts)
+        .arg(maxStaff);
 }
 
 std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QString *error)
@@ -68,6 +71,7 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     QString units;
     QString years;
     QString contracts;
+    QString staff;
     struct Known
     {
         const char *name;
@@ -75,7 +79,7 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     };
     const Known known[] = { { "out", &out }, { "seed", &seed }, { "today", &today }, { "scale", &scale },
         { "offices", &offices }, { "buildings", &buildings }, { "units", &units }, { "years", &years },
-        { "contracts", &contracts } };
+        { "contracts", &contracts }, { "staff", &staff } };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString argument = arguments.at(i);
@@ -163,6 +167,8 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
         return std::nullopt;
     if (!contracts.isNull()
         && !readInt(QStringLiteral("contracts"), contracts, 0, maxContracts, &options.contracts, error))
+        return std::nullopt;
+    if (!staff.isNull() && !readInt(QStringLiteral("staff"), staff, 0, maxStaff, &options.staff, error))
         return std::nullopt;
     return options;
 }

@@ -21,6 +21,7 @@ public:
     int units = 0; // per residential building; 0 = the demo's own varied layout
     int years = 4; // whole years of bills before the current one
     int contracts = 0; // register contracts beyond the demo's own
+    int staff = 0; // employees in post beyond the demo's own, each with a full payroll
 
     static constexpr int minOffices = 4;
     static constexpr int maxOffices = 90;
@@ -30,6 +31,7 @@ public:
     static constexpr int maxYears = 30;
     static constexpr int maxScale = 22;
     static constexpr int maxContracts = 1000000;
+    static constexpr int maxStaff = 20000;
 
     // The counts that --scale N stands for: about N x 100 000 bills.
     static DemoOptions scaled(int scale);

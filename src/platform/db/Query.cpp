@@ -150,6 +150,17 @@ void execute(const SqlText &text, const QString &context, Connection &connection
     prepareAndRun(q, text, context);
 }
 
+int executeChanging(const SqlText &text, const QString &context, Connection &connection)
+{
+    if (!connection.isOpen())
+        throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
+    if (traced(connection, SentStatement::Path::Prepared, text))
+        return 0;
+    QSqlQuery q(connection.database());
+    prepareAndRun(q, text, context);
+    return q.numRowsAffected();
+}
+
 void executeDirect(const SqlText &text, const QString &context, Connection &connection)
 {
     if (!text.params.isEmpty())

@@ -59,6 +59,8 @@ private:
 
 // Runs a statement that returns no rows, prepared with its bound values.
 void execute(const SqlText &text, const QString &context, Connection &connection = DbConnection());
+// The same, giving the number of rows the statement changed (an optimistic update checks it).
+int executeChanging(const SqlText &text, const QString &context, Connection &connection = DbConnection());
 // Runs a statement that returns no rows directly, not prepared: the driver sends the text as it
 // stands. A statement with bound values is refused (DbError) before anything is sent.
 void executeDirect(const SqlText &text, const QString &context, Connection &connection = DbConnection());

@@ -24,6 +24,17 @@ QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, Snapsho
             QStringLiteral("ZJ_CNY,ZJ_JE,%1,%2,%3,%4,%5,%6,ZJ_skrq,ZJ_Tkrq,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq")
                 .arg(mi("ZJ_CNY"), mi("ZJ_SKRQ"), mi("ZJ_TKRQ"), mi("ZJ_BDRQ"), mi("ZJ_JZRQ"), mi("ZJ_TZRQ"))) };
     }
+    if (use == SnapshotUse::OfficeComparisonYear || use == SnapshotUse::OfficeComparisonMonth) {
+        // One office's rows of a year (the bill month's first four characters, exactly as the heads
+        // write them) or of a month, with every column a sum reads, so each sum reads its rows from
+        // the index alone.
+        const QString period = use == SnapshotUse::OfficeComparisonYear ? d.left(QStringLiteral("ZJ_CNY"), 4)
+                                                                         : QStringLiteral("ZJ_CNY");
+        return { index(QStringLiteral("_office"),
+            QStringLiteral("管理处,%1,ZJ_LX,ZJ_JE,%2,%3,%4,%5,%6,%7,ZJ_skrq,ZJ_Tkrq,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq")
+                .arg(period, mi("ZJ_CNY"), mi("ZJ_SKRQ"), mi("ZJ_TKRQ"), mi("ZJ_BDRQ"), mi("ZJ_JZRQ"),
+                    mi("ZJ_TZRQ"))) };
+    }
     // Collected (refunded) bills only: the spans test the date for NULL in these words, so the engine
     // takes the smaller index; the date itself is in it so the index covers the sum.
     return { index(QStringLiteral("_sk"), mi("ZJ_SKRQ") + QStringLiteral(",ZJ_CNY,ZJ_JE,ZJ_skrq"),

@@ -16,7 +16,11 @@ class BillSnapshot;
 enum class SnapshotUse
 {
     CurrentCharges,
-    Arrears
+    Arrears,
+    // The office comparison: every sum reads one office's bills of one year or month, or of the
+    // years before.
+    OfficeComparisonYear,
+    OfficeComparisonMonth
 };
 
 QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, SnapshotUse use);

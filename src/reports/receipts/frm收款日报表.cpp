@@ -22,6 +22,7 @@
 #include "services/ChargeItemTree.h"
 #include "services/DepartmentOffices.h"
 #include "services/ExportGridToExcel.h"
+#include "services/ToggleConditionPanel.h"
 #include "services/TreeSelection.h"
 
 #include <QApplication>
@@ -238,25 +239,16 @@ void frm收款日报表::placeReportArea()
     });
 }
 
-void frm收款日报表::toggleConditionPanel()
+void frm收款日报表::Label6_Click()
 {
-    const double strip = TwipsPlacer::width(Picture4);
-    if (Label6->text() != QStringLiteral("显示条件")) {
-        Label6->setText(QStringLiteral("显示条件"));
-        Picture2->hide();
-        TwipsPlacer::setLeft(Label5, strip);
-        TwipsPlacer::setWidth(Label5, scaleWidth() - strip - 20);
-    } else {
-        Label6->setText(QStringLiteral("隐藏条件"));
-        Picture2->show();
-        const double panel = TwipsPlacer::width(Picture2);
-        TwipsPlacer::setLeft(Label5, strip + panel);
-        TwipsPlacer::setWidth(Label5, scaleWidth() - panel - strip - 20);
-    }
-    placeReportArea();
+    ToggleConditionPanel(*Label6, *Picture2, [this](bool shown) {
+        const double strip = TwipsPlacer::width(Picture4);
+        const double left = shown ? strip + TwipsPlacer::width(Picture2) : strip;
+        TwipsPlacer::setLeft(Label5, left);
+        TwipsPlacer::setWidth(Label5, scaleWidth() - left - 20);
+        placeReportArea();
+    });
 }
-
-void frm收款日报表::Label6_Click() { toggleConditionPanel(); }
 
 void frm收款日报表::Check2_Click() { SelectAllNodes(*TreeView1, Check2->value()); }
 

@@ -44,8 +44,6 @@ protected:
 
 private:
     void RunDailyReceiptsReport();
-    // Shows or hides the condition panel; the caption names what the next click does.
-    void toggleConditionPanel();
     void placeReportArea();
     double statusHeight() const;
 

@@ -22,6 +22,7 @@
 #include "services/ChargeItemTree.h"
 #include "services/OfferColumnsToExcel.h"
 #include "services/OfficeBuildingTree.h"
+#include "services/ToggleConditionPanel.h"
 #include "services/TreeSelection.h"
 
 #include <QApplication>
@@ -288,18 +289,15 @@ void frm租金收缴情况::Picture1_Resize()
     });
 }
 
-void frm租金收缴情况::toggleConditionPanel()
+void frm租金收缴情况::Label6_Click()
 {
-    Picture1->setHidden(!Picture1->isHidden());
-    const bool shown = !Picture1->isHidden();
-    Label6->setText(shown ? QStringLiteral("隐藏条件") : QStringLiteral("显示条件"));
-    if (shown)
-        placeConditionPanel();
-    placeReportArea();
-    Picture1_Resize();
+    ToggleConditionPanel(*Label6, *Picture1, [this](bool shown) {
+        if (shown)
+            placeConditionPanel();
+        placeReportArea();
+        Picture1_Resize();
+    });
 }
-
-void frm租金收缴情况::Label6_Click() { toggleConditionPanel(); }
 
 void frm租金收缴情况::Check2_Click() { SelectAllNodes(*TreeView2, Check2->value()); }
 

@@ -50,8 +50,6 @@ protected:
 
 private:
     void Picture1_Resize();
-    // Shows or hides the condition panel; the caption names what the next click does.
-    void toggleConditionPanel();
     void placeConditionPanel();
     void placeReportArea();
     double statusHeight() const;

@@ -68,7 +68,9 @@ namespace {
 
 QStringList ContractsArea::tables() const
 {
-    return { QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表") };
+    return { QStringLiteral("合同付款计划表"), QStringLiteral("合同收款计划表"), QStringLiteral("合同收款记录"),
+        QStringLiteral("财务科目"), QStringLiteral("预算计划"), QStringLiteral("预算详细"), QStringLiteral("合同付款记录"),
+        QStringLiteral("合同履行计划表") };
 }
 
 void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
@@ -134,6 +136,146 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
             break;
         }
     }
+
+    // Receipt recording: a service contract of 0104 with every kind of instalment, and one whose
+    // balances 100, 0, 50, 80 show the spreading. Their settled instalments were received on the
+    // invoice forms the receipt-forms area issues (book FP0104A, forms 0000001 to 0000003).
+    DemoInsert &received = writer.into(QStringLiteral("合同收款记录"),
+        { "ID", "合同收款计划ID", "收款日期", "收款金额", "票据编号", "入库单编号", "科目代号", "备注" });
+    int receivedId = 1;
+    struct Planned
+    {
+        int due;
+        qint64 amount; // cents
+        qint64 balance; // cents; -1 = NULL
+        int receivedOn; // days from today of its receipt; 0 = none
+        const char *form;
+    };
+    auto addReceivable = [&](const QString &name, const QString &counterparty, std::initializer_list<Planned> plan) {
+        const QString number = numberOf(sequence);
+        addContract(QStringLiteral("02"), QStringLiteral("0104"), QStringLiteral("履行中"), name, counterparty, -200,
+            300, 0, QVariant());
+        for (const Planned &p : plan) {
+            const int planId = receiptId++;
+            receipts.row({ planId, number, isoDate(today.addDays(p.due)), money(p.amount),
+                p.balance < 0 ? QVariant() : money(p.balance) });
+            if (p.receivedOn)
+                received.row({ receivedId++, planId, isoDate(today.addDays(p.receivedOn)),
+                    money(p.amount - qMax<qint64>(0, p.balance)), QString::fromUtf8(p.form), QStringLiteral("FP0104A"),
+                    QStringLiteral("5102"), QVariant() });
+        }
+    };
+    addReceivable(QStringLiteral("物业顾问服务合同"), QStringLiteral("恒信置业有限公司"),
+        { { -40, 10000, 10000, 0, "" }, { -10, 5000, 5000, 0, "" }, { 0, 1000, 1000, 0, "" },
+            { 0, 2000, 0, -3, "0000001" }, { 30, 20000, 20000, 0, "" }, { -70, 30000, 0, -65, "0000002" },
+            { -100, 8000, -1, 0, "" } });
+    addReceivable(QStringLiteral("停车场管理服务合同"), QStringLiteral("恒信置业有限公司"),
+        { { -90, 10000, 10000, 0, "" }, { -60, 6000, 0, -55, "0000003" }, { -30, 5000, 5000, 0, "" },
+            { -5, 8000, 8000, 0, "" } });
+
+    // The accounts the contract types name and a few more, one nature each; the approved budget of
+    // 0104 for this year has a clean line for 5102 and two lines the recording refuses.
+    DemoInsert &accounts = writer.into(QStringLiteral("财务科目"),
+        { "科目代号", "科目名称", "预算", "非预算", "冲成本", "向公司借款", "其他", "支出项", "科目属性", "费用类别" });
+    accounts.row({ "5101", "租赁收入", 0, 1, 0, 0, 0, 0, "收入", "管理费用" });
+    accounts.row({ "5102", "服务收入", 0, 1, 0, 0, 0, 0, "收入", "管理费用" });
+    accounts.row({ "5103", "代收水电费", 0, 0, 0, 0, 1, 0, "收入", "代收代付" });
+    accounts.row({ "5201", "物业管理费收入", 1, 0, 0, 0, 0, 0, "收入", "管理费用" });
+    accounts.row({ "5202", "停车费收入", 0, 0, 1, 0, 0, 0, "收入", "其他" });
+    accounts.row({ "5301", "员工借款归还", 0, 0, 0, 1, 0, 0, "收入", "人事费用" });
+    accounts.row({ "6601", "采购支出", 1, 0, 0, 0, 0, 1, "支出", "物资费用" });
+    accounts.row({ "6602", "工程支出", 1, 0, 0, 0, 0, 1, "支出", "物资费用" });
+    const QString budget = QStringLiteral("YS%1-0104").arg(today.year());
+    writer.into(QStringLiteral("预算计划"), { "计划编号", "部门代号", "年度", "审核通过", "审核完成日期" })
+        .row({ budget, "0104", QString::number(today.year()), 1, isoDate(QDate(today.year(), 1, 1)) });
+    DemoInsert &lines = writer.into(QStringLiteral("预算详细"), { "计划编号", "科目代码", "公式", "数据代号" });
+    lines.row({ budget, "5102", QVariant(), QVariant() });
+    lines.row({ budget, "5201", "A01+A02", QVariant() });
+    lines.row({ budget, "5202", QVariant(), "TC01" });
+    // Payments and fulfilment plans for the payment view, the plan statistics and the fulfilment plan:
+    // instalments paid by valid, voided, confirmed and unconfirmed payments, one without payments, a
+    // contract paid beyond its amount, a payment and a receipt contract with nothing paid or received,
+    // and instalments of the contract department due today and within 30 days.
+    DemoInsert &paid = writer.into(QStringLiteral("合同付款记录"),
+        { "ID", "合同付款计划ID", "付款日期", "付款金额", "作废", "凭证编号", "支付确认单编号" });
+    int paidId = 1;
+    auto pay = [&](int planId, int day, qint64 amount, int voided, bool confirmed) {
+        paid.row({ paidId, planId, isoDate(today.addDays(day)), money(amount), voided,
+            QStringLiteral("BX%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')),
+            confirmed ? QVariant(QStringLiteral("ZF%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')))
+                      : QVariant() });
+        ++paidId;
+    };
+    auto plan = [&](const QString &number, int due, qint64 amount, qint64 open) {
+        payments.row({ paymentId, number, isoDate(today.addDays(due)), money(amount), money(open) });
+        return paymentId++;
+    };
+
+    const QString supplies = numberOf(sequence);
+    const qint64 suppliesAmount = addContract(QStringLiteral("03"), QStringLiteral("0104"), QStringLiteral("履行中"),
+        QStringLiteral("办公耗材年度采购合同"), QStringLiteral("华信办公设备有限公司"), -200, 165, 0, QVariant());
+    const qint64 quarter = suppliesAmount / 4;
+    const int settled = plan(supplies, -90, quarter, 0);
+    pay(settled, -88, quarter / 2, 0, true);
+    pay(settled, -85, quarter - quarter / 2, 0, false);
+    const int partly = plan(supplies, -30, quarter, quarter / 2);
+    pay(partly, -29, quarter, 1, true); // voided, confirmed before it was
+    pay(partly, -27, quarter / 2, 0, false);
+    pay(partly, -26, quarter / 2 + random.between(1, 9) * 100, 1, false); // voided, never confirmed
+    plan(supplies, 0, quarter, quarter);
+    plan(supplies, 20, suppliesAmount - 3 * quarter, suppliesAmount - 3 * quarter);
+
+    const QString repairs = numberOf(sequence);
+    const qint64 repairsAmount = addContract(QStringLiteral("04"), QStringLiteral("0104"), QStringLiteral("履行中"),
+        QStringLiteral("消防设施维修工程合同"), QStringLiteral("安达消防工程公司"), -120, 60, 0, QVariant());
+    const int firstRepair = plan(repairs, -60, repairsAmount / 2, 0);
+    pay(firstRepair, -58, repairsAmount / 2, 0, true);
+    const int secondRepair = plan(repairs, -10, repairsAmount - repairsAmount / 2, 0);
+    pay(secondRepair, -9, repairsAmount - repairsAmount / 2, 0, true);
+    pay(secondRepair, -5, repairsAmount / 10, 0, false); // beyond the contract's amount
+
+    const QString cameras = numberOf(sequence);
+    const qint64 camerasAmount = addContract(QStringLiteral("03"), QStringLiteral("0104"), QStringLiteral("履行中"),
+        QStringLiteral("监控设备采购合同"), QStringLiteral("视安电子科技公司"), -40, 300, 0, QVariant());
+    plan(cameras, 10, camerasAmount / 2, camerasAmount / 2);
+    plan(cameras, 15, camerasAmount - camerasAmount / 2, camerasAmount - camerasAmount / 2);
+
+    const QString parking = numberOf(sequence);
+    const qint64 parkingAmount = addContract(QStringLiteral("02"), QStringLiteral("0104"), QStringLiteral("履行中"),
+        QStringLiteral("停车场管理服务合同"), QStringLiteral("捷顺停车管理公司"), -100, 265, 0, QVariant());
+    for (int due : { 0, 25 })
+        receipts.row({ receiptId++, parking, isoDate(today.addDays(due)), money(parkingAmount / 2),
+            money(parkingAmount / 2) });
+
+    struct Node
+    {
+        const char *stage;
+        const char *requirement;
+        int deadline;
+        const char *done; // nullptr: not yet inspected
+        const char *inspector;
+    };
+    DemoInsert &fulfilment = writer.into(QStringLiteral("合同履行计划表"),
+        { "id", "合同编号", "阶段", "要求", "时间节点", "完成情况", "检查人", "检查日期" });
+    int nodeId = 1;
+    auto nodes = [&](const QString &number, std::initializer_list<Node> list) {
+        for (const Node &n : list)
+            fulfilment.row({ nodeId++, number, QString::fromUtf8(n.stage), QString::fromUtf8(n.requirement),
+                isoDate(today.addDays(n.deadline)), n.done ? QVariant(QString::fromUtf8(n.done)) : QVariant(),
+                QString::fromUtf8(n.inspector),
+                n.done ? QVariant(isoDate(today.addDays(qMin(n.deadline + 3, 0)))) : QVariant() });
+    };
+    nodes(supplies,
+        { { "签约", "签订采购合同并备案", -200, "已完成", "刘洋" },
+            { "供货", "第一批耗材到货\n第二批耗材到货\n清点入库并签收", -90, "已完成", "王敏" },
+            { "付款", "按季度支付货款", -30, "部分完成", "陈静" }, { "验收", "年度质量验收", 20, nullptr, "刘洋" },
+            { "结算", "年度结算", 165, nullptr, "王敏" } });
+    nodes(repairs,
+        { { "开工", "施工方案审批", -120, "已完成", "刘洋" }, { "施工", "消防管网检修", -60, "已完成", "陈静" },
+            { "验收", "消防验收合格", 30, nullptr, "王敏" } });
+    nodes(numberOf(1),
+        { { "签约", "签订合同", -400, "已完成", "王敏" }, { "到货", "设备到货安装", -200, "已完成", "刘洋" },
+            { "验收", "设备验收", -30, "未完成", "陈静" } });
 
     // Extra contracts for measuring the register on a large company.
     for (int i = 0; i < context.options().contracts; ++i) {

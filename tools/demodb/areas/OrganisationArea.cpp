@@ -209,7 +209,8 @@ void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
             person.age > 35 ? "中共党员" : "群众", person.trade, "固定期限", "正式", text(postName),
             isoDate(born.addYears(22)), isoDate(joined), money(random.between(40, 150) * 10000) });
         context.employees.push_back({ number, QString::fromUtf8(person.name),
-            person.post ? departmentOf(person.post) : QString(), post, person.departedDays != 0 });
+            person.post ? departmentOf(person.post) : QString(), post, person.departedDays != 0,
+            person.departedDays ? today.addDays(-person.departedDays) : QDate() });
     }
 
     // Current assignments match the posts' holders; 1002 and 1009 hold a part-time post in another

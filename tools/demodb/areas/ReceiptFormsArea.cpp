@@ -7,138 +7,119 @@
 
 namespace demodb {
 
-const std::vector<ReceiptFormsArea::Book> &ReceiptFormsArea::books()
-{
-    static const std::vector<Book> list = {
-        { "SJ0301A", "SJ", "0301" },
-        { "SJ0301B", "SJ", "0301" },
-        { "FP0301A", "FP", "0301" },
-        { "SJ0302A", "SJ", "0302" },
-    };
-    return list;
-}
-
-QStringList ReceiptFormsArea::tables() const
-{
-    return { QStringLiteral("票据类型"), QStringLiteral("票据入库单"), QStringLiteral("票据"), QStringLiteral("票据开票数据") };
-}
-
 namespace {
 
-    // What sets a form apart; most are plain.
-    enum class Mark
+    // A book of forms: its type, the department it was issued to and its state.
+    struct Book
     {
-        Plain,
-        Refunded, // 退票日期 set
-        Voided, // 作废日期 set
-        ExchangedFor, // 内换日期 and 内换票据编号 set: the form it was exchanged for is left out
-        Replaced, // 被换票票据编号 set: left out itself
-        IdenticalLines, // two lines alike in every column
-        LateOnLastDay, // taken at 15:00 on T
-        NoSummary, // a line without 摘要
+        const char *number;
+        const char *type;
+        const char *issue; // 票据领用记录编号
+        int writtenOff; // days from today; 0 = not
+        int returned; // days from today; 0 = not
+        int forms; // numbered forms; 0 = none kept
     };
 
-    struct Form
+    const Book books[] = {
+        { "FP0104A", "01", "LY0104", 0, 0, 15 },
+        { "FP0104B", "01", "LY0104", -30, 0, 0 },
+        { "FP0104C", "01", "LY0104", 0, -20, 0 },
+        { "FP0104D", "02", "LY0104", 0, 0, 10 },
+        { "SJ0104A", "03", "LY0104", 0, 0, 10 },
+        { "FP0301A", "01", "LY0301", 0, 0, 12 },
+        { "FP0301B", "01", "LY0301", -45, 0, 0 },
+        { "FP0301C", "01", "LY0301", 0, -15, 0 },
+        { "FP0302A", "01", "LY0302", 0, 0, 20 },
+    };
+
+    // Forms issued before today: book, number, days from today, payer, amount in cents, line text,
+    // account. The first three carry the contract receipts of the contracts area.
+    struct Issued
     {
         const char *book;
-        const char *number;
-        int daysBack; // received T - daysBack
-        int lines;
-        Mark mark = Mark::Plain;
-        const char *other = nullptr; // the form number an exchange or a replacement names
+        int number;
+        int day;
+        const char *payer;
+        qint64 amount;
+        const char *item;
+        const char *summary;
     };
 
-    struct Item
-    {
-        const char *code;
-        const char *name;
+    const Issued issued[] = {
+        { "FP0104A", 1, -3, "恒信置业有限公司", 2000, "服务收入", "物业顾问服务合同合同款" },
+        { "FP0104A", 2, -65, "恒信置业有限公司", 30000, "服务收入", "物业顾问服务合同合同款" },
+        { "FP0104A", 3, -55, "恒信置业有限公司", 6000, "服务收入", "停车场管理服务合同合同款" },
+        { "FP0104A", 4, -50, "星河会展服务公司", 12000, "服务收入", "会议场地租用服务费" },
+        { "FP0301A", 1, -40, "南京西路商户", 8800, "服务收入", "商铺代管服务费" },
+        { "FP0301A", 2, -12, "南京西路商户", 4500, "服务收入", "广告位服务费" },
+        { "FP0302A", 1, -8, "淮海中路租户", 15000, "服务收入", "写字楼会议室服务费" },
     };
+
+    QString formNumber(int n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); }
 
 } // namespace
 
+QStringList ReceiptFormsArea::tables() const
+{
+    return { QStringLiteral("票据类型"), QStringLiteral("票据入库单"), QStringLiteral("票据领用记录"),
+        QStringLiteral("票据领用清单"), QStringLiteral("票据共用设置"), QStringLiteral("票据"),
+        QStringLiteral("票据开票数据") };
+}
+
 void ReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
 {
-    SplitMix64 random = context.random(name());
     const QDate &today = context.today;
 
-    DemoInsert &types = writer.into(QStringLiteral("票据类型"), { "票据类型代号", "票据类型", "定额", "类别", "摘要", "项目", "单价", "数量" });
-    types.row({ "SJ", "收款收据", QVariant(), "收据", 1, 1, 1, 1 });
-    types.row({ "FP", "服务业发票", QVariant(), "发票", 1, 1, 0, 0 });
+    DemoInsert &types = writer.into(
+        QStringLiteral("票据类型"), { "票据类型代号", "票据类型", "定额", "类别", "摘要", "项目", "单价", "数量" });
+    types.row({ "01", "服务业统一发票", 0, "发票", 1, 1, 1, 1 });
+    types.row({ "02", "定额发票", 100, "发票", 1, 1, 1, 1 });
+    types.row({ "03", "收款收据", 0, "收据", 1, 0, 0, 0 });
 
-    DemoInsert &bookRows = writer.into(QStringLiteral("票据入库单"), { "入库单编号", "票据类型编号" });
-    for (const Book &book : books())
-        bookRows.row({ book.number, book.type });
+    DemoInsert &issues = writer.into(QStringLiteral("票据领用记录"), { "票据领用记录编号", "领用部门代号" });
+    issues.row({ "LY0104", "0104" });
+    issues.row({ "LY0301", "0301" });
+    issues.row({ "LY0302", "0302" });
+    writer.into(QStringLiteral("票据共用设置"), { "领用部门编号", "共用部门编号" }).row({ "0302", "0104" });
 
-    const Form forms[] = {
-        { "SJ0301A", "0000101", 3, 2 },
-        { "SJ0301A", "0000102", 2, 1, Mark::Refunded },
-        { "SJ0301A", "0000103", 2, 1, Mark::Voided },
-        { "SJ0301A", "0000104", 1, 1, Mark::ExchangedFor, "0000201" },
-        { "SJ0301A", "0000105", 1, 2, Mark::IdenticalLines },
-        { "SJ0301A", "0000106", 0, 1, Mark::LateOnLastDay },
-        { "SJ0301A", "0000107", 0, 1, Mark::Replaced, "0000099" },
-        { "SJ0301B", "0000201", 3, 1 },
-        { "SJ0301B", "0000202", 1, 2, Mark::NoSummary },
-        { "FP0301A", "0000301", 2, 3 },
-        // Office 22: a number that office 21 uses too, and an exchange naming 21's number (which
-        // leaves 21's form alone).
-        { "SJ0302A", "0000101", 2, 1 },
-        { "SJ0302A", "0000102", 0, 2 },
-        { "SJ0302A", "0000103", 1, 1, Mark::ExchangedFor, "0000105" },
-    };
-    const Item items[] = { { "11", "房屋租金" }, { "01", "物业管理费" }, { "02", "公共能耗费" } };
-    const char *const payers[] = { "华联超市", "金桥餐饮", "东方书店", "明辉服饰", "佳美美容", "海韵茶行", "新月花店" };
+    DemoInsert &stock = writer.into(QStringLiteral("票据入库单"), { "入库单编号", "票据类型编号" });
+    DemoInsert &issuedBooks
+        = writer.into(QStringLiteral("票据领用清单"), { "领用记录编号", "入库单编号", "核销日期", "归还日期" });
+    DemoInsert &forms = writer.into(QStringLiteral("票据"),
+        { "ID", "入库单编号", "票据编号", "开票日期", "开票部门编号", "付款人", "开票人", "金额", "收款日期", "预开",
+            "收款人", "收款方式" });
+    DemoInsert &lines = writer.into(QStringLiteral("票据开票数据"),
+        { "ID", "票据ID", "票据编号", "入库单编号", "项目", "摘要", "单位", "数量", "单价", "金额", "科目代号" });
 
-    DemoInsert &formRows = writer.into(QStringLiteral("票据"),
-        { "ID", "入库单编号", "票据编号", "开票日期", "开票部门编号", "付款人", "开票人", "金额", "收款日期", "预开", "收款人",
-            "收款方式", "内换票据编号", "内换日期", "被换票票据编号", "退票日期", "作废日期" });
-    DemoInsert &lineRows = writer.into(QStringLiteral("票据开票数据"),
-        { "票据ID", "票据编号", "入库单编号", "项目", "摘要", "单位", "数量", "单价", "金额", "收费项目代号" });
-
-    int id = 1;
-    for (const Form &form : forms) {
-        QString department;
-        for (const Book &book : books()) {
-            if (QLatin1String(book.number) == QLatin1String(form.book))
-                department = QString::fromLatin1(book.department);
+    int formId = 1;
+    int lineId = 1;
+    for (const Book &book : books) {
+        stock.row({ book.number, book.type });
+        issuedBooks.row(
+            { book.issue, book.number, book.writtenOff ? QVariant(isoDate(today.addDays(book.writtenOff))) : QVariant(),
+                book.returned ? QVariant(isoDate(today.addDays(book.returned))) : QVariant() });
+        const QString department = QString::fromLatin1(book.issue).mid(2);
+        const bool office = department != QLatin1String("0104");
+        for (int n = 1; n <= book.forms; ++n) {
+            const Issued *form = nullptr;
+            for (const Issued &i : issued) {
+                if (qstrcmp(i.book, book.number) == 0 && i.number == n)
+                    form = &i;
+            }
+            const QString number = formNumber(n);
+            if (!form) {
+                forms.row({ formId++, book.number, number, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                    QVariant(), QVariant(), QVariant(), QVariant() });
+                continue;
+            }
+            const QString day = isoDate(today.addDays(form->day));
+            const char *handler = office ? (department == QLatin1String("0301") ? "冯雪" : "何军") : "刘洋";
+            forms.row({ formId, book.number, number, day, department, form->payer, handler, money(form->amount), day, 0,
+                handler, "银行-网上银行" });
+            lines.row({ lineId++, formId, number, book.number, form->item, form->summary, QVariant(), QVariant(),
+                QVariant(), money(form->amount), "5102" });
+            ++formId;
         }
-        const QDate day = today.addDays(-form.daysBack);
-        const QString received = form.mark == Mark::LateOnLastDay ? isoDateTime(day, 15, 0)
-                                                                  : isoDateTime(day, 9 + id % 6, (id * 7) % 60);
-        const QString collector = context.collectors[id % context.collectors.size()];
-        const QString method = context.paymentMethods[id % context.paymentMethods.size()];
-        const QString payer = QString::fromUtf8(payers[id % std::size(payers)]);
-
-        struct Line
-        {
-            Item item;
-            QVariant summary;
-            qint64 cents;
-        };
-        std::vector<Line> lines;
-        qint64 total = 0;
-        for (int i = 0; i < form.lines; ++i) {
-            Line line { items[(id + i) % std::size(items)], QVariant(monthText(context.month)),
-                random.between(300, 6000) * 100 };
-            if (form.mark == Mark::IdenticalLines && i > 0)
-                line = lines.front();
-            if (form.mark == Mark::NoSummary && i == 0)
-                line.summary = QVariant();
-            total += line.cents;
-            lines.push_back(line);
-        }
-
-        const QVariant none;
-        formRows.row({ id, form.book, form.number, isoDate(day), department, payer, collector, money(total), received, 0,
-            collector, method, form.mark == Mark::ExchangedFor ? QVariant(QString::fromLatin1(form.other)) : none,
-            form.mark == Mark::ExchangedFor ? QVariant(isoDate(day)) : none,
-            form.mark == Mark::Replaced ? QVariant(QString::fromLatin1(form.other)) : none,
-            form.mark == Mark::Refunded ? QVariant(isoDate(today)) : none,
-            form.mark == Mark::Voided ? QVariant(isoDate(day)) : none });
-        for (const Line &line : lines)
-            lineRows.row({ id, form.number, form.book, QString::fromUtf8(line.item.name), line.summary, "月", 1,
-                money(line.cents), money(line.cents), line.item.code });
-        ++id;
     }
 }
 

@@ -1,0 +1,319 @@
+// Times the monthly report's figure passes for daily charges by office, over every office and charge
+// item of a large demo database, against the floor: one hand-written query that computes the same
+// columns per office in a single pass (each bill's months worked out once, the column rules as sums of
+// CASE terms, the opening balances as joined aggregates). Checks that both give every cell alike.
+//
+//   bench_monthly_figures [--db FILE] [--today YYYY-MM-DD] [--repeat N]
+//
+// Without --db it writes a demo database of about one million bills (demodb --scale 10) into a
+// temporary folder first. The report month is the month of --today.
+
+#include "BenchSupport.h"
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/basDBUtility.h"
+#include "platform/grid/GridStore.h"
+#include "platform/ui/VbFormat.h"
+#include "reports/monthly/EngineFeedback.h"
+#include "reports/monthly/MonthlyFigureEngine.h"
+#include "reports/monthly/ReportMonth.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+using namespace monthly;
+using plat::Money;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::seconds;
+
+QString ms(double s) { return QString::number(s * 1000, 'f', 0) + QStringLiteral(" ms"); }
+
+struct Quiet : EngineFeedback
+{
+    void status(const QString &) override { }
+    void progress(int, int, int) override { }
+    bool breathe() override { return true; }
+};
+
+// The bill query of the office grouping as a stand-in for the window's: every bill with the office of
+// its unit (the owner account's room, or the contract's first unit for a lease bill), ordered by office.
+const QString billSource = QStringLiteral(
+    " FROM WYZJ W LEFT JOIN 业主表 y ON y.ZH_ID = W.Zh_ID LEFT JOIN 室表 sa ON sa.S_ID = y.S_ID"
+    " LEFT JOIN 楼表 la ON la.L_ID = sa.L_ID LEFT JOIN 合同信息 h ON h.合同编号 = W.合同编号"
+    " LEFT JOIN (SELECT 合同ID, MIN(单元ID) AS 单元ID FROM 合同单元信息 GROUP BY 合同ID) hd ON hd.合同ID = h.ID"
+    " LEFT JOIN 室表 sc ON sc.S_ID = hd.单元ID LEFT JOIN 楼表 lc ON lc.L_ID = sc.L_ID");
+
+db::SqlText billQuery(const QStringList &offices, const QStringList &items)
+{
+    return db::SqlText(QStringLiteral("SELECT coalesce(lc.管理处, la.管理处) AS bz, W.ZJ_CNY, W.ZJ_JE, W.ZJ_BDRQ, "
+                                      "W.ZJ_JZRQ, W.ZJ_TZRQ, W.ZJ_SKRQ, W.ZJ_TKRQ")
+               + billSource + QStringLiteral(" WHERE coalesce(lc.管理处, la.管理处) IN"))
+        + db::inList(offices) + QStringLiteral(" AND W.ZJ_LX IN") + db::inList(items) + QStringLiteral(" ORDER BY bz");
+}
+
+// Columns 2 to 27 of an office in cents, as the floor computes them; nothing for an empty cell.
+using Figures = std::array<std::optional<qint64>, 28>;
+
+QHash<QString, Figures> floorFigures(const ReportMonth &m, const QStringList &offices, const QStringList &items)
+{
+    const QString YM = QString::number(m.month());
+    const QString Y01 = QString::number(m.yearStart());
+    const QString Y = QString::number(m.year());
+    QString sql = QStringLiteral(
+        "WITH b AS MATERIALIZED (SELECT coalesce(lc.管理处, la.管理处) AS bz, CAST(W.ZJ_CNY AS INTEGER) AS c,"
+        " CAST(round(W.ZJ_JE * 100) AS INTEGER) AS a,"
+        " coalesce(CAST(strftime('%Y%m', W.ZJ_BDRQ) AS INTEGER), 0) AS bd,"
+        " coalesce(CAST(strftime('%Y%m', W.ZJ_JZRQ) AS INTEGER), 0) AS jz,"
+        " coalesce(CAST(strftime('%Y%m', W.ZJ_TZRQ) AS INTEGER), 0) AS tz,"
+        " coalesce(CAST(strftime('%Y%m', W.ZJ_SKRQ) AS INTEGER), 0) AS sk,"
+        " coalesce(CAST(strftime('%Y%m', W.ZJ_TKRQ) AS INTEGER), 0) AS tk");
+    sql += billSource + QStringLiteral(" WHERE coalesce(lc.管理处, la.管理处) IN")
+        + db::placeholders(offices.size()).prepend(QLatin1Char('(')).append(QLatin1Char(')'))
+        + QStringLiteral(" AND W.ZJ_LX IN (") + db::placeholders(items.size()) + QStringLiteral(")),");
+    sql += QStringLiteral(
+        " r AS (SELECT *, ((jz = 0 AND tz = 0) OR (jz > 0 AND tz > 0 AND (tz > :YM OR c < jz))) AS lease,"
+        " (bd = 0 OR bd <= :YM) AS chg, (bd = 0 OR (bd >= :Y01 AND bd <= :YM)) AS ychg,"
+        " (tk = 0 OR tk > :YM) AS rf, (sk = 0 OR sk / 100 >= :Y) AS ysa, (c < :Y01) AS arr FROM b),"
+        " bills AS (SELECT bz,"
+        " sum(CASE WHEN c = :YM AND chg AND lease THEN a ELSE 0 END) AS c2,"
+        " sum(CASE WHEN c >= :Y01 AND c < :YM AND bd = :YM THEN a ELSE 0 END)"
+        "  - sum(CASE WHEN c >= :Y01 AND c < :YM AND chg AND jz > 0 AND tz = :YM AND jz <= c THEN a ELSE 0 END) AS c3,"
+        " sum(CASE WHEN c >= :Y01 AND c <= :YM AND ychg AND lease THEN a ELSE 0 END) AS c4,"
+        " sum(CASE WHEN arr AND ysa AND chg AND lease THEN a ELSE 0 END) AS c5,"
+        " sum(CASE WHEN c = :YM AND sk = :YM THEN a ELSE 0 END) AS c7,"
+        " sum(CASE WHEN c >= :Y01 AND c < :YM THEN (sk = :YM) * a - (tk = :YM) * a ELSE 0 END) AS c8,"
+        " sum(CASE WHEN arr THEN (sk = :YM) * a - (tk = :YM) * a ELSE 0 END) AS c9,"
+        " sum(CASE WHEN c > :YM THEN (sk = :YM) * a - (tk = :YM) * a ELSE 0 END) AS c10,"
+        " sum(CASE WHEN c = :YM AND sk > 0 AND sk < :YM AND (tk = 0 OR tk >= :YM) AND lease THEN a ELSE 0 END) AS c12,"
+        " sum(CASE WHEN c > :YM AND sk > 0 AND sk <= :YM AND rf AND lease THEN a ELSE 0 END) AS c13,"
+        " sum(CASE WHEN c >= :Y01 AND c <= :YM AND sk > 0 AND sk <= :YM AND rf THEN a ELSE 0 END) AS c14,"
+        " sum(CASE WHEN arr AND sk >= :Y01 AND sk <= :YM AND NOT (tk >= :Y01 AND tk <= :YM) THEN a ELSE 0 END) AS c15,"
+        " sum(CASE WHEN arr AND sk > 0 AND sk < :Y01 AND tk >= :Y01 AND tk <= :YM THEN a ELSE 0 END) AS c16,"
+        " sum(CASE WHEN sk >= :Y01 AND sk <= :YM THEN a ELSE 0 END)"
+        "  - sum(CASE WHEN sk > 0 AND tk >= :Y01 AND tk <= :YM THEN a ELSE 0 END) AS c24,"
+        " sum(CASE WHEN sk > 0 AND sk <= :YM AND jz > 0 AND tz > 0 AND tz <= :YM AND c >= jz AND rf THEN a ELSE 0 END)"
+        "  AS c25"
+        " FROM r GROUP BY bz),"
+        " receipts AS (SELECT QC_ID,"
+        " sum(CASE WHEN strftime('%Y%m', SZ_SZRQ) < ':Y01' THEN SZ_je END) AS before,"
+        " sum(CASE WHEN strftime('%Y%m', SZ_SZRQ) = ':YM' THEN SZ_je END) AS month,"
+        " sum(CASE WHEN strftime('%Y%m', SZ_SZRQ) BETWEEN ':Y01' AND ':YM' THEN SZ_je END) AS year"
+        " FROM WYSZ GROUP BY QC_ID),"
+        " balances AS (SELECT 楼表.管理处 AS bz,"
+        " sum(CAST(round((WYZQ.QC_yszj - coalesce(receipts.before, 0)) * 100) AS INTEGER)) AS q5,"
+        " sum(CAST(round(coalesce(receipts.month, 0) * 100) AS INTEGER)) AS q9,"
+        " sum(CAST(round(coalesce(receipts.year, 0) * 100) AS INTEGER)) AS q15,"
+        " sum(CAST(round(receipts.year * 100) AS INTEGER)) AS q24"
+        " FROM WYZQ JOIN 业主表 ON 业主表.ZH_ID = WYZQ.ZH_ID JOIN 室表 ON 室表.S_ID = 业主表.S_ID"
+        " JOIN 楼表 ON 楼表.L_ID = 室表.L_ID LEFT JOIN receipts ON receipts.QC_ID = WYZQ.QC_ID"
+        " WHERE 楼表.管理处 IN (");
+    sql += db::placeholders(offices.size()) + QStringLiteral(") AND WYZQ.QC_LX IN (") + db::placeholders(items.size())
+        + QStringLiteral(") GROUP BY 楼表.管理处)"
+                         " SELECT coalesce(bills.bz, balances.bz), c2, c3, c4, c5, c7, c8, c9, c10, c12, c13, c14,"
+                         " c15, c16, c24, c25, q5, q9, q15, bills.bz IS NOT NULL, balances.bz IS NOT NULL, q24"
+                         " FROM bills FULL JOIN balances ON balances.bz = bills.bz");
+    sql.replace(QStringLiteral(":Y01"), Y01).replace(QStringLiteral(":YM"), YM).replace(QStringLiteral(":Y"), Y);
+    QVariantList params;
+    for (const QString &o : offices)
+        params << o;
+    for (const QString &i : items)
+        params << i;
+    for (const QString &o : offices)
+        params << o;
+    for (const QString &i : items)
+        params << i;
+
+    QHash<QString, Figures> figures;
+    db::Query q(db::SqlText(sql, params), QStringLiteral("floor"));
+    while (q.next()) {
+        Figures f {};
+        auto v = [&](int i) { return q.value(i).toLongLong(); };
+        auto at = [&](int c) { return f[size_t(c)].value_or(0); };
+        if (q.value(19).toBool()) {
+            const int cols[] = { 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 24, 25 };
+            for (int i = 0; i < 15; ++i)
+                f[size_t(cols[i])] = v(1 + i);
+            f[6] = at(4) + at(5);
+            f[11] = at(7) + at(8) + at(9) + at(10);
+            f[26] = at(8) + at(9);
+            f[27] = at(2) - at(7) - at(12);
+        }
+        if (q.value(20).toBool()) {
+            // Cell 24 is written only for receipts this year (a null sum leaves it as it was).
+            auto add = [&](int col, qint64 cents) { f[size_t(col)] = at(col) + cents; };
+            for (int col : { 5, 6 })
+                add(col, v(16));
+            for (int col : { 9, 11, 26 })
+                add(col, v(17));
+            add(15, v(18));
+            if (!q.value(21).isNull())
+                add(24, v(18));
+        }
+        figures.insert(q.text(0), f);
+    }
+    return figures;
+}
+
+QString amountText(qint64 cents) { return plat::vb::format(Money::fromRaw(cents * 100), QStringLiteral("#0.00")); }
+
+QString rateText(qint64 part, qint64 base)
+{
+    return base == 0 ? QString(QChar(0x2014)) : plat::vb::format(double(part) / double(base), QStringLiteral("0.00%"));
+}
+
+// The cells 2 to 27 the floor gives a row: empty figures stay empty, rates as the rate pass writes them.
+QStringList floorCells(const Figures &f, bool rated)
+{
+    QStringList cells;
+    auto cents = [&](int c) { return f[size_t(c)].value_or(0); };
+    for (int c = 2; c <= 27; ++c) {
+        if (c >= 17 && c <= 23) {
+            if (!rated) {
+                cells << QString();
+                continue;
+            }
+            switch (c) {
+            case 17:
+                cells << rateText(cents(7) + cents(12), cents(2));
+                break;
+            case 18:
+                cells << rateText(cents(14), cents(4));
+                break;
+            case 19:
+                cells << rateText(cents(15), cents(5));
+                break;
+            case 20:
+                cells << rateText(cents(14) + cents(15), cents(6));
+                break;
+            case 21:
+                cells << amountText(cents(4) - cents(14));
+                break;
+            case 22:
+                cells << amountText(cents(5) - cents(15));
+                break;
+            case 23:
+                cells << amountText(cents(4) - cents(14) + cents(5) - cents(15));
+                break;
+            }
+            continue;
+        }
+        cells << (f[size_t(c)] ? amountText(*f[size_t(c)]) : QString());
+    }
+    return cells;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bench::Options opts(app.arguments());
+    const QDate today = opts.today();
+    const int repeat = opts.repeat(3);
+
+    QTemporaryDir dir;
+    const QString file = bench::demoDatabase(opts, demodb::DemoOptions::scaled(10), dir, out);
+    if (!bench::openDatabase(file, out))
+        return 1;
+
+    MonthlyRunContext context;
+    context.reportMonth = today.toString(QStringLiteral("yyyyMM"));
+    context.kind = ReportKind::Daily;
+    context.grouping = Grouping::Office;
+    context.officeSplit = OfficeSplit::Office;
+    QList<QPair<QString, QString>> rowList;
+    {
+        db::Query q(db::SqlText("SELECT GYD_DH, GYD_Name FROM 设置管理处 ORDER BY GYD_DH"), QStringLiteral("offices"));
+        while (q.next()) {
+            context.offices << q.text(0);
+            rowList.append({ q.text(0), QStringLiteral("[%1] %2").arg(q.text(0), q.text(1)) });
+        }
+        db::Query items(db::SqlText("SELECT DH FROM SetupSFXM ORDER BY DH"), QStringLiteral("items"));
+        while (items.next())
+            context.items << items.text(0);
+    }
+    const ReportMonth month = *ReportMonth::parse(context.reportMonth);
+    const qint64 bills = db::scalarInt(db::SqlText("SELECT count(*) FROM WYZJ"), QStringLiteral("count"));
+    const db::SqlText query = billQuery(context.offices, context.items);
+    const qint64 admitted = db::countRows(query, QStringLiteral("count"));
+    out << file << ": " << bills << " bills, " << admitted << " admitted; report month " << context.reportMonth << ", "
+        << context.offices.size() << " offices, " << context.items.size() << " charge items\n";
+
+    bool identical = true;
+    for (int run = 0; run < repeat; ++run) {
+        plat::GridStore grid;
+        grid.setCols(MonthlyFigureEngine::ColumnCount);
+        grid.setRows(3);
+        grid.setFixedRows(3);
+        for (const auto &[key, name] : rowList) {
+            const int r = grid.rows();
+            grid.setRows(r + 1);
+            grid.setTextMatrix(r, 0, QString::number(r - 2));
+            grid.setTextMatrix(r, 1, name);
+            grid.setTextMatrix(r, MonthlyFigureEngine::KeyColumn, key);
+        }
+        Quiet quiet;
+        MonthlyFigureEngine engine(grid, context, quiet, db::DbConnection());
+        double statistics = 0;
+        double balances = 0;
+        statistics = seconds([&] { engine.统计New(query); });
+        balances = seconds([&] { engine.期初统计(); });
+        // The bill query alone: every value read once, as the statistics pass reads it.
+        const double readAlone = seconds([&] {
+            db::Query q(query, QStringLiteral("read"));
+            qint64 n = 0;
+            while (q.next()) {
+                for (int i = 0; i < 8; ++i)
+                    n += q.value(i).isNull() ? 0 : 1;
+            }
+            if (n < 0)
+                out << n;
+        });
+        QHash<QString, Figures> floor;
+        const double floorTime = seconds([&] { floor = floorFigures(month, context.offices, context.items); });
+
+        int differing = 0;
+        for (int r = 3; r < grid.rows(); ++r) {
+            const QString key = grid.textMatrix(r, MonthlyFigureEngine::KeyColumn);
+            Figures f {};
+            const bool known = floor.contains(key);
+            if (known)
+                f = floor.value(key);
+            // The engine rates every row it books into and the row list's last row.
+            const bool rated = known || r == 2 + rowList.size();
+            QStringList engineCells;
+            for (int c = 2; c <= 27; ++c)
+                engineCells << grid.textMatrix(r, c);
+            const QStringList expected = floorCells(f, rated);
+            if (engineCells != expected) {
+                identical = false;
+                if (differing++ < 5)
+                    out << "  office " << key << " differs:\n    engine " << engineCells.join('|') << "\n    floor  "
+                        << expected.join('|') << "\n";
+            }
+        }
+        if (grid.rows() != 3 + rowList.size()) {
+            identical = false;
+            out << "  the engine appended " << grid.rows() - 3 - rowList.size() << " rows\n";
+        }
+        const double total = statistics + balances;
+        out << "run " << run + 1 << ": statistics pass " << ms(statistics) << ", balances " << ms(balances)
+            << ", together " << ms(total) << " (bill query read alone " << ms(readAlone) << "); floor " << ms(floorTime)
+            << "; ratio " << QString::number(total / floorTime, 'f', 2) << "\n";
+    }
+    out << (identical ? "every cell equal\n" : "CELLS DIFFER\n");
+    return identical ? 0 : 2;
+}

@@ -1,0 +1,177 @@
+#include "reports/contracts/ContractReceiptRecording.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MsgBox.h"
+#include "reports/contracts/ContractReceiptQueries.h"
+#include "platform/ui/NumericKey.h"
+
+namespace contracts {
+
+const QString ContractReceiptRecording::PlanChangedText = QStringLiteral("收款计划或发票已被修改，请重新打开窗口");
+
+namespace {
+
+    ReceiptOutcome refuse(
+        ReceiptFailure failure, const QString &text, int style = plat::mb::OkOnly, const QString &title = QString())
+    {
+        return { failure, text, style, title };
+    }
+
+    const QString Prompt = QStringLiteral("提示");
+
+    // The row changed in the meantime, or is gone: the whole recording goes back.
+    struct Changed
+    {
+    };
+
+    // An amount box's text: empty is 0, anything but one number is none.
+    std::optional<plat::Money> amountText(const QString &text)
+    {
+        if (text.trimmed().isEmpty())
+            return plat::Money();
+        if (!plat::isNumberText(text))
+            return std::nullopt;
+        return plat::Money::parse(text);
+    }
+
+    void requireOne(int changed)
+    {
+        if (changed != 1)
+            throw Changed {};
+    }
+
+} // namespace
+
+QString bookOf(const QString &bookItem)
+{
+    const qsizetype blank = bookItem.indexOf(QLatin1Char(' '));
+    return (blank < 0 ? bookItem : bookItem.left(blank)).trimmed();
+}
+
+QString handlerNameOf(const QString &handlerItem)
+{
+    const qsizetype blank = handlerItem.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : handlerItem.mid(blank + 1);
+}
+
+ContractReceiptRecording::ContractReceiptRecording(db::Connection &connection)
+    : m_connection(connection)
+{
+}
+
+ReceiptOutcome ContractReceiptRecording::check(const ReceiptRequest &r) const
+{
+    if (!r.accountCode.isEmpty()) {
+        BudgetLineFlags flags;
+        try {
+            flags = readBudgetLineFlags(r.department, r.budgetYear, r.accountCode, m_connection);
+        } catch (const db::DbError &e) {
+            return refuse(ReceiptFailure::Database, e.description());
+        }
+        if (flags.formula)
+            return refuse(
+                ReceiptFailure::FormulaAccount, FormulaAccountText, plat::mb::OkOnly, QStringLiteral("提示!"));
+        if (flags.extracted)
+            return refuse(
+                ReceiptFailure::ExtractedAccount, ExtractedAccountText, plat::mb::OkOnly, QStringLiteral("提示!"));
+    }
+    if (r.handler.isEmpty())
+        return refuse(ReceiptFailure::NoHandler, QStringLiteral("请确定经办人"));
+    if (r.payer.isEmpty())
+        return refuse(ReceiptFailure::NoPayer, QStringLiteral("收款单位不能为空!"), plat::mb::Information);
+    if (r.invoiceNumber.isEmpty())
+        return refuse(ReceiptFailure::NoInvoiceNumber, QStringLiteral("你未输入发票编号，请核对"));
+
+    const std::optional<plat::Money> amount = amountText(r.amountText);
+    if (!amount)
+        return refuse(ReceiptFailure::AmountNotNumber, QStringLiteral("请输入正确的数字"));
+    if (*amount <= plat::Money())
+        return refuse(ReceiptFailure::AmountNotPositive, QStringLiteral("收款金额必须大于0"), plat::mb::OkOnly, Prompt);
+    plat::Money sum;
+    for (const TakenInstalment &t : r.taken) {
+        const std::optional<plat::Money> share = amountText(t.amountText);
+        if (!share)
+            return refuse(ReceiptFailure::ShareNotNumber,
+                QStringLiteral("第%1行的本次收款金额不是数字，请核对").arg(t.gridRow), plat::mb::OkOnly, Prompt);
+        if (*share < plat::Money())
+            return refuse(ReceiptFailure::NegativeShare,
+                QStringLiteral("第%1行的本次收款金额不能为负数，请核对").arg(t.gridRow), plat::mb::OkOnly, Prompt);
+        sum += *share;
+    }
+    // The invoice carries the amount, the receipt records the shares: they must agree to the cent.
+    if (plat::Money::fromRaw((amount->raw() + 50) / 100) != plat::Money::fromRaw((sum.raw() + 50) / 100)
+        || r.taken.empty())
+        return refuse(ReceiptFailure::AmountUnequal, QStringLiteral("收款金额与本次收款金额合计不符，请核对"),
+            plat::mb::OkOnly, Prompt);
+    return {};
+}
+
+ReceiptOutcome ContractReceiptRecording::record(
+    const ReceiptRequest &r, const std::function<void(const QString &)> &stage)
+{
+    const db::SqlDialect &dialect = m_connection.dialect();
+    const QString book = bookOf(r.bookItem);
+    const plat::Money amount = amountText(r.amountText).value_or(plat::Money());
+    const QVariant date = dialect.dateParam(r.receiptDate);
+    const QString handler = handlerNameOf(r.handler);
+    try {
+        db::Transaction transaction(m_connection);
+
+        // The number typed or picked must still be a free form of the chosen book.
+        qint64 formId = 0;
+        {
+            db::Query q(db::SqlText(QStringLiteral("Select ID From 票据 Where 开票日期 Is Null And 入库单编号=? And "
+                                                   "票据编号=?"),
+                            { book, r.invoiceNumber }),
+                QStringLiteral("查找票据"), db::Query::Mode::ForwardOnly, m_connection);
+            if (!q.next())
+                return refuse(ReceiptFailure::FormNotFree,
+                    QStringLiteral("发票编号") + r.invoiceNumber + QStringLiteral("不是所选票据簿中未开的票据，请核对"),
+                    plat::mb::OkOnly, Prompt);
+            formId = q.integer(QStringLiteral("ID"));
+        }
+
+        db::execute(db::SqlText(QStringLiteral("Insert Into 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, "
+                                               "单位, 数量, 单价, 金额, 科目代号)"
+                                               " Values (?, ?, ?, NULLIF(?, ''), ?, NULL, NULL, NULL, ?, ?)"),
+                        { r.invoiceNumber, book, formId, r.accountName, r.contractName + QStringLiteral("合同款"),
+                            db::bindMoney(amount), r.accountCode }),
+            QStringLiteral("保存票据开票数据"), m_connection);
+
+        requireOne(db::executeChanging(
+            db::SqlText(QStringLiteral("Update 票据 Set 开票部门编号=?,开票日期=?,付款人=?,开票人=?,金额=?,收款日期=?,"
+                                       "预开=0,收款人=?,收款方式=?"
+                                       " Where 入库单编号=? AND 票据编号=? AND 开票日期 Is Null"),
+                { r.department, date, r.payer, handler, db::bindMoney(amount), date, handler, r.paymentMethod, book,
+                    r.invoiceNumber }),
+            QStringLiteral("保存票据"), m_connection));
+
+        if (stage)
+            stage(QStringLiteral("正在处理收款记录........."));
+        for (const TakenInstalment &t : r.taken) {
+            const plat::Money share = amountText(t.amountText).value_or(plat::Money());
+            db::execute(db::SqlText(QStringLiteral("Insert Into 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, "
+                                                   "票据编号, 入库单编号, 科目代号, 备注)"
+                                                   " Values (?, ?, ?, ?, ?, ?, NULL)"),
+                            { t.planId, date, db::bindMoney(share), r.invoiceNumber, book, r.accountCode }),
+                QStringLiteral("保存合同收款记录"), m_connection);
+            // Only the balance the window showed may be replaced: another recording in the meantime
+            // leaves the row unchanged and sends everything back.
+            requireOne(
+                db::executeChanging(db::SqlText(QStringLiteral("Update 合同收款计划表 Set 余额=? Where ID=? And "
+                                                               "ROUND(COALESCE(余额, 0), 4)=ROUND(?, 4)"),
+                                        { db::bindMoney(t.balance - share), t.planId, db::bindMoney(t.balance) }),
+                    QStringLiteral("保存收款计划余额"), m_connection));
+        }
+        transaction.commit();
+    } catch (const Changed &) {
+        return refuse(ReceiptFailure::PlanChanged, PlanChangedText, plat::mb::OkOnly, Prompt);
+    } catch (const db::DbError &e) {
+        return refuse(ReceiptFailure::Database, e.description());
+    }
+    return {};
+}
+
+} // namespace contracts

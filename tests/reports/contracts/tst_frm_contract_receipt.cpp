@@ -1,0 +1,580 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
+#include "TestDatabase.h"
+#include "platform/db/basDBUtility.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+#include "platform/print/RecordingSurface.h"
+#include "platform/ui/AppInfo.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/MsgBox.h"
+#include "reports/contracts/ContractHandOver.h"
+#include "reports/contracts/frm合同收款处理.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using contracts::ContractHandOver;
+
+namespace {
+
+template <class T> T *control(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+plat::GridStore &plan(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid1")->store(); }
+QLineEdit *box(QWidget *w, const char *name) { return control<QLineEdit>(w, QString::fromUtf8(name)); }
+plat::ComboBox *combo(QWidget *w, const char *name) { return control<plat::ComboBox>(w, QString::fromUtf8(name)); }
+QString label(QWidget *w, const char *name) { return control<QLabel>(w, QString::fromUtf8(name))->text(); }
+QPushButton *button(QWidget *w, const char *name) { return control<QPushButton>(w, QString::fromUtf8(name)); }
+
+// Clicks a cell of the plan grid as the user does: the cell becomes current, then the click.
+void clickCell(QWidget *w, int row, int col)
+{
+    auto *g = control<plat::GridWidget>(w, "MSFlexGrid1");
+    g->store().setRow(row);
+    g->store().setCol(col);
+    emit g->clicked(row, col);
+}
+
+// Rows of the plan grid: columns 0 and 2 to the last, with the tick as "√".
+QStringList planRows(frm合同收款处理 *w)
+{
+    const plat::GridStore &g = plan(w);
+    const std::vector<contracts::PlanLine> lines = w->planLines();
+    QStringList out;
+    for (int r = 1; r < g.rows(); ++r) {
+        QStringList cells { g.textMatrix(r, 0), lines[size_t(r - 1)].ticked ? "√" : "" };
+        for (int c = 2; c < g.cols(); ++c)
+            cells << g.textMatrix(r, c);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList items(const plat::ComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->listCount(); ++i)
+        out << c->list(i);
+    return out;
+}
+
+QStringList listItems(const plat::ListBox *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->listCount(); ++i)
+        out << l->list(i);
+    return out;
+}
+
+ContractHandOver contract(
+    const char *number, const char *name, const char *payer = "凯达机电", const char *account = "5102")
+{
+    return { QString::fromUtf8(number), QString::fromUtf8(name), QStringLiteral("收款合同"), QStringLiteral("350.00"),
+        QString::fromUtf8(payer), QString::fromUtf8(account), QStringLiteral("1") };
+}
+
+qint64 count(const char *sql) { return db::scalarInt(QString::fromUtf8(sql), QStringLiteral("count")); }
+
+} // namespace
+
+class FrmContractReceiptTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadingShowsThePlanAndTheLists();
+    void loadingWarnsOfTheBudgetLine();
+    void noPlanRowsNoRecording();
+    void tickingAndTheEditor();
+    void spreadingInTheWindow();
+    void recordingFromTheWindow();
+    void balanceWithFourDecimalsIsRecorded();
+    void secondClickAndCloseDuringTheRecording();
+    void databaseFailureThenRetry();
+    void planChangedKeepsTheButtonDisabled();
+    void checksInTheirOrder();
+    void historyAndPrint();
+    void openedThroughTheRegisterSeam();
+    void accountChooserFillsTheAccount();
+    void recordingOnTheDemoCompany();
+
+private:
+    frm合同收款处理 *open(const ContractHandOver &c);
+    // Picks the first book and its first free number, takes 30.00 of the second instalment.
+    void prepareC01Receipt();
+
+    std::unique_ptr<TestDatabase> m_db;
+    QPointer<frm合同收款处理> m_window;
+    std::unique_ptr<plat::MsgBoxRecorder> m_boxes;
+};
+
+void FrmContractReceiptTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY2(m_db->isValid(), qPrintable(m_db->lastError()));
+    QFile fixture(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/contracts/fixtures/receipts.sql"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QVERIFY2(m_db->exec(QString::fromUtf8(fixture.readAll())), qPrintable(m_db->lastError()));
+    QVERIFY(m_db->openAsDbConnection());
+    plat::Clock::setToday(QDate(2024, 6, 15));
+    db::CurrentLogin() = db::LoginRecord();
+    db::CurrentLogin().UserId = QStringLiteral("1004");
+    db::CurrentLogin().DepartmentCode = QStringLiteral("0104");
+    db::CurrentLogin().DepartmentName = QStringLiteral("合同管理部");
+    m_boxes = std::make_unique<plat::MsgBoxRecorder>();
+}
+
+void FrmContractReceiptTest::cleanup()
+{
+    delete m_window.data();
+    m_boxes.reset();
+    plat::Modal::setHandler({});
+    frm合同收款处理::setPrinterChooser({});
+    contracts::setContractWindowOpener(contracts::ContractWindow::Receipt, {});
+    plat::Clock::reset();
+    db::DbConnection().close();
+    m_db.reset();
+}
+
+frm合同收款处理 *FrmContractReceiptTest::open(const ContractHandOver &c)
+{
+    m_window = new frm合同收款处理;
+    m_window->handOver(c);
+    m_window->show();
+    return m_window;
+}
+
+void FrmContractReceiptTest::prepareC01Receipt()
+{
+    frm合同收款处理 *w = m_window;
+    combo(w, "Combo5")->setListIndex(0);
+    clickCell(w, 2, 3);
+    QVERIFY(box(w, "text2")->isVisible());
+    box(w, "text2")->setText(QStringLiteral("30.00"));
+    emit box(w, "text2")->returnPressed();
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("130.00"));
+    QCOMPARE(box(w, "text4")->text(), QStringLiteral("0001"));
+}
+
+void FrmContractReceiptTest::loadingShowsThePlanAndTheLists()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QVERIFY(m_boxes->calls().isEmpty());
+    QCOMPARE(planRows(w),
+        QStringList({ "1|√|2024-05-01|100.00|0.00|100.00|100.00|5102|1", "2|√|2024-06-01|50.00|0.00|50.00|50.00|5102|2",
+            "3||2024-07-15|200.00|0.00|200.00||5102|3" }));
+    QCOMPARE(plan(w).colWidth(8), 0);
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("150.00"));
+    QCOMPARE(label(w, "Label1(16)"), QStringLiteral("合同总金额：350.00   应收余额：350.00"));
+    // The defaults: the login's department, the counterparty and the contract type's account.
+    QCOMPARE(box(w, "Text8")->text(), QStringLiteral("合同管理部"));
+    QCOMPARE(box(w, "Text8")->property("Tag").toString(), QStringLiteral("0104"));
+    QCOMPARE(box(w, "Text5")->text(), QStringLiteral("凯达机电"));
+    QCOMPARE(box(w, "Text10")->text(), QStringLiteral("5102"));
+    QCOMPARE(combo(w, "Combo2")->text(), QStringLiteral("非预算"));
+    QCOMPARE(combo(w, "Combo3")->text(), QStringLiteral("管理费用"));
+    QCOMPARE(box(w, "Text9")->text(), QStringLiteral("服务收入"));
+    QCOMPARE(items(combo(w, "Combo5")), QStringList({ "B01 服务业发票", "B06 普通发票", "S01 服务业发票" }));
+    QCOMPARE(combo(w, "Combo5")->listIndex(), -1);
+    // Two posts of the login in the department: the second of his items is chosen.
+    QCOMPARE(items(combo(w, "Combo4")), QStringList({ "1004 刘洋", "1009 吴敏", "1004 刘洋" }));
+    QCOMPARE(combo(w, "Combo4")->listIndex(), 2);
+    QCOMPARE(items(combo(w, "Combo1")), QStringList({ "现金", "银行-网上银行" }));
+    QCOMPARE(combo(w, "Combo1")->itemData(1), 7);
+    QCOMPARE(combo(w, "Combo1")->listIndex(), -1);
+    QVERIFY(button(w, "Command1")->isEnabled());
+    QVERIFY(!control<QWidget>(w, "List1")->isVisible());
+    QVERIFY(!control<QWidget>(w, "Picture1")->isVisible());
+
+    // Another activation does not load again and keeps what the user did.
+    clickCell(w, 1, 1);
+    w->Form_Activate();
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("50.00"));
+    QCOMPARE(items(combo(w, "Combo4")).size(), 3);
+
+    // Today with 10 is due, today with 0 is not, a NULL balance reads 0.00 and is never due.
+    delete w;
+    w = open(contract("C02", "会议场地", "星河会展", ""));
+    QCOMPARE(planRows(w),
+        QStringList({ "1||2024-03-01|40.00|40.00|0.00|||6", "2|√|2024-06-15|10.00|0.00|10.00|10.00||4",
+            "3||2024-06-15|30.00|30.00|0.00|||5" }));
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("10.00"));
+    QCOMPARE(label(w, "Label1(16)"), QStringLiteral("合同总金额：80.00   应收余额：10.00"));
+    QCOMPARE(combo(w, "Combo2")->listIndex(), -1);
+    QCOMPARE(box(w, "Text9")->text(), QString());
+}
+
+void FrmContractReceiptTest::loadingWarnsOfTheBudgetLine()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保", "凯达机电", "5203"));
+    QCOMPARE(
+        m_boxes->texts(), QStringList({ "科目是有公式项，不可使用，请更改。", "科目是提取项目，不可使用，请更改。" }));
+    QCOMPARE(m_boxes->calls()[0].title, QStringLiteral("提示!"));
+    QCOMPARE(m_boxes->calls()[1].title, QStringLiteral("提示!"));
+    QCOMPARE(combo(w, "Combo2")->text(), QStringLiteral("向公司借款"));
+    QCOMPARE(items(combo(w, "Combo5")).size(), 3);
+    QCOMPARE(items(combo(w, "Combo1")).size(), 2);
+}
+
+void FrmContractReceiptTest::noPlanRowsNoRecording()
+{
+    frm合同收款处理 *w = open(contract("C04", "无计划合同"));
+    QCOMPARE(plan(w).rows(), 1);
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("0"));
+    QCOMPARE(label(w, "Label1(16)"), QStringLiteral("合同总金额：0.00   应收余额：0.00"));
+    QVERIFY(!button(w, "Command1")->isEnabled());
+}
+
+void FrmContractReceiptTest::tickingAndTheEditor()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    clickCell(w, 1, 1);
+    QCOMPARE(plan(w).textMatrix(1, 6), QString());
+    QCOMPARE(plan(w).cellBackColorAt(1, 1), plat::vbcolor::SysWindowBackground);
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("50.00"));
+    clickCell(w, 1, 1);
+    QCOMPARE(plan(w).textMatrix(1, 6), QStringLiteral("100.00"));
+    QCOMPARE(plan(w).cellBackColorAt(1, 1), plat::vbcolor::SysButtonFace);
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("150.00"));
+
+    // A row not taken opens no editor.
+    clickCell(w, 3, 2);
+    QVERIFY(!box(w, "text2")->isVisible());
+    // The editor opens over column 6 of a taken row and stores into that row only.
+    clickCell(w, 2, 4);
+    QLineEdit *editor = box(w, "text2");
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("50.00"));
+    editor->setText(QStringLiteral("999"));
+    clickCell(w, 3, 2);
+    QVERIFY(!editor->isVisible());
+    emit editor->returnPressed();
+    QCOMPARE(plan(w).textMatrix(2, 6), QStringLiteral("50.00"));
+    QCOMPARE(plan(w).textMatrix(3, 6), QString());
+    // Scrolling closes it without storing.
+    clickCell(w, 2, 4);
+    editor->setText(QStringLiteral("7"));
+    emit control<plat::GridWidget>(w, "MSFlexGrid1")->scrolled();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(plan(w).textMatrix(2, 6), QStringLiteral("50.00"));
+    QVERIFY(button(w, "Command3")->isVisible());
+    // Enter stores, re-sums and hides the history button; a text that is no number stays in the editor.
+    clickCell(w, 2, 4);
+    editor->setText(QStringLiteral("1-2"));
+    emit editor->returnPressed();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(m_boxes->texts().last(), QStringLiteral("请输入正确的数字"));
+    editor->setText(QStringLiteral("20.5"));
+    emit editor->returnPressed();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(plan(w).textMatrix(2, 6), QStringLiteral("20.5"));
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("120.50"));
+    QVERIFY(!button(w, "Command3")->isVisible());
+}
+
+void FrmContractReceiptTest::spreadingInTheWindow()
+{
+    frm合同收款处理 *w = open(contract("C03", "文印服务"));
+    // Loading takes the three open instalments, all due.
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("230.00"));
+    box(w, "Text1")->setText(QStringLiteral("120"));
+    button(w, "Command4")->click();
+    QCOMPARE(planRows(w),
+        QStringList({ "1|√|2024-01-01|100.00|0.00|100.00|100.00|5102|10", "2||2024-02-01|60.00|60.00|0.00||5102|11",
+            "3|√|2024-03-01|50.00|0.00|50.00|20|5102|12", "4||2024-04-01|80.00|0.00|80.00||5102|13" }));
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("120"));
+    box(w, "Text1")->setText(QStringLiteral("300"));
+    button(w, "Command4")->click();
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("230.00"));
+    QCOMPARE(plan(w).textMatrix(4, 6), QStringLiteral("80.00"));
+    box(w, "Text1")->setText(QStringLiteral("abc"));
+    button(w, "Command4")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "请输入正确的数字" }));
+    QCOMPARE(plan(w).textMatrix(4, 6), QStringLiteral("80.00"));
+}
+
+void FrmContractReceiptTest::recordingFromTheWindow()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    prepareC01Receipt();
+    QCOMPARE(listItems(control<plat::ListBox>(w, "List1")), QStringList({ "0001", "0003" }));
+    QVERIFY(control<QWidget>(w, "List1")->isVisible());
+    combo(w, "Combo1")->setListIndex(0);
+    button(w, "Command1")->click();
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(label(w, "Label2"), QStringLiteral("处理完成"));
+    QCOMPARE(listItems(control<plat::ListBox>(w, "List1")), QStringList({ "0003" }));
+    QVERIFY(!button(w, "Command1")->isEnabled());
+    QVERIFY(!w->isRecording());
+    // The grid and the amount keep the loading's figures.
+    QCOMPARE(plan(w).textMatrix(2, 5), QStringLiteral("50.00"));
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("130.00"));
+
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = 2 AND 金额 = 130 AND 摘要 = '空调维保合同款'"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据 WHERE ID = 2 AND 开票日期 = '2024-06-15' AND 付款人 = '凯达机电' AND "
+                   "开票人 = '刘洋' AND 收款人 = '刘洋' AND 收款方式 = '现金' AND 开票部门编号 = '0104'"),
+        1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001' AND 入库单编号 = 'B01'"), 2);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE (ID = 1 AND 余额 = 0) OR (ID = 2 AND 余额 = 20)"), 2);
+}
+
+void FrmContractReceiptTest::balanceWithFourDecimalsIsRecorded()
+{
+    QVERIFY(m_db->exec(QStringList { QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 50.0049 WHERE ID = 2") }));
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QCOMPARE(plan(w).textMatrix(2, 5), QStringLiteral("50.00"));
+    prepareC01Receipt();
+    button(w, "Command1")->click();
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(db::sumMoney("SELECT 余额 FROM 合同收款计划表 WHERE ID = 2", "t").toString(), QStringLiteral("20.0049"));
+}
+
+void FrmContractReceiptTest::secondClickAndCloseDuringTheRecording()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    prepareC01Receipt();
+    bool sawBusy = false;
+    // Runs while the recording lets the message loop run for its status text.
+    QTimer::singleShot(0, w, [&] {
+        sawBusy = w->isRecording();
+        QVERIFY(!button(w, "Command1")->isEnabled());
+        QVERIFY(!button(w, "Command2")->isEnabled());
+        emit button(w, "Command1")->clicked();
+        QVERIFY(!w->close());
+    });
+    button(w, "Command1")->click();
+    QVERIFY(sawBusy);
+    QVERIFY(w->isVisible());
+    QCOMPARE(label(w, "Label2"), QStringLiteral("处理完成"));
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录"), 4);
+    // Closing works again once it is done.
+    QVERIFY(button(w, "Command2")->isEnabled());
+    button(w, "Command2")->click();
+    QVERIFY(!w->isVisible());
+}
+
+void FrmContractReceiptTest::databaseFailureThenRetry()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    prepareC01Receipt();
+    QVERIFY(m_db->exec(
+        QStringList { QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON 合同收款记录 WHEN "
+                                     "NEW.合同收款计划ID = 2 BEGIN SELECT RAISE(ABORT, 'injected'); END") }));
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->calls().size(), 1);
+    QVERIFY(m_boxes->calls()[0].text.contains(QLatin1String("injected")));
+    // No title of its own: the program's.
+    QCOMPARE(m_boxes->calls()[0].title, plat::AppInfo::title());
+    QVERIFY(button(w, "Command1")->isEnabled());
+    QVERIFY(button(w, "Command2")->isEnabled());
+    QCOMPARE(listItems(control<plat::ListBox>(w, "List1")), QStringList({ "0001", "0003" }));
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录"), 2);
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL"), 1);
+
+    QVERIFY(m_db->exec(QStringList { QStringLiteral("DROP TRIGGER t") }));
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->calls().size(), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录"), 4);
+    QVERIFY(!button(w, "Command1")->isEnabled());
+}
+
+void FrmContractReceiptTest::planChangedKeepsTheButtonDisabled()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    prepareC01Receipt();
+    QVERIFY(m_db->exec(QStringList { QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 45 WHERE ID = 2") }));
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "收款计划或发票已被修改，请重新打开窗口" }));
+    QCOMPARE(m_boxes->calls()[0].title, QStringLiteral("提示"));
+    QVERIFY(!button(w, "Command1")->isEnabled());
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 0);
+    // Reopening reloads the plan and may record.
+    delete w;
+    w = open(contract("C01", "空调维保"));
+    QCOMPARE(plan(w).textMatrix(2, 5), QStringLiteral("45.00"));
+    QVERIFY(button(w, "Command1")->isEnabled());
+}
+
+void FrmContractReceiptTest::checksInTheirOrder()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    // Amount 0: nothing at all.
+    box(w, "Text1")->setText(QStringLiteral("0"));
+    button(w, "Command1")->click();
+    QVERIFY(m_boxes->calls().isEmpty());
+    QCOMPARE(label(w, "Label2"), QString());
+    QVERIFY(button(w, "Command1")->isEnabled());
+
+    // Not a number: the amount box's message, the box focused, nothing else.
+    box(w, "Text1")->setText(QStringLiteral("1.2.3"));
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "请输入正确的数字" }));
+    QCOMPARE(w->focusWidget(), box(w, "Text1"));
+    QCOMPARE(label(w, "Label2"), QString());
+    QVERIFY(button(w, "Command1")->isEnabled());
+    m_boxes->clear();
+
+    box(w, "Text1")->setText(QStringLiteral("150.00"));
+    // Payer and number both empty: only the payer's message.
+    box(w, "Text5")->clear();
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "收款单位不能为空!" }));
+    QCOMPARE(m_boxes->calls()[0].style, plat::mb::Information);
+    QCOMPARE(label(w, "Label2"), QStringLiteral("正在审核信息完整性 … …"));
+    QVERIFY(button(w, "Command1")->isEnabled());
+
+    box(w, "Text5")->setText(QStringLiteral("凯达机电"));
+    m_boxes->clear();
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "你未输入发票编号，请核对" }));
+    QCOMPARE(w->focusWidget(), box(w, "text4"));
+
+    // A number that is no free form of the chosen book.
+    combo(w, "Combo5")->setListIndex(0);
+    box(w, "text4")->setText(QStringLiteral("0002"));
+    m_boxes->clear();
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "发票编号0002不是所选票据簿中未开的票据，请核对" }));
+    QVERIFY(button(w, "Command1")->isEnabled());
+
+    combo(w, "Combo4")->setListIndex(-1);
+    m_boxes->clear();
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "请确定经办人" }));
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 0);
+}
+
+void FrmContractReceiptTest::historyAndPrint()
+{
+    frm合同收款处理 *w = open(contract("C02", "会议场地", "星河会展", ""));
+    button(w, "Command3")->click();
+    QVERIFY(control<QWidget>(w, "Picture1")->isVisible());
+    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid2")->store();
+    QCOMPARE(g.rows(), 2);
+    QCOMPARE(QStringList({ g.textMatrix(1, 0), g.textMatrix(1, 1), g.textMatrix(1, 2), g.textMatrix(1, 3),
+                 g.textMatrix(1, 4) }),
+        QStringList({ "1", "2024-02-10", "30.00", "B01", "0008" }));
+    QCOMPARE(g.colAlignment(3), plat::align::LeftBottom);
+    QCOMPARE(label(w, "Label1(15)"), QStringLiteral("合计收入： 30.00"));
+
+    auto surface = std::make_shared<plat::RecordingSurface>();
+    frm合同收款处理::setPrinterChooser([surface](QWidget *) { return surface; });
+    button(w, "Command7")->click();
+    QVERIFY(surface->ended());
+    const QStringList page = surface->pageTexts().value(0);
+    QVERIFY2(page.contains(QStringLiteral("合同收款清单")), qPrintable(page.join('|')));
+    QVERIFY2(page.contains(QStringLiteral("合同编号C02 截至日期2024-06-15")), qPrintable(page.join('|')));
+    QVERIFY(page.contains(QStringLiteral("0008")));
+    button(w, "Command6")->click();
+    QVERIFY(!control<QWidget>(w, "Picture1")->isVisible());
+}
+
+void FrmContractReceiptTest::openedThroughTheRegisterSeam()
+{
+    frm合同收款处理::installOpener();
+    QStringList seen;
+    plat::Modal::setHandler([&](QDialog &d) {
+        seen << d.objectName() << d.windowTitle() << control<QLineEdit>(&d, "Text3(0)")->text()
+             << control<QLineEdit>(&d, "Text3(0)")->property("Tag").toString()
+             << control<QLineEdit>(&d, "Text3(1)")->text() << control<QLineEdit>(&d, "Text5")->text();
+        return int(QDialog::Rejected);
+    });
+    const contracts::ContractWindowOpener &opener = contracts::contractWindowOpener(contracts::ContractWindow::Receipt);
+    QVERIFY(bool(opener));
+    opener(contract("C01", "空调维保"));
+    QCOMPARE(seen, QStringList({ "frm合同收款处理", "合同收款处理", "C01", "1", "空调维保", "凯达机电" }));
+}
+
+void FrmContractReceiptTest::accountChooserFillsTheAccount()
+{
+    frm合同收款处理 *w = open(contract("C02", "会议场地", "星河会展", ""));
+    combo(w, "Combo2")->setListIndex(combo(w, "Combo2")->findText(QStringLiteral("其他")));
+    QStringList offered;
+    plat::Modal::setHandler([&](QDialog &d) {
+        auto *accounts = control<plat::ListBox>(&d, "List1");
+        offered = listItems(accounts);
+        accounts->setListIndex(offered.size() - 1);
+        return int(QDialog::Accepted);
+    });
+    control<QToolButton>(w, "Command5")->click();
+    // Narrowed to the nature chosen; the pick fills the code and name and reruns the details.
+    QCOMPARE(offered, QStringList({ "5202 提取科目" }));
+    QCOMPARE(box(w, "Text10")->text(), QStringLiteral("5202"));
+    QCOMPARE(box(w, "Text9")->text(), QStringLiteral("提取科目"));
+    QCOMPARE(combo(w, "Combo3")->text(), QStringLiteral("人事费用"));
+    QCOMPARE(m_boxes->texts(), QStringList({ "科目是提取项目，不可使用，请更改。" }));
+    // The loading does not run again: the plan keeps what it showed.
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("10.00"));
+}
+
+void FrmContractReceiptTest::recordingOnTheDemoCompany()
+{
+    QTemporaryDir dir;
+    demodb::DemoOptions options;
+    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 6, 15);
+    options.years = 2;
+    demodb::DemoGenerator(options).run();
+    db::DbConnection().close();
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), p));
+
+    db::Query q(db::SqlText(QStringLiteral("SELECT 合同编号, 对方单位 FROM 合同信息 WHERE 合同名称 = ?"),
+                    { QStringLiteral("物业顾问服务合同") }),
+        QStringLiteral("demo"));
+    QVERIFY(q.next());
+    ContractHandOver c { q.text(0), QStringLiteral("物业顾问服务合同"), QStringLiteral("收款合同"), QString(),
+        q.text(1), QStringLiteral("5102"), QStringLiteral("1") };
+    frm合同收款处理 *w = open(c);
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    // Overdue 100 and 50 and 10 due today are taken; the settled, future and NULL ones are not.
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("160.00"));
+    QCOMPARE(plan(w).rows(), 8);
+    QCOMPARE(items(combo(w, "Combo5")), QStringList({ "FP0104A 服务业统一发票", "FP0302A 服务业统一发票" }));
+    QCOMPARE(combo(w, "Combo4")->text(), QStringLiteral("1004 刘洋"));
+    combo(w, "Combo5")->setListIndex(0);
+    QCOMPARE(box(w, "text4")->text(), QStringLiteral("0000005"));
+    combo(w, "Combo1")->setListIndex(0);
+    button(w, "Command1")->click();
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(label(w, "Label2"), QStringLiteral("处理完成"));
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000005'", "demo"), 3);
+
+    // Pictures to look at, kept out of the repository.
+    const QString shots = qEnvironmentVariable("ORV_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        QVERIFY(w->grab().save(shots + QStringLiteral("/receipt-demo-recorded.png")));
+        button(w, "Command3")->click();
+        QVERIFY(w->grab().save(shots + QStringLiteral("/receipt-demo-history.png")));
+    }
+}
+
+QTEST_MAIN(FrmContractReceiptTest)
+#include "tst_frm_contract_receipt.moc"

@@ -1,0 +1,395 @@
+#include "TestDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+#include "platform/tree/CheckTree.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/StatusPanels.h"
+#include "platform/ui/TwipsPlacer.h"
+#include "reports/payroll/frm工资明细统计.h"
+#include "reports/payroll/frm工资汇总表.h"
+#include "reports/payroll/frm工资项目按年月统计.h"
+#include "services/frmToExcel.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using plat::TwipsPlacer;
+
+namespace {
+
+template <class T> T *control(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+plat::GridStore &grid(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid1")->store(); }
+plat::CheckTree *tree(QWidget *w, const char *name) { return control<plat::CheckTree>(w, name); }
+QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(5); }
+void click(QWidget *w, const char *button) { control<QPushButton>(w, button)->click(); }
+
+QStringList nodes(const plat::CheckTree *t)
+{
+    QStringList out;
+    for (int i = 1; i <= t->count(); ++i) {
+        const plat::TreeNode n = t->node(i);
+        out << (n.parent() ? n.parent().key() + ">" : QString()) + n.key() + "=" + n.text();
+    }
+    return out;
+}
+
+QStringList ticked(const plat::CheckTree *t)
+{
+    QStringList out;
+    for (int i = 1; i <= t->count(); ++i) {
+        if (t->node(i).checked())
+            out << t->node(i).key();
+    }
+    return out;
+}
+
+// Ticks a node as the user does: the state changes, then the tree's event.
+void tick(plat::CheckTree *t, const QString &key, bool on = true)
+{
+    const plat::TreeNode n = t->nodeByKey(key);
+    n.setChecked(on);
+    emit t->nodeCheck(n);
+}
+
+QStringList rows(const plat::GridStore &g)
+{
+    QStringList out;
+    for (int r = 0; r < g.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.cols(); ++c)
+            cells << g.textMatrix(r, c).trimmed();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+bool execSql(const QString &sql)
+{
+    QSqlQuery q(db::DbConnection().database());
+    return q.exec(sql);
+}
+
+} // namespace
+
+class FrmPayrollTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadScope_data();
+    void loadScope();
+    void loadFailureSkipsTheRest();
+    void tickingReachesEveryDescendant();
+    void selectAllAfterSingleTicks();
+    void runThroughTheWindow();
+    void refusalKeepsGridStatusAndPointer();
+    void failingStatementKeepsPreviousResult();
+    void exportHandsOverTheGrid();
+    void toggleAndResizeGeometry();
+
+private:
+    template <class W> W *open(bool commercialRight = true, const QString &department = QStringLiteral("10"));
+
+    TestDatabase m_db;
+    QPointer<PayrollWindow> m_window;
+};
+
+void FrmPayrollTest::initTestCase()
+{
+    QVERIFY2(m_db.isValid(), qPrintable(m_db.lastError()));
+    QFile fixture(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/payroll/fixtures/payroll.sql"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QVERIFY2(m_db.exec(QString::fromUtf8(fixture.readAll())), qPrintable(m_db.lastError()));
+}
+
+void FrmPayrollTest::init()
+{
+    QVERIFY(m_db.openAsDbConnection());
+    plat::Clock::setToday(QDate(2024, 3, 20));
+}
+
+void FrmPayrollTest::cleanup()
+{
+    delete m_window.data();
+    if (frmToExcel::isLoaded())
+        frmToExcel::instance().Unload();
+    plat::Clock::reset();
+    db::CommercialSpecialRight() = false;
+}
+
+template <class W> W *FrmPayrollTest::open(bool commercialRight, const QString &department)
+{
+    db::CurrentLogin() = db::LoginRecord();
+    db::CurrentLogin().DepartmentCode = department;
+    db::CommercialSpecialRight() = commercialRight;
+    auto *w = new W;
+    m_window = w;
+    w->resize(1024, 768);
+    w->show();
+    w->activated();
+    return w;
+}
+
+void FrmPayrollTest::loadScope_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QStringList>("expected");
+
+    // The whole current tree by code; the dissolved 40 is left out.
+    QTest::addRow("commercial special right")
+        << true << "1001"
+        << QStringList { "$10=10 财务部", "$10>$1001=1001 会计组", "$1001>$100101=100101 核算小组",
+               "$10>$1002=1002 出纳组", "$1002>$100201=100201 现金小组", "$20=20 工程部", "$30=30 行政部" };
+    QTest::addRow("own department only") << false << "1001" << QStringList { "$1001=1001 会计组" };
+    QTest::addRow("dissolved own department") << false << "40" << QStringList { "$40=40 旧部门" };
+    QTest::addRow("unknown own department") << false << "99" << QStringList {};
+}
+
+void FrmPayrollTest::loadScope()
+{
+    QFETCH(bool, right);
+    QFETCH(QString, department);
+    QFETCH(QStringList, expected);
+    plat::MsgBoxRecorder boxes;
+    auto *w = open<frm工资汇总表>(right, department);
+    QCOMPARE(nodes(tree(w, "TreeView1")), expected);
+    QCOMPARE(nodes(tree(w, "TreeView2")),
+        (QStringList { "F01=01 应发项目", "F01>X1=1 基本工资", "F02=02 补贴项目", "F02>X2=2 奖金",
+            "FGDS=GDS 个人调节税", "FGDS>X10=10 个人所得税" }));
+    QCOMPARE(tree(w, "TreeView2")->nodeByKey("X1").image(), 2);
+    QCOMPARE(tree(w, "TreeView2")->nodeByKey("F01").image(), 1);
+    QCOMPARE(control<plat::DatePicker>(w, "DTPicker1")->value(), QDate(2024, 3, 1));
+    QCOMPARE(control<plat::DatePicker>(w, "DTPicker2")->value(), QDate(2024, 3, 1));
+    QCOMPARE(boxes.calls().size(), 0);
+    QCOMPARE(w->windowTitle(), QStringLiteral("工资汇总统计"));
+    QCOMPARE(control<QLabel>(w, "Label5")->text(), QStringLiteral("工资汇总统计"));
+    QCOMPARE(rows(grid(w)), (QStringList { "序|部门名称|人数|", "|||" }));
+}
+
+void FrmPayrollTest::loadFailureSkipsTheRest()
+{
+    TestDatabase broken;
+    QVERIFY(broken.exec(QStringLiteral("DROP TABLE 上级部门new")));
+    QVERIFY(broken.openAsDbConnection());
+    plat::MsgBoxRecorder boxes;
+    auto *w = open<frm工资明细统计>();
+    QCOMPARE(boxes.calls().size(), 1);
+    QCOMPARE(boxes.calls()[0].style, plat::mb::Information);
+    QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
+    QVERIFY(boxes.calls()[0].text.contains(QLatin1Char(' ')));
+    QCOMPARE(tree(w, "TreeView1")->count(), 0);
+    QCOMPARE(tree(w, "TreeView2")->count(), 0);
+    QVERIFY(control<plat::DatePicker>(w, "DTPicker1")->value() != QDate(2024, 3, 1));
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // The pay-item tree's own failure has its own box, and the boxes are still set.
+    delete m_window.data();
+    TestDatabase noItems;
+    QVERIFY(noItems.exec(QStringLiteral("DROP TABLE 工资项目")));
+    QVERIFY(noItems.openAsDbConnection());
+    boxes.clear();
+    w = open<frm工资明细统计>();
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls()[0].text.startsWith(QStringLiteral("错误：")));
+    QCOMPARE(boxes.calls()[0].style, plat::mb::Exclamation);
+    QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel")); // the program's own
+    QCOMPARE(control<plat::DatePicker>(w, "DTPicker2")->value(), QDate(2024, 3, 1));
+}
+
+void FrmPayrollTest::tickingReachesEveryDescendant()
+{
+    auto *w = open<frm工资汇总表>();
+    plat::CheckTree *departments = tree(w, "TreeView1");
+    tick(departments, "$10");
+    // The last child's own child too.
+    QCOMPARE(ticked(departments), (QStringList { "$10", "$1001", "$100101", "$1002", "$100201" }));
+    tick(departments, "$1002", false);
+    QCOMPARE(ticked(departments), (QStringList { "$10", "$1001", "$100101" }));
+    plat::CheckTree *items = tree(w, "TreeView2");
+    tick(items, "FGDS");
+    QCOMPARE(ticked(items), (QStringList { "FGDS", "X10" }));
+}
+
+void FrmPayrollTest::selectAllAfterSingleTicks()
+{
+    auto *w = open<frm工资项目按年月统计>();
+    plat::CheckTree *items = tree(w, "TreeView2");
+    tick(items, "X2");
+    control<plat::CheckBox>(w, "Check2")->setValue(1);
+    QCOMPARE(ticked(items).size(), items->count());
+    control<plat::CheckBox>(w, "Check2")->setValue(0);
+    QCOMPARE(ticked(items), QStringList());
+    tick(tree(w, "TreeView1"), "$30");
+    control<plat::CheckBox>(w, "Check1")->setValue(1);
+    control<plat::CheckBox>(w, "Check1")->setValue(0);
+    QCOMPARE(ticked(tree(w, "TreeView1")), QStringList());
+}
+
+void FrmPayrollTest::runThroughTheWindow()
+{
+    auto *w = open<frm工资明细统计>();
+    control<plat::DatePicker>(w, "DTPicker1")->setValue(QDate(2024, 1, 1));
+    tick(tree(w, "TreeView1"), "$20");
+    tick(tree(w, "TreeView2"), "X2");
+    click(w, "Command1");
+    QCOMPARE(rows(grid(w)),
+        (QStringList { "序|部门名称|员工编号|员工姓名|2 奖金|应发金额|实发金额",
+            "1|工程部|E3|王五|600.00|2400.00|2000.00", "2|合计|||600.00|2400.00|2000.00" }));
+    QCOMPARE(grid(w).fixedCols(), 3);
+    QCOMPARE(status(w), QStringLiteral("统计完成！"));
+    QVERIFY(w->cursor().shape() != Qt::WaitCursor);
+}
+
+void FrmPayrollTest::refusalKeepsGridStatusAndPointer()
+{
+    auto *w = open<frm工资项目按年月统计>();
+    const QStringList before = rows(grid(w));
+    QList<plat::MsgBoxCall> calls;
+    QStringList seen;
+    plat::MsgBox::setAnswerer([&](const plat::MsgBoxCall &call) {
+        calls << call;
+        seen << status(w) + "/" + (w->cursor().shape() == Qt::WaitCursor ? "wait" : "arrow");
+        return plat::MsgResult::Ok;
+    });
+    click(w, "Command1");
+    tick(tree(w, "TreeView1"), "$10");
+    tick(tree(w, "TreeView2"), "F01");
+    tree(w, "TreeView2")->nodeByKey("X1").setChecked(false);
+    click(w, "Command1"); // a class without its items is no item
+    tick(tree(w, "TreeView2"), "X1");
+    control<plat::DatePicker>(w, "DTPicker1")->setValue(QDate(2024, 4, 1));
+    click(w, "Command1");
+    plat::MsgBox::setAnswerer({});
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[0].text + calls[0].title, QStringLiteral("请选择部门！提示！"));
+    QCOMPARE(calls[1].text + calls[1].title, QStringLiteral("请选择工资项目！提醒"));
+    QCOMPARE(calls[2].text + calls[2].title, QStringLiteral("选择日期有误，请重新选择！Orvandel"));
+    QCOMPARE(calls[2].style, plat::mb::OkOnly);
+    QCOMPARE(seen, (QStringList { "/arrow", "/arrow", "/arrow" }));
+    QCOMPARE(rows(grid(w)), before);
+}
+
+void FrmPayrollTest::failingStatementKeepsPreviousResult()
+{
+    auto *w = open<frm工资汇总表>();
+    control<plat::DatePicker>(w, "DTPicker1")->setValue(QDate(2024, 1, 1));
+    tick(tree(w, "TreeView1"), "$20");
+    tick(tree(w, "TreeView2"), "X1");
+    click(w, "Command1");
+    const QStringList first = rows(grid(w));
+    QCOMPARE(first.size(), 3);
+    // The second department's statement fails after the first was read.
+    tick(tree(w, "TreeView1"), "$10");
+    QVERIFY(execSql("ALTER TABLE 工资单明细 RENAME TO 工资单明细_x"));
+    plat::MsgBoxRecorder boxes;
+    click(w, "Command1");
+    QVERIFY(execSql("ALTER TABLE 工资单明细_x RENAME TO 工资单明细"));
+    QCOMPARE(boxes.calls().size(), 1);
+    QCOMPARE(boxes.calls()[0].style, plat::mb::OkOnly);
+    QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
+    QVERIFY(boxes.calls()[0].text.section(QLatin1Char(' '), 0, 0).toInt() != 0);
+    QCOMPARE(rows(grid(w)), first);
+    QCOMPARE(status(w), QStringLiteral("统计完成！"));
+    QVERIFY(w->cursor().shape() != Qt::WaitCursor);
+    QVERIFY(control<QPushButton>(w, "Command1")->isEnabled());
+    click(w, "Command1");
+    QCOMPARE(rows(grid(w)).size(), 5); // 10, 1001 (ticked with it), 20 and the total
+}
+
+void FrmPayrollTest::exportHandsOverTheGrid()
+{
+    auto *w = open<frm工资项目按年月统计>();
+    control<plat::DatePicker>(w, "DTPicker1")->setValue(QDate(2020, 1, 15));
+    control<plat::DatePicker>(w, "DTPicker2")->setValue(QDate(2020, 3, 2));
+    click(w, "Command2");
+    QVERIFY(frmToExcel::isLoaded());
+    frmToExcel &excel = frmToExcel::instance();
+    QVERIFY(excel.isVisible());
+    QVERIFY(!excel.isModal());
+    QCOMPARE(excel.tag(), QStringLiteral("年月范围：2020年01月-2020年03月"));
+    QCOMPARE(excel.Text1[1]->text(), QStringLiteral("工资项目按年月统计"));
+    QCOMPARE(excel.Text1[2]->text(), QStringLiteral("工资项目按年月统计"));
+    QCOMPARE(excel.Grid.data(), &grid(w));
+    // The export window outlives the payroll window and lets go of its grid.
+    w->CloseForm();
+    delete m_window.data();
+    QVERIFY(frmToExcel::isLoaded());
+    QVERIFY(excel.Grid.isNull());
+    QTemporaryDir dir;
+    excel.Text1[0]->setText(dir.filePath(QStringLiteral("payroll.xlsx")));
+    plat::MsgBoxRecorder boxes;
+    excel.Command2->click();
+    QCOMPARE(boxes.texts(), QStringList { QStringLiteral("输出到Execl失败: 要输出的表格已不存在") });
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("payroll.xlsx"))));
+}
+
+void FrmPayrollTest::toggleAndResizeGeometry()
+{
+    auto *w = open<frm工资汇总表>();
+    auto *label6 = control<QLabel>(w, "Label6");
+    auto *label5 = control<QLabel>(w, "Label5");
+    auto *gridWidget = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *panel = control<QFrame>(w, "Picture1");
+    const double inner = w->scaleWidth();
+    const double height = w->scaleHeight();
+    const double status = TwipsPlacer::height(control<plat::StatusPanels>(w, "StatusBar1"));
+    QCOMPARE(label6->text(), QStringLiteral("隐藏条件"));
+    QCOMPARE(TwipsPlacer::width(label5), inner - 4005 - 285 - 20);
+    QCOMPARE(TwipsPlacer::height(gridWidget), height - 255 - status - 40);
+
+    QTest::mouseClick(label6, Qt::LeftButton);
+    QCOMPARE(label6->text(), QStringLiteral("显示条件"));
+    QVERIFY(panel->isHidden());
+    QCOMPARE(TwipsPlacer::left(label5), 285.0);
+    QCOMPARE(TwipsPlacer::width(label5), inner - 285 - 20);
+    QCOMPARE(TwipsPlacer::left(gridWidget), 285.0);
+
+    w->Label6_Click();
+    QCOMPARE(label6->text(), QStringLiteral("隐藏条件"));
+    QVERIFY(!panel->isHidden());
+    QCOMPARE(TwipsPlacer::left(label5), 4290.0);
+    QCOMPARE(TwipsPlacer::left(gridWidget), 4290.0);
+    QCOMPARE(TwipsPlacer::top(gridWidget), 285.0);
+    QCOMPARE(TwipsPlacer::height(gridWidget), height - 255 - status - 50);
+    // The pay-item tree and the buttons follow the height.
+    auto *items = control<plat::CheckTree>(w, "TreeView2");
+    auto *buttons = control<QFrame>(w, "Picture2");
+    QCOMPARE(TwipsPlacer::top(buttons), TwipsPlacer::top(items) + TwipsPlacer::height(items));
+    QCOMPARE(TwipsPlacer::height(items), height - 6120 - TwipsPlacer::height(buttons) - status);
+
+    // A window too small for the grid keeps its last size and is still usable.
+    const double gridHeight = TwipsPlacer::height(gridWidget);
+    w->resize(120, 20);
+    QVERIFY(w->scaleHeight() < 255 + status + 40);
+    QCOMPARE(TwipsPlacer::height(gridWidget), gridHeight);
+    QCOMPARE(TwipsPlacer::width(label5),
+        w->scaleWidth() - 4005 - 285 - 20 < 0 ? inner - 4005 - 285 - 20 : w->scaleWidth() - 4005 - 285 - 20);
+}
+
+QTEST_MAIN(FrmPayrollTest)
+#include "tst_frm_payroll.moc"
