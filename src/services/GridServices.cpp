@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/VbFormat.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,8 +18,15 @@ double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer 
     double w = 0;
     if (grid.fixedAlignment(c) == plat::align::General)
         return w;
-    for (int r = 0; r < grid.rows(); ++r)
-        w = std::max(w, window.textWidth(grid.textMatrix(r, c)) + 90);
+    // A column repeats its texts ("-", "√", equal amounts): each distinct one is measured once.
+    QHash<QString, bool> measured;
+    for (int r = 0; r < grid.rows(); ++r) {
+        const QString text = grid.textMatrix(r, c);
+        if (measured.contains(text))
+            continue;
+        measured.insert(text, true);
+        w = std::max(w, window.textWidth(text) + 90);
+    }
     return w;
 }
 

@@ -2,9 +2,12 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/VbFormat.h"
 #include "services/GridServices.h"
+
+#include <optional>
 
 namespace receipts {
 
@@ -15,7 +18,18 @@ namespace {
 
     QString monthKey(const QString &year, int month) { return year + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')); }
 
-    QString amount(plat::Money m) { return plat::vb::format(m, QStringLiteral("#0.00")); }
+    // "#0.00" of an amount: cents rounded half away from zero, no minus sign on a zero. The same text
+    // as the general format, without reading the pattern for each of a run's many cells.
+    QString amount(plat::Money m)
+    {
+        const qint64 units = m.raw();
+        const qint64 cents = (units < 0 ? -units : units) / 100 + ((units < 0 ? -units : units) % 100 >= 50 ? 1 : 0);
+        QString text = QString::number(cents / 100) + QLatin1Char('.')
+            + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+        if (units < 0 && cents != 0)
+            text.prepend(QLatin1Char('-'));
+        return text;
+    }
 
     QString rate(plat::Money part, plat::Money base)
     {
@@ -82,7 +96,7 @@ db::SqlText writeOffBillQuery(const db::SqlDialect &dialect, const WriteOffCondi
     const WriteOffPeriod p = writeOffPeriod(c.period);
     db::SqlText sql(QStringLiteral(
         "SELECT WYZJ.合同编号, WYZJ.ZJ_CNY, %1 as Je, %2 as Sk, Count(WYZJ.ZJ_SKRQ) as SkCount"
-        " From WYZJ Inner Join SetupSFXM on WYZJ.ZJ_LX=SetupSFXM.DH"
+        " From WYZJ"
         " Where WYZJ.合同编号 In (Select HT.合同编号 From 合同信息 HT Inner Join 合同单元信息 HD On HT.ID=HD.合同ID"
         " Inner Join 室表 S On HD.单元ID=S.S_ID Where S.L_ID IN ")
                         .arg(dialect.roundMoney(QStringLiteral("Sum(WYZJ.ZJ_JE)")),
@@ -91,21 +105,30 @@ db::SqlText writeOffBillQuery(const db::SqlDialect &dialect, const WriteOffCondi
     sql += db::inList(c.buildings);
     sql += db::SqlText(QStringLiteral(") AND WYZJ.ZJ_CNY Between ? AND ?"),
         { monthKey(c.year, p.first), monthKey(c.year, p.first + p.months - 1) });
-    sql += QStringLiteral(" AND SetupSFXM.DH IN ");
+    // The item codes are SetupSFXM's keys: the Part's join to it only filtered by them.
+    sql += QStringLiteral(" AND WYZJ.ZJ_LX IN ");
     sql += db::inList(c.items);
     sql += QStringLiteral(" Group By WYZJ.合同编号, WYZJ.ZJ_CNY");
     return sql;
 }
 
-QStringList writeOffMonthCells(const QString &year, const WriteOffPeriod &period,
-    const QHash<QString, MonthFigures> &months, std::vector<WriteOffTally> &tallies)
+QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period)
+{
+    QStringList keys;
+    for (int p = 1; p <= period.months; ++p)
+        keys << monthKey(year, period.first + p - 1);
+    return keys;
+}
+
+QStringList writeOffMonthCells(
+    const QStringList &monthKeys, const QHash<QString, MonthFigures> &months, std::vector<WriteOffTally> &tallies)
 {
     QStringList cells;
     plat::Money contractDue;
     plat::Money contractReceived;
     const plat::Money one = plat::Money::fromInt(1);
-    for (int p = 1; p <= period.months; ++p) {
-        const auto found = months.constFind(monthKey(year, period.first + p - 1));
+    for (int p = 1; p <= int(monthKeys.size()); ++p) {
+        const auto found = months.constFind(monthKeys[p - 1]);
         if (found == months.constEnd()) {
             cells << QStringLiteral("-") << QString();
             continue;
@@ -174,19 +197,27 @@ WriteOffOutcome runWriteOff(plat::GridStore &grid, const WriteOffConditions &c, 
     std::vector<WriteOffTally> tallies(size_t(n + 1));
     int counter = 0;
     const QHash<QString, MonthFigures> none;
+    const QStringList keys = writeOffMonthKeys(c.year, period);
+    // All contract rows at once; a stopped run leaves only those written. The grid repaints once
+    // the pass is over, not at each turn of the message loop.
+    std::optional<plat::FillGuard> held(std::in_place, grid);
+    grid.setRows(1 + int(contracts.size()));
     for (const WriteOffContract &k : contracts) {
         ++counter;
-        const int row = appendRow(grid);
+        const int row = counter;
         grid.setTextMatrix(row, 0, QString::number(counter));
         grid.setTextMatrix(row, 1, k.location);
         grid.setTextMatrix(row, 2, k.customer);
         const auto found = bills.constFind(k.number);
-        const QStringList cells = writeOffMonthCells(c.year, period, found == bills.constEnd() ? none : *found, tallies);
+        const QStringList cells = writeOffMonthCells(keys, found == bills.constEnd() ? none : *found, tallies);
         for (int i = 0; i < cells.size(); ++i)
             grid.setTextMatrix(row, 3 + i, cells[i]);
-        if (hooks.contractDone && !hooks.contractDone())
+        if (hooks.contractDone && !hooks.contractDone()) {
+            grid.setRows(1 + counter);
             return WriteOffOutcome::Stopped;
+        }
     }
+    held.reset();
     if (hooks.passEnded)
         hooks.passEnded();
 

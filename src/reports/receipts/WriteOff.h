@@ -94,9 +94,12 @@ enum class WriteOffOutcome
 WriteOffOutcome runWriteOff(plat::GridStore &grid, const WriteOffConditions &c, const plat::TextMeasurer &measurer,
     const WriteOffHooks &hooks);
 
+// The month keys ("YYYYMM" as the year text and two digits) of the period's positions, in order.
+QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period);
+
 // The cells of one contract row from column 3 on (month pairs, then the two totals), adding to the
 // tallies (per position, then the period's at index 0).
-QStringList writeOffMonthCells(const QString &year, const WriteOffPeriod &period,
-    const QHash<QString, MonthFigures> &months, std::vector<WriteOffTally> &tallies);
+QStringList writeOffMonthCells(
+    const QStringList &monthKeys, const QHash<QString, MonthFigures> &months, std::vector<WriteOffTally> &tallies);
 
 } // namespace receipts
