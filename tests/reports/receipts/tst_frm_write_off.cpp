@@ -7,16 +7,20 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/receipts/WriteOff.h"
+#include "reports/receipts/frm收款日报表.h"
 #include "reports/receipts/frm租金收缴情况.h"
 #include "services/frmToExcel.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -74,6 +78,7 @@ private slots:
     void panelToggleAndLayout();
     void exportOffersTheColumns();
     void selectAllActsOnItsOwnTree();
+    void maximisedOnEveryActivation();
 
 private:
     frm租金收缴情况 *open();
@@ -450,6 +455,31 @@ void FrmWriteOffTest::selectAllActsOnItsOwnTree()
         if (area->node(i).checked())
             ticked << area->node(i).key();
     QCOMPARE(ticked, (QStringList { "Q21", "L1", "L2" }));
+}
+
+void FrmWriteOffTest::maximisedOnEveryActivation()
+{
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    main.resize(1024, 768);
+    main.show();
+    auto *writeOff = new frm租金收缴情况;
+    main.addChild(writeOff);
+    settle();
+    QVERIFY(writeOff->subWindow()->isMaximized());
+    writeOff->subWindow()->showNormal();
+    auto *daily = new frm收款日报表;
+    main.addChild(daily);
+    settle();
+    QVERIFY(daily->subWindow()->isMaximized());
+    daily->subWindow()->showNormal();
+    main.mdiArea()->setActiveSubWindow(writeOff->subWindow());
+    settle();
+    QVERIFY(writeOff->subWindow()->isMaximized());
+    main.mdiArea()->setActiveSubWindow(daily->subWindow());
+    settle();
+    QVERIFY(daily->subWindow()->isMaximized());
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 }
 
 QTEST_MAIN(FrmWriteOffTest)
