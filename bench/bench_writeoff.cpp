@@ -51,29 +51,32 @@ void growCommercialEstate(int leases, const QDate &today)
     const QStringList statements {
         QStringLiteral("CREATE TEMP TABLE bench_units AS SELECT row_number() OVER (ORDER BY S.S_ID) - 1 AS k, S.S_ID"
                        " FROM 室表 S JOIN 楼表 L ON L.L_ID = S.L_ID WHERE L.管理处 IN ('21', '22')"),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {LEASES})"
-                       " INSERT INTO 合同信息 (ID, 合同编号, 合同名称, 合同类型, 合同金额, 对方单位, 座落, 合同中止日期)"
-                       " SELECT 1000000 + i, 'BW' || printf('%06d', i), '租赁', '01', 1,"
-                       " CASE WHEN i % 23 = 0 THEN NULL ELSE '客户' || i END, '座落' || i,"
-                       " CASE WHEN i % 17 = 0 THEN '2024-01-31' END FROM n"),
-        QStringLiteral("INSERT INTO 合同单元信息 (合同ID, 单元ID, 起始日期) SELECT c.ID, u.S_ID, '2020-01-01'"
-                       " FROM 合同信息 c JOIN bench_units u ON u.k = (c.ID - 1000000) % (SELECT count(*) FROM bench_units)"
-                       " WHERE c.ID > 1000000"),
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {LEASES})"
+            " INSERT INTO 合同信息 (ID, 合同编号, 合同名称, 合同类型, 合同金额, 对方单位, 座落, 合同中止日期)"
+            " SELECT 1000000 + i, 'BW' || printf('%06d', i), '租赁', '01', 1,"
+            " CASE WHEN i % 23 = 0 THEN NULL ELSE '客户' || i END, '座落' || i,"
+            " CASE WHEN i % 17 = 0 THEN '2024-01-31' END FROM n"),
+        QStringLiteral(
+            "INSERT INTO 合同单元信息 (合同ID, 单元ID, 起始日期) SELECT c.ID, u.S_ID, '2020-01-01'"
+            " FROM 合同信息 c JOIN bench_units u ON u.k = (c.ID - 1000000) % (SELECT count(*) FROM bench_units)"
+            " WHERE c.ID > 1000000"),
         // A second unit for every seventh lease, in another building as often as not.
         QStringLiteral("INSERT INTO 合同单元信息 (合同ID, 单元ID, 起始日期) SELECT c.ID, u.S_ID, '2020-01-01'"
                        " FROM 合同信息 c JOIN bench_units u ON u.k = (c.ID - 1000000 + 37) % (SELECT count(*) FROM"
                        " bench_units) WHERE c.ID > 1000000 AND c.ID % 7 = 0"),
-        QStringLiteral("WITH RECURSIVE m(x) AS (SELECT {FIRST} UNION ALL SELECT x + 1 FROM m WHERE x < {LAST}),"
-                       " items(code, k) AS (VALUES ('11', 1), ('01', 2), ('02', 3), ('12', 4), ('04', 5))"
-                       " INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZJ_LX, 合同编号, ZJ_SKRQ, 收款人, 收款方式, 票据入库单编号, 发票号码)"
-                       " SELECT printf('%04d%02d', x / 12, x % 12 + 1), (c.ID % 90 + 10) * 10 + items.k * 7 - 3,"
-                       " items.code, c.合同编号,"
-                       " CASE WHEN (c.ID * 31 + x * 7 + items.k) % 10 < 8 THEN printf('%04d-%02d-%02d', x / 12, x % 12 + 1,"
-                       " (c.ID + x) % 28 + 1) END,"
-                       " '张会计', '现金',"
-                       " CASE WHEN (c.ID + x + items.k) % 5 > 0 THEN 'RK' || printf('%04d%02d', x / 12, x % 12 + 1) END,"
-                       " CASE WHEN (c.ID + x + items.k) % 5 > 0 THEN printf('%08d', c.ID * 100 + x % 100) END"
-                       " FROM 合同信息 c, m, items WHERE c.ID > 1000000"),
+        QStringLiteral(
+            "WITH RECURSIVE m(x) AS (SELECT {FIRST} UNION ALL SELECT x + 1 FROM m WHERE x < {LAST}),"
+            " items(code, k) AS (VALUES ('11', 1), ('01', 2), ('02', 3), ('12', 4), ('04', 5))"
+            " INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZJ_LX, 合同编号, ZJ_SKRQ, 收款人, 收款方式, 票据入库单编号, 发票号码)"
+            " SELECT printf('%04d%02d', x / 12, x % 12 + 1), (c.ID % 90 + 10) * 10 + items.k * 7 - 3,"
+            " items.code, c.合同编号,"
+            " CASE WHEN (c.ID * 31 + x * 7 + items.k) % 10 < 8 THEN printf('%04d-%02d-%02d', x / 12, x % 12 + 1,"
+            " (c.ID + x) % 28 + 1) END,"
+            " '张会计', '现金',"
+            " CASE WHEN (c.ID + x + items.k) % 5 > 0 THEN 'RK' || printf('%04d%02d', x / 12, x % 12 + 1) END,"
+            " CASE WHEN (c.ID + x + items.k) % 5 > 0 THEN printf('%08d', c.ID * 100 + x % 100) END"
+            " FROM 合同信息 c, m, items WHERE c.ID > 1000000"),
         QStringLiteral("DROP TABLE bench_units"),
         QStringLiteral("ANALYZE"),
     };
@@ -91,14 +94,15 @@ void growCommercialEstate(int leases, const QDate &today)
 receipts::WriteOffBills floorBills(const QString &year)
 {
     receipts::WriteOffBills bills;
-    db::Query q(db::SqlText(QStringLiteral(
-                                "SELECT Z.合同编号, Z.ZJ_CNY, round(sum(Z.ZJ_JE), 4),"
-                                " round(sum(CASE WHEN Z.ZJ_SKRQ IS NOT NULL THEN Z.ZJ_JE ELSE 0 END), 4), count(Z.ZJ_SKRQ)"
-                                " FROM WYZJ Z WHERE Z.合同编号 IN (SELECT C.合同编号 FROM 合同信息 C"
-                                " JOIN 合同单元信息 H ON H.合同ID = C.ID JOIN 室表 S ON S.S_ID = H.单元ID"
-                                " JOIN 楼表 L ON L.L_ID = S.L_ID WHERE L.管理处 IN ('21', '22'))"
-                                " AND Z.ZJ_CNY BETWEEN ? AND ? GROUP BY Z.合同编号, Z.ZJ_CNY"),
-                    { year + QStringLiteral("01"), year + QStringLiteral("12") }),
+    db::Query q(
+        db::SqlText(
+            QStringLiteral("SELECT Z.合同编号, Z.ZJ_CNY, round(sum(Z.ZJ_JE), 4),"
+                           " round(sum(CASE WHEN Z.ZJ_SKRQ IS NOT NULL THEN Z.ZJ_JE ELSE 0 END), 4), count(Z.ZJ_SKRQ)"
+                           " FROM WYZJ Z WHERE Z.合同编号 IN (SELECT C.合同编号 FROM 合同信息 C"
+                           " JOIN 合同单元信息 H ON H.合同ID = C.ID JOIN 室表 S ON S.S_ID = H.单元ID"
+                           " JOIN 楼表 L ON L.L_ID = S.L_ID WHERE L.管理处 IN ('21', '22'))"
+                           " AND Z.ZJ_CNY BETWEEN ? AND ? GROUP BY Z.合同编号, Z.ZJ_CNY"),
+            { year + QStringLiteral("01"), year + QStringLiteral("12") }),
         QStringLiteral("floor"));
     while (q.next()) {
         receipts::MonthFigures f;
@@ -186,35 +190,34 @@ int main(int argc, char *argv[])
         same = same && mismatches == 0;
         bestRun = std::min(bestRun, run);
         bestFloor = std::min(bestFloor, floor);
-        out << "write-off " << year << " 全年: " << contracts << " contracts, run " << ms(run) << ", floor " << ms(floor)
-            << ", ratio " << QString::number(run / floor, 'f', 2) << (mismatches ? ", CELLS DIFFER" : ", cells equal")
-            << "\n";
+        out << "write-off " << year << " 全年: " << contracts << " contracts, run " << ms(run) << ", floor "
+            << ms(floor) << ", ratio " << QString::number(run / floor, 'f', 2)
+            << (mismatches ? ", CELLS DIFFER" : ", cells equal") << "\n";
         out.flush();
     }
 
     // --parts: the run's parts on their own (statements, the pass without a window, the fitting).
     if (app.arguments().contains(QStringLiteral("--parts"))) {
         receipts::WriteOffConditions c;
-        c.year = year; c.period = 2;
+        c.year = year;
+        c.period = 2;
         db::Query b(db::SqlText("SELECT L_ID FROM 楼表 WHERE 管理处 IN ('21','22')"), QStringLiteral("b"));
-        while (b.next()) c.buildings << b.text(0);
+        while (b.next())
+            c.buildings << b.text(0);
         db::Query it(db::SqlText("SELECT DH FROM SetupSFXM"), QStringLiteral("i"));
-        while (it.next()) c.items << it.text(0);
+        while (it.next())
+            c.items << it.text(0);
         plat::GridStore g;
         const plat::FontMeasurer m(window.font());
         out << "parts: run without a window " << ms(seconds([&] { receipts::runWriteOff(g, c, m, {}); }));
         out << ", column fitting " << ms(seconds([&] { AutoFitGridColumnsHiding(g, m); }));
-        out << ", contract list "
-            << ms(seconds([&] {
-                   db::Query q(receipts::writeOffContractQuery(c.buildings), QStringLiteral("x"),
-                       db::Query::Mode::Buffered);
-               }));
-        out << ", bill statement read "
-            << ms(seconds([&] {
-                   db::Query q(receipts::writeOffBillQuery(db::DbConnection().dialect(), c), QStringLiteral("x"));
-                   while (q.next()) { }
-               }))
-            << "\n";
+        out << ", contract list " << ms(seconds([&] {
+            db::Query q(receipts::writeOffContractQuery(c.buildings), QStringLiteral("x"), db::Query::Mode::Buffered);
+        }));
+        out << ", bill statement read " << ms(seconds([&] {
+            db::Query q(receipts::writeOffBillQuery(db::DbConnection().dialect(), c), QStringLiteral("x"));
+            while (q.next()) { }
+        })) << "\n";
         out.flush();
     }
     // The daily receipts of office 21 over the last month, every item and method.
@@ -236,8 +239,8 @@ int main(int argc, char *argv[])
     }
     // Best of the repetitions on both sides: the machine is shared, and either side may lose a turn.
     const double ratio = bestRun / bestFloor;
-    out << "best run " << ms(bestRun) << ", best floor " << ms(bestFloor) << ", ratio " << QString::number(ratio, 'f', 2)
-        << (ratio <= 1.5 ? " (goal met)" : " (goal NOT met)") << "; daily receipts "
+    out << "best run " << ms(bestRun) << ", best floor " << ms(bestFloor) << ", ratio "
+        << QString::number(ratio, 'f', 2) << (ratio <= 1.5 ? " (goal met)" : " (goal NOT met)") << "; daily receipts "
         << (fast ? "under 1 s" : "NOT under 1 s") << "\n";
     return same && ratio <= 1.5 && fast ? 0 : 2;
 }

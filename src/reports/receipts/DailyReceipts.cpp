@@ -36,8 +36,8 @@ namespace {
 
     QString monthSpan(const db::SqlDialect &dialect)
     {
-        return dialect.concat({ QStringLiteral("min(wyzj.zj_cny)"), QStringLiteral("'-'"),
-            QStringLiteral("max(wyzj.zj_cny)") });
+        return dialect.concat(
+            { QStringLiteral("min(wyzj.zj_cny)"), QStringLiteral("'-'"), QStringLiteral("max(wyzj.zj_cny)") });
     }
 
     const QString ContractJoins = QStringLiteral(
@@ -45,10 +45,12 @@ namespace {
         "合同单元信息 Group by 合同ID) as HD on 室表.S_ID=HD.单元ID "
         " Inner Join 合同信息 On HD.合同ID=合同信息.ID "
         " Inner Join WYZJ On 合同信息.合同编号=WYZJ.合同编号 Inner Join SETUPSFXM On WYZJ.ZJ_LX=SETUPSFXM.DH ");
-    const QString ParkingJoins = QStringLiteral(" From WYZJ Inner Join 车位申请登记表 On WYZJ.DJ_ID=车位申请登记表.登记ID"
-                                                " Inner Join SETUPSFXM On WYZJ.ZJ_LX=SETUPSFXM.DH ");
-    const QString NoForm = QStringLiteral(" And (WYZJ.票据入库单编号 is null or WYZJ.票据入库单编号='') and (发票号码 is null "
-                                          "or 发票号码='') ");
+    const QString ParkingJoins
+        = QStringLiteral(" From WYZJ Inner Join 车位申请登记表 On WYZJ.DJ_ID=车位申请登记表.登记ID"
+                         " Inner Join SETUPSFXM On WYZJ.ZJ_LX=SETUPSFXM.DH ");
+    const QString NoForm
+        = QStringLiteral(" And (WYZJ.票据入库单编号 is null or WYZJ.票据入库单编号='') and (发票号码 is null "
+                         "or 发票号码='') ");
 
     // "<day column> Between ? and ?" on the day as "YYYYMMDD" text, the whole end day included.
     db::SqlText dayRange(const db::SqlDialect &dialect, const QString &col, const DailyReceiptsConditions &c)
@@ -59,26 +61,27 @@ namespace {
 
     db::SqlText formLines(const db::SqlDialect &dialect, const DailyReceiptsConditions &c)
     {
-        db::SqlText sql(QStringLiteral(
-            " SELECT 票据.入库单编号, 票据.票据编号, 票据.付款人, 票据开票数据.项目, 票据开票数据.摘要, 票据开票数据.金额, "
-            "票据.收款日期, 票据.收款人"
-            " FROM  票据 INNER JOIN 票据开票数据 ON 票据.ID = 票据开票数据.票据id "
-            " Inner Join SetupSFXM On 票据开票数据.收费项目代号=SetupSFXM.DH"
-            " Inner Join 设置管理处 On 票据.开票部门编号=设置管理处.对应部门代号"
-            " WHERE 设置管理处.GYD_DH=?"),
+        db::SqlText sql(QStringLiteral(" SELECT 票据.入库单编号, 票据.票据编号, 票据.付款人, 票据开票数据.项目, "
+                                       "票据开票数据.摘要, 票据开票数据.金额, "
+                                       "票据.收款日期, 票据.收款人"
+                                       " FROM  票据 INNER JOIN 票据开票数据 ON 票据.ID = 票据开票数据.票据id "
+                                       " Inner Join SetupSFXM On 票据开票数据.收费项目代号=SetupSFXM.DH"
+                                       " Inner Join 设置管理处 On 票据.开票部门编号=设置管理处.对应部门代号"
+                                       " WHERE 设置管理处.GYD_DH=?"),
             { c.office });
         // A form taken at any time of the end day counts.
         sql += db::SqlText(QStringLiteral(" And 票据.收款日期 >= ? And 票据.收款日期 < ? "),
             { dialect.dateParam(c.start), dialect.dateParam(c.end.addDays(1)) });
         // Exchanged forms are left out by number, across the office's books; an empty exchange list
         // excludes nothing and neither list holds NULL.
-        sql += db::SqlText(QStringLiteral(
-            " And 票据.票据编号 Not In (Select X.内换票据编号 From 票据 X Inner Join 设置管理处 XG On "
-            "X.开票部门编号=XG.对应部门代号 Where XG.GYD_DH=? And X.内换日期 Is Not Null And X.内换票据编号 Is Not Null)"),
+        sql += db::SqlText(
+            QStringLiteral(" And 票据.票据编号 Not In (Select X.内换票据编号 From 票据 X Inner Join 设置管理处 XG On "
+                           "X.开票部门编号=XG.对应部门代号 Where XG.GYD_DH=? And X.内换日期 Is Not Null And "
+                           "X.内换票据编号 Is Not Null)"),
             { c.office });
-        sql += db::SqlText(QStringLiteral(
-            " And 票据.票据编号 Not In (Select Y.票据编号 From 票据 Y Inner Join 设置管理处 YG On "
-            "Y.开票部门编号=YG.对应部门代号 Where YG.GYD_DH=? And Y.被换票票据编号 Is Not Null)"),
+        sql += db::SqlText(
+            QStringLiteral(" And 票据.票据编号 Not In (Select Y.票据编号 From 票据 Y Inner Join 设置管理处 YG On "
+                           "Y.开票部门编号=YG.对应部门代号 Where YG.GYD_DH=? And Y.被换票票据编号 Is Not Null)"),
             { c.office });
         sql += QStringLiteral(" AND 票据.退票日期 IS NULL  AND 票据.作废日期 IS NULL  and 票据.收款方式 in ");
         sql += db::inList(c.methods);
@@ -89,9 +92,10 @@ namespace {
 
     db::SqlText contractReceipts(const db::SqlDialect &dialect, const DailyReceiptsConditions &c)
     {
-        db::SqlText sql(QStringLiteral(" Select '' as 入库单编号,'' as 票据编号, %1 as 付款人, SetupSFXM.XM as 项目,%2 as 摘要,"
-                                       "sum(wyzj.zj_je) as 金额, wyzj.zj_skrq as 收款日期,wyzj.收款人 as 收款人")
-                            .arg(contractPayer(dialect), monthSpan(dialect)));
+        db::SqlText sql(
+            QStringLiteral(" Select '' as 入库单编号,'' as 票据编号, %1 as 付款人, SetupSFXM.XM as 项目,%2 as 摘要,"
+                           "sum(wyzj.zj_je) as 金额, wyzj.zj_skrq as 收款日期,wyzj.收款人 as 收款人")
+                .arg(contractPayer(dialect), monthSpan(dialect)));
         sql += ContractJoins;
         sql += db::SqlText(QStringLiteral(" Where 楼表.管理处=?"), { c.office });
         sql += dayRange(dialect, QStringLiteral("WYZJ.ZJ_SKRQ"), c);
@@ -107,8 +111,9 @@ namespace {
 
     db::SqlText parkingReceipts(const db::SqlDialect &dialect, const DailyReceiptsConditions &c)
     {
-        db::SqlText sql(QStringLiteral(" Select '' as 入库单编号,'' as 票据编号,  车位申请登记表.车主姓名 as 付款人, SetupSFXM.XM as "
-                                       "项目,%1 as 摘要,sum(wyzj.zj_je) as 金额, wyzj.zj_skrq as 收款日期,wyzj.收款人 as 收款人")
+        db::SqlText sql(QStringLiteral(
+            " Select '' as 入库单编号,'' as 票据编号,  车位申请登记表.车主姓名 as 付款人, SetupSFXM.XM as "
+            "项目,%1 as 摘要,sum(wyzj.zj_je) as 金额, wyzj.zj_skrq as 收款日期,wyzj.收款人 as 收款人")
                             .arg(monthSpan(dialect)));
         sql += ParkingJoins;
         sql += db::SqlText(QStringLiteral(" Where 车位申请登记表.管理处=?"), { c.office });
@@ -124,10 +129,11 @@ namespace {
 
     db::SqlText contractRefunds(const db::SqlDialect &dialect, const DailyReceiptsConditions &c)
     {
-        db::SqlText sql(QStringLiteral(" Select wyzj.票据入库单编号 as 入库单编号,wyzj.发票号码 as 票据编号, %1 as 付款人, "
-                                       "SetupSFXM.XM as 项目,%2 as 摘要,'' as 金额, '' as 收款日期,'' as 收款人,wyzj.zj_tkrq as "
-                                       "退款日期,sum(wyzj.zj_je) as 退款金额")
-                            .arg(contractPayer(dialect), monthSpan(dialect)));
+        db::SqlText sql(
+            QStringLiteral(" Select wyzj.票据入库单编号 as 入库单编号,wyzj.发票号码 as 票据编号, %1 as 付款人, "
+                           "SetupSFXM.XM as 项目,%2 as 摘要,'' as 金额, '' as 收款日期,'' as 收款人,wyzj.zj_tkrq as "
+                           "退款日期,sum(wyzj.zj_je) as 退款金额")
+                .arg(contractPayer(dialect), monthSpan(dialect)));
         sql += ContractJoins;
         sql += db::SqlText(QStringLiteral(" Where 楼表.管理处=?"), { c.office });
         sql += dayRange(dialect, QStringLiteral("WYZJ.ZJ_TKRQ"), c);
@@ -141,17 +147,19 @@ namespace {
 
     db::SqlText parkingRefunds(const db::SqlDialect &dialect, const DailyReceiptsConditions &c)
     {
-        db::SqlText sql(QStringLiteral(" Select wyzj.票据入库单编号 as 入库单编号,wyzj.发票号码 as 票据编号,  车位申请登记表.车主姓名 "
-                                       "as 付款人, SetupSFXM.XM as 项目,%1 as 摘要,'' as 金额, '' as 收款日期,'' as "
-                                       "收款人,wyzj.zj_tkrq as 退款日期,sum(wyzj.zj_je) as 退款金额 ")
+        db::SqlText sql(QStringLiteral(
+            " Select wyzj.票据入库单编号 as 入库单编号,wyzj.发票号码 as 票据编号,  车位申请登记表.车主姓名 "
+            "as 付款人, SetupSFXM.XM as 项目,%1 as 摘要,'' as 金额, '' as 收款日期,'' as "
+            "收款人,wyzj.zj_tkrq as 退款日期,sum(wyzj.zj_je) as 退款金额 ")
                             .arg(monthSpan(dialect)));
         sql += ParkingJoins;
         sql += db::SqlText(QStringLiteral(" Where 车位申请登记表.管理处=?"), { c.office });
         sql += dayRange(dialect, QStringLiteral("WYZJ.ZJ_TKRQ"), c);
         sql += QStringLiteral(" and SETUPSFXM.DH in ");
         sql += db::inList(c.items);
-        sql += QStringLiteral(
-            "Group By wyzj.票据入库单编号,wyzj.发票号码,车位申请登记表.车主姓名,SetupSFXM.XM,wyzj.zj_skrq,wyzj.收款人,wyzj.zj_tkrq");
+        sql += QStringLiteral("Group By "
+                              "wyzj.票据入库单编号,wyzj.发票号码,车位申请登记表.车主姓名,SetupSFXM.XM,wyzj.zj_skrq,"
+                              "wyzj.收款人,wyzj.zj_tkrq");
         return sql;
     }
 
@@ -272,8 +280,8 @@ int writeReceiptRows(plat::GridStore &grid, const std::vector<ReceiptRow> &rows,
     grid.setRows(1);
     for (const ReceiptRow &r : rows) {
         const int row = appendRow(grid);
-        const QString cells[] = { QString::number(row), r.book, r.form, r.payer, r.item, r.summary, r.amount, r.day,
-            r.collector };
+        const QString cells[]
+            = { QString::number(row), r.book, r.form, r.payer, r.item, r.summary, r.amount, r.day, r.collector };
         for (int c = 0; c < 9; ++c)
             grid.setTextMatrix(row, c, cells[c]);
         widen(grid, row, measurer);
@@ -288,8 +296,8 @@ int writeReceiptRows(plat::GridStore &grid, const std::vector<ReceiptRow> &rows,
     return grid.rows();
 }
 
-void writeRefundRows(plat::GridStore &grid, int firstRefundRow, const std::vector<ReceiptRow> &rows,
-    const plat::TextMeasurer &measurer)
+void writeRefundRows(
+    plat::GridStore &grid, int firstRefundRow, const std::vector<ReceiptRow> &rows, const plat::TextMeasurer &measurer)
 {
     const double receipts = firstRefundRow > 0 ? columnTotal(grid, ReceiptAmountCol, 1, firstRefundRow - 2) : 0;
     const int first = grid.rows();

@@ -70,7 +70,7 @@ void runDailyReceipts(plat::GridStore &grid, const DailyReceiptsConditions &c, c
 // Returns the index of the first refund row (0 without receipts).
 int writeReceiptRows(plat::GridStore &grid, const std::vector<ReceiptRow> &rows, const plat::TextMeasurer &measurer);
 // Writes the refund rows, "退款小计：" and "余额：" as they are due, then the merging of columns 0–2.
-void writeRefundRows(plat::GridStore &grid, int firstRefundRow, const std::vector<ReceiptRow> &rows,
-    const plat::TextMeasurer &measurer);
+void writeRefundRows(
+    plat::GridStore &grid, int firstRefundRow, const std::vector<ReceiptRow> &rows, const plat::TextMeasurer &measurer);
 
 } // namespace receipts

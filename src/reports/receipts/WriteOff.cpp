@@ -16,7 +16,10 @@ namespace {
     const QString Head = QStringLiteral("<序  |<合同编号             |<客户名称     ");
     const QString Tail = QStringLiteral("|>合计应收|>合计已收");
 
-    QString monthKey(const QString &year, int month) { return year + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')); }
+    QString monthKey(const QString &year, int month)
+    {
+        return year + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    }
 
     // "#0.00" of an amount: cents rounded half away from zero, no minus sign on a zero. The same text
     // as the general format, without reading the pattern for each of a run's many cells.
@@ -156,8 +159,8 @@ QStringList writeOffMonthCells(
     return cells;
 }
 
-WriteOffOutcome runWriteOff(plat::GridStore &grid, const WriteOffConditions &c, const plat::TextMeasurer &measurer,
-    const WriteOffHooks &hooks)
+WriteOffOutcome runWriteOff(
+    plat::GridStore &grid, const WriteOffConditions &c, const plat::TextMeasurer &measurer, const WriteOffHooks &hooks)
 {
     const db::SqlDialect &dialect = db::DbConnection().dialect();
     std::vector<WriteOffContract> contracts;

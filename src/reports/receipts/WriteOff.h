@@ -91,8 +91,8 @@ enum class WriteOffOutcome
 
 // The whole run on the grid: header of the period, one row per contract, the four summary rows, the
 // column fitting and three fixed columns. Database errors reach the caller before the grid changes.
-WriteOffOutcome runWriteOff(plat::GridStore &grid, const WriteOffConditions &c, const plat::TextMeasurer &measurer,
-    const WriteOffHooks &hooks);
+WriteOffOutcome runWriteOff(
+    plat::GridStore &grid, const WriteOffConditions &c, const plat::TextMeasurer &measurer, const WriteOffHooks &hooks);
 
 // The month keys ("YYYYMM" as the year text and two digits) of the period's positions, in order.
 QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period);

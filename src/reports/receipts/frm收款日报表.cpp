@@ -184,7 +184,8 @@ void frm收款日报表::Form_Load()
         Combo2->clear();
         Combo2->addItem(QStringLiteral("选择全部"));
         {
-            db::Query methods(db::SqlText(QStringLiteral("select * from 收款方式列表")), QStringLiteral("读取收款方式"));
+            db::Query methods(
+                db::SqlText(QStringLiteral("select * from 收款方式列表")), QStringLiteral("读取收款方式"));
             while (methods.next())
                 Combo2->addItem(methods.text(QStringLiteral("收款方式")));
         }
@@ -210,8 +211,8 @@ void frm收款日报表::Form_Resize()
     step([&] { TwipsPlacer::setGeometryTwips(Picture2, StripWidth, 0, PanelWidth, scaleHeight() - sb); });
     step([&] { TwipsPlacer::setHeight(Frame1, scaleHeight() - sb - 60); });
     step([&] {
-        TwipsPlacer::setHeight(TreeView1,
-            TwipsPlacer::height(Frame1) - TwipsPlacer::top(TreeView1) - TwipsPlacer::height(Picture1) - 100);
+        TwipsPlacer::setHeight(
+            TreeView1, TwipsPlacer::height(Frame1) - TwipsPlacer::top(TreeView1) - TwipsPlacer::height(Picture1) - 100);
     });
     step([&] { TwipsPlacer::setTop(Picture1, TwipsPlacer::top(TreeView1) + TwipsPlacer::height(TreeView1)); });
     step([&] {

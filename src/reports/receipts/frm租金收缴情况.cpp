@@ -162,8 +162,8 @@ frm租金收缴情况::frm租金收缴情况(QWidget *parent)
     Grid1->setFont(font());
     plat::GridStore &g = Grid1->store();
     g.setFont(font());
-    g.setFormatString(QStringLiteral("<序  |<合同编号                 |<客户名称/座落            |"),
-        plat::FontMeasurer(font()));
+    g.setFormatString(
+        QStringLiteral("<序  |<合同编号                 |<客户名称/座落            |"), plat::FontMeasurer(font()));
     g.setRows(1);
     g.setFixedRows(1);
     g.setFixedCols(0);
@@ -205,8 +205,8 @@ void frm租金收缴情况::Form_Load()
         LoadOfficeBuildingTree(*TreeView2);
         LoadChargeItemTree(*TreeView1);
     } catch (const plat::PlatformError &e) {
-        plat::MsgBox::show(QStringLiteral("出现一个错误：(") + QString::number(e.number()) + QStringLiteral(")")
-                + e.description(),
+        plat::MsgBox::show(
+            QStringLiteral("出现一个错误：(") + QString::number(e.number()) + QStringLiteral(")") + e.description(),
             plat::mb::OkOnly, plat::AppInfo::exeName());
         StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
     }
@@ -258,8 +258,8 @@ void frm租金收缴情况::placeReportArea()
         double h = scaleHeight() - TwipsPlacer::height(Label2) - sb;
         if (shown)
             h -= TwipsPlacer::height(ProgressBar1);
-        TwipsPlacer::setGeometryTwips(ProgressBar1, x, TwipsPlacer::top(Grid1) + h, TwipsPlacer::width(Grid1),
-            TwipsPlacer::height(ProgressBar1));
+        TwipsPlacer::setGeometryTwips(
+            ProgressBar1, x, TwipsPlacer::top(Grid1) + h, TwipsPlacer::width(Grid1), TwipsPlacer::height(ProgressBar1));
     });
     step([&] {
         TwipsPlacer::setLeft(Label2, x);
@@ -332,7 +332,8 @@ void frm租金收缴情况::Command5_Click()
 
     const QPointer<frm租金收缴情况> self(this);
     {
-        const plat::RunGuard guard(this, m_running, { Command5, Command1, Text1, Combo3, TreeView2, TreeView1, Check2, Check3 });
+        const plat::RunGuard guard(
+            this, m_running, { Command5, Command1, Text1, Combo3, TreeView2, TreeView1, Check2, Check3 });
         plat::PointerGuard pointer;
         receipts::WriteOffHooks hooks;
         hooks.listed = [this](int count) {
@@ -353,8 +354,7 @@ void frm租金收缴情况::Command5_Click()
             placeReportArea();
         };
         try {
-            const receipts::WriteOffOutcome outcome
-                = receipts::runWriteOff(grid, c, plat::FontMeasurer(font()), hooks);
+            const receipts::WriteOffOutcome outcome = receipts::runWriteOff(grid, c, plat::FontMeasurer(font()), hooks);
             if (!self)
                 return;
             if (outcome == receipts::WriteOffOutcome::Completed) {
@@ -369,8 +369,8 @@ void frm租金收缴情况::Command5_Click()
                 return;
             pointer.release();
             hooks.passEnded();
-            plat::MsgBox::show(QStringLiteral("发生") + QString::number(e.number()) + QStringLiteral("号错误:\n")
-                    + e.description(),
+            plat::MsgBox::show(
+                QStringLiteral("发生") + QString::number(e.number()) + QStringLiteral("号错误:\n") + e.description(),
                 plat::mb::Information, QStringLiteral("错误"));
         }
     }

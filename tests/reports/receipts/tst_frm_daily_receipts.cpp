@@ -113,8 +113,7 @@ frm收款日报表 *FrmDailyReceiptsTest::open()
     return m_window;
 }
 
-void FrmDailyReceiptsTest::choose(
-    int office, int method, const QDate &from, const QDate &to, const QStringList &items)
+void FrmDailyReceiptsTest::choose(int office, int method, const QDate &from, const QDate &to, const QStringList &items)
 {
     control<plat::ComboBox>(m_window, "Combo1")->setListIndex(office);
     control<plat::ComboBox>(m_window, "Combo2")->setListIndex(method);
@@ -210,7 +209,8 @@ void FrmDailyReceiptsTest::runWithOneMethodOrRefundsOnly_data()
     QTest::addRow("refunds only") << 0 << Today.addDays(-1) << Today.addDays(-1) << QStringList { "X11" }
                                   << QStringList {
                                          "1|B01|0001|长江路8号101室 丁商行|租金|[202610-202610]||||80.00|2026-12-11",
-                                         "|||退款小计：||||||80.00|", "|||余额：|||-80.00||||" };
+                                         "|||退款小计：||||||80.00|", "|||余额：|||-80.00||||"
+                                     };
     QTest::addRow("receipts only") << 0 << Today << Today << QStringList { "X11" }
                                    << QStringList { "1|B02|0008|丙公司|租金|[202612]|300.00|2026-12-12|王||",
                                           "|||收款小计：|||300.00||||", "|||余额：|||300.00||||" };
@@ -247,9 +247,10 @@ void FrmDailyReceiptsTest::checksInOrder_data()
     QTest::addRow("no office, silent") << -1 << 0 << -5 << QStringList {} << QString() << 0 << QString();
     QTest::addRow("no method, silent") << 0 << -1 << -5 << QStringList {} << QString() << 0 << QString();
     QTest::addRow("reversed dates before items")
-        << 0 << 0 << -5 << QStringList {} << QStringLiteral("收款日期起始日期不能大于终止日期，请重新选择！") << 80 << exe;
-    QTest::addRow("category alone is no item") << 0 << 0 << 0 << QStringList { "S租赁" }
-                                               << QStringLiteral("请选择收费项目!") << 64 << QStringLiteral("提示");
+        << 0 << 0 << -5 << QStringList {} << QStringLiteral("收款日期起始日期不能大于终止日期，请重新选择！") << 80
+        << exe;
+    QTest::addRow("category alone is no item")
+        << 0 << 0 << 0 << QStringList { "S租赁" } << QStringLiteral("请选择收费项目!") << 64 << QStringLiteral("提示");
 }
 
 void FrmDailyReceiptsTest::checksInOrder()
@@ -311,7 +312,8 @@ void FrmDailyReceiptsTest::failingQueryKeepsTheGrid()
     QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE 开票暂存 RENAME TO 票据开票数据")));
     QCOMPARE(boxes.calls().size(), 1);
     // The number runs straight into the description.
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d+收款日报表: .*票据开票数据")).match(boxes.calls()[0].text).hasMatch());
+    QVERIFY(
+        QRegularExpression(QStringLiteral("^\\d+收款日报表: .*票据开票数据")).match(boxes.calls()[0].text).hasMatch());
     QCOMPARE(boxes.calls()[0].style, 64);
     QCOMPARE(bodyRows(grid()), AllRows);
     // The refunds fail: the receipts and their subtotal stay.

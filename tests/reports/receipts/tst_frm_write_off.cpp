@@ -133,16 +133,19 @@ void FrmWriteOffTest::formats_data()
 {
     QTest::addColumn<int>("period");
     QTest::addColumn<QString>("format");
-    QTest::addRow("first half") << 0
-                                << "<序  |<合同编号             |<客户名称     |>1月   |>收款 |>2月   |>收款 |>3月   |>收款 "
-                                   "|>4月   |>收款 |>5月   |>收款 |>6月   |>收款 |>合计应收|>合计已收";
-    QTest::addRow("whole year") << 2
-                                << "<序  |<合同编号             |<客户名称     |>1月   |>收款 |>2月   |>收款 |>3月   |>收款 "
-                                   "|>4月   |>收款 |>5月   |>收款 |>6月   |>收款 |>7月   |>收款 |>8月   |>收款 |>9月   "
-                                   "|>收款 |>10月  |>收款 |>11月  |>收款 |>12月  |>收款 |>合计应收|>合计已收";
-    QTest::addRow("fourth quarter") << 6
-                                    << "<序  |<合同编号             |<客户名称     |>10月  |>收款 |>11月  |>收款 |>12月  "
-                                       "|>收款 |>合计应收|>合计已收";
+    QTest::addRow("first half")
+        << 0
+        << "<序  |<合同编号             |<客户名称     |>1月   |>收款 |>2月   |>收款 |>3月   |>收款 "
+           "|>4月   |>收款 |>5月   |>收款 |>6月   |>收款 |>合计应收|>合计已收";
+    QTest::addRow("whole year")
+        << 2
+        << "<序  |<合同编号             |<客户名称     |>1月   |>收款 |>2月   |>收款 |>3月   |>收款 "
+           "|>4月   |>收款 |>5月   |>收款 |>6月   |>收款 |>7月   |>收款 |>8月   |>收款 |>9月   "
+           "|>收款 |>10月  |>收款 |>11月  |>收款 |>12月  |>收款 |>合计应收|>合计已收";
+    QTest::addRow("fourth quarter")
+        << 6
+        << "<序  |<合同编号             |<客户名称     |>10月  |>收款 |>11月  |>收款 |>12月  "
+           "|>收款 |>合计应收|>合计已收";
 }
 
 void FrmWriteOffTest::formats()
@@ -211,13 +214,15 @@ void FrmWriteOffTest::periods_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("contractA");
     QTest::addColumn<QString>("amounts");
-    QTest::addRow("first quarter") << "2026" << 3 << 11 << "序|合同编号|客户名称|1月|收款|2月|收款|3月|收款|合计应收|合计已收"
+    QTest::addRow("first quarter") << "2026" << 3 << 11
+                                   << "序|合同编号|客户名称|1月|收款|2月|收款|3月|收款|合计应收|合计已收"
                                    << "2|HT-A 长江路8号101|甲公司 |150.00|√(50.00)|100.00||100.00|√|350|200"
                                    << "5|按金额统计：||230.50|180.50|100.00|0.00|100.00|100.00|430.50|280.50";
-    QTest::addRow("second half") << "2026" << 1 << 17
-                                 << "序|合同编号|客户名称|7月|收款|8月|收款|9月|收款|10月|收款|11月|收款|12月|收款|合计应收|合计已收"
-                                 << "2|HT-A 长江路8号101|甲公司 |70.00||-||-||-||-||-||70|0"
-                                 << "5|按金额统计：||70.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|70.00|0.00";
+    QTest::addRow("second half")
+        << "2026" << 1 << 17
+        << "序|合同编号|客户名称|7月|收款|8月|收款|9月|收款|10月|收款|11月|收款|12月|收款|合计应收|合计已收"
+        << "2|HT-A 长江路8号101|甲公司 |70.00||-||-||-||-||-||70|0"
+        << "5|按金额统计：||70.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|70.00|0.00";
     QTest::addRow("whole year") << "2026" << 2 << 29 << QString() << QString() << QString();
     // Year texts are bound: a quote or a year without bills gives "-" everywhere.
     QTest::addRow("a quote in the year") << "2026'" << 3 << 11 << QString()
@@ -287,9 +292,9 @@ void FrmWriteOffTest::noContractsGivesSummaryRowsOnly()
     QVERIFY(m_db.exec(QStringLiteral("UPDATE 合同单元信息 SET 单元ID = 11 WHERE 单元ID = 31")));
     run();
     QVERIFY(m_db.exec(QStringLiteral("UPDATE 合同单元信息 SET 单元ID = 31 WHERE 合同ID = 5")));
-    QCOMPARE(bodyRows(grid()), (QStringList { "1|按金额统计：||0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00",
-                                   "2|按金额统计收缴率：|||-||-||-||-", "3|按应缴户数统计：||0|0|0|0|0|0|0|0",
-                                   "4|按应缴户数统计收缴率：|||-||-||-||-" }));
+    QCOMPARE(bodyRows(grid()),
+        (QStringList { "1|按金额统计：||0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00", "2|按金额统计收缴率：|||-||-||-||-",
+            "3|按应缴户数统计：||0|0|0|0|0|0|0|0", "4|按应缴户数统计收缴率：|||-||-||-||-" }));
     QCOMPARE(grid().fixedCols(), 3);
 }
 
@@ -363,7 +368,9 @@ void FrmWriteOffTest::loadErrorShowsItsBox()
     frm租金收缴情况 *w = open();
     QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE SetupGone RENAME TO SetupSFXM")));
     QCOMPARE(boxes.calls().size(), 1);
-    QVERIFY(QRegularExpression(QStringLiteral("^出现一个错误：\\(\\d+\\)读取收费类别: ")).match(boxes.calls()[0].text).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^出现一个错误：\\(\\d+\\)读取收费类别: "))
+                .match(boxes.calls()[0].text)
+                .hasMatch());
     QCOMPARE(boxes.calls()[0].style, 0);
     QCOMPARE(boxes.calls()[0].title, plat::AppInfo::exeName());
     QCOMPARE(control<plat::StatusPanels>(w, "StatusBar1")->panelText(1), QStringLiteral("存在错误！"));
@@ -389,8 +396,8 @@ void FrmWriteOffTest::panelToggleAndLayout()
     QCOMPARE(TwipsPlacer::left(title), TwipsPlacer::left(gridWidget));
     QCOMPARE(TwipsPlacer::top(buttons), TwipsPlacer::top(chargeTree) + TwipsPlacer::height(chargeTree));
     // Shown: the grid stops one bar above the status bar, the bar right under it.
-    QVERIFY(std::abs(TwipsPlacer::top(gridWidget) + TwipsPlacer::height(gridWidget) + TwipsPlacer::height(bar)
-                - statusTop)
+    QVERIFY(
+        std::abs(TwipsPlacer::top(gridWidget) + TwipsPlacer::height(gridWidget) + TwipsPlacer::height(bar) - statusTop)
         <= 15);
     QCOMPARE(TwipsPlacer::top(bar), TwipsPlacer::top(gridWidget) + TwipsPlacer::height(gridWidget));
 

@@ -20,7 +20,8 @@ const std::vector<DailyReceiptFormsArea::Book> &DailyReceiptFormsArea::books()
 
 QStringList DailyReceiptFormsArea::tables() const
 {
-    return { QStringLiteral("票据入库单"), QStringLiteral("票据领用清单"), QStringLiteral("票据"), QStringLiteral("票据开票数据") };
+    return { QStringLiteral("票据入库单"), QStringLiteral("票据领用清单"), QStringLiteral("票据"),
+        QStringLiteral("票据开票数据") };
 }
 
 namespace {
@@ -91,8 +92,8 @@ void DailyReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
     const char *const payers[] = { "华联超市", "金桥餐饮", "东方书店", "明辉服饰", "佳美美容", "海韵茶行", "新月花店" };
 
     DemoInsert &formRows = writer.into(QStringLiteral("票据"),
-        { "ID", "入库单编号", "票据编号", "开票日期", "开票部门编号", "付款人", "开票人", "金额", "收款日期", "预开", "收款人",
-            "收款方式", "内换票据编号", "内换日期", "被换票票据编号", "退票日期", "作废日期" });
+        { "ID", "入库单编号", "票据编号", "开票日期", "开票部门编号", "付款人", "开票人", "金额", "收款日期", "预开",
+            "收款人", "收款方式", "内换票据编号", "内换日期", "被换票票据编号", "退票日期", "作废日期" });
     DemoInsert &lineRows = writer.into(QStringLiteral("票据开票数据"),
         { "票据ID", "票据编号", "入库单编号", "项目", "摘要", "单位", "数量", "单价", "金额", "收费项目代号" });
 
@@ -105,8 +106,8 @@ void DailyReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
                 department = QString::fromLatin1(book.department);
         }
         const QDate day = today.addDays(-form.daysBack);
-        const QString received = form.mark == Mark::LateOnLastDay ? isoDateTime(day, 15, 0)
-                                                                  : isoDateTime(day, 9 + id % 6, (id * 7) % 60);
+        const QString received
+            = form.mark == Mark::LateOnLastDay ? isoDateTime(day, 15, 0) : isoDateTime(day, 9 + id % 6, (id * 7) % 60);
         const QString collector = context.collectors[id % context.collectors.size()];
         const QString method = context.paymentMethods[id % context.paymentMethods.size()];
         const QString payer = QString::fromUtf8(payers[id % std::size(payers)]);
@@ -131,8 +132,8 @@ void DailyReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
         }
 
         const QVariant none;
-        formRows.row({ id, form.book, form.number, isoDate(day), department, payer, collector, money(total), received, 0,
-            collector, method, form.mark == Mark::ExchangedFor ? QVariant(QString::fromLatin1(form.other)) : none,
+        formRows.row({ id, form.book, form.number, isoDate(day), department, payer, collector, money(total), received,
+            0, collector, method, form.mark == Mark::ExchangedFor ? QVariant(QString::fromLatin1(form.other)) : none,
             form.mark == Mark::ExchangedFor ? QVariant(isoDate(day)) : none,
             form.mark == Mark::Replaced ? QVariant(QString::fromLatin1(form.other)) : none,
             form.mark == Mark::Refunded ? QVariant(isoDate(today)) : none,

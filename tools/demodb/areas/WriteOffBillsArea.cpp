@@ -45,8 +45,9 @@ void WriteOffBillsArea::fill(DemoContext &context, DemoWriter &writer) const
                 book = QStringLiteral("XZ%1").arg(monthText(month));
                 form = QStringLiteral("%1").arg(formNumber++, 8, 10, QLatin1Char('0'));
             }
-            bills.row({ monthText(month), money(cents), item, first.nature, first.account ? QVariant(first.account) : QVariant(),
-                lease.number, on, collector, method, book, form });
+            bills.row({ monthText(month), money(cents), item, first.nature,
+                first.account ? QVariant(first.account) : QVariant(), lease.number, on, collector, method, book,
+                form });
         };
         switch (c) {
         case 0: // one item collected, one not: 500.00 due, 200.00 open
