@@ -1,7 +1,10 @@
 #include "ReportWindows.h"
 
+#include "reports/collection_rate/Frm商用物业收缴率横向比.h"
 #include "reports/collection_rate/Frm小区收缴率.h"
+#include "reports/collection_rate/Frm小区收缴率同期比较.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
+#include "reports/collection_rate/Frm小区旧欠收缴率比较.h"
 #include "reports/contracts/ContractHandOver.h"
 #include "reports/contracts/frm合同付款处理.h"
 #include "reports/contracts/frm合同履行计划.h"
@@ -11,6 +14,7 @@
 #include "reports/payroll/frm工资明细统计.h"
 #include "reports/payroll/frm工资汇总表.h"
 #include "reports/payroll/frm工资项目按年月统计.h"
+#include "reports/personnel/frm员工档案.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "reports/receipts/frm收款日报表.h"
@@ -30,6 +34,15 @@ void registerReportWindows()
     shell::registerReportWindow(
         QStringLiteral("Frm小区收缴率比较"), [] { return std::make_unique<Frm小区收缴率比较>(); },
         QStringLiteral("小区收缴率比较"), Frm小区收缴率比较::designSize());
+    shell::registerReportWindow(
+        QStringLiteral("Frm商用物业收缴率横向比"), [] { return std::make_unique<Frm商用物业收缴率横向比>(); },
+        QStringLiteral("商用物业收缴率横向比较"), Frm商用物业收缴率横向比::designSize());
+    shell::registerReportWindow(
+        QStringLiteral("Frm小区收缴率同期比较"), [] { return std::make_unique<Frm小区收缴率同期比较>(); },
+        QStringLiteral("小区收缴率同期比较"), Frm小区收缴率同期比较::designSize());
+    shell::registerReportWindow(
+        QStringLiteral("Frm小区旧欠收缴率比较"), [] { return std::make_unique<Frm小区旧欠收缴率比较>(); },
+        QStringLiteral("小区旧欠收缴率比较"), Frm小区旧欠收缴率比较::designSize());
     // Maximised whenever it is activated: no design size to hold.
     shell::registerReportWindow(QStringLiteral("frm房源一览表"), [] { return std::make_unique<frm房源一览表>(); },
                                 QStringLiteral("房源一览表"));
@@ -51,6 +64,9 @@ void registerReportWindows()
     shell::registerReportWindow(QStringLiteral("frm工资项目按年月统计"),
                                 [] { return std::make_unique<frm工资项目按年月统计>(); },
                                 QStringLiteral("工资项目按年月统计"));
+    // Maximised whenever it is activated: no design size to hold.
+    shell::registerReportWindow(QStringLiteral("frm员工档案"), [] { return std::make_unique<frm员工档案>(); },
+                                QStringLiteral("员工档案"));
     // Receipts and write-off: maximised whenever activated.
     shell::registerReportWindow(QStringLiteral("frm收款日报表"), [] { return std::make_unique<frm收款日报表>(); },
                                 QStringLiteral("收款日报表统计"));

@@ -1,13 +1,13 @@
-// Times the residential office comparison run (every residential office side by side, seven sums an
-// office) for one year and for one month against the floor: one hand-written single pass over the
-// same snapshot rows, grouped by office with conditional sums, that gives every office's R, K, P, AR
-// and AC. Checks that both give the same figures.
+// Times the office comparison runs (every residential office, then every commercial office, side by
+// side, seven sums an office) for one year and for one month against the floor: one hand-written
+// single pass over the same snapshot rows, grouped by office with conditional sums, that gives every
+// office's R, K, P, AR and AC. Checks that both give the same figures.
 //
 //   bench_office_comparison [--db FILE] [--year YYYY] [--month MM] [--today YYYY-MM-DD] [--repeat N]
 //                           [--no-indexes]
 //
-// Without --db it writes a demo database of about one million bills and forty residential offices
-// (demodb --scale 10) into a temporary folder first.
+// Without --db it writes a demo database of about one million residential bills in forty offices and
+// one million commercial bills (demodb --scale 10 --commercial 10) into a temporary folder first.
 
 #include "BenchSupport.h"
 #include "DemoGenerator.h"
@@ -18,6 +18,7 @@
 #include "platform/db/basDBUtility.h"
 #include "platform/ui/Clock.h"
 #include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/CommercialComparisonSums.h"
 #include "reports/collection_rate/ComparisonSums.h"
 #include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
@@ -49,21 +50,21 @@ struct RunResult
     Timing time;
 };
 
-// The run as the window makes it, without the window.
-RunResult runComparison(const BillSnapshot &snapshot, const QStringList &offices, const QStringList &types,
-    const QStringList &items, bool yearMode, const QString &period)
+// The run as a window makes it, without the window: its snapshot source and its item filter.
+RunResult runComparison(const BillSnapshot &snapshot, const QStringList &offices, const BillSource &source,
+    const db::SqlText &itemFilter, bool yearMode, const QString &period)
 {
     RunResult r;
     r.time.total = bench::seconds([&] {
         r.time.fill = bench::seconds([&] {
             snapshot.drop();
-            snapshot.fill(ResidentialComparisonSource(offices, types, items));
+            snapshot.fill(source);
         });
         r.time.index = bench::seconds([&] {
             if (g_indexes)
                 IndexBillSnapshot(snapshot, yearMode ? SnapshotUse::OfficeComparisonYear : SnapshotUse::OfficeComparisonMonth);
         });
-        const OfficeComparisonStatements statements(db::DbConnection().dialect(), snapshot.ref(), SingleItemFilter({}));
+        const OfficeComparisonStatements statements(db::DbConnection().dialect(), snapshot.ref(), itemFilter);
         for (const QString &office : offices)
             r.sums[office] = SumOffice(statements.statements(yearMode, period, office));
     });
@@ -169,47 +170,71 @@ int main(int argc, char *argv[])
     g_indexes = !args.contains(QStringLiteral("--no-indexes"));
 
     QTemporaryDir dir;
-    const QString file = bench::demoDatabase(opts, demodb::DemoOptions::scaled(10), dir, out);
+    demodb::DemoOptions demo = demodb::DemoOptions::scaled(10);
+    demo.commercial = 10;
+    const QString file = bench::demoDatabase(opts, demo, dir, out);
     plat::Clock::setToday(today);
     if (!bench::openDatabase(file, out))
         return 1;
 
-    const QStringList offices = codeList(LoadDepartmentOffices(OfficeKind::Residential, QString(), true));
     const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
     const QStringList items = codeList(lists.chargeItems);
     const QStringList types = codeList(lists.propertyTypes);
     const qint64 bills = db::scalarInt(db::SqlText("SELECT count(*) FROM WYZJ"), QStringLiteral("count"));
     out << file << ": " << bills << " bills; year " << year << " and month " << month << ", today "
-        << today.toString(Qt::ISODate) << ", " << offices.size() << " offices, every charge item and property type"
+        << today.toString(Qt::ISODate) << ", every charge item (and property type)"
         << (g_indexes ? "" : ", no snapshot indexes") << "\n";
+
+    struct Window
+    {
+        const char *name;
+        QStringList offices;
+        BillSource source;
+        db::SqlText itemFilter;
+    };
+    const QStringList residential = codeList(LoadDepartmentOffices(OfficeKind::Residential, QString(), true));
+    const QStringList commercial = codeList(LoadDepartmentOffices(OfficeKind::Commercial, QString(), true));
+    // The residential window with "全部" items sums without an item filter; the commercial window
+    // filters every sum by the ticked items, here all of them.
+    const Window windows[] = {
+        { "residential", residential, ResidentialComparisonSource(residential, types, items), SingleItemFilter({}) },
+        { "commercial", commercial, CommercialComparisonSource(commercial, items), ChargeItemListFilter(items) },
+    };
 
     const BillSnapshot snapshot;
     bool identical = true;
-    for (int i = 0; i < repeat; ++i) {
-        for (const bool yearMode : { true, false }) {
-            const QString period = yearMode ? year : month;
-            const RunResult run = runComparison(snapshot, offices, types, items, yearMode, period);
-            if (i == 0) {
-                out << "snapshot rows: "
-                    << db::scalarInt(db::SqlText("SELECT count(*) FROM " + snapshot.ref()), QStringLiteral("rows"))
-                    << "\n";
-            }
-            double floorTime = 0;
-            const QHash<QString, OfficeSums> floor = floorSums(snapshot.ref(), yearMode, period, &floorTime);
-            for (const QString &office : offices) {
-                const OfficeSums a = run.sums.value(office);
-                const OfficeSums b = floor.value(office);
-                if (!(a == b)) {
-                    identical = false;
-                    out << "  office " << office << " differs: run " << figures(a) << ", floor " << figures(b) << "\n";
+    for (const Window &window : windows) {
+        const QStringList &offices = window.offices;
+        out << window.name << ": " << offices.size() << " offices\n";
+        for (int i = 0; i < repeat; ++i) {
+            for (const bool yearMode : { true, false }) {
+                const QString period = yearMode ? year : month;
+                const RunResult run
+                    = runComparison(snapshot, offices, window.source, window.itemFilter, yearMode, period);
+                if (i == 0 && yearMode) {
+                    out << "snapshot rows: "
+                        << db::scalarInt(db::SqlText("SELECT count(*) FROM " + snapshot.ref()), QStringLiteral("rows"))
+                        << "\n";
                 }
+                double floorTime = 0;
+                const QHash<QString, OfficeSums> floor = floorSums(snapshot.ref(), yearMode, period, &floorTime);
+                for (const QString &office : offices) {
+                    const OfficeSums a = run.sums.value(office);
+                    const OfficeSums b = floor.value(office);
+                    if (!(a == b)) {
+                        identical = false;
+                        out << "  office " << office << " differs: run " << figures(a) << ", floor " << figures(b)
+                            << "\n";
+                    }
+                }
+                const Timing &t = run.time;
+                const double sums = t.total - t.fill - t.index;
+                out << (yearMode ? "year " : "month") << ": run " << ms(t.total) << " (fill " << ms(t.fill)
+                    << ", indexes " << ms(t.index) << ", " << 7 * offices.size() << " sums " << ms(sums)
+                    << "); floor: fill + " << ms(floorTime) << "; ratio "
+                    << QString::number(t.total / (t.fill + floorTime), 'f', 2) << " (sums alone / floor query "
+                    << QString::number(sums / floorTime, 'f', 2) << ")\n";
             }
-            const Timing &t = run.time;
-            const double sums = t.total - t.fill - t.index;
-            out << (yearMode ? "year " : "month") << ": run " << ms(t.total) << " (fill " << ms(t.fill) << ", indexes "
-                << ms(t.index) << ", " << 7 * offices.size() << " sums " << ms(sums) << "); floor: fill + "
-                << ms(floorTime) << "; ratio " << QString::number(t.total / (t.fill + floorTime), 'f', 2)
-                << " (sums alone / floor query " << QString::number(sums / floorTime, 'f', 2) << ")\n";
         }
     }
     out << (identical ? "run and floor agree on every office's five figures\n" : "RUN AND FLOOR DIFFER\n");

@@ -222,7 +222,7 @@ void DepartmentTreeTest::demoCompany()
     // 05 is dissolved and takes 0501 with it; 0201 moved from 03 to 02; 0402's link is dated ahead.
     QCOMPARE(describe(tree),
         QStringLiteral("$01< $0101<$01 $0102<$01 $010201<$0102 $0103<$01 $0104<$01 $02< $0201<$02 $03< $0301<$03 "
-                       "$0302<$03 $04< $0401<$04 $0402<$04"));
+                       "$0302<$03 $04< $0401<$04 $040101<$0401 $0402<$04"));
     QCOMPARE(tree.nodeByKey(QStringLiteral("$0104")).text(), QStringLiteral("0104 合同管理部"));
 }
 

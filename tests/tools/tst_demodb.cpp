@@ -86,6 +86,7 @@ private slots:
     void extraContractsLeaveTheDemoAlone();
     void refusesMissingFolder();
     void replacesExistingFile();
+    void extraStaffHaveCategoriesAndContracts();
 
 private:
     QString write(const DemoOptions &options);
@@ -545,6 +546,68 @@ void DemoDbTest::contractPatternOccurs_data()
             "SELECT count(*) FROM 合同信息 c WHERE c.合同类型 = '01' AND c.合同状态 = '履行中' AND c.合同编号 IN"
             " (SELECT 合同编号 FROM 合同收款计划表 WHERE 余额 > 0 AND 收款日期 >= :T AND 收款日期 <= date(:T, '+60 "
             "day'))" },
+        // The employee roster: categories, staff per department, people without a post, contracts.
+        { "one employee without a category", "SELECT count(*) = 1 FROM 员工档案 WHERE 员工类别 IS NULL" },
+        { "every category kind, with and without 人事部门修改",
+            "SELECT count(*) = 4 AND sum(人事部门修改 = 1) > 0 AND sum(人事部门修改 = 0) > 0 FROM 员工类别 WHERE 类别名称 IN"
+            " ('正式员工', '合同制员工', '临时工', '返聘人员')" },
+        // 0501 stays out of the tree with its dissolved parent.
+        { "every department in the tree lists two to five",
+            "SELECT NOT EXISTS (SELECT 1 FROM 职能部门new d WHERE d.终止日期 IS NULL AND d.职能部门编号 <> '0501' AND"
+            " (SELECT count(*) FROM 岗位信息new p JOIN 员工档案 e ON e.工号 = p.工号"
+            " WHERE p.职能部门代号 = d.职能部门编号) NOT BETWEEN 2 AND 5)" },
+        { "four without a post", "SELECT count(*) >= 4 FROM 员工档案 WHERE 岗位编号 IS NULL AND 离职日期 IS NULL" },
+        { "five left without a post over several years",
+            "SELECT count(*) >= 5 AND count(DISTINCT substr(离职日期, 1, 4)) >= 3 FROM 员工档案"
+            " WHERE 岗位编号 IS NULL AND 离职日期 IS NOT NULL" },
+        { "two posts in one department",
+            "SELECT count(*) FROM (SELECT 工号 FROM 岗位信息new WHERE 工号 IS NOT NULL GROUP BY 工号, 职能部门代号"
+            " HAVING count(*) > 1)" },
+        { "正式工号 only, 临时工号 only and neither",
+            "SELECT (SELECT count(*) FROM 员工档案 WHERE 正式工号 IS NOT NULL AND 临时工号 IS NULL) > 0"
+            " AND (SELECT count(*) FROM 员工档案 WHERE 正式工号 IS NULL AND 临时工号 IS NOT NULL) > 0"
+            " AND (SELECT count(*) FROM 员工档案 WHERE 正式工号 IS NULL AND 临时工号 IS NULL) > 0" },
+        { "张 in 0401, 0402 and the grandchild 040101",
+            "SELECT count(DISTINCT p.职能部门代号) = 3 FROM 岗位信息new p JOIN 员工档案 e ON e.工号 = p.工号"
+            " WHERE e.姓名 LIKE '张%' AND p.职能部门代号 IN ('0401', '0402', '040101')"
+            " AND EXISTS (SELECT 1 FROM 上级部门new WHERE 职能部门编号 = '040101' AND 上级部门编号 = '0401')" },
+        { "contract approved, ending within 30 days",
+            "SELECT count(*) FROM 员工合同信息 WHERE 合同中止日期 IS NULL AND 通过 = 1 AND 提交日期 IS NOT NULL"
+            " AND 合同终止日期 > :T AND 合同终止日期 <= date(:T, '+30 day')" },
+        { "contract approved, ending later",
+            "SELECT count(*) FROM 员工合同信息 WHERE 合同中止日期 IS NULL AND 通过 = 1 AND 提交日期 IS NOT NULL"
+            " AND 合同终止日期 > date(:T, '+30 day')" },
+        { "contract under approval",
+            "SELECT count(*) FROM 员工合同信息 WHERE 合同中止日期 IS NULL AND 提交日期 IS NOT NULL"
+            " AND coalesce(通过, 0) <> 1 AND 流转结束日期 IS NULL AND 合同终止日期 > :T" },
+        { "contract flow ended, not approved",
+            "SELECT count(*) FROM 员工合同信息 WHERE 合同中止日期 IS NULL AND 提交日期 IS NOT NULL"
+            " AND 通过 = 0 AND 流转结束日期 IS NOT NULL AND 合同终止日期 > :T" },
+        { "contract never submitted",
+            "SELECT count(*) FROM 员工合同信息 WHERE 合同中止日期 IS NULL AND 提交日期 IS NULL AND 合同终止日期 > :T" },
+        { "contract expired, not terminated",
+            "SELECT count(*) FROM 员工合同信息 WHERE 合同中止日期 IS NULL AND 合同终止日期 <= :T" },
+        { "contract terminated", "SELECT count(*) FROM 员工合同信息 WHERE 合同中止日期 IS NOT NULL" },
+        { "two current contracts for one employee",
+            "SELECT count(*) FROM (SELECT 员工编号 FROM 员工合同信息 WHERE 合同中止日期 IS NULL GROUP BY 员工编号"
+            " HAVING count(*) > 1)" },
+        { "contract without an end",
+            "SELECT count(*) FROM 员工合同信息 WHERE 合同终止日期 IS NULL AND 合同编号 IS NOT NULL" },
+        { "contract without a number", "SELECT count(*) FROM 员工合同信息 WHERE 合同编号 IS NULL" },
+        { "every value list with 无 and one value twice",
+            "SELECT (SELECT count(DISTINCT Index_Text) FROM 编辑列表信息 WHERE NewAdd_Text = '无'"
+            " AND Index_Text IN ('学历', '职称', '技术能级', '工种', '政治面貌')) = 5"
+            " AND EXISTS (SELECT 1 FROM 编辑列表信息 GROUP BY Index_Text, NewAdd_Text HAVING count(*) > 1)" },
+        { "every value the employees use is listed",
+            "SELECT NOT EXISTS (SELECT 1 FROM 员工档案 e WHERE"
+            " e.学历 NOT IN (SELECT NewAdd_Text FROM 编辑列表信息 WHERE Index_Text = '学历')"
+            " OR e.职称 NOT IN (SELECT NewAdd_Text FROM 编辑列表信息 WHERE Index_Text = '职称')"
+            " OR e.技能等级 NOT IN (SELECT NewAdd_Text FROM 编辑列表信息 WHERE Index_Text = '技术能级')"
+            " OR e.工种 NOT IN (SELECT NewAdd_Text FROM 编辑列表信息 WHERE Index_Text = '工种')"
+            " OR e.政治面貌 NOT IN (SELECT NewAdd_Text FROM 编辑列表信息 WHERE Index_Text = '政治面貌'))" },
+        { "1016 opens the roster without the personnel right",
+            "SELECT EXISTS (SELECT 1 FROM 岗位权限设置 WHERE 组代号 = '05' AND 岗位代号 = 'G13' AND 授权 = 1)"
+            " AND NOT EXISTS (SELECT 1 FROM 专项审核权限表 WHERE 类型 = '人事' AND 部门代号 = '04')" },
         // The payment view, the plan statistics and the fulfilment plan.
         { "payment of 0104 with an instalment paid by valid payments",
             "SELECT count(*) FROM 合同付款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号 WHERE c.对应部门 = '0104'"
@@ -948,6 +1011,29 @@ void DemoDbTest::replacesExistingFile()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("old"));
+}
+
+// The roster lists the --staff employees like the named ones: each has a category and a current
+// contract, and the one employee without a category stays the only one.
+void DemoDbTest::extraStaffHaveCategoriesAndContracts()
+{
+    DemoOptions options = optionsFor(samples[0], m_dir.filePath(QStringLiteral("staff.sqlite")));
+    options.staff = 40;
+    const QString failure = write(options);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("staff"));
+        db.setDatabaseName(options.out);
+        QVERIFY(db.open());
+        const QStringList counts = column(QStringLiteral("staff"),
+            QStringLiteral("SELECT (SELECT count(*) FROM 员工档案 WHERE 员工类别 IS NULL) || '/'"
+                           " || (SELECT count(*) FROM 员工档案 e WHERE e.工号 NOT IN (SELECT 员工编号 FROM 员工合同信息"
+                           " WHERE 合同中止日期 IS NULL) AND CAST(e.工号 AS INTEGER) > 200000)"
+                           " || '/' || (SELECT count(*) FROM 员工档案 WHERE CAST(工号 AS INTEGER) > 200000)"));
+        QCOMPARE(counts, QStringList { QStringLiteral("1/0/40") });
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("staff"));
 }
 
 QTEST_GUILESS_MAIN(DemoDbTest)

@@ -96,6 +96,8 @@ public:
     };
 
     std::vector<Employee> employees;
+    // How many of the employees the organisation names; areas after it add theirs behind them.
+    size_t namedEmployees = 0;
     std::vector<QString> departments;
     std::vector<Office> offices;
     std::vector<Building> buildings;

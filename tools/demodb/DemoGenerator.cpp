@@ -15,6 +15,7 @@
 #include "areas/BillsArea.h"
 #include "areas/ChargeItemsArea.h"
 #include "areas/ChargeStandardsArea.h"
+#include "areas/CommercialComparisonArea.h"
 #include "areas/ContractsArea.h"
 #include "areas/CurrentLeaseArea.h"
 #include "areas/EstateArea.h"
@@ -25,6 +26,7 @@
 #include "areas/ParkingArea.h"
 #include "areas/PayrollArea.h"
 #include "areas/PermissionsArea.h"
+#include "areas/PersonnelArea.h"
 #include "areas/ReceiptFormsArea.h"
 #include "areas/StaffArea.h"
 #include "areas/StreetBlocksArea.h"
@@ -69,6 +71,9 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<ReceiptFormsArea>());
     list.push_back(std::make_unique<StaffArea>());
     list.push_back(std::make_unique<PayrollArea>());
+    list.push_back(std::make_unique<PersonnelArea>());
+    // Its own contract numbers and random stream: the rows before it stay as they are.
+    list.push_back(std::make_unique<CommercialComparisonArea>());
     // Receipt forms of the last days and this year's write-off cases (own random streams).
     list.push_back(std::make_unique<DailyReceiptFormsArea>());
     list.push_back(std::make_unique<WriteOffBillsArea>());

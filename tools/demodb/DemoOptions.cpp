@@ -36,7 +36,7 @@ QString DemoOptions::usage()
 {
     return QStringLiteral("usage: demodb --out FILE [--seed N] [--today YYYY-MM-DD]\n"
                           "              [--scale N | --offices N --buildings N --units N --years N]\n"
-                          "              [--contracts N] [--staff N]\n"
+                          "              [--contracts N] [--staff N] [--commercial N]\n"
                           "\n"
                           "Writes a demo company database (SQLite) to FILE, replacing it.\n"
                           "  --seed N       random seed (default 2011); the same seed and day give the same database\n"
@@ -48,7 +48,8 @@ QString DemoOptions::usage()
                           "  --years N      whole years of bills before the current one (%6 to %7, default 4)\n"
                           "  --contracts N  register contracts beyond the demo's own (0 to %8, default 0)\n"
                           "  --staff N      employees in post beyond the demo's own, each paid every month (0 to %9,\n"
-                          "                 default 0; 3000 give about a million pay-item amounts)\n")
+                          "                 default 0; 3000 give about a million pay-item amounts)\n"
+                          "  --commercial N more commercial offices: about N x 100 000 lease bills (0 to %10)\n")
         .arg(maxScale)
         .arg(minOffices)
         .arg(maxOffices)
@@ -57,7 +58,8 @@ QString DemoOptions::usage()
         .arg(minYears)
         .arg(maxYears)
         .arg(maxContracts)
-        .arg(maxStaff);
+        .arg(maxStaff)
+        .arg(maxCommercial);
 }
 
 std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QString *error)
@@ -72,6 +74,7 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     QString years;
     QString contracts;
     QString staff;
+    QString commercial;
     struct Known
     {
         const char *name;
@@ -79,7 +82,7 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
     };
     const Known known[] = { { "out", &out }, { "seed", &seed }, { "today", &today }, { "scale", &scale },
         { "offices", &offices }, { "buildings", &buildings }, { "units", &units }, { "years", &years },
-        { "contracts", &contracts }, { "staff", &staff } };
+        { "contracts", &contracts }, { "staff", &staff }, { "commercial", &commercial } };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString argument = arguments.at(i);
@@ -169,6 +172,9 @@ std::optional<DemoOptions> DemoOptions::parse(const QStringList &arguments, QStr
         && !readInt(QStringLiteral("contracts"), contracts, 0, maxContracts, &options.contracts, error))
         return std::nullopt;
     if (!staff.isNull() && !readInt(QStringLiteral("staff"), staff, 0, maxStaff, &options.staff, error))
+        return std::nullopt;
+    if (!commercial.isNull()
+        && !readInt(QStringLiteral("commercial"), commercial, 0, maxCommercial, &options.commercial, error))
         return std::nullopt;
     return options;
 }

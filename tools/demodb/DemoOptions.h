@@ -22,6 +22,7 @@ public:
     int years = 4; // whole years of bills before the current one
     int contracts = 0; // register contracts beyond the demo's own
     int staff = 0; // employees in post beyond the demo's own, each with a full payroll
+    int commercial = 0; // a larger commercial estate of about N x 100 000 lease bills; 0 = the demo's own
 
     static constexpr int minOffices = 4;
     static constexpr int maxOffices = 90;
@@ -32,6 +33,7 @@ public:
     static constexpr int maxScale = 22;
     static constexpr int maxContracts = 1000000;
     static constexpr int maxStaff = 20000;
+    static constexpr int maxCommercial = 22;
 
     // The counts that --scale N stands for: about N x 100 000 bills.
     static DemoOptions scaled(int scale);

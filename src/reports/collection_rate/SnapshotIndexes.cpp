@@ -18,7 +18,18 @@ QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, Snapsho
                                    where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     };
     const auto mi = [](const char *column) { return BillSnapshot::monthIndexColumn(QLatin1String(column)); };
-    if (use == SnapshotUse::CurrentCharges) {
+    if (use == SnapshotUse::PeriodCurrentYear) {
+        return { index(QStringLiteral("_year"),
+            QStringLiteral("%1,ZJ_JE,%2,%3,%4,%5,%6,%7,ZJ_skrq,ZJ_Tkrq,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq")
+                .arg(d.left(QStringLiteral("ZJ_CNY"), 4), mi("ZJ_CNY"), mi("ZJ_SKRQ"), mi("ZJ_TKRQ"), mi("ZJ_BDRQ"),
+                    mi("ZJ_JZRQ"), mi("ZJ_TZRQ"))) };
+    }
+    if (use == SnapshotUse::PeriodArrears) {
+        return { index(QStringLiteral("_sk"),
+                mi("ZJ_SKRQ") + QStringLiteral(",%1,ZJ_LX,ZJ_JE,ZJ_BDRQ").arg(d.left(QStringLiteral("ZJ_CNY"), 4)),
+                QStringLiteral("ZJ_skrq IS NOT NULL")) };
+    }
+    if (use == SnapshotUse::CurrentCharges || use == SnapshotUse::PeriodCurrentMonth) {
         // Every column a sum reads, so a month range is read from the index alone.
         return { index(QStringLiteral("_cny"),
             QStringLiteral("ZJ_CNY,ZJ_JE,%1,%2,%3,%4,%5,%6,ZJ_skrq,ZJ_Tkrq,ZJ_BDRQ,ZJ_Jzrq,ZJ_Tzrq")

@@ -20,7 +20,13 @@ enum class SnapshotUse
     // The office comparison: every sum reads one office's bills of one year or month, or of the
     // years before.
     OfficeComparisonYear,
-    OfficeComparisonMonth
+    OfficeComparisonMonth,
+    // The period windows over every office of the snapshot: the current rate's sums of a year (the
+    // bill month's first four characters) or of a month, and the arrears collections by the month
+    // they were collected.
+    PeriodCurrentYear,
+    PeriodCurrentMonth,
+    PeriodArrears
 };
 
 QList<db::SqlText> snapshotIndexStatements(const BillSnapshot &snapshot, SnapshotUse use);

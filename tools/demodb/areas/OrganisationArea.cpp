@@ -5,6 +5,8 @@
 #include "DemoInsert.h"
 #include "DemoWriter.h"
 
+#include <utility>
+
 namespace demodb {
 
 namespace {
@@ -99,6 +101,74 @@ namespace {
         { "901", "黄磊", "男", 24, 1, "G17", 0, "大专", "无" },
         { "10017", "杨洁", "女", 30, 4, "G18", 0, "本科", "无" },
         { "1018", "罗斌", "男", 55, 16, nullptr, 1100, "中专", "保安员" },
+    };
+
+    // The roster's staff: enough people for every current department to list two to five, a
+    // grandchild department under 0401, people without a post and leavers without one. They are
+    // not logins (no password).
+    struct RosterPerson
+    {
+        const char *number;
+        const char *name;
+        const char *sex;
+        int age;
+        const char *post; // main post, nullptr = none
+        const char *secondPost; // another current post in the same department, nullptr = none
+        int departedDays; // 0 = employed
+        int numbers; // 0 正式工号, 1 临时工号, 2 neither
+        const char *education;
+        const char *trade;
+    };
+
+    const Post rosterPosts[] = {
+        { "G20", "总部秘书", "01", "04", "1020" },
+        { "G21", "总部顾问", "01", "02", "1021" },
+        { "G22", "总部档案管理", "01", "02", "1021" },
+        { "G23", "招聘助理", "010201", "02", "1022" },
+        { "G24", "出纳", "0103", "02", "1023" },
+        { "G25", "住宅物业部助理", "02", "04", "1024" },
+        { "G26", "商业物业部助理", "03", "04", "1025" },
+        { "G27", "商业中心客服", "0301", "04", "1026" },
+        { "G28", "工程部助理", "04", "04", "1027" },
+        { "G29", "维修工", "0401", "03", "1028" },
+        { "G30", "电工组长", "040101", "03", "1029" },
+        { "G31", "电工", "040101", "03", "1030" },
+        { "G32", "绿化工", "0402", "03", "1031" },
+    };
+
+    const RosterPerson rosterPeople[] = {
+        { "1020", "徐静", "女", 32, "G20", nullptr, 0, 0, "大专", "无" },
+        { "1021", "孔伟", "男", 58, "G21", "G22", 0, 0, "硕士", "无" },
+        { "1022", "曹敏", "女", 25, "G23", nullptr, 0, 1, "本科", "无" },
+        { "1023", "严丽", "女", 34, "G24", nullptr, 0, 0, "本科", "无" },
+        { "1024", "华军", "男", 29, "G25", nullptr, 0, 2, "大专", "无" },
+        { "1025", "金梅", "女", 37, "G26", nullptr, 0, 0, "本科", "无" },
+        { "1026", "魏刚", "男", 27, "G27", nullptr, 0, 1, "中专", "无" },
+        { "1027", "陶红", "女", 31, "G28", nullptr, 0, 0, "大专", "无" },
+        { "1028", "张明", "男", 42, "G29", nullptr, 0, 0, "中专", "水暖工" },
+        { "1029", "张强", "男", 39, "G30", nullptr, 0, 0, "中专", "电工" },
+        { "1030", "姜涛", "男", 23, "G31", nullptr, 0, 1, "中专", "电工" },
+        { "1031", "张红", "女", 44, "G32", nullptr, 0, 2, "无", "绿化工" },
+        { "1032", "戚玲", "女", 22, nullptr, nullptr, 0, 1, "大专", "无" },
+        { "1033", "谢勇", "男", 35, nullptr, nullptr, 0, 2, "本科", "保安员" },
+        { "1034", "邹燕", "女", 28, nullptr, nullptr, 0, 0, "本科", "无" },
+        { "1035", "喻斌", "男", 50, nullptr, nullptr, 45, 0, "中专", "保洁员" },
+        { "1036", "柏洁", "女", 33, nullptr, nullptr, 400, 1, "大专", "无" },
+        { "1037", "水亮", "男", 61, nullptr, nullptr, 1200, 0, "无", "保安员" },
+        { "1038", "窦芳", "女", 41, nullptr, nullptr, 2300, 2, "本科", "无" },
+    };
+
+    // 员工类别 of the employees above; 1014 alone has none.
+    const std::pair<const char *, const char *> employeeCategories[] = {
+        { "1001", "正式员工" }, { "1002", "正式员工" }, { "1003", "正式员工" }, { "1004", "正式员工" },
+        { "1005", "合同制员工" }, { "1006", "合同制员工" }, { "1007", "临时工" }, { "1008", "正式员工" },
+        { "1009", "正式员工" }, { "1010", "合同制员工" }, { "1011", "正式员工" }, { "1012", "合同制员工" },
+        { "1013", "临时工" }, { "1016", "正式员工" }, { "901", "临时工" }, { "10017", "合同制员工" },
+        { "1018", "返聘人员" }, { "1020", "合同制员工" }, { "1021", "返聘人员" }, { "1022", "临时工" },
+        { "1023", "正式员工" }, { "1024", "合同制员工" }, { "1025", "正式员工" }, { "1026", "临时工" },
+        { "1027", "合同制员工" }, { "1028", "正式员工" }, { "1029", "正式员工" }, { "1030", "临时工" },
+        { "1031", "合同制员工" }, { "1032", "临时工" }, { "1033", "合同制员工" }, { "1034", "正式员工" },
+        { "1035", "临时工" }, { "1036", "合同制员工" }, { "1037", "返聘人员" }, { "1038", "正式员工" },
     };
 
 } // namespace
@@ -230,6 +300,56 @@ void OrganisationArea::fill(DemoContext &context, DemoWriter &writer) const
     assign("1001", "G08", 1, QDate(context.year - 2, 3, 31));
     assign("1007", "G19", 1, today.addDays(-60));
     assign("1018", "G12", 1, today.addDays(-1100));
+
+    // The roster's staff, on a stream of their own so the people above keep their data.
+    departmentRows.row({ "040101", "电工组", "01", QVariant(), 1, departmentId++, founded, 1 });
+    context.departments.push_back(QStringLiteral("040101"));
+    links.row({ "040101", "0401", founded, QVariant() });
+    for (const Post &post : rosterPosts)
+        postRows.row({ post.code, post.name, post.department, post.category, post.holder });
+    SplitMix64 rosterRandom = context.random(name() + QStringLiteral(".roster"));
+    int rosterOrdinal = 100;
+    for (const RosterPerson &person : rosterPeople) {
+        ++rosterOrdinal;
+        const QString number = QString::fromUtf8(person.number);
+        const QDate born = today.addYears(-person.age).addDays(-rosterRandom.between(20, 330));
+        const QDate joined = today.addYears(-qMax(1, person.age - 22) / 2).addDays(-rosterRandom.between(1, 300));
+        QString department;
+        QString postName;
+        for (const Post &candidate : rosterPosts) {
+            if (person.post && qstrcmp(candidate.code, person.post) == 0) {
+                department = QString::fromUtf8(candidate.department);
+                postName = QString::fromUtf8(candidate.name);
+            }
+        }
+        const QDate born22 = born.addYears(22);
+        employees.row({ number, QVariant(), person.name,
+            person.departedDays ? QVariant(isoDate(today.addDays(-person.departedDays))) : QVariant(),
+            person.post ? QVariant(QString::fromUtf8(person.post)) : QVariant(),
+            person.numbers == 0 ? QVariant(QStringLiteral("%1").arg(200000 + rosterOrdinal)) : QVariant(),
+            person.numbers == 1 ? QVariant(QStringLiteral("%1").arg(900000 + rosterOrdinal)) : QVariant(),
+            QStringLiteral("310105") + born.toString(QStringLiteral("yyyyMMdd"))
+                + QStringLiteral("%1").arg(rosterRandom.between(100, 999)) + QString::number(rosterRandom.below(10)),
+            person.sex, isoDate(born), "汉族", "上海", person.age > 28 ? "已婚" : "未婚",
+            QStringLiteral("上海市闵行区莲花路%1号").arg(rosterRandom.between(10, 999)),
+            QStringLiteral("137%1").arg(rosterRandom.between(10000000, 99999999)),
+            QStringLiteral("%1家属").arg(QString::fromUtf8(person.name)),
+            QStringLiteral("136%1").arg(rosterRandom.between(10000000, 99999999)), person.education,
+            person.age > 40 ? "工程师" : "无", qstrcmp(person.trade, "无") == 0 ? "无" : "中级工",
+            person.age > 35 ? "中共党员" : "群众", person.trade, "固定期限", "正式", text(postName),
+            isoDate(born22), isoDate(joined), money(rosterRandom.between(40, 150) * 10000) });
+        context.employees.push_back({ number, QString::fromUtf8(person.name), department,
+            person.post ? QString::fromUtf8(person.post) : QString(), person.departedDays != 0,
+            person.departedDays ? today.addDays(-person.departedDays) : QDate() });
+        if (person.post)
+            assign(person.number, person.post, 1, QDate());
+        if (person.secondPost)
+            assign(person.number, person.secondPost, 0, QDate());
+    }
+    context.namedEmployees = context.employees.size();
+    for (const auto &[number, category] : employeeCategories)
+        writer.exec(QStringLiteral("UPDATE 员工档案 SET 员工类别 = '%1' WHERE 工号 = '%2'")
+                .arg(QString::fromUtf8(category), QString::fromUtf8(number)));
 }
 
 } // namespace demodb

@@ -77,6 +77,7 @@ void PermissionsArea::fill(DemoContext &, DemoWriter &writer) const
         { "04", "G14", 1 },
         { "04", "G04", 1 },
         { "05", "G18", 1 },
+        { "05", "G13", 1 }, // 1016 opens the roster without the personnel right
     };
     int id = 1;
     for (const Grant &grant : rows)

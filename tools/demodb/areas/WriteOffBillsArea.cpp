@@ -27,9 +27,12 @@ void WriteOffBillsArea::fill(DemoContext &context, DemoWriter &writer) const
         }
     }
 
+    // Bill ids of their own, far above the others: the rows stay the same whatever the scale and
+    // commercial options add before them, and nothing is numbered after them.
+    qint64 billId = 2000000001;
     DemoInsert &bills = writer.into(QStringLiteral("WYZJ"),
-        { "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "合同编号", "ZJ_SKRQ", "收款人", "收款方式", "票据入库单编号",
-            "发票号码" });
+        { "ZJ_ID", "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "合同编号", "ZJ_SKRQ", "收款人", "收款方式",
+            "票据入库单编号", "发票号码" });
     int formNumber = 1;
     for (int c = 0; c < static_cast<int>(picks.size()); ++c) {
         const DemoContext::Lease &lease = context.leases[picks[c].first];
@@ -45,7 +48,7 @@ void WriteOffBillsArea::fill(DemoContext &context, DemoWriter &writer) const
                 book = QStringLiteral("XZ%1").arg(monthText(month));
                 form = QStringLiteral("%1").arg(formNumber++, 8, 10, QLatin1Char('0'));
             }
-            bills.row({ monthText(month), money(cents), item, first.nature,
+            bills.row({ billId++, monthText(month), money(cents), item, first.nature,
                 first.account ? QVariant(first.account) : QVariant(), lease.number, on, collector, method, book,
                 form });
         };
