@@ -3,12 +3,10 @@
 // by contract and month. Every month cell, contract total and summary row must be equal. Also times a
 // daily receipts run of office 21 over one month.
 //
-//   bench_writeoff [--db FILE] [--leases N] [--today YYYY-MM-DD] [--repeat N] [--parts]
+//   bench_writeoff [--db FILE] [--commercial N] [--today YYYY-MM-DD] [--repeat N] [--parts]
 //
-// Without --db it writes the demo database into a temporary folder and grows its commercial estate
-// there: N extra leases (default 4 000) over the units of offices 21 and 22, each billed five items
-// every month from January four years back to today's month (about N × 250 bills), most collected,
-// most of those on a form.
+// Without --db it writes the demo database with the larger commercial estate (--commercial, default
+// 10: about a million lease bills) into a temporary folder first.
 
 #include "BenchSupport.h"
 #include "DemoOptions.h"
@@ -43,64 +41,22 @@ using bench::seconds;
 
 QString ms(double s) { return QString::number(s * 1000, 'f', 0) + QStringLiteral(" ms"); }
 
-// Extra leases of offices 21 and 22 with five years of bills, written with plain statements.
-void growCommercialEstate(int leases, const QDate &today)
-{
-    const int first = (today.year() - 4) * 12; // January four years back, as year × 12 + month − 1
-    const int last = today.year() * 12 + today.month() - 1;
-    const QStringList statements {
-        QStringLiteral("CREATE TEMP TABLE bench_units AS SELECT row_number() OVER (ORDER BY S.S_ID) - 1 AS k, S.S_ID"
-                       " FROM 室表 S JOIN 楼表 L ON L.L_ID = S.L_ID WHERE L.管理处 IN ('21', '22')"),
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {LEASES})"
-            " INSERT INTO 合同信息 (ID, 合同编号, 合同名称, 合同类型, 合同金额, 对方单位, 座落, 合同中止日期)"
-            " SELECT 1000000 + i, 'BW' || printf('%06d', i), '租赁', '01', 1,"
-            " CASE WHEN i % 23 = 0 THEN NULL ELSE '客户' || i END, '座落' || i,"
-            " CASE WHEN i % 17 = 0 THEN '2024-01-31' END FROM n"),
-        QStringLiteral(
-            "INSERT INTO 合同单元信息 (合同ID, 单元ID, 起始日期) SELECT c.ID, u.S_ID, '2020-01-01'"
-            " FROM 合同信息 c JOIN bench_units u ON u.k = (c.ID - 1000000) % (SELECT count(*) FROM bench_units)"
-            " WHERE c.ID > 1000000"),
-        // A second unit for every seventh lease, in another building as often as not.
-        QStringLiteral("INSERT INTO 合同单元信息 (合同ID, 单元ID, 起始日期) SELECT c.ID, u.S_ID, '2020-01-01'"
-                       " FROM 合同信息 c JOIN bench_units u ON u.k = (c.ID - 1000000 + 37) % (SELECT count(*) FROM"
-                       " bench_units) WHERE c.ID > 1000000 AND c.ID % 7 = 0"),
-        QStringLiteral(
-            "WITH RECURSIVE m(x) AS (SELECT {FIRST} UNION ALL SELECT x + 1 FROM m WHERE x < {LAST}),"
-            " items(code, k) AS (VALUES ('11', 1), ('01', 2), ('02', 3), ('12', 4), ('04', 5))"
-            " INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZJ_LX, 合同编号, ZJ_SKRQ, 收款人, 收款方式, 票据入库单编号, 发票号码)"
-            " SELECT printf('%04d%02d', x / 12, x % 12 + 1), (c.ID % 90 + 10) * 10 + items.k * 7 - 3,"
-            " items.code, c.合同编号,"
-            " CASE WHEN (c.ID * 31 + x * 7 + items.k) % 10 < 8 THEN printf('%04d-%02d-%02d', x / 12, x % 12 + 1,"
-            " (c.ID + x) % 28 + 1) END,"
-            " '张会计', '现金',"
-            " CASE WHEN (c.ID + x + items.k) % 5 > 0 THEN 'RK' || printf('%04d%02d', x / 12, x % 12 + 1) END,"
-            " CASE WHEN (c.ID + x + items.k) % 5 > 0 THEN printf('%08d', c.ID * 100 + x % 100) END"
-            " FROM 合同信息 c, m, items WHERE c.ID > 1000000"),
-        QStringLiteral("DROP TABLE bench_units"),
-        QStringLiteral("ANALYZE"),
-    };
-    // Placeholders of our own: the statements are full of printf's "%".
-    for (QString sql : statements) {
-        sql.replace(QStringLiteral("{LEASES}"), QString::number(leases));
-        sql.replace(QStringLiteral("{FIRST}"), QString::number(first));
-        sql.replace(QStringLiteral("{LAST}"), QString::number(last));
-        db::executeDirect(db::SqlText(sql), QStringLiteral("bench"));
-    }
-}
-
 // The floor: the same contracts' bills of the year, grouped by contract and month, read into the
 // shape the run's cell rules take.
-receipts::WriteOffBills floorBills(const QString &year)
+using FloorSums = QHash<QString, QHash<QString, receipts::MonthFigures>>;
+
+FloorSums floorBills(const QString &year)
 {
-    receipts::WriteOffBills bills;
+    FloorSums bills;
     db::Query q(
         db::SqlText(
-            QStringLiteral("SELECT Z.合同编号, Z.ZJ_CNY, round(sum(Z.ZJ_JE), 4),"
-                           " round(sum(CASE WHEN Z.ZJ_SKRQ IS NOT NULL THEN Z.ZJ_JE ELSE 0 END), 4), count(Z.ZJ_SKRQ)"
+            QStringLiteral("SELECT Z.合同编号, Z.ZJ_CNY, sum(Z.ZJ_JE),"
+                           " sum(CASE WHEN Z.ZJ_SKRQ IS NOT NULL THEN Z.ZJ_JE ELSE 0 END), count(Z.ZJ_SKRQ)"
                            " FROM WYZJ Z WHERE Z.合同编号 IN (SELECT C.合同编号 FROM 合同信息 C"
                            " JOIN 合同单元信息 H ON H.合同ID = C.ID JOIN 室表 S ON S.S_ID = H.单元ID"
-                           " JOIN 楼表 L ON L.L_ID = S.L_ID WHERE L.管理处 IN ('21', '22'))"
+                           " JOIN 楼表 L ON L.L_ID = S.L_ID JOIN 职能部门对应管理项目设置 D ON D.管理处代号 = L.管理处"
+                           " JOIN 设置管理处 G ON G.GYD_DH = L.管理处 WHERE D.职能部门编号 = '03'"
+                           " AND D.终止日期 IS NULL AND G.商用物业 = 1)"
                            " AND Z.ZJ_CNY BETWEEN ? AND ? GROUP BY Z.合同编号, Z.ZJ_CNY"),
             { year + QStringLiteral("01"), year + QStringLiteral("12") }),
         QStringLiteral("floor"));
@@ -122,18 +78,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const bench::Options opts(app.arguments());
     const QDate today = opts.today();
-    const int leases = opts.number(QStringLiteral("--leases"), 4000);
+    const int commercial = opts.number(QStringLiteral("--commercial"), 10);
     const int repeat = opts.repeat(3);
 
     QTemporaryDir dir;
-    const QString file = bench::demoDatabase(opts, demodb::DemoOptions(), dir, out);
+    demodb::DemoOptions demo;
+    demo.commercial = commercial;
+    out << "demo database with --commercial " << commercial << "\n";
+    const QString file = bench::demoDatabase(opts, demo, dir, out);
     plat::Clock::setNow(QDateTime(today, QTime(17, 0)));
     if (!bench::openDatabase(file, out))
         return 1;
-    if (opts.text(QStringLiteral("--db")).isEmpty()) {
-        const double grown = seconds([&] { growCommercialEstate(leases, today); });
-        out << leases << " extra leases written in " << QString::number(grown, 'f', 1) << " s\n";
-    }
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     const qint64 bills = db::scalarInt(
         db::SqlText("SELECT count(*) FROM WYZJ WHERE 合同编号 IS NOT NULL OR DJ_ID IS NOT NULL OR CW_ID IS NOT NULL"),
@@ -156,7 +111,7 @@ int main(int argc, char *argv[])
     double bestFloor = 1e9;
     for (int i = 0; i < repeat; ++i) {
         const double run = seconds([&] { window.Command5_Click(); });
-        receipts::WriteOffBills sums;
+        FloorSums sums;
         const double floor = seconds([&] { sums = floorBills(year); });
         if (!boxes.calls().isEmpty()) {
             out << "message: " << boxes.texts().join(QStringLiteral(" / ")) << "\n";
@@ -165,15 +120,18 @@ int main(int argc, char *argv[])
         // Every contract row and the summary rows from the floor's sums by the report's cell rules.
         const receipts::WriteOffPeriod period = receipts::writeOffPeriod(2);
         std::vector<receipts::WriteOffTally> tallies(13);
-        const QHash<QString, receipts::MonthFigures> none;
         const QStringList keys = receipts::writeOffMonthKeys(year, period);
         int mismatches = 0;
         const int contracts = grid.rows() - 5;
         for (int r = 1; r <= contracts; ++r) {
             const QString number = grid.textMatrix(r, 1).section(QLatin1Char(' '), 0, 0);
-            const auto found = sums.constFind(number);
-            const QStringList cells
-                = receipts::writeOffMonthCells(keys, found == sums.constEnd() ? none : *found, tallies);
+            const QHash<QString, receipts::MonthFigures> months = sums.value(number);
+            receipts::ContractMonths byPosition(keys.size());
+            for (int p = 0; p < keys.size(); ++p) {
+                if (months.contains(keys[p]))
+                    byPosition[size_t(p)] = months.value(keys[p]);
+            }
+            const QStringList cells = receipts::writeOffMonthCells(byPosition, tallies);
             for (int c = 0; c < cells.size(); ++c)
                 mismatches += grid.textMatrix(r, 3 + c) != cells[c];
         }
@@ -201,7 +159,10 @@ int main(int argc, char *argv[])
         receipts::WriteOffConditions c;
         c.year = year;
         c.period = 2;
-        db::Query b(db::SqlText("SELECT L_ID FROM 楼表 WHERE 管理处 IN ('21','22')"), QStringLiteral("b"));
+        db::Query b(db::SqlText("SELECT L_ID FROM 楼表 L JOIN 职能部门对应管理项目设置 D ON D.管理处代号 = L.管理处"
+                                " JOIN 设置管理处 G ON G.GYD_DH = L.管理处 WHERE D.职能部门编号 = '03'"
+                                " AND D.终止日期 IS NULL AND G.商用物业 = 1"),
+            QStringLiteral("b"));
         while (b.next())
             c.buildings << b.text(0);
         db::Query it(db::SqlText("SELECT DH FROM SetupSFXM"), QStringLiteral("i"));
@@ -220,10 +181,24 @@ int main(int argc, char *argv[])
         })) << "\n";
         out.flush();
     }
-    // The daily receipts of office 21 over the last month, every item and method.
+    // The daily receipts of the office with the most lease bills, over the last month, every item and
+    // method.
+    QString largest;
+    {
+        db::Query q(db::SqlText("SELECT L.管理处 FROM WYZJ Z JOIN 合同信息 C ON C.合同编号 = Z.合同编号"
+                                " JOIN 合同单元信息 H ON H.合同ID = C.ID JOIN 室表 S ON S.S_ID = H.单元ID"
+                                " JOIN 楼表 L ON L.L_ID = S.L_ID GROUP BY L.管理处 ORDER BY count(*) DESC"),
+            QStringLiteral("largest"));
+        if (q.next())
+            largest = q.text(0);
+    }
     frm收款日报表 daily;
     daily.load();
-    daily.findChild<plat::ComboBox *>(QStringLiteral("Combo1"))->setListIndex(0);
+    auto *offices = daily.findChild<plat::ComboBox *>(QStringLiteral("Combo1"));
+    for (int i = 0; i < offices->listCount(); ++i) {
+        if (offices->list(i).section(QLatin1Char(' '), 0, 0) == largest)
+            offices->setListIndex(i);
+    }
     daily.findChild<plat::DatePicker *>(QStringLiteral("DTPicker1"))->setValue(today.addMonths(-1));
     daily.findChild<plat::CheckBox *>(QStringLiteral("Check2"))->setValue(1);
     const plat::GridStore &listed = daily.findChild<plat::GridWidget *>(QStringLiteral("MSFlexGrid1"))->store();
@@ -231,7 +206,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < repeat; ++i) {
         const double run = seconds([&] { daily.Command1_Click(0); });
         fast = fast && run < 1.0;
-        out << "daily receipts of office 21, one month: " << listed.rows() - 1 << " rows in " << ms(run) << "\n";
+        out << "daily receipts of office " << largest << ", one month: " << listed.rows() - 1 << " rows in " << ms(run)
+            << "\n";
     }
     if (!boxes.calls().isEmpty()) {
         out << "message: " << boxes.texts().join(QStringLiteral(" / ")) << "\n";

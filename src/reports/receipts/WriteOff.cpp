@@ -96,15 +96,15 @@ db::SqlText writeOffContractQuery(const QStringList &buildings)
 
 db::SqlText writeOffBillQuery(const db::SqlDialect &dialect, const WriteOffConditions &c)
 {
+    // Sums read as Money come back to four decimals whatever the engine's arithmetic.
+    Q_UNUSED(dialect);
     const WriteOffPeriod p = writeOffPeriod(c.period);
     db::SqlText sql(QStringLiteral(
-        "SELECT WYZJ.合同编号, WYZJ.ZJ_CNY, %1 as Je, %2 as Sk, Count(WYZJ.ZJ_SKRQ) as SkCount"
+        "SELECT WYZJ.合同编号, WYZJ.ZJ_CNY, Sum(WYZJ.ZJ_JE) as Je,"
+        " Sum(Case When WYZJ.ZJ_SKRQ Is Not Null Then WYZJ.ZJ_JE Else 0 End) as Sk, Count(WYZJ.ZJ_SKRQ) as SkCount"
         " From WYZJ"
         " Where WYZJ.合同编号 In (Select HT.合同编号 From 合同信息 HT Inner Join 合同单元信息 HD On HT.ID=HD.合同ID"
-        " Inner Join 室表 S On HD.单元ID=S.S_ID Where S.L_ID IN ")
-                        .arg(dialect.roundMoney(QStringLiteral("Sum(WYZJ.ZJ_JE)")),
-                            dialect.roundMoney(
-                                QStringLiteral("Sum(Case When WYZJ.ZJ_SKRQ Is Not Null Then WYZJ.ZJ_JE Else 0 End)"))));
+        " Inner Join 室表 S On HD.单元ID=S.S_ID Where S.L_ID IN "));
     sql += db::inList(c.buildings);
     sql += db::SqlText(QStringLiteral(") AND WYZJ.ZJ_CNY Between ? AND ?"),
         { monthKey(c.year, p.first), monthKey(c.year, p.first + p.months - 1) });
@@ -123,20 +123,19 @@ QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period)
     return keys;
 }
 
-QStringList writeOffMonthCells(
-    const QStringList &monthKeys, const QHash<QString, MonthFigures> &months, std::vector<WriteOffTally> &tallies)
+QStringList writeOffMonthCells(const ContractMonths &months, std::vector<WriteOffTally> &tallies)
 {
     QStringList cells;
     plat::Money contractDue;
     plat::Money contractReceived;
     const plat::Money one = plat::Money::fromInt(1);
-    for (int p = 1; p <= int(monthKeys.size()); ++p) {
-        const auto found = months.constFind(monthKeys[p - 1]);
-        if (found == months.constEnd()) {
+    for (int p = 1; p <= int(months.size()); ++p) {
+        const std::optional<MonthFigures> &month = months[size_t(p - 1)];
+        if (!month) {
             cells << QStringLiteral("-") << QString();
             continue;
         }
-        const MonthFigures &f = *found;
+        const MonthFigures &f = *month;
         cells << amount(f.due);
         for (WriteOffTally *t : { &tallies[p], &tallies[0] }) {
             t->due += f.due;
@@ -179,28 +178,39 @@ WriteOffOutcome runWriteOff(
             contracts.push_back(k);
         }
     }
-    WriteOffBills bills;
+    const WriteOffPeriod period = writeOffPeriod(c.period);
+    const int n = period.months;
+    // Each bill row finds its contract and month position by key: a month key is the year text and
+    // two digits, compared exactly with ZJ_CNY.
+    const QStringList keys = writeOffMonthKeys(c.year, period);
+    QHash<QString, int> positionOf;
+    for (int p = 0; p < n; ++p)
+        positionOf.insert(keys[p], p);
+    QHash<QString, int> contractOf;
+    for (int i = 0; i < int(contracts.size()); ++i)
+        contractOf.insert(contracts[size_t(i)].number, i);
+    std::vector<ContractMonths> bills(contracts.size(), ContractMonths(size_t(n)));
     {
         db::Query q(writeOffBillQuery(dialect, c), QStringLiteral("读取应收"));
         while (q.next()) {
+            const int contract = contractOf.value(q.text(0), -1);
+            const int position = positionOf.value(q.text(1), -1);
+            if (contract < 0 || position < 0)
+                continue;
             MonthFigures f;
-            f.due = q.money(QStringLiteral("Je"));
-            f.received = q.money(QStringLiteral("Sk"));
-            f.collected = q.integer(QStringLiteral("SkCount")) > 0;
-            bills[q.text(QStringLiteral("合同编号"))].insert(q.text(QStringLiteral("ZJ_CNY")), f);
+            f.due = q.money(2);
+            f.received = q.money(3);
+            f.collected = q.value(4).toLongLong() > 0;
+            bills[size_t(contract)][size_t(position)] = f;
         }
     }
     if (hooks.listed)
         hooks.listed(int(contracts.size()));
 
-    const WriteOffPeriod period = writeOffPeriod(c.period);
-    const int n = period.months;
     grid.setFormatString(writeOffFormat(c.period), measurer);
     grid.setRows(1);
     std::vector<WriteOffTally> tallies(size_t(n + 1));
     int counter = 0;
-    const QHash<QString, MonthFigures> none;
-    const QStringList keys = writeOffMonthKeys(c.year, period);
     // All contract rows at once; a stopped run leaves only those written. The grid repaints once
     // the pass is over, not at each turn of the message loop.
     std::optional<plat::FillGuard> held(std::in_place, grid);
@@ -211,8 +221,7 @@ WriteOffOutcome runWriteOff(
         grid.setTextMatrix(row, 0, QString::number(counter));
         grid.setTextMatrix(row, 1, k.location);
         grid.setTextMatrix(row, 2, k.customer);
-        const auto found = bills.constFind(k.number);
-        const QStringList cells = writeOffMonthCells(keys, found == bills.constEnd() ? none : *found, tallies);
+        const QStringList cells = writeOffMonthCells(bills[size_t(counter - 1)], tallies);
         for (int i = 0; i < cells.size(); ++i)
             grid.setTextMatrix(row, 3 + i, cells[i]);
         if (hooks.contractDone && !hooks.contractDone()) {

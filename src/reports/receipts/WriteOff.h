@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -62,8 +63,8 @@ struct MonthFigures
     bool collected = false;
 };
 
-// Bills by contract number, then by month key ("YYYYMM").
-using WriteOffBills = QHash<QString, QHash<QString, MonthFigures>>;
+// One contract's months by period position (from 0): empty where it has no bill of the ticked items.
+using ContractMonths = std::vector<std::optional<MonthFigures>>;
 
 struct WriteOffTally
 {
@@ -98,8 +99,7 @@ WriteOffOutcome runWriteOff(
 QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period);
 
 // The cells of one contract row from column 3 on (month pairs, then the two totals), adding to the
-// tallies (per position, then the period's at index 0).
-QStringList writeOffMonthCells(
-    const QStringList &monthKeys, const QHash<QString, MonthFigures> &months, std::vector<WriteOffTally> &tallies);
+// tallies (per position from 1, then the period's at index 0).
+QStringList writeOffMonthCells(const ContractMonths &months, std::vector<WriteOffTally> &tallies);
 
 } // namespace receipts
