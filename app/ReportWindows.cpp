@@ -11,6 +11,7 @@
 #include "reports/contracts/frm合同收付款统计.h"
 #include "reports/contracts/frm合同收款处理.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/monthly/frm综合月报表B.h"
 #include "reports/payroll/frm工资明细统计.h"
 #include "reports/payroll/frm工资汇总表.h"
 #include "reports/payroll/frm工资项目按年月统计.h"
@@ -67,6 +68,9 @@ void registerReportWindows()
     // Maximised whenever it is activated: no design size to hold.
     shell::registerReportWindow(QStringLiteral("frm员工档案"), [] { return std::make_unique<frm员工档案>(); },
                                 QStringLiteral("员工档案"));
+    shell::registerReportWindow(
+        QStringLiteral("frm综合月报表B"), [] { return std::make_unique<frm综合月报表B>(); },
+        QStringLiteral("综合月报表"), frm综合月报表B::designSize());
     // Receipts and write-off: maximised whenever activated.
     shell::registerReportWindow(QStringLiteral("frm收款日报表"), [] { return std::make_unique<frm收款日报表>(); },
                                 QStringLiteral("收款日报表统计"));
