@@ -17,6 +17,8 @@
 #include "reports/payroll/frm工资项目按年月统计.h"
 #include "reports/personnel/frm人事统计信息.h"
 #include "reports/personnel/frm员工档案.h"
+#include "reports/receipts/frm收款日报表.h"
+#include "reports/receipts/frm租金收缴情况.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
@@ -72,4 +74,9 @@ void registerReportWindows()
         QStringLiteral("综合月报表"), frm综合月报表B::designSize());
     shell::registerReportWindow(QStringLiteral("frm人事统计信息"), [] { return std::make_unique<frm人事统计信息>(); },
                                 QStringLiteral("人事统计信息"));
+    // Receipts and write-off: maximised whenever activated.
+    shell::registerReportWindow(QStringLiteral("frm收款日报表"), [] { return std::make_unique<frm收款日报表>(); },
+                                QStringLiteral("收款日报表统计"));
+    shell::registerReportWindow(QStringLiteral("frm租金收缴情况"),
+                                [] { return std::make_unique<frm租金收缴情况>(); }, QStringLiteral("应收帐销帐情况"));
 }

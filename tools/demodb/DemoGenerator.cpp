@@ -31,6 +31,8 @@
 #include "areas/StaffArea.h"
 #include "areas/StatisticsStaffArea.h"
 #include "areas/StreetBlocksArea.h"
+#include "areas/DailyReceiptFormsArea.h"
+#include "areas/WriteOffBillsArea.h"
 
 namespace demodb {
 
@@ -74,6 +76,9 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     // Its own contract numbers and random stream: the rows before it stay as they are.
     list.push_back(std::make_unique<CommercialComparisonArea>());
     list.push_back(std::make_unique<StatisticsStaffArea>());
+    // Receipt forms of the last days and this year's write-off cases (own random streams).
+    list.push_back(std::make_unique<DailyReceiptFormsArea>());
+    list.push_back(std::make_unique<WriteOffBillsArea>());
     // Later areas come here, after the ones whose rows they refer to.
     return list;
 }
