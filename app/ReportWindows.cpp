@@ -13,10 +13,14 @@
 #include "reports/contracts/frm合同收付款统计.h"
 #include "reports/contracts/frm合同收款处理.h"
 #include "reports/contracts/frm合同管理.h"
+#include "reports/monthly/frm综合月报表B.h"
 #include "reports/payroll/frm工资明细统计.h"
 #include "reports/payroll/frm工资汇总表.h"
 #include "reports/payroll/frm工资项目按年月统计.h"
+#include "reports/personnel/frm人事统计信息.h"
 #include "reports/personnel/frm员工档案.h"
+#include "reports/receipts/frm收款日报表.h"
+#include "reports/receipts/frm租金收缴情况.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/ReportRegistry.h"
@@ -74,4 +78,14 @@ void registerReportWindows()
     // Maximised whenever it is activated: no design size to hold.
     shell::registerReportWindow(QStringLiteral("frm员工档案"), [] { return std::make_unique<frm员工档案>(); },
                                 QStringLiteral("员工档案"));
+    shell::registerReportWindow(
+        QStringLiteral("frm综合月报表B"), [] { return std::make_unique<frm综合月报表B>(); },
+        QStringLiteral("综合月报表"), frm综合月报表B::designSize());
+    shell::registerReportWindow(QStringLiteral("frm人事统计信息"), [] { return std::make_unique<frm人事统计信息>(); },
+                                QStringLiteral("人事统计信息"));
+    // Receipts and write-off: maximised whenever activated.
+    shell::registerReportWindow(QStringLiteral("frm收款日报表"), [] { return std::make_unique<frm收款日报表>(); },
+                                QStringLiteral("收款日报表统计"));
+    shell::registerReportWindow(QStringLiteral("frm租金收缴情况"),
+                                [] { return std::make_unique<frm租金收缴情况>(); }, QStringLiteral("应收帐销帐情况"));
 }

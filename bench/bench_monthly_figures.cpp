@@ -18,6 +18,7 @@
 #include "platform/ui/VbFormat.h"
 #include "reports/monthly/EngineFeedback.h"
 #include "reports/monthly/MonthlyFigureEngine.h"
+#include "reports/monthly/MonthlyStatements.h"
 #include "reports/monthly/ReportMonth.h"
 
 #include <QCoreApplication>
@@ -215,6 +216,71 @@ QStringList floorCells(const Figures &f, bool rated)
     return cells;
 }
 
+// The report window's own statements: the picker's buildings and rooms, each grouping's row list and the
+// bill statements of the office grouping, each read to the end once.
+void windowStatements(const MonthlyRunContext &base)
+{
+    const db::SqlDialect &d = db::DbConnection().dialect();
+    auto readAll = [](const db::SqlText &s) {
+        qint64 rows = 0;
+        const double t = seconds([&] {
+            db::Query q(s, QStringLiteral("read"));
+            while (q.next()) {
+                for (int i = 0; i < q.fieldCount(); ++i)
+                    (void)q.value(i);
+                ++rows;
+            }
+        });
+        return std::pair<double, qint64> { t, rows };
+    };
+    db::Query top(db::SqlText("SELECT 管理处, count(*) FROM 楼表 GROUP BY 管理处 ORDER BY count(*) DESC LIMIT 1"),
+        QStringLiteral("office"));
+    const QString largest = top.next() ? top.text(0) : QString();
+    db::Query building(db::SqlText("SELECT 室表.L_ID FROM 室表 JOIN 楼表 ON 楼表.L_ID = 室表.L_ID WHERE 楼表.管理处 = ?"
+                                   " GROUP BY 室表.L_ID ORDER BY count(*) DESC LIMIT 1",
+                           { largest }),
+        QStringLiteral("building"));
+    const qint64 biggest = building.next() ? building.integer(QStringLiteral("L_ID")) : 0;
+
+    const auto [buildingsTime, buildings] = readAll(buildingListStatement(largest, d));
+    const auto [roomsTime, rooms] = readAll(buildingRoomsStatement(biggest, d));
+    out << "window: buildings of office " << largest << " " << ms(buildingsTime) << " (" << buildings
+        << " buildings, goal < 500 ms); rooms of building " << biggest << " " << ms(roomsTime) << " (" << rooms
+        << " rooms, goal < 100 ms)\n";
+
+    MonthlyRunContext c = base;
+    QList<qint64> buildingIds;
+    QList<qint64> roomIds;
+    {
+        db::Query q(db::SqlText("SELECT L_ID FROM 楼表 WHERE 管理处 = ?", { largest }), QStringLiteral("ids"));
+        while (q.next())
+            buildingIds << q.integer(QStringLiteral("L_ID"));
+        db::Query r(
+            db::SqlText("SELECT S_ID FROM 室表 JOIN 楼表 ON 楼表.L_ID = 室表.L_ID WHERE 楼表.管理处 = ?", { largest }),
+            QStringLiteral("ids"));
+        while (r.next())
+            roomIds << r.integer(QStringLiteral("S_ID"));
+    }
+    const struct
+    {
+        const char *name;
+        Grouping grouping;
+        OfficeSplit split;
+    } lists[] = { { "offices", Grouping::Office, OfficeSplit::Office },
+        { "natures", Grouping::Office, OfficeSplit::Nature }, { "items", Grouping::Office, OfficeSplit::Item },
+        { "street blocks", Grouping::StreetBlock, OfficeSplit::Office },
+        { "buildings", Grouping::Building, OfficeSplit::Office }, { "rooms", Grouping::Room, OfficeSplit::Office } };
+    for (const auto &l : lists) {
+        c.grouping = l.grouping;
+        c.officeSplit = l.split;
+        c.places = l.grouping == Grouping::Building ? buildingIds : roomIds;
+        const auto [t, n] = readAll(rowListStatement(c, d));
+        const auto [bt, bn] = readAll(billStatement(c, d));
+        out << "window: row list by " << l.name << " " << ms(t) << " (" << n
+            << " rows, goal < 500 ms); its bill statement read " << ms(bt) << " (" << bn << " bills)\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -251,6 +317,8 @@ int main(int argc, char *argv[])
     const qint64 admitted = db::countRows(query, QStringLiteral("count"));
     out << file << ": " << bills << " bills, " << admitted << " admitted; report month " << context.reportMonth << ", "
         << context.offices.size() << " offices, " << context.items.size() << " charge items\n";
+
+    windowStatements(context);
 
     bool identical = true;
     for (int run = 0; run < repeat; ++run) {

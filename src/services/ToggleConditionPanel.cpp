@@ -19,3 +19,14 @@ bool ToggleConditionPanel(QLabel &switchLabel, QWidget &panel, const std::functi
         layout(show);
     return show;
 }
+
+bool ToggleConditionPanelByVisibility(QLabel &switchLabel, QWidget &panel,
+                                      const std::function<void(bool shown)> &layout)
+{
+    const bool show = panel.isHidden();
+    switchLabel.setText(show ? HideCaption : ShowCaption);
+    panel.setVisible(show);
+    if (layout)
+        layout(show);
+    return show;
+}

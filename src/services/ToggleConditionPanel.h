@@ -14,3 +14,8 @@ bool ToggleConditionPanel(QLabel &switchLabel, QWidget &panel, const std::functi
 
 // True while the switch says the panel is shown.
 bool conditionPanelShown(const QLabel &switchLabel);
+
+// The same switch for a window whose layout also shows or hides the panel without touching the
+// caption: the panel's own visibility is the state and the caption follows it.
+bool ToggleConditionPanelByVisibility(QLabel &switchLabel, QWidget &panel,
+                                      const std::function<void(bool shown)> &layout);

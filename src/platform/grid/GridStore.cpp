@@ -613,6 +613,12 @@ void GridStore::setMergeCells(int mode)
     touchContent();
 }
 
+void GridStore::setMergeFixedRowsOnly(bool on)
+{
+    m_mergeFixedRowsOnly = on;
+    touchContent();
+}
+
 void GridStore::invalidateMergeFlags()
 {
     m_mergeRowAboveValid = false;
@@ -659,6 +665,8 @@ bool GridStore::hJoin(int r, int c) const
         return false;
     if (c + 1 == m_fixedCols)
         return false; // never across the frozen edge
+    if (m_mergeFixedRowsOnly && r >= m_fixedRows)
+        return false;
     const QString &a = m_texts[size_t(index(r, c))];
     if (a.isEmpty() || a != m_texts[size_t(index(r, c + 1))])
         return false;
@@ -676,7 +684,7 @@ bool GridStore::vJoin(int r, int c) const
 {
     if (m_mergeCells == merge::Never || r < 0 || r + 1 >= m_rows || !m_mergeCol[size_t(c)])
         return false;
-    if (r + 1 == m_fixedRows)
+    if (r + 1 == m_fixedRows || (m_mergeFixedRowsOnly && r >= m_fixedRows))
         return false;
     const QString &a = m_texts[size_t(index(r, c))];
     if (a.isEmpty() || a != m_texts[size_t(index(r + 1, c))])

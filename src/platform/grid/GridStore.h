@@ -200,6 +200,9 @@ public:
     // could join both across (its row marked) and down (its column marked), the row wins: a cell that
     // joins a row neighbour joins nothing above or below.
     GridArea mergedArea(int r, int c) const;
+    // Header-only merging: when on, cells below the fixed rows never join, whatever their marks.
+    bool mergeFixedRowsOnly() const { return m_mergeFixedRowsOnly; }
+    void setMergeFixedRowsOnly(bool on);
 
     // --- FormatString ---
     // "|" separates columns and sets Cols; each field's text (blanks kept) goes into row 0; a leading "<",
@@ -304,6 +307,7 @@ private:
     int m_topRow = 0;
     int m_leftCol = 0;
     int m_mergeCells = merge::Never;
+    bool m_mergeFixedRowsOnly = false;
     int m_rowHeightMin = 0;
     int m_fontRowHeight = DefaultRowHeight;
     QString m_formatString;
