@@ -20,6 +20,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/PeriodSums.h"
@@ -36,6 +37,8 @@
 namespace collection_rate {
 
 using plat::TwipsPlacer;
+using plat::named;
+using plat::place;
 using plat::VbColor;
 using plat::vbcolor::rgb;
 
@@ -49,12 +52,7 @@ constexpr double TitleBandHeight = 420;
 const VbColor ChartColour = rgb(244, 243, 232);
 const VbColor BarColour = rgb(255, 128, 0);
 
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-void place(QWidget *w, const TwipsRect &r) { place(w, r.left, r.top, r.width, r.height); }
+void place(QWidget *w, const TwipsRect &r) { plat::place(w, r.left, r.top, r.width, r.height); }
 
 void fill(QWidget *w, VbColor back)
 {
@@ -69,12 +67,6 @@ void foreground(QWidget *w, VbColor fore)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(fore));
     w->setPalette(p);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 TwipsRect rectOf(const QWidget *w)
