@@ -115,6 +115,7 @@ private slots:
     void failingFillLeavesAUsableWindow();
     void snapshotsStayApart();
     void loadFailureKeepsWhatWasFilled();
+    void errorBoxHoldsOffASecondRunAndTheClose();
 
 private:
     template <class W> W *open();
@@ -602,6 +603,33 @@ void FrmTrendTest::loadFailureKeepsWhatWasFilled()
     QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listCount(), 0);
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString());
     QVERIFY(m_window->CloseForm());
+}
+
+void FrmTrendTest::errorBoxHoldsOffASecondRunAndTheClose()
+{
+    TestDatabase broken;
+    QVERIFY(broken.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/trend.sql")));
+    QVERIFY(broken.openAsDbConnection());
+    QPointer<TrendWindow> w = open<Frm小区纵向收缴率比较>();
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    db::execute(db::SqlText("DROP VIEW 单据视图"), QStringLiteral("test"));
+    int boxes = 0;
+    bool closedWhileUp = true;
+    plat::MsgBox::setAnswerer([&](const plat::MsgBoxCall &) {
+        ++boxes;
+        // While the run's box is up a second run does nothing and the close waits.
+        w->Command2_Click();
+        closedWhileUp = w->CloseForm();
+        return plat::MsgResult::Ok;
+    });
+    run(true, "2022", "2023");
+    plat::MsgBox::setAnswerer({});
+    QCOMPARE(boxes, 1);
+    QVERIFY(!closedWhileUp);
+    QVERIFY(w);
+    // Once the run has ended the window closes, though its connection has gone and the drop fails.
+    db::DbConnection().close();
+    QTRY_VERIFY(!w);
 }
 
 QTEST_MAIN(FrmTrendTest)
