@@ -58,8 +58,7 @@ RunResult runTrend(const BillSnapshot &snapshot, const BillSource &source, const
             snapshot.fill(source);
         });
         r.time.index = bench::seconds([&] { IndexPeriodSnapshot(snapshot, PeriodRateKind::Current, boxes.yearMode); });
-        PeriodComputation computation(
-            PeriodRateKind::Current, db::DbConnection().dialect(), snapshot.ref(), QString());
+        PeriodComputation computation(PeriodRateKind::Current, db::DbConnection().dialect(), snapshot.ref(), QString());
         for (const QString &key : keys) {
             if (!PeriodIsFuture(key, boxes.yearMode))
                 r.sums[key] = computation.sum(boxes.yearMode, key);
@@ -140,9 +139,8 @@ int main(int argc, char *argv[])
                 slowest = std::max(slowest, t.total);
             }
             out << (boxes.yearMode ? "year " : "month") << " (" << run.sums.size() << " periods): run " << ms(t.total)
-                << " (fill " << ms(t.fill) << ", indexes " << ms(t.index) << ", sums "
-                << ms(t.total - t.fill - t.index) << "); floor: fill + " << ms(floorTime) << "; ratio "
-                << QString::number(ratio, 'f', 2) << "\n";
+                << " (fill " << ms(t.fill) << ", indexes " << ms(t.index) << ", sums " << ms(t.total - t.fill - t.index)
+                << "); floor: fill + " << ms(floorTime) << "; ratio " << QString::number(ratio, 'f', 2) << "\n";
         }
     }
     out << "worst ratio after the first round " << QString::number(worstRatio, 'f', 2) << ", slowest run "

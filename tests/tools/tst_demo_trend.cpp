@@ -150,7 +150,8 @@ void DemoTrendTest::pins()
     QCOMPARE(years.boxes, QStringList());
     QCOMPARE(years.periods, QStringList({ year(-4), year(-3), year(-2), year(-1), year(0) }));
     QVERIFY(!years.captions.contains(QString()));
-    QCOMPARE(years.title, control<plat::ComboBox>(m_window, "Combo1")->list(0) + year(-4) + QLatin1Char('-') + year(1)
+    QCOMPARE(years.title,
+        control<plat::ComboBox>(m_window, "Combo1")->list(0) + year(-4) + QLatin1Char('-') + year(1)
             + QStringLiteral(" 年度平均收缴率： ") + average(years) + QLatin1Char('%'));
 
     // Months of Y−1 and Y up to the current one, whole percents; June Y−1 collected more than was due.

@@ -14,7 +14,7 @@ struct ChartFrameInput
     double scaleWidth = 0;
     double scaleHeight = 0;
     double statusBarHeight = 0;
-    double chartLeft = 0;       // right of the query panel, or of the toggle strip while it is hidden
+    double chartLeft = 0; // right of the query panel, or of the toggle strip while it is hidden
     double plotBottomGap = 100; // plot frame height = chart height − plot top − this
 };
 
@@ -22,15 +22,15 @@ struct ChartFrameInput
 // is the caption under the axis whose top fixes the axis; the row captions are kept level with it.
 struct ChartFrameParts
 {
-    TwipsRect &chart;     // Picture1
-    TwipsRect &strip;     // the mode or option strip above the chart
+    TwipsRect &chart; // Picture1
+    TwipsRect &strip; // the mode or option strip above the chart
     TwipsRect &titleBand; // Label2(0)
     TwipsRect &plotFrame; // Frame1
-    TwipsLine &xAxis;     // Line1
-    TwipsLine &yAxis;     // Line2: Y1 the bottom end, Y2 the top end
-    std::array<TwipsLine, 10> &gridLines;   // Line3(0..9), 10 % .. 100 %
+    TwipsLine &xAxis; // Line1
+    TwipsLine &yAxis; // Line2: Y1 the bottom end, Y2 the top end
+    std::array<TwipsLine, 10> &gridLines; // Line3(0..9), 10 % .. 100 %
     std::array<TwipsRect, 12> &scaleLabels; // Label4(1..11); element 0 unused
-    TwipsRect *captionTemplate = nullptr;   // none: the axes keep their levels
+    TwipsRect *captionTemplate = nullptr; // none: the axes keep their levels
     std::vector<TwipsRect> *captionRow = nullptr;
 };
 

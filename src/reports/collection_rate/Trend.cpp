@@ -7,12 +7,13 @@ namespace collection_rate {
 
 namespace {
 
-TrendCheck refuse(bool yearMode, TrendBox focus)
-{
-    return { yearMode ? QStringLiteral("请输入正确的统计年份！") : QStringLiteral("请输入正确的统计年月！"), focus };
-}
+    TrendCheck refuse(bool yearMode, TrendBox focus)
+    {
+        return { yearMode ? QStringLiteral("请输入正确的统计年份！") : QStringLiteral("请输入正确的统计年月！"),
+            focus };
+    }
 
-int monthIndex(const QString &month) { return month.left(4).toInt() * 12 + month.right(2).toInt(); }
+    int monthIndex(const QString &month) { return month.left(4).toInt() * 12 + month.right(2).toInt(); }
 
 } // namespace
 

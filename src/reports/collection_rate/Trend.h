@@ -13,7 +13,7 @@ struct TrendBoxes
 {
     bool yearMode = true;
     QString start; // Text1
-    QString end;   // Text3
+    QString end; // Text3
 };
 
 enum class TrendBox

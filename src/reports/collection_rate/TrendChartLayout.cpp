@@ -7,24 +7,18 @@
 namespace collection_rate {
 
 namespace {
-double barHeight(float rate, int scaleStep)
-{
-    return LayoutBarHeight(plat::Money::fromDouble(double(rate)), scaleStep);
-}
+    double barHeight(float rate, int scaleStep)
+    {
+        return LayoutBarHeight(plat::Money::fromDouble(double(rate)), scaleStep);
+    }
 } // namespace
 
-double TrendBarWidth(const TwipsLine &xAxis, int n)
-{
-    return std::min((xAxis.x2 - xAxis.x1) / n - 200, 1000.0);
-}
+double TrendBarWidth(const TwipsLine &xAxis, int n) { return std::min((xAxis.x2 - xAxis.x1) / n - 200, 1000.0); }
 
-double TrendBarLeft(const TwipsLine &xAxis, int i, double width)
-{
-    return xAxis.x1 + 200.0 * i + (i - 1) * width;
-}
+double TrendBarLeft(const TwipsLine &xAxis, int i, double width) { return xAxis.x1 + 200.0 * i + (i - 1) * width; }
 
-TrendBarPlacement PlaceTrendBar(const TwipsLine &xAxis, int n, int i, float rate, int scaleStep,
-    const TwipsRect &value, const TwipsRect &periodCaption)
+TrendBarPlacement PlaceTrendBar(const TwipsLine &xAxis, int n, int i, float rate, int scaleStep, const TwipsRect &value,
+    const TwipsRect &periodCaption)
 {
     const double w = TrendBarWidth(xAxis, n);
     const double h = barHeight(rate, scaleStep);

@@ -36,45 +36,45 @@
 
 namespace collection_rate {
 
-using plat::TwipsPlacer;
 using plat::named;
 using plat::place;
+using plat::TwipsPlacer;
 using plat::VbColor;
 using plat::vbcolor::rgb;
 
 namespace {
 
-constexpr double ToggleStripWidth = 285;
-constexpr double QueryPanelWidth = 3345;
-constexpr double ChartTop = 450;
-constexpr double TitleBandHeight = 420;
+    constexpr double ToggleStripWidth = 285;
+    constexpr double QueryPanelWidth = 3345;
+    constexpr double ChartTop = 450;
+    constexpr double TitleBandHeight = 420;
 
-const VbColor ChartColour = rgb(244, 243, 232);
-const VbColor BarColour = rgb(255, 128, 0);
+    const VbColor ChartColour = rgb(244, 243, 232);
+    const VbColor BarColour = rgb(255, 128, 0);
 
-void place(QWidget *w, const TwipsRect &r) { plat::place(w, r.left, r.top, r.width, r.height); }
+    void place(QWidget *w, const TwipsRect &r) { plat::place(w, r.left, r.top, r.width, r.height); }
 
-void fill(QWidget *w, VbColor back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, plat::vbcolor::toQColor(back));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+    void fill(QWidget *w, VbColor back)
+    {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, plat::vbcolor::toQColor(back));
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
 
-void foreground(QWidget *w, VbColor fore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(fore));
-    w->setPalette(p);
-}
+    void foreground(QWidget *w, VbColor fore)
+    {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(fore));
+        w->setPalette(p);
+    }
 
-TwipsRect rectOf(const QWidget *w)
-{
-    return { TwipsPlacer::left(w), TwipsPlacer::top(w), TwipsPlacer::width(w), TwipsPlacer::height(w) };
-}
+    TwipsRect rectOf(const QWidget *w)
+    {
+        return { TwipsPlacer::left(w), TwipsPlacer::top(w), TwipsPlacer::width(w), TwipsPlacer::height(w) };
+    }
 
-TwipsLine lineOf(const ChartLine *l) { return { l->x1(), l->y1(), l->x2(), l->y2() }; }
+    TwipsLine lineOf(const ChartLine *l) { return { l->x1(), l->y1(), l->x2(), l->y2() }; }
 
 } // namespace
 

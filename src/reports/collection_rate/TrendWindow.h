@@ -36,12 +36,12 @@ struct TrendDesign
     QString objectName;
     QString caption;
     OfficeKind officeKind = OfficeKind::Residential;
-    QString officeCaption;  // Label1(0)
+    QString officeCaption; // Label1(0)
     double officeCaptionWidth = 690;
     double officeBoxWidth = 3000; // Combo1
-    double panelHeight = 11265;   // Picture4 and Picture6
-    double rangeBoxTop = 9660;    // Picture5
-    QString rangeCaption;   // Label5
+    double panelHeight = 11265; // Picture4 and Picture6
+    double rangeBoxTop = 9660; // Picture5
+    QString rangeCaption; // Label5
     double clientWidth = 14385;
     double clientHeight = 11580;
 

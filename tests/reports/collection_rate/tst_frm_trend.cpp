@@ -82,10 +82,7 @@ bool snapshotExists(const BillSnapshot &s)
         > 0;
 }
 
-QString focusName()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
+QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
 } // namespace
 
@@ -234,14 +231,16 @@ void FrmTrendTest::monthRun()
 {
     QWidget *w = open<Frm小区纵向收缴率比较>();
     run(false, "202201", "202212");
-    QCOMPARE(chart(w), QStringList({ "202201|", "202202|0", "202203|6", "202204|100", "202205|0", "202206|100",
-                           "202207|", "202208|0", "202209|", "202210|", "202211|0", "202212|" }));
+    QCOMPARE(chart(w),
+        QStringList({ "202201|", "202202|0", "202203|6", "202204|100", "202205|0", "202206|100", "202207|", "202208|0",
+            "202209|", "202210|", "202211|0", "202212|" }));
     // The average of the whole percents shown.
     QCOMPARE(title(w), QStringLiteral("01 东区202201-202212 月度平均收缴率： 29.43%"));
     // Months roll into the next year; the future ones are left out.
     run(false, "202311", "202408");
-    QCOMPARE(chart(w), QStringList({ "202311|", "202312|", "202401|0", "202402|", "202403|", "202404|", "202405|",
-                           "202406|", "-", "-" }));
+    QCOMPARE(chart(w),
+        QStringList(
+            { "202311|", "202312|", "202401|0", "202402|", "202403|", "202404|", "202405|", "202406|", "-", "-" }));
     QCOMPARE(title(w), QStringLiteral("01 东区202311-202408 月度平均收缴率： 0.00%"));
     run(false, "202405", "202408");
     QCOMPARE(title(w), QStringLiteral("01 东区202405-202408 收缴率统计"));
@@ -275,12 +274,18 @@ void FrmTrendTest::rangeRefused_data()
     QTest::addColumn<QString>("focus");
     const QString year = QStringLiteral("请输入正确的统计年份！");
     const QString month = QStringLiteral("请输入正确的统计年月！");
-    QTest::addRow("start year") << true << "2o22" << "2023" << year << "Text1";
-    QTest::addRow("end year") << true << "2022" << "" << year << "Text3";
-    QTest::addRow("both, start first") << true << "x" << "y" << year << "Text1";
-    QTest::addRow("end month first") << false << "2022" << "2023" << month << "Text3";
-    QTest::addRow("start month") << false << "202213" << "202301" << month << "Text1";
-    QTest::addRow("quote") << false << "2022'1" << "202301" << month << "Text1";
+    QTest::addRow("start year") << true << "2o22"
+                                << "2023" << year << "Text1";
+    QTest::addRow("end year") << true << "2022"
+                              << "" << year << "Text3";
+    QTest::addRow("both, start first") << true << "x"
+                                       << "y" << year << "Text1";
+    QTest::addRow("end month first") << false << "2022"
+                                     << "2023" << month << "Text3";
+    QTest::addRow("start month") << false << "202213"
+                                 << "202301" << month << "Text1";
+    QTest::addRow("quote") << false << "2022'1"
+                           << "202301" << month << "Text1";
 }
 
 void FrmTrendTest::rangeRefused()
@@ -375,8 +380,8 @@ void FrmTrendTest::popupAndHandlers()
     emit control<ClickableLabel>(w, "Shape1(0)")->clicked();
     QVERIFY(shown(w, "Picture3"));
     QCOMPARE(label(w, "Shape1", 0)->text(), QStringLiteral("2.86"));
-    QCOMPARE(popupRows(w), QStringList({ "     标 题|     内 容", "收缴率 |2.86%", "预收转入 |4", "收当年 |1",
-                               "当年应收 |175" }));
+    QCOMPARE(popupRows(w),
+        QStringList({ "     标 题|     内 容", "收缴率 |2.86%", "预收转入 |4", "收当年 |1", "当年应收 |175" }));
     QCOMPARE(TwipsPlacer::left(control<QWidget>(w, "Picture3")),
         TwipsPlacer::width(control<QWidget>(w, "Picture1")) - 3705 - 160);
     QCOMPARE(TwipsPlacer::top(control<QWidget>(w, "Picture3")), 10.0);
@@ -386,8 +391,9 @@ void FrmTrendTest::popupAndHandlers()
     QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QStringLiteral("202306"));
     emit control<ClickableLabel>(w, "Shape1(1)")->clicked();
     QCOMPARE(label(w, "Shape1", 1)->text(), QStringLiteral("100.00"));
-    QCOMPARE(popupRows(w), QStringList({ "     标 题|     内 容", "收缴率 |100.00%", "预收转入 |0",
-                               "收当月 |9999.6", "当月应收 |10000" }));
+    QCOMPARE(popupRows(w),
+        QStringList(
+            { "     标 题|     内 容", "收缴率 |100.00%", "预收转入 |0", "收当月 |9999.6", "当月应收 |10000" }));
     control<plat::OptionButton>(w, "Option1(0)")->setValue(true);
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("2022"));
     emit control<ClickableLabel>(w, "Label9")->clicked();
@@ -413,7 +419,8 @@ void FrmTrendTest::barsStayRightAfterEditsAndResizes()
         QList<TwipsRect> out;
         for (int k = 0; k < 12; ++k) {
             const QWidget *b = label(w, "Shape1", k);
-            out << TwipsRect { TwipsPlacer::left(b), TwipsPlacer::top(b), TwipsPlacer::width(b), TwipsPlacer::height(b) };
+            out << TwipsRect { TwipsPlacer::left(b), TwipsPlacer::top(b), TwipsPlacer::width(b),
+                TwipsPlacer::height(b) };
         }
         return out;
     };
@@ -511,8 +518,8 @@ void FrmTrendTest::commercialTreeAndRun()
     QCOMPARE(boxes.texts().size(), 2);
 
     // The tree fills the frame down to the range box.
-    QCOMPARE(TwipsPlacer::top(tree) + TwipsPlacer::height(tree),
-        TwipsPlacer::top(control<QWidget>(w, "Picture5")) + 40);
+    QCOMPARE(
+        TwipsPlacer::top(tree) + TwipsPlacer::height(tree), TwipsPlacer::top(control<QWidget>(w, "Picture5")) + 40);
 }
 
 void FrmTrendTest::commercialMaximisedOnActivation()
@@ -585,7 +592,8 @@ void FrmTrendTest::loadFailureKeepsWhatWasFilled()
     // A charge code listed twice gives one node and the tree loads to its end.
     db::execute(db::SqlText("CREATE TABLE s2 AS SELECT * FROM SetupSFXM"), "test");
     db::execute(db::SqlText("DROP TABLE SetupSFXM"), "test");
-    db::execute(db::SqlText("CREATE TABLE SetupSFXM AS SELECT * FROM s2 UNION ALL SELECT * FROM s2 WHERE DH = '11'"), "test");
+    db::execute(
+        db::SqlText("CREATE TABLE SetupSFXM AS SELECT * FROM s2 UNION ALL SELECT * FROM s2 WHERE DH = '11'"), "test");
     plat::MsgBoxRecorder boxes;
     QWidget *c = open<Frm商用物业收缴率纵向比>();
     QCOMPARE(boxes.texts(), QStringList());

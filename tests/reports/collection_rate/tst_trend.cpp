@@ -139,18 +139,30 @@ void TrendTest::rangeChecks_data()
     QTest::addColumn<TrendBox>("focus");
     const QString year = QStringLiteral("请输入正确的统计年份！");
     const QString month = QStringLiteral("请输入正确的统计年月！");
-    QTest::addRow("years") << true << "2010" << "2012" << QString() << TrendBox::None;
-    QTest::addRow("end before start is no error") << true << "2012" << "2010" << QString() << TrendBox::None;
-    QTest::addRow("start checked first") << true << "20x0" << "x" << year << TrendBox::Start;
-    QTest::addRow("empty end") << true << "2010" << "" << year << TrendBox::End;
-    QTest::addRow("a month in year mode") << true << "201003" << "2010" << year << TrendBox::Start;
-    QTest::addRow("quote") << true << "2010" << "20'0" << year << TrendBox::End;
-    QTest::addRow("months") << false << "201011" << "201102" << QString() << TrendBox::None;
-    QTest::addRow("end checked first") << false << "20101" << "2011" << month << TrendBox::End;
-    QTest::addRow("five characters") << false << "20101" << "201102" << month << TrendBox::Start;
-    QTest::addRow("month 13") << false << "201013" << "201102" << month << TrendBox::Start;
-    QTest::addRow("month 00") << false << "201011" << "201100" << month << TrendBox::End;
-    QTest::addRow("a year in month mode") << false << "2010" << "201102" << month << TrendBox::Start;
+    QTest::addRow("years") << true << "2010"
+                           << "2012" << QString() << TrendBox::None;
+    QTest::addRow("end before start is no error") << true << "2012"
+                                                  << "2010" << QString() << TrendBox::None;
+    QTest::addRow("start checked first") << true << "20x0"
+                                         << "x" << year << TrendBox::Start;
+    QTest::addRow("empty end") << true << "2010"
+                               << "" << year << TrendBox::End;
+    QTest::addRow("a month in year mode") << true << "201003"
+                                          << "2010" << year << TrendBox::Start;
+    QTest::addRow("quote") << true << "2010"
+                           << "20'0" << year << TrendBox::End;
+    QTest::addRow("months") << false << "201011"
+                            << "201102" << QString() << TrendBox::None;
+    QTest::addRow("end checked first") << false << "20101"
+                                       << "2011" << month << TrendBox::End;
+    QTest::addRow("five characters") << false << "20101"
+                                     << "201102" << month << TrendBox::Start;
+    QTest::addRow("month 13") << false << "201013"
+                              << "201102" << month << TrendBox::Start;
+    QTest::addRow("month 00") << false << "201011"
+                              << "201100" << month << TrendBox::End;
+    QTest::addRow("a year in month mode") << false << "2010"
+                                          << "201102" << month << TrendBox::Start;
 }
 
 void TrendTest::rangeChecks()
@@ -199,7 +211,8 @@ void TrendTest::title()
         QStringLiteral("01 东区2021-2025 年度平均收缴率： 50.95%"));
     QCOMPARE(TrendChartTitle("01 东区", { false, "202201", "202212" }, "29.43"),
         QStringLiteral("01 东区202201-202212 月度平均收缴率： 29.43%"));
-    QCOMPARE(TrendChartTitle("01 东区", { true, "2012", "2010" }, QString()), QStringLiteral("01 东区2012-2010 收缴率统计"));
+    QCOMPARE(
+        TrendChartTitle("01 东区", { true, "2012", "2010" }, QString()), QStringLiteral("01 东区2012-2010 收缴率统计"));
 }
 
 void TrendTest::barRows()
@@ -218,8 +231,8 @@ void TrendTest::barRows()
 
     PeriodBarDetail year = TrendBarRows(state, 0, true);
     QCOMPARE(year.barCaption, QStringLiteral("88.00"));
-    const QList<QStringList> expected = { { "     标 题", "     内 容" }, { "收缴率 ", "88.00%" }, { "预收转入 ", "1200" },
-        { "收当年 ", "56000.5" }, { "当年应收 ", "65000" } };
+    const QList<QStringList> expected = { { "     标 题", "     内 容" }, { "收缴率 ", "88.00%" },
+        { "预收转入 ", "1200" }, { "收当年 ", "56000.5" }, { "当年应收 ", "65000" } };
     QCOMPARE(year.rows, expected);
     // The labels follow the option at the click, the figures stay the run's.
     const PeriodBarDetail month = TrendBarRows(state, 0, false);
