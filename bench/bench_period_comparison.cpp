@@ -11,6 +11,7 @@
 // temporary folder first.
 
 #include "BenchSupport.h"
+#include "CurrentRateFloor.h"
 #include "DemoGenerator.h"
 #include "DemoOptions.h"
 #include "platform/db/Connection.h"
@@ -74,78 +75,22 @@ RunResult runPeriods(const BillSnapshot &snapshot, const QStringList &offices, c
 
 // ---- the floor ----
 
-QString sumWhen(const QString &condition) { return QStringLiteral("SUM(CASE WHEN %1 THEN je END)").arg(condition); }
-
-// The row's own columns with their month indexes worked out on the spot.
-QString rows(const QString &table, const QString &where)
-{
-    const db::SqlDialect &d = db::DbConnection().dialect();
-    return QStringLiteral("SELECT ZJ_JE AS je, ZJ_CNY AS cny, CAST(substr(ZJ_CNY,1,4) AS INTEGER) AS cy, "
-                          "%1 AS bm, %2 AS sk, %3 AS tk, %4 AS bd, %5 AS jz, %6 AS tz, ZJ_BDRQ AS bdate FROM %7 WHERE %8")
-        .arg(d.billMonthIndex(QStringLiteral("ZJ_CNY")), d.monthIndex(QStringLiteral("ZJ_SKRQ")),
-            d.monthIndex(QStringLiteral("ZJ_TKRQ")), d.monthIndex(QStringLiteral("ZJ_BDRQ")),
-            d.monthIndex(QStringLiteral("ZJ_JZRQ")), d.monthIndex(QStringLiteral("ZJ_TZRQ")), table, where);
-}
-
-// Current figures of every period: grouped by the bill's year or month, each row measured against
-// its own period.
-QHash<QString, PeriodSums> currentFloor(
-    const QString &table, bool yearMode, int first, int last, double *elapsed)
-{
-    QString group;
-    QStringList columns;
-    if (yearMode) {
-        group = QStringLiteral("cy");
-        const QString Y = QStringLiteral("cy * 12");
-        const QString inYear = QStringLiteral("BETWEEN %1 + 1 AND %1 + 12").arg(Y);
-        const QString end = QStringLiteral("((jz IS NULL AND tz IS NULL) OR (jz IS NOT NULL AND tz IS NOT NULL AND tz > "
-                                           "%1 + 12) OR (jz IS NOT NULL AND tz IS NOT NULL AND tz <= %1 + 12 AND (jz - 1) "
-                                           "/ 12 > (bm - 1) / 12))")
-                                .arg(Y);
-        columns << sumWhen(QStringLiteral("(bd IS NULL OR bd %1) AND %2").arg(inYear, end))
-                << sumWhen(QStringLiteral("sk ") + inYear) << sumWhen(QStringLiteral("tk ") + inYear)
-                << sumWhen(QStringLiteral("sk < %1 + 1 AND (tk IS NULL OR tk >= %1 + 1) AND %2").arg(Y, end));
-    } else {
-        group = QStringLiteral("cny");
-        const QString end = QStringLiteral("((jz IS NULL AND tz IS NULL) OR (jz IS NOT NULL AND tz IS NOT NULL AND tz > "
-                                           "bm) OR (jz IS NOT NULL AND tz IS NOT NULL AND tz <= bm AND jz > bm))");
-        columns << sumWhen(QStringLiteral("(bd IS NULL OR bd <= bm) AND ") + end) << sumWhen(QStringLiteral("sk = bm"))
-                << sumWhen(QStringLiteral("tk = bm"))
-                << sumWhen(QStringLiteral("sk < bm AND (tk IS NULL OR tk >= bm) AND ") + end);
-    }
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM (%3) GROUP BY %1")
-                            .arg(group, columns.join(QLatin1Char(',')),
-                                rows(table,
-                                    QStringLiteral("ZJ_CNY BETWEEN '%1' AND '%2'").arg(first * 100 + 1).arg(last * 100 + 12)));
-    QHash<QString, PeriodSums> sums;
-    *elapsed = bench::seconds([&] {
-        db::Query q(db::SqlText(sql), QStringLiteral("floor"));
-        while (q.next()) {
-            PeriodSums &s = sums[q.text(0)];
-            s.receivable = q.money(1);
-            s.collected = q.money(2) - q.money(3);
-            s.prepaid = q.money(4);
-        }
-    });
-    return sums;
-}
-
 // Arrears figures: one pass grouped by the month of collection, with every year's base beside it.
 QHash<QString, PeriodSums> arrearsFloor(
     const QString &table, bool yearMode, int first, int last, const QStringList &keys, double *elapsed)
 {
     QStringList columns;
     for (int y = first; y <= last; ++y) {
-        columns << sumWhen(QStringLiteral("cy < %1 AND (bd IS NULL OR bdate < '%1-01-01') AND (sk IS NULL OR sk >= %2)")
+        columns << bench::sumWhen(QStringLiteral("cy < %1 AND (bd IS NULL OR bdate < '%1-01-01') AND (sk IS NULL OR sk >= %2)")
                                .arg(y)
                                .arg(y * 12 + 1));
     }
     // Collected in the year of collection (with the change-date test) or in its month (without).
-    columns << (yearMode ? sumWhen(QStringLiteral("cy < (sk - 1) / 12 AND (bd IS NULL OR bd <= ((sk - 1) / 12) * 12)"))
-                         : sumWhen(QStringLiteral("cy < (sk - 1) / 12")));
+    columns << (yearMode ? bench::sumWhen(QStringLiteral("cy < (sk - 1) / 12 AND (bd IS NULL OR bd <= ((sk - 1) / 12) * 12)"))
+                         : bench::sumWhen(QStringLiteral("cy < (sk - 1) / 12")));
     const QString sql = QStringLiteral("SELECT sk, %1 FROM (%2) GROUP BY sk")
                             .arg(columns.join(QLatin1Char(',')),
-                                rows(table, QStringLiteral("ZJ_CNY < '%1'").arg((last + 1) * 100)));
+                                bench::billRows(table, QStringLiteral("ZJ_CNY < '%1'").arg((last + 1) * 100)));
     const int years = last - first + 1;
     QHash<int, Money> bases;
     QHash<int, Money> collected; // by year or by month index
@@ -172,10 +117,6 @@ QHash<QString, PeriodSums> arrearsFloor(
 
 QString ms(double s) { return QString::number(s * 1000, 'f', 0) + QStringLiteral(" ms"); }
 
-QString figures(const PeriodSums &s)
-{
-    return QStringList { s.receivable.toString(), s.collected.toString(), s.prepaid.toString() }.join(' ');
-}
 
 } // namespace
 
@@ -221,14 +162,15 @@ int main(int argc, char *argv[])
                 }
                 double floorTime = 0;
                 const QHash<QString, PeriodSums> floor = kind == PeriodRateKind::Current
-                    ? currentFloor(snapshot.ref(), yearMode, first, last, &floorTime)
+                    ? bench::currentRateFloor(snapshot.ref(), yearMode, QString::number(first * 100 + 1),
+                        QString::number(last * 100 + 12), &floorTime)
                     : arrearsFloor(snapshot.ref(), yearMode, first, last, keys, &floorTime);
                 for (const QString &key : keys) {
                     const PeriodSums a = run.sums.value(key);
                     const PeriodSums b = floor.value(key);
                     if (!(a == b)) {
                         identical = false;
-                        out << "  period " << key << " differs: run " << figures(a) << ", floor " << figures(b) << "\n";
+                        out << "  period " << key << " differs: run " << bench::figuresText(a) << ", floor " << bench::figuresText(b) << "\n";
                     }
                 }
                 const Timing &t = run.time;

@@ -1,6 +1,8 @@
 // Times the employee roster on a large staff: the first activation (permission and tree), the
 // largest department's list, a whole-company search by number matching about a third of the
-// employees, and the company's head counts, all through the window.
+// employees, and the company's head counts, all through the window. Then the personnel statistics:
+// its load, the in-post run over every department without conditions and with gender, education,
+// age and seniority, and the runs without a post and of the departed.
 //
 //   bench_personnel [--db FILE] [--staff N] [--today YYYY-MM-DD] [--repeat N] [--shot FILE.png]
 //
@@ -20,6 +22,9 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/OptionButton.h"
+#include "reports/personnel/frm人事统计信息.h"
 #include "reports/personnel/frm员工档案.h"
 
 #include <QApplication>
@@ -105,6 +110,51 @@ int main(int argc, char *argv[])
         auto *panel = control<QWidget>(&window, "Picture4");
         report(QStringLiteral("company head counts"), s,
             panel->isVisible() ? QStringLiteral("panel shown") : QStringLiteral("panel hidden"));
+    }
+    for (int i = 0; i < repeat; ++i) {
+        out << "statistics run " << i + 1 << "\n";
+        frm人事统计信息 window;
+        window.resize(1280, 800);
+        double s = seconds([&] {
+            window.show();
+            window.activated();
+        });
+        auto *tree = control<plat::CheckTree>(&window, "TreeView1");
+        report(QStringLiteral("statistics load"), s, QString::number(tree->count()) + QStringLiteral(" nodes"));
+        auto &roster = control<plat::GridWidget>(&window, "MSFlexGrid1")->store();
+        auto &summary = control<plat::GridWidget>(&window, "MSFlexGrid2")->store();
+        auto run = [&](const QString &what) {
+            const double t = seconds([&] { control<QPushButton>(&window, "Command1")->click(); });
+            report(what, t,
+                QString::number(roster.rows() - 1) + QStringLiteral(" rows, ") + QString::number(summary.rows() - 2)
+                    + QStringLiteral(" summary rows"));
+        };
+        control<QPushButton>(&window, "Command2")->click();
+        run(QStringLiteral("in post, every department"));
+        auto on = [&](const char *name) { control<plat::CheckBox>(&window, name)->setValue(1); };
+        // Men aged 20 to 50 (the custom range's boxes as the window opens).
+        on("Check1(0)");
+        control<plat::OptionButton>(&window, "Option1")->setValue(true);
+        on("Check1(6)");
+        control<plat::ListBox>(&window, "List6")->setListIndex(6);
+        run(QStringLiteral("in post, gender and age"));
+        // Every education and 0 to 45 years of work: only employees with both recorded.
+        on("Check1(1)");
+        auto *education = control<plat::ListBox>(&window, "List1");
+        for (int k = 0; k < education->listCount(); ++k)
+            education->setSelected(k, true);
+        on("Check1(8)");
+        auto *seniority = control<plat::ListBox>(&window, "List9");
+        seniority->setListIndex(seniority->listCount() - 1);
+        control<plat::ComboBox>(&window, "Combo2(0)")->setEditText(QStringLiteral("0"));
+        control<plat::ComboBox>(&window, "Combo2(1)")->setEditText(QStringLiteral("45"));
+        run(QStringLiteral("in post, gender, education, age and seniority"));
+        for (const char *name : { "Check1(0)", "Check1(1)", "Check1(6)", "Check1(8)" })
+            control<plat::CheckBox>(&window, name)->setValue(0);
+        control<plat::OptionButton>(&window, "Option3(1)")->setValue(true);
+        run(QStringLiteral("without a post"));
+        control<plat::OptionButton>(&window, "Option3(2)")->setValue(true);
+        run(QStringLiteral("departed"));
     }
     if (const QString shot = opts.text(QStringLiteral("--shot")); !shot.isEmpty()) {
         frm员工档案 window;

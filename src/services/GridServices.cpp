@@ -5,28 +5,65 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/VbFormat.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
 
-// The widest text of column c plus 90 twips; 0 for a General column or a grid without rows.
-double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer &window)
+// Whether the digits measure alike, alone, in a run and beside the marks amounts and rates carry
+// (tabular figures without kerning): then "1234.56" measures as "0000.00" does.
+bool digitsInterchangeable(const plat::TextMeasurer &window)
+{
+    const QString marks[] = { QStringLiteral("%1"), QStringLiteral("%1%1"), QStringLiteral("%1."),
+        QStringLiteral(".%1"), QStringLiteral("-%1"), QStringLiteral("%1%"), QStringLiteral("(%1"),
+        QStringLiteral("%1)"), QStringLiteral("√(%1") };
+    for (const QString &mark : marks) {
+        const double zero = window.textWidth(mark.arg(QLatin1Char('0')));
+        for (char d = '1'; d <= '9'; ++d) {
+            if (window.textWidth(mark.arg(QLatin1Char(d))) != zero)
+                return false;
+        }
+    }
+    return window.textWidth(QStringLiteral("0123456789")) == window.textWidth(QStringLiteral("0000000000"));
+}
+
+QString digitShape(const QString &text)
+{
+    QString shape = text;
+    for (QChar &ch : shape) {
+        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
+            ch = QLatin1Char('0');
+    }
+    return shape;
+}
+
+// The widest text of column c plus 90 twips; 0 for a General column or a grid without rows. A column
+// repeats its texts ("-", "√", amounts of one shape): each distinct one is measured once.
+double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer &window, bool byShape)
 {
     double w = 0;
     if (grid.fixedAlignment(c) == plat::align::General)
         return w;
-    for (int r = 0; r < grid.rows(); ++r)
-        w = std::max(w, window.textWidth(grid.textMatrix(r, c)) + 90);
+    QSet<QString> measured;
+    for (int r = 0; r < grid.rows(); ++r) {
+        const QString text = grid.textMatrix(r, c);
+        const QString key = byShape ? digitShape(text) : text;
+        if (measured.contains(key))
+            continue;
+        measured.insert(key);
+        w = std::max(w, window.textWidth(key) + 90);
+    }
     return w;
 }
 
 void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
 {
     plat::FillGuard guard(grid);
+    const bool byShape = grid.rows() > 0 && digitsInterchangeable(window);
     for (int c = 0; c < grid.cols(); ++c) {
-        const double w = fittedWidth(grid, c, window);
+        const double w = fittedWidth(grid, c, window, byShape);
         if (w != 0 || hiding)
             grid.setColWidth(c, int(plat::vb::roundHalfEven(w)));
     }

@@ -13,12 +13,12 @@
 namespace {
 
 // "code:name:parent;…" — a parent written as "-" stands for none.
-std::vector<DepartmentRow> rowsOf(const QString &spec)
+std::vector<DepartmentRow> rowsOf(const QString &text)
 {
     std::vector<DepartmentRow> rows;
-    if (spec.isEmpty())
+    if (text.isEmpty())
         return rows;
-    for (const QString &item : spec.split(QLatin1Char(';'))) {
+    for (const QString &item : text.split(QLatin1Char(';'))) {
         const QStringList f = item.split(QLatin1Char(':'));
         rows.push_back({ f.value(0), f.value(1), f.value(2) == QLatin1String("-") ? QString() : f.value(2) });
     }
@@ -221,8 +221,8 @@ void DepartmentTreeTest::demoCompany()
     builder.BuildDepartmentTree(tree);
     // 05 is dissolved and takes 0501 with it; 0201 moved from 03 to 02; 0402's link is dated ahead.
     QCOMPARE(describe(tree),
-        QStringLiteral("$01< $0101<$01 $0102<$01 $010201<$0102 $0103<$01 $0104<$01 $02< $0201<$02 $03< $0301<$03 "
-                       "$0302<$03 $04< $0401<$04 $040101<$0401 $0402<$04"));
+        QStringLiteral("$01< $0101<$01 $0102<$01 $010201<$0102 $0103<$01 $0104<$01 $02< $0201<$02 $0202<$02 $03< "
+                       "$0301<$03 $0302<$03 $0303<$03 $04< $0401<$04 $040101<$0401 $0402<$04 $0403<$04"));
     QCOMPARE(tree.nodeByKey(QStringLiteral("$0104")).text(), QStringLiteral("0104 合同管理部"));
 }
 

@@ -16,6 +16,20 @@ using namespace plat;
 
 namespace {
 
+// Every character 100 twips wide but "1", which is 40: digits that do not stand for one another.
+class NarrowOneMeasurer final : public TextMeasurer
+{
+public:
+    double textWidth(const QString &text) const override
+    {
+        double w = 0;
+        for (const QChar ch : text)
+            w += ch == QLatin1Char('1') ? 40 : 100;
+        return w;
+    }
+    double textHeight(const QString &) const override { return 240; }
+};
+
 class PerCharMeasurer final : public TextMeasurer
 {
 public:
@@ -102,6 +116,7 @@ private slots:
     void autoFit();
     void autoFitAfterFormatStringHidesNoColumn();
     void autoFitMeasuresWithTheWindowFont();
+    void autoFitOfAmountsIsExact();
     void wheel_data();
     void wheel();
     void hookedGridPassesOtherMessages();
@@ -187,6 +202,36 @@ void TestGridServices::autoFitMeasuresWithTheWindowFont()
     AutoFitGridColumns(g, window);
     QVERIFY(g.colWidth(0) > small.at(0));
     QVERIFY(g.colWidth(1) > small.at(1));
+}
+
+void TestGridServices::autoFitOfAmountsIsExact()
+{
+    // Many amounts, rates and marks: the fitted width is the widest text's, measured one by one.
+    GridStore g;
+    g.setCols(3);
+    g.setRows(2001);
+    g.setFixedRows(1);
+    for (int r = 1; r <= 2000; ++r) {
+        const int n = (r * 7919) % 100003;
+        g.setTextMatrix(r, 0, vb::format(n / 7.0, QStringLiteral("#0.00")));
+        g.setTextMatrix(r, 1,
+            r % 3 ? QStringLiteral("√(%1)").arg(vb::format(-n / 3.0, QStringLiteral("#0.00"))) : QStringLiteral("-"));
+        g.setTextMatrix(r, 2, r % 5 ? QString::number(n % 977 + 1) + QStringLiteral("11") : QStringLiteral("8"));
+    }
+    for (int c = 0; c < 3; ++c)
+        g.setFixedAlignment(c, align::RightCenter);
+    const FontMeasurer font(QFont(QStringLiteral("宋体"), 9));
+    const NarrowOneMeasurer narrowOne;
+    for (const TextMeasurer *m :
+        { static_cast<const TextMeasurer *>(&font), static_cast<const TextMeasurer *>(&narrowOne) }) {
+        AutoFitGridColumnsHiding(g, *m);
+        for (int c = 0; c < 3; ++c) {
+            double widest = 0;
+            for (int r = 0; r < g.rows(); ++r)
+                widest = std::max(widest, m->textWidth(g.textMatrix(r, c)) + 90);
+            QCOMPARE(g.colWidth(c), int(vb::roundHalfEven(widest)));
+        }
+    }
 }
 
 void TestGridServices::wheel_data()

@@ -608,6 +608,49 @@ void DemoDbTest::contractPatternOccurs_data()
         { "1016 opens the roster without the personnel right",
             "SELECT EXISTS (SELECT 1 FROM 岗位权限设置 WHERE 组代号 = '05' AND 岗位代号 = 'G13' AND 授权 = 1)"
             " AND NOT EXISTS (SELECT 1 FROM 专项审核权限表 WHERE 类型 = '人事' AND 部门代号 = '04')" },
+        // The personnel statistics: every age and seniority bracket with its boundary days, joining
+        // dates around the date boxes' day, value lists spread, departments of one name.
+        { "ages in every bracket, born on D(30) and D(60)",
+            "SELECT EXISTS (SELECT 1 FROM 员工档案 WHERE 出生日期 > date(:T, '-20 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 出生日期 > date(:T, '-30 year') AND 出生日期 < date(:T, '-20 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 出生日期 > date(:T, '-40 year') AND 出生日期 < date(:T, '-30 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 出生日期 > date(:T, '-50 year') AND 出生日期 < date(:T, '-40 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 出生日期 > date(:T, '-60 year') AND 出生日期 < date(:T, '-50 year'))"
+            " AND (SELECT count(*) FROM 员工档案 WHERE 出生日期 < date(:T, '-60 year') AND 离职日期 IS NULL) >= 2"
+            // D(n) moves a leap day to 28 February, as the program's date arithmetic does.
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 出生日期 = CASE WHEN strftime('%m', date(:T, '-30 year')) = strftime('%m', :T)"
+            " THEN date(:T, '-30 year') ELSE date(:T, '-30 year', '-1 day') END)"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 出生日期 = CASE WHEN strftime('%m', date(:T, '-60 year')) = strftime('%m', :T)"
+            " THEN date(:T, '-60 year') ELSE date(:T, '-60 year', '-1 day') END)" },
+        { "seniority in every bracket, one on D(1), two over 30 years",
+            "SELECT EXISTS (SELECT 1 FROM 员工档案 WHERE 参加工作日期 > date(:T, '-1 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 参加工作日期 = CASE WHEN strftime('%m', date(:T, '-1 year')) = strftime('%m', :T)"
+            " THEN date(:T, '-1 year') ELSE date(:T, '-1 year', '-1 day') END)"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 参加工作日期 > date(:T, '-2 year') AND 参加工作日期 < date(:T, '-1 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 参加工作日期 > date(:T, '-5 year') AND 参加工作日期 < date(:T, '-2 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 参加工作日期 > date(:T, '-10 year') AND 参加工作日期 < date(:T, '-5 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 参加工作日期 > date(:T, '-20 year') AND 参加工作日期 < date(:T, '-10 year'))"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 参加工作日期 > date(:T, '-30 year') AND 参加工作日期 < date(:T, '-20 year'))"
+            " AND (SELECT count(*) FROM 员工档案 WHERE 参加工作日期 < date(:T, '-30 year') AND 岗位编号 IS NOT NULL) >= 2" },
+        { "joined before and after 2009-05-27 and within the last year",
+            "SELECT EXISTS (SELECT 1 FROM 员工档案 WHERE 入职日期 < '2009-05-27')"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 入职日期 > '2009-05-27' AND 入职日期 < '2010-01-01')"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 入职日期 > date(:T, '-1 year'))" },
+        { "无 in every value column of employees in post",
+            "SELECT EXISTS (SELECT 1 FROM 员工档案 WHERE 学历 = '无' AND 岗位编号 IS NOT NULL)"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 职称 = '无' AND 岗位编号 IS NOT NULL)"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 技能等级 = '无' AND 岗位编号 IS NOT NULL)"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 工种 = '无' AND 岗位编号 IS NOT NULL)"
+            " AND EXISTS (SELECT 1 FROM 员工档案 WHERE 政治面貌 = '无' AND 岗位编号 IS NOT NULL)"
+            " AND (SELECT count(DISTINCT 员工类别) FROM 员工档案 WHERE 岗位编号 IS NOT NULL) >= 4" },
+        { "综合组 under 02 and under 03, both with staff",
+            "SELECT count(DISTINCT l.上级部门编号) = 2 FROM 职能部门new d JOIN 上级部门new l ON l.职能部门编号 = d.职能部门编号"
+            " WHERE d.职能部门名称 = '综合组' AND d.终止日期 IS NULL AND l.上级部门编号 IN ('02', '03')"
+            " AND EXISTS (SELECT 1 FROM 岗位信息new p JOIN 岗位员工new j ON j.岗位代号 = p.岗位代号 AND j.员工代号 = p.工号"
+            " WHERE p.职能部门代号 = d.职能部门编号 AND j.离岗日期 IS NULL)" },
+        { "a department name that wraps in the summary, with staff",
+            "SELECT count(*) FROM 职能部门new d WHERE length(d.职能部门名称) >= 15 AND d.终止日期 IS NULL"
+            " AND EXISTS (SELECT 1 FROM 岗位信息new p WHERE p.职能部门代号 = d.职能部门编号 AND p.工号 IS NOT NULL)" },
         // The payment view, the plan statistics and the fulfilment plan.
         { "payment of 0104 with an instalment paid by valid payments",
             "SELECT count(*) FROM 合同付款计划表 p JOIN 合同信息 c ON c.合同编号 = p.合同编号 WHERE c.对应部门 = '0104'"

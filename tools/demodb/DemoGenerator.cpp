@@ -29,7 +29,10 @@
 #include "areas/PersonnelArea.h"
 #include "areas/ReceiptFormsArea.h"
 #include "areas/StaffArea.h"
+#include "areas/StatisticsStaffArea.h"
 #include "areas/StreetBlocksArea.h"
+#include "areas/DailyReceiptFormsArea.h"
+#include "areas/WriteOffBillsArea.h"
 
 namespace demodb {
 
@@ -72,6 +75,10 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<PersonnelArea>());
     // Its own contract numbers and random stream: the rows before it stay as they are.
     list.push_back(std::make_unique<CommercialComparisonArea>());
+    list.push_back(std::make_unique<StatisticsStaffArea>());
+    // Receipt forms of the last days and this year's write-off cases (own random streams).
+    list.push_back(std::make_unique<DailyReceiptFormsArea>());
+    list.push_back(std::make_unique<WriteOffBillsArea>());
     // Later areas come here, after the ones whose rows they refer to.
     return list;
 }

@@ -5,6 +5,11 @@
 namespace plat {
 
 RunGuard::RunGuard(QWidget *window, bool &running, std::initializer_list<QWidget *> controls)
+    : RunGuard(window, running, QList<QWidget *>(controls))
+{
+}
+
+RunGuard::RunGuard(QWidget *window, bool &running, const QList<QWidget *> &controls)
     : m_window(window)
     , m_running(running)
 {

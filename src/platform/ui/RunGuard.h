@@ -17,6 +17,8 @@ class RunGuard
 {
 public:
     RunGuard(QWidget *window, bool &running, std::initializer_list<QWidget *> controls);
+    // The same for a list put together at run time (a window's own controls and its kind's).
+    RunGuard(QWidget *window, bool &running, const QList<QWidget *> &controls);
     ~RunGuard();
     RunGuard(const RunGuard &) = delete;
     RunGuard &operator=(const RunGuard &) = delete;

@@ -1,18 +1,13 @@
 #include "reports/collection_rate/ComparisonChartLayout.h"
 
-#include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/ChartFrameLayout.h"
 
 #include <algorithm>
 
 namespace collection_rate {
 
 namespace {
-    // A size is applied only when it is not below zero.
-    void setSize(double &size, double value)
-    {
-        if (value >= 0)
-            size = value;
-    }
+    void setSize(double &size, double value) { SetLayoutSize(size, value); }
 
     TwipsRect captionOver(const TwipsRect &bar, TwipsRect caption, double offset)
     {
@@ -69,47 +64,24 @@ OfficeBarPlacement PlaceOfficeBars(const TwipsLine &xAxis, int n, int i, float c
 
 ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, ComparisonChartGeometry g)
 {
-    const double Wc = in.scaleWidth;
-    const double Hc = in.scaleHeight;
-    const double S = in.statusBarHeight;
-
     // The query frame reaches 100 below the client area, as designed.
-    setSize(g.frame2Height, Hc - S + 100);
+    setSize(g.frame2Height, in.scaleHeight - in.statusBarHeight + 100);
 
-    // The chart area beside the query panel, or beside the toggle strip while the panel is hidden,
-    // up to the client area's right edge.
-    g.chart.left = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
-    setSize(g.chart.width, Wc - g.chart.left);
-    setSize(g.chart.height, Hc - g.chart.top - S - 100);
-    g.optionStrip.left = g.chart.left;
-    setSize(g.optionStrip.width, g.chart.width);
+    // The chart area beside the query panel, or beside the toggle strip while the panel is hidden;
+    // the plot frame stops the title band's height higher still.
+    ChartFrameInput frame;
+    frame.scaleWidth = in.scaleWidth;
+    frame.scaleHeight = in.scaleHeight;
+    frame.statusBarHeight = in.statusBarHeight;
+    frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
+    frame.plotBottomGap = 100 + g.titleBand.height;
+    g.TenPercentHeight = LayoutChartFrame(frame,
+        { g.chart, g.optionStrip, g.titleBand, g.plotFrame, g.xAxis, g.yAxis, g.gridLines, g.scaleLabels,
+            &g.officeHeading, &g.officeCaptions });
 
     // The stretched tree fills the frame down to the input panel, which sits right under it.
     setSize(g.stretchedTree.height, g.frame2Height - g.stretchedTree.top - g.picture4.height - 20);
     g.picture4.top = g.stretchedTree.height + g.stretchedTree.top;
-
-    setSize(g.titleBand.width, g.chart.width);
-    g.plotFrame.top = g.titleBand.top + g.titleBand.height;
-    setSize(g.plotFrame.height, g.chart.height - g.plotFrame.top - 100 - g.titleBand.height);
-    setSize(g.plotFrame.width, g.chart.width - g.plotFrame.left - 100);
-
-    g.xAxis.x2 = g.plotFrame.width - 200;
-    for (TwipsLine &line : g.gridLines)
-        line.x2 = g.xAxis.x2 - 100;
-
-    g.officeHeading.top = g.plotFrame.height - g.officeHeading.height - 200;
-    for (TwipsRect &caption : g.officeCaptions)
-        caption.top = g.officeHeading.top;
-
-    g.xAxis.y1 = g.xAxis.y2 = g.officeHeading.top - 200;
-    g.yAxis.y1 = g.plotFrame.height - g.officeHeading.height - 400;
-    g.yAxis.y2 = g.plotFrame.top;
-
-    g.TenPercentHeight = plat::vb::cint((g.yAxis.y1 - g.yAxis.y2) / 10);
-    for (int i = 0; i < 10; ++i)
-        g.gridLines[size_t(i)].y1 = g.gridLines[size_t(i)].y2 = g.yAxis.y1 - double(i + 1) * g.TenPercentHeight;
-
-    const int step = plat::vb::cint((g.yAxis.y1 - g.yAxis.y2) / 10 - g.scaleLabels[11].height);
 
     // The last run's bars: widths for its office count, heights again from the stored rates.
     const int n = in.officeCount;
@@ -137,11 +109,6 @@ ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, Co
             g.arrearsValues[size_t(k - 1)] = captionOver(b2, g.arrearsValues[size_t(k - 1)], 50);
         }
     }
-
-    // Scale labels one step apart below "100%", which never moves.
-    for (int i = 2; i <= 11; ++i)
-        g.scaleLabels[size_t(i)].top = g.scaleLabels[size_t(i - 1)].top + g.scaleLabels[size_t(i)].height + step;
-
     return g;
 }
 

@@ -1,18 +1,13 @@
 #include "reports/collection_rate/PeriodChartLayout.h"
 
-#include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/ChartFrameLayout.h"
 
 #include <algorithm>
 
 namespace collection_rate {
 
 namespace {
-// A size is applied only when it is not below zero.
-void setSize(double &size, double value)
-{
-    if (value >= 0)
-        size = value;
-}
+void setSize(double &size, double value) { SetLayoutSize(size, value); }
 
 double barHeight(float rate, int tenPercentHeight)
 {
@@ -45,46 +40,22 @@ PeriodBarPlacement PlacePeriodBar(const TwipsLine &xAxis, int n, int p, float ra
 
 PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &in, PeriodChartGeometry g)
 {
-    const double Wc = in.scaleWidth;
-    const double Hc = in.scaleHeight;
-    const double S = in.statusBarHeight;
-
     // The query frame reaches 100 below the client area; the tree fills it above the condition box.
-    setSize(g.frame2Height, Hc - S + 100);
+    setSize(g.frame2Height, in.scaleHeight - in.statusBarHeight + 100);
     setSize(g.tree.height, g.frame2Height - g.tree.top - g.conditions.height - in.treeShortening);
     g.conditions.top = g.tree.top + g.tree.height + in.conditionGap;
 
-    // The chart area beside the query panel, or beside the toggle strip while the panel is hidden,
-    // up to the client area's right edge.
-    g.chart.left = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
-    setSize(g.chart.width, Wc - g.chart.left);
-    setSize(g.chart.height, Hc - g.chart.top - S - 100);
-    g.modeStrip.left = g.chart.left;
-    setSize(g.modeStrip.width, g.chart.width);
-
-    setSize(g.titleBand.width, g.chart.width);
-    g.plotFrame.top = g.titleBand.top + g.titleBand.height;
-    setSize(g.plotFrame.height, g.chart.height - g.plotFrame.top - 100 - g.titleBand.height);
-    setSize(g.plotFrame.width, g.chart.width - g.plotFrame.left - 100);
-
-    g.xAxis.x2 = g.plotFrame.width - 200;
-    for (TwipsLine &line : g.gridLines)
-        line.x2 = g.xAxis.x2 - 100;
-
-    if (!g.periodCaptions.empty()) {
-        TwipsRect &templ = g.periodCaptions.front();
-        templ.top = g.plotFrame.height - templ.height - 200;
-        for (TwipsRect &caption : g.periodCaptions)
-            caption.top = templ.top;
-        g.xAxis.y1 = g.xAxis.y2 = templ.top - 200;
-        g.yAxis.y1 = g.plotFrame.height - templ.height - 400;
-    }
-    g.yAxis.y2 = g.plotFrame.top;
-
-    g.TenPercentHeight = plat::vb::cint((g.yAxis.y1 - g.yAxis.y2) / 10);
-    for (int k = 0; k < 10; ++k)
-        g.gridLines[size_t(k)].y1 = g.gridLines[size_t(k)].y2 = g.yAxis.y1 - double(k + 1) * g.TenPercentHeight;
-    const int step = plat::vb::cint((g.yAxis.y1 - g.yAxis.y2) / 10 - g.scaleLabels[11].height);
+    // The chart area beside the query panel, or beside the toggle strip while the panel is hidden;
+    // the plot frame stops the title band's height higher still.
+    ChartFrameInput frame;
+    frame.scaleWidth = in.scaleWidth;
+    frame.scaleHeight = in.scaleHeight;
+    frame.statusBarHeight = in.statusBarHeight;
+    frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
+    frame.plotBottomGap = 100 + g.titleBand.height;
+    g.TenPercentHeight = LayoutChartFrame(frame,
+        { g.chart, g.modeStrip, g.titleBand, g.plotFrame, g.xAxis, g.yAxis, g.gridLines, g.scaleLabels,
+            g.periodCaptions.empty() ? nullptr : &g.periodCaptions.front(), &g.periodCaptions });
 
     // The last run's bars: widths for its period count, heights again from the stored rates.
     const int n = in.periodCount;
@@ -106,10 +77,6 @@ PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &in, PeriodChartGeo
             value.width = bar.width;
         }
     }
-
-    // Scale labels one step apart below "100%", which never moves.
-    for (int k = 2; k <= 11; ++k)
-        g.scaleLabels[size_t(k)].top = g.scaleLabels[size_t(k - 1)].top + g.scaleLabels[size_t(k)].height + step;
     return g;
 }
 

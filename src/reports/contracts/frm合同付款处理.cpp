@@ -13,6 +13,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/contracts/ContractHandOver.h"
 #include "reports/contracts/PaymentView.h"
 #include "services/WindowServices.h"
@@ -24,22 +25,13 @@
 #include <QPushButton>
 
 using plat::TwipsPlacer;
+using plat::named;
+using plat::place;
 
 namespace {
 
 constexpr double DesignWidth = 9600;
 constexpr double DesignHeight = 6240;
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 

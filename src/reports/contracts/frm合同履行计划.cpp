@@ -9,6 +9,7 @@
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/contracts/ContractHandOver.h"
 #include "reports/contracts/FulfilmentPlan.h"
 
@@ -20,22 +21,13 @@
 #include <QShowEvent>
 
 using plat::TwipsPlacer;
+using plat::named;
+using plat::place;
 
 namespace {
 
 constexpr double DesignWidth = 9690;
 constexpr double DesignHeight = 6795;
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/WindowBuilding.h"
 #include "services/GridServices.h"
 #include "services/OfferColumnsToExcel.h"
 #include "services/SpecialPermission.h"
@@ -32,6 +33,8 @@
 
 using contracts::PlanKind;
 using plat::TwipsPlacer;
+using plat::named;
+using plat::place;
 
 namespace {
 
@@ -42,17 +45,6 @@ constexpr double TextHeight = 360;
 constexpr double PanelHeight = 1620;
 constexpr double GridLeft = 30;
 constexpr double GridTop = 360;
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 

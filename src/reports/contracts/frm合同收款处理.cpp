@@ -24,6 +24,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/contracts/AccountChooser.h"
 #include "reports/contracts/ContractHandOver.h"
 #include "reports/contracts/ContractReceiptQueries.h"
@@ -42,22 +43,13 @@
 #include <QToolButton>
 
 using plat::Money;
+using plat::named;
+using plat::place;
 
 namespace {
 
 constexpr double ClientWidth = 9585;
 constexpr double ClientHeight = 7785;
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    plat::TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 QLabel *caption(QWidget *parent, const QString &text, double left, double top)
 {

@@ -20,6 +20,7 @@
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/contracts/ContractHandOver.h"
 #include "services/SpecialPermission.h"
 #include "services/frmToExcel.h"
@@ -32,6 +33,8 @@
 #include <QStyle>
 
 using plat::TwipsPlacer;
+using plat::named;
+using plat::place;
 
 namespace {
 
@@ -42,17 +45,6 @@ constexpr double PanelHeight = 6000;
 
 const QString PaymentCaption = QStringLiteral("合同付款处理");
 const QString ReceiptCaption = QStringLiteral("合同收款处理");
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/payroll/PayItemTree.h"
 #include "services/ToggleConditionPanel.h"
 #include "services/TreeSelection.h"
@@ -33,6 +34,8 @@
 #include <QStyle>
 
 using plat::TwipsPlacer;
+using plat::named;
+using plat::place;
 
 namespace {
 
@@ -45,17 +48,6 @@ constexpr int MessagePanel = 5;
 
 const QString Working = QStringLiteral("请稍候，正在统计...");
 const QString Done = QStringLiteral("统计完成！");
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
 
 void showError(const plat::PlatformError &e, int style, const QString &title)
 {

@@ -47,6 +47,24 @@ QString dateCellText(const QVariant &value)
 
 QString plainCellText(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
+void stripeRow(plat::GridStore &grid, int row, int firstCol, int lastCol)
+{
+    // The current cell and the selection go back to where they were, so no striped row is left
+    // looking selected.
+    const int fillStyle = grid.fillStyle();
+    const int oldRow = grid.row(), oldCol = grid.col(), oldRowSel = grid.rowSel(), oldColSel = grid.colSel();
+    grid.setRow(row);
+    grid.setCol(firstCol);
+    grid.setColSel(lastCol);
+    grid.setFillStyle(plat::fillstyle::Repeat);
+    grid.setCellBackColor(StripeColour);
+    grid.setFillStyle(fillStyle);
+    grid.setRow(oldRow);
+    grid.setCol(oldCol);
+    grid.setRowSel(oldRowSel);
+    grid.setColSel(oldColSel);
+}
+
 void widenColumnToText(plat::GridStore &grid, int col, const QString &text, const plat::TextMeasurer &measurer)
 {
     const double wanted = measurer.textWidth(text) + 90;

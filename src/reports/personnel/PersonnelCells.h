@@ -21,6 +21,9 @@ QString dateCellText(const QVariant &value);
 QString plainCellText(const QVariant &value);
 
 // Widens a column to the text's width + 90 twips (rounded) when that is wider; never narrows it.
+// Gives the cells of one row from firstCol to lastCol the stripe colour.
+void stripeRow(plat::GridStore &grid, int row, int firstCol, int lastCol);
+
 void widenColumnToText(plat::GridStore &grid, int col, const QString &text, const plat::TextMeasurer &measurer);
 
 } // namespace personnel

@@ -86,14 +86,8 @@ void writeRosterRows(plat::GridStore &grid, db::Query &records, const plat::Text
         cells[19] = text(f.id);
         for (int c = 0; c < RosterCols; ++c)
             grid.setTextMatrix(row, c, cells[c]);
-        if (row % 2 == 0) {
-            grid.setRow(row);
-            grid.setCol(FirstStripedCol);
-            grid.setColSel(LastStripedCol);
-            grid.setFillStyle(plat::fillstyle::Repeat);
-            grid.setCellBackColor(StripeColour);
-            grid.setFillStyle(plat::fillstyle::Single);
-        }
+        if (row % 2 == 0)
+            stripeRow(grid, row, FirstStripedCol, LastStripedCol);
         for (int c = 0; c <= LastMeasuredCol; ++c)
             widenColumnToText(grid, c, cells[c], measurer);
         grid.setMergeCol(1, true);

@@ -14,6 +14,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/units/ClickFilter.h"
 #include "reports/units/CustomerListing.h"
 #include "services/OfferColumnsToExcel.h"
@@ -28,6 +29,7 @@
 #include <QStyle>
 
 using plat::TwipsPlacer;
+using plat::named;
 
 namespace {
 
@@ -41,12 +43,6 @@ constexpr double TreeWidth = 3285;
 constexpr double ButtonPanelHeight = 1140; // Picture1 and Picture4
 constexpr double TitleHeight = 450; // Label5
 const QString ListingTitle = QStringLiteral("客户信息一览表");
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
 {

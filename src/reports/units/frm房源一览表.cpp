@@ -17,6 +17,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/units/BoardQuery.h"
 #include "reports/units/BuildingStatistics.h"
 #include "reports/units/ClickFilter.h"
@@ -31,6 +32,7 @@
 
 using plat::TwipsPlacer;
 using plat::VbColor;
+using plat::named;
 
 namespace {
 
@@ -62,12 +64,6 @@ const Swatch StatusSwatches[] = {
     { 0, 16777215, "保留用房" }, { 5, 16761024, "自用" }, { 1, 12647094, "未出租" },
     { 2, 9227773, "已出租" },    { 3, 8191225, "装修中" }, { 4, 8421631, "异常" },
 };
-
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 void setBack(QWidget *w, VbColor colour)
 {

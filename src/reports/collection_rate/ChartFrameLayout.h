@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reports/collection_rate/RateChartLayout.h"
+
+#include <array>
+#include <vector>
+
+namespace collection_rate {
+
+// What the chart frame of a bar chart window reads: the inner area, the status bar, where the chart
+// area starts and how far short of the chart area's foot the plot frame stops.
+struct ChartFrameInput
+{
+    double scaleWidth = 0;
+    double scaleHeight = 0;
+    double statusBarHeight = 0;
+    double chartLeft = 0; // right of the query panel, or of the toggle strip while it is hidden
+    double plotBottomGap = 100; // plot frame height = chart height − plot top − this
+};
+
+// The parts of a window's chart that every collection-rate chart places alike. The caption template
+// is the caption under the axis whose top fixes the axis; the row captions are kept level with it.
+struct ChartFrameParts
+{
+    TwipsRect &chart; // Picture1
+    TwipsRect &strip; // the mode or option strip above the chart
+    TwipsRect &titleBand; // Label2(0)
+    TwipsRect &plotFrame; // Frame1
+    TwipsLine &xAxis; // Line1
+    TwipsLine &yAxis; // Line2: Y1 the bottom end, Y2 the top end
+    std::array<TwipsLine, 10> &gridLines; // Line3(0..9), 10 % .. 100 %
+    std::array<TwipsRect, 12> &scaleLabels; // Label4(1..11); element 0 unused
+    TwipsRect *captionTemplate = nullptr; // none: the axes keep their levels
+    std::vector<TwipsRect> *captionRow = nullptr;
+};
+
+// A size is applied only when it is not below zero; otherwise the element keeps its size.
+void SetLayoutSize(double &size, double value);
+
+// Places the chart area up to the inner area's right edge and 100 above the status bar, the strip
+// over it, the title band and plot frame, the axes and grid lines, and the scale labels one step
+// apart below "100%", which never moves. Each assignment stands alone: a size below zero is not
+// applied. Returns the height of 10 % on the axis, rounded half to even, as the label step is.
+int LayoutChartFrame(const ChartFrameInput &input, const ChartFrameParts &parts);
+
+} // namespace collection_rate

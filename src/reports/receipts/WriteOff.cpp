@@ -1,0 +1,262 @@
+#include "reports/receipts/WriteOff.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/grid/FillGuard.h"
+#include "platform/grid/GridStore.h"
+#include "platform/ui/VbFormat.h"
+#include "services/GridServices.h"
+
+#include <optional>
+
+namespace receipts {
+
+namespace {
+
+    const QString Head = QStringLiteral("<序  |<合同编号             |<客户名称     ");
+    const QString Tail = QStringLiteral("|>合计应收|>合计已收");
+
+    QString monthKey(const QString &year, int month)
+    {
+        return year + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    }
+
+    // "#0.00" of an amount: cents rounded half away from zero, no minus sign on a zero. The same text
+    // as the general format, without reading the pattern for each of a run's many cells.
+    QString amount(plat::Money m)
+    {
+        const qint64 units = m.raw();
+        const qint64 cents = (units < 0 ? -units : units) / 100 + ((units < 0 ? -units : units) % 100 >= 50 ? 1 : 0);
+        QString text = QString::number(cents / 100) + QLatin1Char('.')
+            + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+        if (units < 0 && cents != 0)
+            text.prepend(QLatin1Char('-'));
+        return text;
+    }
+
+    QString rate(plat::Money part, plat::Money base)
+    {
+        if (base.isZero())
+            return QStringLiteral("-");
+        return plat::vb::format(part / base, QStringLiteral("#0.00%"));
+    }
+
+    int appendRow(plat::GridStore &grid)
+    {
+        grid.setRows(grid.rows() + 1);
+        return grid.rows() - 1;
+    }
+
+} // namespace
+
+WriteOffPeriod writeOffPeriod(int index)
+{
+    switch (index) {
+    case 1:
+        return { 7, 6 };
+    case 2:
+        return { 1, 12 };
+    case 3:
+        return { 1, 3 };
+    case 4:
+        return { 4, 3 };
+    case 5:
+        return { 7, 3 };
+    case 6:
+        return { 10, 3 };
+    default:
+        return { 1, 6 };
+    }
+}
+
+QStringList writeOffPeriodNames()
+{
+    return { QStringLiteral("上半年"), QStringLiteral("下半年"), QStringLiteral("全年"), QStringLiteral("第一季度"),
+        QStringLiteral("第二季度"), QStringLiteral("第三季度"), QStringLiteral("第四季度") };
+}
+
+QString writeOffFormat(int index)
+{
+    const WriteOffPeriod p = writeOffPeriod(index);
+    QString format = Head;
+    for (int m = p.first; m < p.first + p.months; ++m)
+        format += QStringLiteral("|>%1月").arg(m).leftJustified(7, QLatin1Char(' ')) + QStringLiteral("|>收款 ");
+    return format + Tail;
+}
+
+db::SqlText writeOffContractQuery(const QStringList &buildings)
+{
+    db::SqlText sql(QStringLiteral("Select distinct HT.合同编号,HT.对方单位,HT.座落,HT.合同中止日期"
+                                   " From 合同信息 HT Left Join 合同单元信息 HD On HT.ID=HD.合同ID "
+                                   " Inner Join 室表 S On HD.单元ID=S.S_ID Where  S.L_ID IN "));
+    sql += db::inList(buildings);
+    sql += QStringLiteral("  Order By  合同编号");
+    return sql;
+}
+
+db::SqlText writeOffBillQuery(const db::SqlDialect &dialect, const WriteOffConditions &c)
+{
+    // Sums read as Money come back to four decimals whatever the engine's arithmetic.
+    Q_UNUSED(dialect);
+    const WriteOffPeriod p = writeOffPeriod(c.period);
+    db::SqlText sql(QStringLiteral(
+        "SELECT WYZJ.合同编号, WYZJ.ZJ_CNY, Sum(WYZJ.ZJ_JE) as Je,"
+        " Sum(Case When WYZJ.ZJ_SKRQ Is Not Null Then WYZJ.ZJ_JE Else 0 End) as Sk, Count(WYZJ.ZJ_SKRQ) as SkCount"
+        " From WYZJ"
+        " Where WYZJ.合同编号 In (Select HT.合同编号 From 合同信息 HT Inner Join 合同单元信息 HD On HT.ID=HD.合同ID"
+        " Inner Join 室表 S On HD.单元ID=S.S_ID Where S.L_ID IN "));
+    sql += db::inList(c.buildings);
+    sql += db::SqlText(QStringLiteral(") AND WYZJ.ZJ_CNY Between ? AND ?"),
+        { monthKey(c.year, p.first), monthKey(c.year, p.first + p.months - 1) });
+    // The item codes are SetupSFXM's keys: the Part's join to it only filtered by them.
+    sql += QStringLiteral(" AND WYZJ.ZJ_LX IN ");
+    sql += db::inList(c.items);
+    sql += QStringLiteral(" Group By WYZJ.合同编号, WYZJ.ZJ_CNY");
+    return sql;
+}
+
+QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period)
+{
+    QStringList keys;
+    for (int p = 1; p <= period.months; ++p)
+        keys << monthKey(year, period.first + p - 1);
+    return keys;
+}
+
+QStringList writeOffMonthCells(const ContractMonths &months, std::vector<WriteOffTally> &tallies)
+{
+    QStringList cells;
+    plat::Money contractDue;
+    plat::Money contractReceived;
+    const plat::Money one = plat::Money::fromInt(1);
+    for (int p = 1; p <= int(months.size()); ++p) {
+        const std::optional<MonthFigures> &month = months[size_t(p - 1)];
+        if (!month) {
+            cells << QStringLiteral("-") << QString();
+            continue;
+        }
+        const MonthFigures &f = *month;
+        cells << amount(f.due);
+        for (WriteOffTally *t : { &tallies[p], &tallies[0] }) {
+            t->due += f.due;
+            t->dueHouseholds += one;
+        }
+        contractDue += f.due;
+        if (!f.collected) {
+            cells << QString();
+            continue;
+        }
+        cells << (f.received == f.due ? QStringLiteral("√")
+                                      : QStringLiteral("√(") + amount(f.due - f.received) + QStringLiteral(")"));
+        for (WriteOffTally *t : { &tallies[p], &tallies[0] }) {
+            t->received += f.received;
+            t->paying += one;
+        }
+        contractReceived += f.received;
+    }
+    cells << contractDue.toString() << contractReceived.toString();
+    return cells;
+}
+
+WriteOffOutcome runWriteOff(
+    plat::GridStore &grid, const WriteOffConditions &c, const plat::TextMeasurer &measurer, const WriteOffHooks &hooks)
+{
+    const db::SqlDialect &dialect = db::DbConnection().dialect();
+    std::vector<WriteOffContract> contracts;
+    {
+        db::Query q(writeOffContractQuery(c.buildings), QStringLiteral("读取合同"), db::Query::Mode::Buffered);
+        contracts.reserve(size_t(q.recordCount()));
+        while (q.next()) {
+            WriteOffContract k;
+            k.number = q.text(QStringLiteral("合同编号"));
+            k.location = k.number + QLatin1Char(' ') + q.text(QStringLiteral("座落"));
+            if (!q.isNull(QStringLiteral("对方单位"))) {
+                k.customer = q.text(QStringLiteral("对方单位")) + QLatin1Char(' ');
+                if (!q.isNull(QStringLiteral("合同中止日期")))
+                    k.customer += QStringLiteral("[已中止]");
+            }
+            contracts.push_back(k);
+        }
+    }
+    const WriteOffPeriod period = writeOffPeriod(c.period);
+    const int n = period.months;
+    // Each bill row finds its contract and month position by key: a month key is the year text and
+    // two digits, compared exactly with ZJ_CNY.
+    const QStringList keys = writeOffMonthKeys(c.year, period);
+    QHash<QString, int> positionOf;
+    for (int p = 0; p < n; ++p)
+        positionOf.insert(keys[p], p);
+    QHash<QString, int> contractOf;
+    for (int i = 0; i < int(contracts.size()); ++i)
+        contractOf.insert(contracts[size_t(i)].number, i);
+    std::vector<ContractMonths> bills(contracts.size(), ContractMonths(size_t(n)));
+    {
+        db::Query q(writeOffBillQuery(dialect, c), QStringLiteral("读取应收"));
+        while (q.next()) {
+            const int contract = contractOf.value(q.text(0), -1);
+            const int position = positionOf.value(q.text(1), -1);
+            if (contract < 0 || position < 0)
+                continue;
+            MonthFigures f;
+            f.due = q.money(2);
+            f.received = q.money(3);
+            f.collected = q.value(4).toLongLong() > 0;
+            bills[size_t(contract)][size_t(position)] = f;
+        }
+    }
+    if (hooks.listed)
+        hooks.listed(int(contracts.size()));
+
+    grid.setFormatString(writeOffFormat(c.period), measurer);
+    grid.setRows(1);
+    std::vector<WriteOffTally> tallies(size_t(n + 1));
+    int counter = 0;
+    // All contract rows at once; a stopped run leaves only those written. The grid repaints once
+    // the pass is over, not at each turn of the message loop.
+    std::optional<plat::FillGuard> held(std::in_place, grid);
+    grid.setRows(1 + int(contracts.size()));
+    for (const WriteOffContract &k : contracts) {
+        ++counter;
+        const int row = counter;
+        grid.setTextMatrix(row, 0, QString::number(counter));
+        grid.setTextMatrix(row, 1, k.location);
+        grid.setTextMatrix(row, 2, k.customer);
+        const QStringList cells = writeOffMonthCells(bills[size_t(counter - 1)], tallies);
+        for (int i = 0; i < cells.size(); ++i)
+            grid.setTextMatrix(row, 3 + i, cells[i]);
+        if (hooks.contractDone && !hooks.contractDone()) {
+            grid.setRows(1 + counter);
+            return WriteOffOutcome::Stopped;
+        }
+    }
+    held.reset();
+    if (hooks.passEnded)
+        hooks.passEnded();
+
+    const QString captions[] = { QStringLiteral("按金额统计："), QStringLiteral("按金额统计收缴率："),
+        QStringLiteral("按应缴户数统计："), QStringLiteral("按应缴户数统计收缴率：") };
+    int rows[4];
+    for (int i = 0; i < 4; ++i) {
+        ++counter;
+        rows[i] = appendRow(grid);
+        grid.setTextMatrix(rows[i], 0, QString::number(counter));
+        grid.setTextMatrix(rows[i], 1, captions[i]);
+    }
+    // Position p's pair of columns; the period's tallies go into the two total columns.
+    for (int p = 0; p <= n; ++p) {
+        const int dueCol = p == 0 ? 2 * n + 3 : 2 * p + 1;
+        const int receivedCol = dueCol + 1;
+        const WriteOffTally &t = tallies[size_t(p)];
+        grid.setTextMatrix(rows[0], dueCol, amount(t.due));
+        grid.setTextMatrix(rows[0], receivedCol, amount(t.received));
+        grid.setTextMatrix(rows[1], receivedCol, rate(t.received, t.due));
+        grid.setTextMatrix(rows[2], dueCol, t.dueHouseholds.toString());
+        grid.setTextMatrix(rows[2], receivedCol, t.paying.toString());
+        grid.setTextMatrix(rows[3], receivedCol, rate(t.paying, t.dueHouseholds));
+    }
+    AutoFitGridColumnsHiding(grid, measurer);
+    grid.setFixedCols(3);
+    return WriteOffOutcome::Completed;
+}
+
+} // namespace receipts
