@@ -34,12 +34,7 @@ using plat::vbcolor::rgb;
 
 const QStringList RateScaleTexts = { "100%", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0" };
 
-void place(QWidget *w, double left, double top, double width, double height)
-{
-    TwipsPlacer::setGeometryTwips(w, left, top, width, height);
-}
-
-void place(QWidget *w, const TwipsRect &r) { place(w, r.left, r.top, r.width, r.height); }
+void place(QWidget *w, const TwipsRect &r) { plat::place(w, r.left, r.top, r.width, r.height); }
 
 void fill(QWidget *w, VbColor back)
 {

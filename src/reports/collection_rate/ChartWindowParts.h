@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/VbColor.h"
+#include "platform/ui/WindowBuilding.h"
 #include "reports/collection_rate/RateChartLayout.h"
 #include "services/DepartmentOffices.h"
 
@@ -44,15 +45,11 @@ inline const plat::VbColor GridLineColour = plat::vbcolor::rgb(139, 153, 117);
 extern const QStringList RateScaleTexts;
 
 // ---- widget helpers ----
-void place(QWidget *w, double left, double top, double width, double height);
+using plat::named;
+using plat::place;
 void place(QWidget *w, const TwipsRect &r);
 void fill(QWidget *w, plat::VbColor back);
 void foreground(QWidget *w, plat::VbColor fore);
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 TwipsRect rectOf(const QWidget *w);
 TwipsLine lineOf(const ChartLine *l);
 void placeLine(ChartLine *line, const TwipsLine &at);
