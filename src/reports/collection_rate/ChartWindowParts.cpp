@@ -281,6 +281,19 @@ QStringList tickedOffices(const plat::CheckTree &tree)
     return codes;
 }
 
+void loadConditionBoxes(plat::ComboBox *chargeItems, plat::ComboBox *propertyTypes)
+{
+    const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
+    propertyTypes->clear();
+    propertyTypes->addItem(QStringLiteral("全部"));
+    propertyTypes->addItems(lists.propertyTypes);
+    propertyTypes->setListIndex(0);
+    chargeItems->clear();
+    chargeItems->addItem(QStringLiteral("全部"));
+    chargeItems->addItems(lists.chargeItems);
+    chargeItems->setListIndex(0);
+}
+
 QStringList chosenCodes(const plat::ComboBox *box)
 {
     QStringList items;

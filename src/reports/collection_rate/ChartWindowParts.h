@@ -138,6 +138,8 @@ void loadOfficeTree(plat::CheckTree &tree, OfficeKind kind);
 // The codes of the ticked nodes in tree order: each node's key without its "*".
 QStringList tickedOffices(const plat::CheckTree &tree);
 
+// The charge item box and the property type box: "全部" and then the lists, "全部" chosen.
+void loadConditionBoxes(plat::ComboBox *chargeItems, plat::ComboBox *propertyTypes);
 // The codes of a condition box: "全部" (entry 0) takes every other entry, otherwise the chosen entry alone.
 QStringList chosenCodes(const plat::ComboBox *box);
 

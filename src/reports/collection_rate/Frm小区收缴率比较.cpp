@@ -66,15 +66,7 @@ void Frm小区收缴率比较::Form_Load()
     try {
         hideBarTemplates();
         loadOfficeTree(OfficeKind::Residential);
-        const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
-        Combo3->clear();
-        Combo3->addItem(QStringLiteral("全部"));
-        Combo3->addItems(lists.propertyTypes);
-        Combo3->setListIndex(0);
-        Combo2->clear();
-        Combo2->addItem(QStringLiteral("全部"));
-        Combo2->addItems(lists.chargeItems);
-        Combo2->setListIndex(0);
+        loadConditionBoxes(Combo2, Combo3);
         setPeriodTexts();
     } catch (const plat::PlatformError &e) {
         showError(e.number(), e.description());

@@ -23,7 +23,6 @@
 #include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ComparisonSums.h"
-#include "reports/collection_rate/ConditionLists.h"
 #include "reports/collection_rate/PeriodSums.h"
 #include "services/DepartmentOffices.h"
 #include "services/WindowServices.h"
@@ -221,15 +220,7 @@ void PeriodComparisonWindow::Form_Load()
     try {
         hideBarTemplate(Shape1[0], Line1);
         loadOfficeTree(*TreeView1, OfficeKind::Residential);
-        const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
-        Combo3->clear();
-        Combo3->addItem(QStringLiteral("全部"));
-        Combo3->addItems(lists.propertyTypes);
-        Combo3->setListIndex(0);
-        Combo2->clear();
-        Combo2->addItem(QStringLiteral("全部"));
-        Combo2->addItems(lists.chargeItems);
-        Combo2->setListIndex(0);
+        loadConditionBoxes(Combo2, Combo3);
         const QString year = plat::vb::formatDate(plat::Clock::today(), QStringLiteral("yyyy"));
         Text1->setText(year);
         Text3->setText(year);
