@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 constexpr int NumericAlignmentAbove = 5;
 const QString NumberFormat = QStringLiteral("0.00_ ");
 const QString TextFormat = QStringLiteral("@");
+// The widest column a sheet takes, in characters.
+constexpr double MaxColumnWidth = 255.0;
 
 xlsx::CellRef cellNamed(int k, int row)
 {
@@ -99,7 +102,8 @@ void ExcelSheetWriter::write(const plat::GridStore &grid, const ExcelSheetReques
     int k = 0;
     for (int c : request.columns) {
         ++k;
-        ws.setColumnWidth(k, grid.colWidth(c) / 100.0);
+        // A grid column grown to a long text may be wider than a sheet column can be.
+        ws.setColumnWidth(k, std::min(grid.colWidth(c) / 100.0, MaxColumnWidth));
     }
 
     const int n = grid.rows();

@@ -143,6 +143,7 @@ private slots:
     void clearsFormerBlockNotStartingAtA1();
     void formulasReadingTheSheetAreComputedAnew();
     void addedSheetOpensFirstAndTitleRowsHoldTheirFont();
+    void columnWiderThanTheSheetTakesTheWidestWidth();
     void refusals_data();
     void refusals();
 
@@ -411,6 +412,24 @@ void TestExcelSheetWriter::addedSheetOpensFirstAndTitleRowsHoldTheirFont()
     // The spreadsheet program reads the file (the sheet it exports to CSV is the first).
     QCOMPARE(
         spreadsheetCsv(soffice, path, QStringLiteral("收缴")).split(u'\n').first(), QStringLiteral("租金收缴情况,"));
+}
+
+void TestExcelSheetWriter::columnWiderThanTheSheetTakesTheWidestWidth()
+{
+    // A grid column grown to a long text (a business scope of some hundred characters) is wider than
+    // a sheet column can be: the export still lands, that column at the widest.
+    plat::GridStore grid;
+    fill(grid, 1, { QStringLiteral("合同编号|主营范围"), QStringLiteral("HT001|") + QString(200, u'营') });
+    grid.setColWidth(0, 1500);
+    grid.setColWidth(1, 36090);
+    const QString path = file(QStringLiteral("wide-column.xlsx"));
+    QCOMPARE(describe([&] { ExcelSheetWriter::write(grid, request(path, QStringLiteral("客户"), { 0, 1 })); }),
+        QStringLiteral("<written>"));
+    xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
+    const xlsx::Worksheet &ws = book.sheet(book.findSheetExact(QStringLiteral("客户")));
+    QCOMPARE(ws.columnWidth(1), 15.0);
+    QCOMPARE(ws.columnWidth(2), 255.0);
+    QCOMPARE(ws.text({ 5, 2 }), QString(200, u'营'));
 }
 
 void TestExcelSheetWriter::refusals_data()

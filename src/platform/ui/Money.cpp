@@ -3,22 +3,23 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 namespace plat {
 
 namespace {
-qint64 divRoundHalfEven(__int128 n, __int128 d)
+__int128 divRoundHalfEven(__int128 n, __int128 d)
 {
     __int128 q = n / d;
     __int128 r = n % d;
     if (r == 0)
-        return qint64(q);
+        return q;
     const __int128 twice = (r < 0 ? -r : r) * 2;
     const __int128 ad = d < 0 ? -d : d;
     const bool negative = (n < 0) != (d < 0);
     if (twice > ad || (twice == ad && (q % 2 != 0)))
         q += negative ? -1 : 1;
-    return qint64(q);
+    return q;
 }
 } // namespace
 
@@ -80,8 +81,12 @@ std::optional<Money> Money::parse(const QString &input)
     for (int k = 0; k < fracDigits; ++k)
         pow *= 10;
     const __int128 total = whole * pow + frac; // value * pow
-    qint64 units = divRoundHalfEven(total * Scale, pow);
-    return Money(negative ? -units : units);
+    const __int128 units = divRoundHalfEven(total * Scale, pow);
+    const __int128 value = negative ? -units : units;
+    // An amount beyond 64 bits is no amount: cut down it would become another one.
+    if (value > std::numeric_limits<qint64>::max() || value < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return Money(qint64(value));
 }
 
 Money Money::fromVariant(const QVariant &value)
@@ -134,7 +139,7 @@ QString Money::toSqlText() const
 
 Money Money::operator*(Money o) const
 {
-    return Money(divRoundHalfEven(__int128(m_units) * o.m_units, Scale));
+    return Money(qint64(divRoundHalfEven(__int128(m_units) * o.m_units, Scale)));
 }
 
 } // namespace plat

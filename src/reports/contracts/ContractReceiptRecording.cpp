@@ -89,7 +89,8 @@ ReceiptOutcome ContractReceiptRecording::check(const ReceiptRequest &r) const
         return refuse(ReceiptFailure::AmountNotNumber, QStringLiteral("请输入正确的数字"));
     if (*amount <= plat::Money())
         return refuse(ReceiptFailure::AmountNotPositive, QStringLiteral("收款金额必须大于0"), plat::mb::OkOnly, Prompt);
-    plat::Money sum;
+    // Added up past 64 bits, the shares would wrap round to another sum.
+    __int128 sum = 0;
     for (const TakenInstalment &t : r.taken) {
         const std::optional<plat::Money> share = amountText(t.amountText);
         if (!share)
@@ -98,11 +99,11 @@ ReceiptOutcome ContractReceiptRecording::check(const ReceiptRequest &r) const
         if (*share < plat::Money())
             return refuse(ReceiptFailure::NegativeShare,
                 QStringLiteral("第%1行的本次收款金额不能为负数，请核对").arg(t.gridRow), plat::mb::OkOnly, Prompt);
-        sum += *share;
+        sum += share->raw();
     }
     // The invoice carries the amount, the receipt records the shares: they must agree to the cent.
-    if (plat::Money::fromRaw((amount->raw() + 50) / 100) != plat::Money::fromRaw((sum.raw() + 50) / 100)
-        || r.taken.empty())
+    const auto cents = [](__int128 units) { return (units + 50) / 100; };
+    if (cents(amount->raw()) != cents(sum) || r.taken.empty())
         return refuse(ReceiptFailure::AmountUnequal, QStringLiteral("收款金额与本次收款金额合计不符，请核对"),
             plat::mb::OkOnly, Prompt);
     return {};

@@ -49,6 +49,13 @@ void FormatsTest::moneyParse_data()
     QTest::addRow("blanks around") << " 3.25 " << true << qint64(32500) << "3.25";
     QTest::addRow("leading dot") << ".5" << true << qint64(5000) << "0.5";
     QTest::addRow("large") << "922337203685477.5807" << true << qint64(9223372036854775807LL) << "922337203685477.5807";
+    QTest::addRow("smallest") << "-922337203685477.5808" << true << qint64(-9223372036854775807LL - 1)
+                              << "-922337203685477.5808";
+    // Beyond 64 bits an amount is refused, never wrapped into another amount.
+    QTest::addRow("one unit too large") << "922337203685477.5808" << false << qint64(0) << "";
+    QTest::addRow("one unit too small") << "-922337203685477.5809" << false << qint64(0) << "";
+    QTest::addRow("seventeen digits") << "99999999999999999" << false << qint64(0) << "";
+    QTest::addRow("wraps to a small amount") << "1844674407370955.1617" << false << qint64(0) << "";
     QTest::addRow("empty") << "" << false << qint64(0) << "";
     QTest::addRow("letters") << "12a" << false << qint64(0) << "";
     QTest::addRow("two dots") << "1.2.3" << false << qint64(0) << "";

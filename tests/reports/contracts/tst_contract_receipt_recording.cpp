@@ -285,6 +285,12 @@ void ContractReceiptRecordingTest::refusals_data()
     row("no payer", "payer", "", ReceiptFailure::NoPayer, "收款单位不能为空!");
     row("payer before number", "payer+number", "", ReceiptFailure::NoPayer, "收款单位不能为空!");
     row("no number", "number", "", ReceiptFailure::NoInvoiceNumber, "你未输入发票编号，请核对");
+    // Cut down to 64 bits this amount would read 0.1617 and agree with shares of 0.1617.
+    row("an amount beyond 64 bits", "amount, shares 0.1617", "1844674407370955.3233", ReceiptFailure::AmountNotNumber,
+        "请输入正确的数字");
+    // Two largest shares and 100.0002 add up past 64 bits; cut down, the sum would read 100.0002.
+    row("shares adding up past 64 bits", "shares past 64 bits", "100", ReceiptFailure::AmountUnequal,
+        "收款金额与本次收款金额合计不符，请核对", "提示");
     row("negative amount", "amount", "-130", ReceiptFailure::AmountNotPositive, "收款金额必须大于0", "提示");
     row("amount unequal to the shares", "amount", "150.00", ReceiptFailure::AmountUnequal,
         "收款金额与本次收款金额合计不符，请核对", "提示");
@@ -314,7 +320,16 @@ void ContractReceiptRecordingTest::refusals()
         r.invoiceNumber = value;
     else if (field == QLatin1String("amount"))
         r.amountText = value;
-    else if (field == QLatin1String("share2")) {
+    else if (field == QLatin1String("amount, shares 0.1617")) {
+        r.amountText = value;
+        r.taken[0].amountText = QStringLiteral("0.1617");
+        r.taken[1].amountText = QStringLiteral("0");
+    } else if (field == QLatin1String("shares past 64 bits")) {
+        r.amountText = value;
+        r.taken[0].amountText = QStringLiteral("922337203685477.5807");
+        r.taken[1].amountText = QStringLiteral("922337203685477.5807");
+        r.taken.push_back({ 3, 3, m("200"), QStringLiteral("100.0002") });
+    } else if (field == QLatin1String("share2")) {
         r.taken[1].amountText = value;
         r.amountText = QStringLiteral("100");
     }
