@@ -117,8 +117,8 @@ plat::OptionGroup *buildModeOptions(QWidget *window, QWidget *strip, plat::Contr
     return group;
 }
 
-void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const TwipsRect &band,
-    const TwipsRect &title, const QFont &windowFont)
+void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const TwipsRect &band, const TwipsRect &title,
+    const QFont &windowFont)
 {
     auto *b = new QLabel(chart);
     fill(b, PanelColour);
@@ -149,8 +149,8 @@ ChartLine *buildAxis(QWidget *frame, const QString &name, const TwipsLine &at)
     return line;
 }
 
-void buildGridLines(QWidget *frame, plat::ControlArray<ChartLine> &line3, double left, double right, double bottom,
-    double step)
+void buildGridLines(
+    QWidget *frame, plat::ControlArray<ChartLine> &line3, double left, double right, double bottom, double step)
 {
     for (int i = 0; i < 10; ++i) {
         auto *line = new ChartLine(frame);
@@ -238,8 +238,8 @@ void toggleQueryPanel(ClickableLabel *toggle, QWidget *queryPanel)
     }
 }
 
-void dockPanels(const plat::ReportWindow &window, plat::StatusPanels *statusBar, QWidget *toggleStrip,
-    QWidget *queryPanel)
+void dockPanels(
+    const plat::ReportWindow &window, plat::StatusPanels *statusBar, QWidget *toggleStrip, QWidget *queryPanel)
 {
     const int statusHeight = statusBar->sizeHint().height();
     statusBar->setGeometry(0, window.height() - statusHeight, window.width(), statusHeight);

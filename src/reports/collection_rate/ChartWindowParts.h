@@ -68,7 +68,7 @@ void warn(const QString &message);
 struct ToggleStrip
 {
     QWidget *strip = nullptr; // Picture6
-    QFrame *box = nullptr;    // Shape7
+    QFrame *box = nullptr; // Shape7
     ClickableLabel *toggle = nullptr;
 };
 ToggleStrip buildToggleStrip(QWidget *window, const QString &toggleName);
@@ -78,8 +78,8 @@ plat::OptionGroup *buildModeOptions(QWidget *window, QWidget *strip, plat::Contr
     const QString &first, const TwipsRect &firstAt, const QString &second, const TwipsRect &secondAt);
 
 // Label2(0), the chart's title band, and Label2(1), the bold title "收缴率统计" on it.
-void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const TwipsRect &band,
-    const TwipsRect &title, const QFont &windowFont);
+void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const TwipsRect &band, const TwipsRect &title,
+    const QFont &windowFont);
 
 // A small coloured box before a legend caption.
 QFrame *buildLegendSwatch(QWidget *chart, const QString &name, plat::VbColor colour, double left);
@@ -88,8 +88,8 @@ QFrame *buildLegendSwatch(QWidget *chart, const QString &name, plat::VbColor col
 ChartLine *buildAxis(QWidget *frame, const QString &name, const TwipsLine &at);
 
 // Line3(0) to Line3(9), light grey, from left to right, line i at bottom - step * (i + 1).
-void buildGridLines(QWidget *frame, plat::ControlArray<ChartLine> &line3, double left, double right, double bottom,
-    double step);
+void buildGridLines(
+    QWidget *frame, plat::ControlArray<ChartLine> &line3, double left, double right, double bottom, double step);
 
 // The popup of a clicked bar: a white panel with "单位:元", a "关闭" word and a two-column grid of
 // sixteen half-width characters a column under them, hidden.
@@ -127,8 +127,8 @@ void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, 
 void toggleQueryPanel(ClickableLabel *toggle, QWidget *queryPanel);
 
 // The status bar along the bottom; the toggle strip and the query panel down the left edge above it.
-void dockPanels(const plat::ReportWindow &window, plat::StatusPanels *statusBar, QWidget *toggleStrip,
-    QWidget *queryPanel);
+void dockPanels(
+    const plat::ReportWindow &window, plat::StatusPanels *statusBar, QWidget *toggleStrip, QWidget *queryPanel);
 
 // "全选" over a tree; a fault shows its error box.
 void selectAllTreeNodes(plat::CheckTree &tree, const plat::CheckBox &box);

@@ -36,9 +36,9 @@ using plat::vbcolor::rgb;
 
 namespace {
 
-const VbColor CurrentColour = 0x0080FF;  // red 255, green 128, blue 0
-const VbColor ArrearsColour = 0x0040C0;  // red 192, green 64, blue 0
-const VbColor TickedBack = 0xFEEAC0;
+    const VbColor CurrentColour = 0x0080FF; // red 255, green 128, blue 0
+    const VbColor ArrearsColour = 0x0040C0; // red 192, green 64, blue 0
+    const VbColor TickedBack = 0xFEEAC0;
 
 } // namespace
 
@@ -223,7 +223,7 @@ void ComparisonWindow::setPeriodTexts()
 
 void ComparisonWindow::Form_Resize()
 {
-    dockPanels();
+    dockPanels(*this, StatusBar1, Picture6, Picture7);
     LayoutRateChart();
 }
 
@@ -252,10 +252,7 @@ void ComparisonWindow::ToggleQueryPanel()
 
 void ComparisonWindow::HidePanel() { Picture3->hide(); }
 
-void ComparisonWindow::SelectAllOffices()
-{
-    selectAllTreeNodes(*TreeView1, *Check1);
-}
+void ComparisonWindow::SelectAllOffices() { selectAllTreeNodes(*TreeView1, *Check1); }
 
 void ComparisonWindow::TreeView1_NodeCheck(const plat::TreeNode &node)
 {
@@ -278,19 +275,13 @@ void ComparisonWindow::TreeView1_NodeCheck(const plat::TreeNode &node)
 
 void ComparisonWindow::ShowBarDetail(ComparisonBar bar, int index)
 {
-    const ComparisonBarDetail detail
-        = ComparisonBarRows(m_state, bar, index, yearMode(), m_currentYearAmountFormat);
+    const ComparisonBarDetail detail = ComparisonBarRows(m_state, bar, index, yearMode(), m_currentYearAmountFormat);
     (bar == ComparisonBar::Current ? Shape1 : Shape2)[index]->setText(detail.barCaption);
 
     showBarPopup(Picture3, MSFlexGrid1, Picture1, detail.rows);
 }
 
 // ---- layout ----
-
-void ComparisonWindow::dockPanels()
-{
-    collection_rate::dockPanels(*this, StatusBar1, Picture6, Picture7);
-}
 
 ComparisonChartGeometry ComparisonWindow::currentGeometry() const
 {
@@ -368,10 +359,7 @@ void ComparisonWindow::LayoutRateChart()
 
 // ---- the run ----
 
-QStringList ComparisonWindow::tickedOffices() const
-{
-    return collection_rate::tickedOffices(*TreeView1);
-}
+QStringList ComparisonWindow::tickedOffices() const { return collection_rate::tickedOffices(*TreeView1); }
 
 void ComparisonWindow::resetChart()
 {

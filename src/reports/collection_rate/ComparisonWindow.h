@@ -157,7 +157,6 @@ private:
     void TreeView1_NodeCheck(const plat::TreeNode &node);
     void ShowBarDetail(ComparisonBar bar, int index);
     void LayoutRateChart();
-    void dockPanels();
 
     // One reset for both windows: the previous run's bars and office labels go, the templates and
     // every value caption are hidden, bar captions cleared, the popup hidden.

@@ -107,10 +107,7 @@ void Frm商用物业收缴率横向比::Form_Activate() { maximize(); }
 
 QWidget *Frm商用物业收缴率横向比::stretchedTree() const { return TreeView2; }
 
-void Frm商用物业收缴率横向比::SelectAllChargeItems()
-{
-    selectAllTreeNodes(*TreeView2, *Check2);
-}
+void Frm商用物业收缴率横向比::SelectAllChargeItems() { selectAllTreeNodes(*TreeView2, *Check2); }
 
 bool Frm商用物业收缴率横向比::readRunConditions()
 {

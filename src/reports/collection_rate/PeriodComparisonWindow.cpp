@@ -249,10 +249,7 @@ void PeriodComparisonWindow::ToggleQueryPanel()
     Form_Resize();
 }
 
-void PeriodComparisonWindow::SelectAllOffices()
-{
-    selectAllTreeNodes(*TreeView1, *Check1);
-}
+void PeriodComparisonWindow::SelectAllOffices() { selectAllTreeNodes(*TreeView1, *Check1); }
 
 void PeriodComparisonWindow::ShowBarDetail(int index)
 {
@@ -356,8 +353,8 @@ void PeriodComparisonWindow::resetChart()
 void PeriodComparisonWindow::drawPeriod(int p, int n, const PeriodResult &r, const QString &caption)
 {
     const int k = p - 1;
-    const PeriodBarPlacement at = PlacePeriodBar(
-        lineOf(Line1), n, p, r.rate, m_state.TenPercentHeight, rectOf(text2[k]), rectOf(Label6[p]));
+    const PeriodBarPlacement at
+        = PlacePeriodBar(lineOf(Line1), n, p, r.rate, m_state.TenPercentHeight, rectOf(text2[k]), rectOf(Label6[p]));
     ClickableLabel *bar = Shape1[k];
     place(bar, at.bar);
     fill(bar, PeriodColour(m_design.kind, PeriodColourEntry(yearMode(), p, m_state.keys.value(k))));
@@ -429,8 +426,7 @@ void PeriodComparisonWindow::Command2_Click()
             m_snapshot.drop();
             m_snapshot.fill(ResidentialComparisonSource(offices, types, items));
             IndexPeriodSnapshot(m_snapshot, m_design.kind, year);
-            PeriodComputation computation(
-                m_design.kind, m_snapshot.connection().dialect(), m_snapshot.ref(), itemCode);
+            PeriodComputation computation(m_design.kind, m_snapshot.connection().dialect(), m_snapshot.ref(), itemCode);
             const bool future = PeriodRangeIsFuture(m_design.kind, range);
             CaptionAverage average;
             for (int p = 1; p <= n; ++p) {

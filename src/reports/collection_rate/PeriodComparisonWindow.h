@@ -35,7 +35,7 @@ struct PeriodDesign
     QString objectName;
     QString caption;
     PeriodRateKind kind = PeriodRateKind::Current;
-    QString toggleLabel;  // hides and shows the query panel
+    QString toggleLabel; // hides and shows the query panel
     QString headingLabel; // "管理处" above the office tree
     double clientWidth = 14610;
     double clientHeight = 11595;
@@ -44,7 +44,7 @@ struct PeriodDesign
     double picture5Top = 0;
     double picture1Top = 390;
     double treeShortening = 0; // TreeView1 stops this much above the condition box
-    double conditionGap = 20;  // Picture4 sits this far below the tree
+    double conditionGap = 20; // Picture4 sits this far below the tree
 
     QSizeF clientSize() const { return QSizeF(clientWidth, clientHeight); }
 };
