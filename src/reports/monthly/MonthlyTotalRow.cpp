@@ -13,6 +13,9 @@ int appendTotalRow(plat::GridStore &report)
     report.setRow(total);
     report.setTextMatrix(total, 0, QString::number(total - 2));
     report.setTextMatrix(total, 1, QStringLiteral("合计"));
+    // Without report rows there is nothing to add: the sum cells stay empty.
+    if (total == 3)
+        return total;
     for (int c = 2; c <= 27; ++c) {
         if (c > 16 && c < 24)
             continue;

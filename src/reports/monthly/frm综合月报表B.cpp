@@ -1049,7 +1049,7 @@ void frm综合月报表B::Command1_Click()
     if (m_running)
         return;
     const QPointer<frm综合月报表B> self(this);
-    {
+    [&] {
         const plat::RunGuard guard(this, m_running,
             { Command1, Command13, Command10, Command11, Label2, Label6, Frame4, Frame5, Frame7, Frame2 });
         Command10->hide();
@@ -1101,7 +1101,7 @@ void frm综合月报表B::Command1_Click()
             pointer.reset();
             plat::MsgBox::show(e.description());
         }
-    }
+    }();
     if (self)
         closeIfAsked();
 }
@@ -1165,7 +1165,7 @@ void frm综合月报表B::Command10_Click()
 
     const QPointer<frm综合月报表B> self(this);
     bool listed = false;
-    {
+    [&] {
         const plat::RunGuard guard(this, m_running,
             { Command1, Command13, Command10, Command11, Label2, Label6, Frame4, Frame5, Frame7, Frame2 });
         std::optional<plat::PointerGuard> pointer;
@@ -1216,7 +1216,7 @@ void frm综合月报表B::Command10_Click()
             if (self)
                 plat::MsgBox::show(e.description());
         }
-    }
+    }();
     if (!self)
         return;
     // The conditions stay as the list was made until the left panel's switch or a run.
