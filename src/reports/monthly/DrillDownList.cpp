@@ -12,8 +12,9 @@ namespace monthly {
 
 namespace {
 
-    const QString Format = QStringLiteral("序 |地址/车位               |建筑面积|年月   |项目              |金额     |收款日期    "
-                                          "|结账日期    |调整日期    |补打日期    |退款日期    ");
+    const QString Format
+        = QStringLiteral("序 |地址/车位               |建筑面积|年月   |项目              |金额     |收款日期    "
+                         "|结账日期    |调整日期    |补打日期    |退款日期    ");
 
     constexpr plat::VbColor Shade = plat::vbcolor::rgb(208, 218, 250);
 

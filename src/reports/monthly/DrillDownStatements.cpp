@@ -37,10 +37,11 @@ namespace {
         if (!block)
             s += lit(" INNER JOIN (Select 合同ID,sum(室表.建筑面积) as 建筑面积 From 合同单元信息 Inner Join 室表 ON "
                      "合同单元信息.单元ID=室表.S_ID Group by 合同ID) as HTDY ON 合同信息.ID = HTDY.合同ID");
-        s += lit(" INNER JOIN (Select 合同ID,MIN(单元ID) as 单元ID From 合同单元信息 Group by 合同ID) as 合同单元信息 ON "
-                 "合同信息.ID = 合同单元信息.合同ID"
-                 " INNER JOIN 室表 ON 室表.S_ID = 合同单元信息.单元ID"
-                 " INNER JOIN 楼表 ON 室表.L_ID = 楼表.L_ID");
+        s += lit(
+            " INNER JOIN (Select 合同ID,MIN(单元ID) as 单元ID From 合同单元信息 Group by 合同ID) as 合同单元信息 ON "
+            "合同信息.ID = 合同单元信息.合同ID"
+            " INNER JOIN 室表 ON 室表.S_ID = 合同单元信息.单元ID"
+            " INNER JOIN 楼表 ON 室表.L_ID = 楼表.L_ID");
         if (block)
             s += lit(" INNER JOIN YWH_FW ON YWH_FW.L_ID=楼表.L_ID ");
         s += lit(" INNER JOIN SetupSFXM ON WYZJ.ZJ_LX = SETUPSFXM.DH Where SetupSFXM.DH IN");
@@ -57,7 +58,8 @@ namespace {
                 s += lit(" AND 楼表.管理处 IN") + db::inList(c.offices);
                 break;
             case OfficeSplit::Item:
-                s += lit(" AND 楼表.管理处 IN") + db::inList(c.offices) + SqlText(lit(" AND SetupSFXM.DH=?"), { t.key });
+                s += lit(" AND 楼表.管理处 IN") + db::inList(c.offices)
+                    + SqlText(lit(" AND SetupSFXM.DH=?"), { t.key });
                 break;
             }
             break;
@@ -86,8 +88,9 @@ namespace {
     // The renters' bills, with the garage-row's sort keys.
     SqlText renterStatement(const MonthlyRunContext &c, const DrillDownTarget &t, const db::SqlDialect &d)
     {
-        const QString space = lit("Case When Not 车位申请登记表.车位编号 Is Null Then 车位申请登记表.车位编号 Else %1 End")
-                                  .arg(d.concat({ lit("'非固定'"), d.intToText(lit("车位申请登记表.登记ID")) }));
+        const QString space
+            = lit("Case When Not 车位申请登记表.车位编号 Is Null Then 车位申请登记表.车位编号 Else %1 End")
+                  .arg(d.concat({ lit("'非固定'"), d.intToText(lit("车位申请登记表.登记ID")) }));
         const QString dz = d.concat({ lit("'['"), lit("车位申请登记表.车库编号"), lit("'] '"), space,
             lit("Case When Not 车位申请登记表.地址 Is Null Then %1 Else '' End")
                 .arg(d.concat({ lit("' '"), lit("车位申请登记表.地址") })),
@@ -208,7 +211,8 @@ namespace {
         case 25:
             return SqlText(lit(" AND not ZJ_Skrq Is Null AND %1<=?").arg(sk), { M })
                 + SqlText(lit(" AND (ZJ_Tkrq Is Null Or(Not ZJ_Tkrq Is Null AND %1>?))").arg(tk), { M })
-                + SqlText(lit(" AND (ZJ_Tzrq Is Not Null AND ZJ_Jzrq Is Not Null AND %1<=? AND  ZJ_CNY>=%2)").arg(tz, jz),
+                + SqlText(
+                    lit(" AND (ZJ_Tzrq Is Not Null AND ZJ_Jzrq Is Not Null AND %1<=? AND  ZJ_CNY>=%2)").arg(tz, jz),
                     { M });
         case 26:
             return SqlText(lit(" AND ZJ_Cny <? AND %1=?").arg(sk), { M, M });
@@ -224,8 +228,24 @@ namespace {
 bool isDetailColumn(int col)
 {
     switch (col) {
-    case 2: case 3: case 5: case 7: case 8: case 9: case 10: case 12: case 13: case 14: case 15: case 16: case 21:
-    case 22: case 24: case 25: case 26: case 27:
+    case 2:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 21:
+    case 22:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
         return true;
     default:
         return false;

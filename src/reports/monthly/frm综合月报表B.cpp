@@ -1086,8 +1086,8 @@ void frm综合月报表B::Command1_Click()
                 m_run = std::make_unique<frm综合月报表BRun>();
                 m_run->feedback
                     = std::make_unique<WindowFeedback>(StatusBar1, ProgressBar1, [this] { return breathe(); });
-                m_run->engine = std::make_unique<monthly::MonthlyFigureEngine>(
-                    g, m_lists, *m_run->feedback, db::DbConnection());
+                m_run->engine
+                    = std::make_unique<monthly::MonthlyFigureEngine>(g, m_lists, *m_run->feedback, db::DbConnection());
                 for (const db::SqlText &bills : monthly::runBillStatements(m_lists, db::DbConnection().dialect()))
                     m_run->engine->统计New(bills);
                 m_run->engine->期初统计();

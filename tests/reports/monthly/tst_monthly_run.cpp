@@ -185,7 +185,8 @@ void MonthlyRunTest::runByOffice()
     // August's 30 collected in the month; 120 of room 101's opening balance collected in the month.
     QCOMPARE(rowTexts(g, 3, cols),
         QStringList({ "1", "[C1] 南京路商场 ", "150.00", "350.00", "50.00", "160.00", "30.00", "240.00", "250.00" }));
-    QCOMPARE(rowTexts(g, 4, cols), QStringList({ "2", "[C2] 淮海路写字楼 ", "70.00", "70.00", "0.00", "0.00", "0.00", "0.00", "0.00" }));
+    QCOMPARE(rowTexts(g, 4, cols),
+        QStringList({ "2", "[C2] 淮海路写字楼 ", "70.00", "70.00", "0.00", "0.00", "0.00", "0.00", "0.00" }));
     QCOMPARE(rowTexts(g, 5, cols),
         QStringList({ "3", "合计", "220.00", "420.00", "50.00", "160.00", "30.00", "240.00", "250.00" }));
     QCOMPARE(g.textMatrix(5, 28), QString());
@@ -483,8 +484,10 @@ void MonthlyRunTest::drillDownListsTheFigure()
             const QString expected = cell.isEmpty() ? QStringLiteral("0.00") : cell;
             const QString listed = drill(r, c);
             QVERIFY2(listed == expected && boxes.texts().isEmpty(),
-                qPrintable(QStringLiteral("row %1 col %2: %3 for %4 %5").arg(r).arg(c).arg(listed, expected,
-                    boxes.texts().join(u'/'))));
+                qPrintable(QStringLiteral("row %1 col %2: %3 for %4 %5")
+                               .arg(r)
+                               .arg(c)
+                               .arg(listed, expected, boxes.texts().join(u'/'))));
         }
     }
 }
@@ -595,8 +598,7 @@ void MonthlyRunTest::exportOffersTheDetailList()
         return 0;
     });
     m_window->Command11_Click();
-    QCOMPARE(seen,
-        QStringList({ "11", "11", "金额     ", "详细列表", " 详细列表", "统计日期：2024-06-15" }));
+    QCOMPARE(seen, QStringList({ "11", "11", "金额     ", "详细列表", " 详细列表", "统计日期：2024-06-15" }));
 }
 
 QTEST_MAIN(MonthlyRunTest)
