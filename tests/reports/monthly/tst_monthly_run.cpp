@@ -11,7 +11,9 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/AppInfo.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
@@ -21,11 +23,15 @@
 #include "platform/ui/VbColor.h"
 #include "services/frmToExcel.h"
 
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Worksheet.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -83,6 +89,8 @@ private slots:
     void drillDownFollowsTheRun();
     void drillDownRowsAndOrder();
     void exportOffersTheDetailList();
+    void workbookFromTheWindow();
+    void numbersLoadAndSave();
 
 private:
     frm综合月报表B *open();
@@ -599,6 +607,111 @@ void MonthlyRunTest::exportOffersTheDetailList()
     });
     m_window->Command11_Click();
     QCOMPARE(seen, QStringList({ "11", "11", "金额     ", "详细列表", " 详细列表", "统计日期：2024-06-15" }));
+}
+
+void MonthlyRunTest::workbookFromTheWindow()
+{
+    plat::MsgBoxRecorder boxes;
+    QTemporaryDir dir;
+    open();
+    auto *frame = control<QWidget>(m_window, "Frame3");
+    auto *path = control<QLineEdit>(m_window, "Text2");
+    m_window->Command13_Click();
+    QVERIFY(!frame->isHidden());
+    auto *grid = control<QWidget>(m_window, "MSFlexGrid1");
+    QCOMPARE(TwipsPlacer::left(frame),
+        std::round(TwipsPlacer::left(grid) + (TwipsPlacer::width(grid) - TwipsPlacer::width(frame)) / 2));
+
+    // No path: the message, the panel stays.
+    m_window->Command8_Click();
+    QCOMPARE(boxes.texts(), QStringList({ "请输入输出文件名" }));
+    QCOMPARE(boxes.calls().first().title, plat::AppInfo::exeName());
+    QVERIFY(!frame->isHidden());
+
+    // The dialog: a cancel keeps the path, a name replaces it; the filter offers workbooks.
+    QString filter;
+    plat::FileDialog::setAnswerer([&](const plat::FileDialogCall &call) {
+        filter = call.filter;
+        return QString();
+    });
+    path->setText(QStringLiteral("kept"));
+    m_window->Command3_Click();
+    QCOMPARE(path->text(), QStringLiteral("kept"));
+    QCOMPARE(filter, QStringLiteral("Excel文件 (*.xlsx)"));
+    const QString file = dir.filePath(QStringLiteral("月报.xlsx"));
+    plat::FileDialog::setAnswerer([&](const plat::FileDialogCall &) { return file; });
+    m_window->Command3_Click();
+    plat::FileDialog::setAnswerer({});
+    QCOMPARE(path->text(), file);
+
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    boxes.clear();
+    control<QLineEdit>(m_window, "Text1")->setText(QStringLiteral("202401"));
+    control<QLineEdit>(m_window, "Text3(0)")->setText(QStringLiteral("标题"));
+    m_window->Command8_Click();
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(frame->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+    {
+        xlsx::Workbook book = xlsx::Workbook::openOrCreate(file);
+        // The run's month names the sheet, whatever the box says now.
+        QCOMPARE(book.sheetNames(), QStringList({ "Sheet1", "202406实收" }));
+        xlsx::Worksheet &ws = book.sheet(1);
+        QCOMPARE(ws.text({ 1, 1 }), QStringLiteral("标题"));
+        QCOMPARE(ws.text({ 4, 3 }), QStringLiteral("2024年06月"));
+        QCOMPARE(ws.text({ 4, 26 }), QStringLiteral("统01-2表"));
+        QCOMPARE(ws.text({ 11, 2 }), QStringLiteral("合计"));
+        QCOMPARE(ws.text({ 11, 3 }), QStringLiteral("220.00"));
+    }
+
+    // A failure: the box with number and description, the panel open, the file as it was.
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    m_window->Command13_Click();
+    path->setText(dir.filePath(QStringLiteral("none/月报.xlsx")));
+    m_window->Command8_Click();
+    QCOMPARE(boxes.calls().size(), 1);
+    QCOMPARE(boxes.calls().first().style, int(plat::mb::Critical));
+    QCOMPARE(boxes.calls().first().title, plat::AppInfo::exeName());
+    QVERIFY(boxes.texts().first().contains(u' '));
+    QVERIFY(!frame->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+
+    m_window->Command7_Click();
+    QVERIFY(frame->isHidden());
+}
+
+void MonthlyRunTest::numbersLoadAndSave()
+{
+    plat::MsgBoxRecorder boxes;
+    QTemporaryDir dir;
+    const QString saved = plat::AppInfo::programDir();
+    plat::AppInfo::setProgramDir(dir.path());
+    open();
+    auto *receivables = control<QLineEdit>(m_window, "Text3(1)");
+    auto *collections = control<QLineEdit>(m_window, "Text3(2)");
+    QCOMPARE(receivables->text(), QStringLiteral("统01-1表"));
+    receivables->setText(QStringLiteral(" 统,\"01\" "));
+    collections->setText(QStringLiteral("007"));
+    m_window->Command2_Click();
+    QCOMPARE(boxes.texts(), QStringList());
+    delete m_window.data();
+    open();
+    QCOMPARE(control<QLineEdit>(m_window, "Text3(1)")->text(), QStringLiteral(" 统,\"01\" "));
+    QCOMPARE(control<QLineEdit>(m_window, "Text3(2)")->text(), QStringLiteral("007"));
+
+    // A folder that cannot be written: the box, the texts kept.
+    plat::AppInfo::setProgramDir(dir.filePath(QStringLiteral("gone")));
+    m_window->Command2_Click();
+    QCOMPARE(boxes.calls().size(), 1);
+    QCOMPARE(boxes.calls().first().style, int(plat::mb::Critical));
+    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("75 ")));
+    QCOMPARE(control<QLineEdit>(m_window, "Text3(2)")->text(), QStringLiteral("007"));
+    plat::AppInfo::setProgramDir(saved);
 }
 
 QTEST_MAIN(MonthlyRunTest)
