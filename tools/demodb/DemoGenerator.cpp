@@ -20,6 +20,7 @@
 #include "areas/CurrentLeaseArea.h"
 #include "areas/EstateArea.h"
 #include "areas/LeasesArea.h"
+#include "areas/MonthlyDrillDownArea.h"
 #include "areas/MonthlyReportArea.h"
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
@@ -72,6 +73,8 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     list.push_back(std::make_unique<PersonnelArea>());
     // Its own contract numbers and random stream: the rows before it stay as they are.
     list.push_back(std::make_unique<CommercialComparisonArea>());
+    // Its own random stream, after every lease it may bill.
+    list.push_back(std::make_unique<MonthlyDrillDownArea>());
     // Later areas come here, after the ones whose rows they refer to.
     return list;
 }
