@@ -16,9 +16,14 @@
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/Fonts.h"
+#include "reports/monthly/DrillDownList.h"
+#include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/EngineFeedback.h"
 #include "reports/monthly/MonthlyFigureEngine.h"
 #include "reports/monthly/MonthlyStatements.h"
+#include "reports/monthly/MonthlyTotalRow.h"
+#include "reports/monthly/MonthlyWorkbook.h"
 #include "reports/monthly/ReportMonth.h"
 
 #include <QCoreApplication>
@@ -216,6 +221,64 @@ QStringList floorCells(const Figures &f, bool rated)
     return cells;
 }
 
+// Widths as a fixed number of twips a character: the benchmark has no window font.
+struct CharMeasurer : plat::TextMeasurer
+{
+    double textWidth(const QString &text) const override { return 120.0 * text.size(); }
+    double textHeight(const QString &) const override { return 240; }
+};
+
+// What the window does with a finished grid: the total row with its rates, the busiest drill-down (the
+// office with the most contract bills, collections of the year, with its opening balances) and the
+// workbook of the whole report.
+void windowOutputs(plat::GridStore &grid, MonthlyFigureEngine &engine, const QTemporaryDir &dir)
+{
+    const double totalTime = seconds([&] { engine.率计算(appendTotalRow(grid)); });
+    out << "window: total row and its rates " << ms(totalTime) << "\n";
+
+    db::Query top(
+        db::SqlText("SELECT 管理处, count(*) FROM 商用_单据视图 GROUP BY 管理处 ORDER BY count(*) DESC LIMIT 1"),
+        QStringLiteral("office"));
+    const QString office = top.next() ? top.text(0) : QString();
+    int row = -1;
+    for (int r = 3; r < grid.rows() - 1; ++r) {
+        if (grid.textMatrix(r, MonthlyFigureEngine::KeyColumn) == office)
+            row = r;
+    }
+    if (row >= 0) {
+        for (int col : { 24, 21 }) {
+            DrillDownTarget target { office, grid.textMatrix(row, 1), col, false };
+            plat::GridStore detail;
+            const CharMeasurer measurer;
+            DrillDownList::Sums sums {};
+            int listed = 0;
+            const double t = seconds([&] {
+                db::Query q(drillDownStatement(engine.context(), target, db::DbConnection().dialect()),
+                    QStringLiteral("drill-down"), db::Query::Mode::Buffered);
+                DrillDownList::reset(detail, measurer);
+                while (q.next())
+                    DrillDownList::appendBill(detail, q, true, sums, measurer);
+                listed = detail.rows() - 1;
+                engine.期初详细(sums[0], row, col, detail);
+                DrillDownList::appendTotal(detail, sums);
+            });
+            const QString cell = grid.textMatrix(row, col);
+            const QString total = detail.textMatrix(detail.rows() - 1, 5);
+            out << "window: drill-down of office " << office << " column " << col << " " << ms(t) << " (" << listed
+                << " bills, " << detail.rows() - 2 - listed << " balances, goal < 1000 ms); list total " << total
+                << (total == (cell.isEmpty() ? QStringLiteral("0.00") : cell) ? " = the cell\n" : " <> the cell\n");
+        }
+    }
+
+    MonthlyWorkbookRequest request;
+    request.path = dir.filePath(QStringLiteral("monthly.xlsx"));
+    request.reportMonth = engine.context().reportMonth;
+    request.title = QStringLiteral("bench");
+    request.groupingCaption = QStringLiteral("小区（项目）");
+    const double bookTime = seconds([&] { MonthlyWorkbook::write(grid, request); });
+    out << "window: workbook of " << grid.rows() - 3 << " rows " << ms(bookTime) << " (goal < 1000 ms)\n";
+}
+
 // The report window's own statements: the picker's buildings and rooms, each grouping's row list and the
 // bill statements of the office grouping, each read to the end once.
 void windowStatements(const MonthlyRunContext &base)
@@ -378,6 +441,8 @@ int main(int argc, char *argv[])
             out << "  the engine appended " << grid.rows() - 3 - rowList.size() << " rows\n";
         }
         const double total = statistics + balances;
+        if (run == repeat - 1)
+            windowOutputs(grid, engine, dir);
         out << "run " << run + 1 << ": statistics pass " << ms(statistics) << ", balances " << ms(balances)
             << ", together " << ms(total) << " (bill query read alone " << ms(readAlone) << "); floor " << ms(floorTime)
             << "; ratio " << QString::number(total / floorTime, 'f', 2) << "\n";
