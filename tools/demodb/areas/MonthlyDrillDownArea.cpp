@@ -8,6 +8,12 @@
 
 namespace demodb {
 
+namespace {
+    // Its bill takes an id of its own, clear of every number the other areas draw, so the bills of the
+    // commercial scale option (written before it) leave its row as it is with and without the option.
+    constexpr qint64 billId = 2000000001;
+} // namespace
+
 QStringList MonthlyDrillDownArea::tables() const { return { QStringLiteral("WYZJ") }; }
 
 void MonthlyDrillDownArea::fill(DemoContext &context, DemoWriter &writer) const
@@ -29,11 +35,11 @@ void MonthlyDrillDownArea::fill(DemoContext &context, DemoWriter &writer) const
     const DemoContext::Unit &unit = context.units[lease->units.front()];
 
     DemoInsert &bills = writer.into(QStringLiteral("WYZJ"),
-        { "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "合同编号", "ZJ_SKRQ", "收款人", "收款方式" });
+        { "ZJ_ID", "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "合同编号", "ZJ_SKRQ", "收款人", "收款方式" });
     // Last July's electricity, collected on the first of the report month.
-    bills.row(
-        { monthText(billMonth), money(random.between(200, 900) * 100), "12", unit.nature, unit.account, lease->number,
-            isoDate(qMin(firstDay(M), context.today)), context.collectors.front(), context.paymentMethods.front() });
+    bills.row({ billId, monthText(billMonth), money(random.between(200, 900) * 100), "12", unit.nature, unit.account,
+        lease->number, isoDate(qMin(firstDay(M), context.today)), context.collectors.front(),
+        context.paymentMethods.front() });
 }
 
 } // namespace demodb
