@@ -88,6 +88,9 @@ private slots:
     void drillDownListsTheFigure();
     void drillDownFollowsTheRun();
     void drillDownRowsAndOrder();
+    void parkingDrillDowns();
+    void blockAndNatureDrillDowns();
+    void dailyWithoutGroupingKeepsTheHeader();
     void exportOffersTheDetailList();
     void workbookFromTheWindow();
     void numbersLoadAndSave();
@@ -587,6 +590,107 @@ void MonthlyRunTest::drillDownRowsAndOrder()
     m_window->MSFlexGrid2_Click();
     QCOMPARE(dd.col(), 0);
     QCOMPARE(dd.colSel(), 10);
+}
+
+void MonthlyRunTest::parkingDrillDowns()
+{
+    plat::MsgBoxRecorder boxes;
+    open();
+    chooseOffices({ 0, 1 });
+    tickItems({ "X03" });
+    opt("Option3", 1)->setValue(true);
+    opt("Option2", 0)->setValue(true);
+
+    // Garages of two offices: each lists its own renters and owners, whatever office comes first.
+    opt("Option4", 1)->setValue(true);
+    m_window->Command1_Click();
+    QCOMPARE(boxes.texts(), QStringList());
+    const plat::GridStore &g = m_window->reportGrid();
+    QCOMPARE(rowTexts(g, 3, { 28, 2 }) + rowTexts(g, 4, { 28, 2 }) + rowTexts(g, 5, { 28, 2 }),
+        QStringList({ "2", "60.00", "1", "850.00", "3", "170.00" }));
+    for (int r = 3; r <= 5; ++r)
+        QCOMPARE(drill(r, 2), g.textMatrix(r, 2));
+    QCOMPARE(detail().textMatrix(1, 1), QStringLiteral("[G1] B01"));
+    QCOMPARE(detail().textMatrix(2, 1), QStringLiteral("[G1] B02 孙八 [产权人]"));
+
+    // Registrations with the owners' rows after them; the owner whose id equals registration 5 lists
+    // his own bill only.
+    opt("Option4", 2)->setValue(true);
+    auto *garages = control<plat::ListBox>(m_window, "List3");
+    for (int i = 0; i < garages->listCount(); ++i)
+        garages->setSelected(i, true);
+    m_window->Command1_Click();
+    QCOMPARE(boxes.texts(), QStringList());
+    QStringList keys;
+    for (int r = 3; r < g.rows() - 1; ++r) {
+        keys << g.textMatrix(r, 28);
+        const QString cell = g.textMatrix(r, 2);
+        QCOMPARE(drill(r, 2), cell.isEmpty() ? QStringLiteral("0.00") : cell);
+    }
+    QVERIFY(keys.contains(QStringLiteral("P5")));
+    const int owner = 3 + int(keys.indexOf(QStringLiteral("P5")));
+    QCOMPARE(drill(owner, 2), QStringLiteral("400.00"));
+    QCOMPARE(detail().rows(), 3);
+    QCOMPARE(detail().textMatrix(1, 1), QStringLiteral("[G1] A02 钱七 |沪B999 [产权人]"));
+    const int renter = 3 + int(keys.indexOf(QStringLiteral("5")));
+    QCOMPARE(drill(renter, 2), QStringLiteral("300.00"));
+    // A registration without a space is captioned as its row.
+    const int noSpace = 3 + int(keys.indexOf(QStringLiteral("6")));
+    drill(noSpace, 2);
+    QCOMPARE(detail().textMatrix(1, 1), QStringLiteral("[G1] 非固定6 赵六"));
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void MonthlyRunTest::blockAndNatureDrillDowns()
+{
+    plat::MsgBoxRecorder boxes;
+    open();
+    // Street blocks list the contract bills of their buildings: 一街坊 holds buildings 1 and 2.
+    run({ 0 }, { "X01", "X02" }, 1);
+    QCOMPARE(boxes.texts(), QStringList());
+    const plat::GridStore &g = m_window->reportGrid();
+    QCOMPARE(g.textMatrix(3, 28), QStringLiteral("1"));
+    QCOMPARE(drill(3, 2), QStringLiteral("150.00"));
+    QCOMPARE(g.textMatrix(4, 28), QStringLiteral("2"));
+    QCOMPARE(drill(4, 2), QStringLiteral("50.00"));
+
+    // A nature row lists the bills of every nature of the chosen offices.
+    chooseOffices({ 0, 1 });
+    opt("Option1", 0)->setValue(true);
+    opt("Option6", 1)->setValue(true);
+    m_window->Command1_Click();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(drill(3, 2), QStringLiteral("220.00"));
+    QCOMPARE(drill(4, 2), QStringLiteral("220.00"));
+
+    // An item row lists that item's bills.
+    opt("Option6", 2)->setValue(true);
+    m_window->Command1_Click();
+    QCOMPARE(g.textMatrix(3, 28), QStringLiteral("01"));
+    QCOMPARE(drill(3, 2), g.textMatrix(3, 2));
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void MonthlyRunTest::dailyWithoutGroupingKeepsTheHeader()
+{
+    plat::MsgBoxRecorder boxes;
+    open();
+    run({ 0 }, { "X01", "X02" }, 2);
+    QCOMPARE(m_window->reportGrid().textMatrix(1, 1), QStringLiteral("门牌号"));
+    // Unchoosing every office unchooses the office grouping; an office chosen again leaves none chosen.
+    opt("Option1", 0)->setValue(true);
+    chooseOffices({});
+    chooseOffices({ 0 });
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!opt("Option1", i)->value());
+    auto *status = control<plat::StatusPanels>(m_window, "StatusBar1");
+    status->setPanelText(2, QStringLiteral("before"));
+    m_window->Command1_Click();
+    QCOMPARE(m_window->reportGrid().rows(), 3);
+    QCOMPARE(m_window->reportGrid().textMatrix(1, 1), QStringLiteral("门牌号"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(status->panelText(2), QStringLiteral("before"));
+    QVERIFY(!m_window->isRunning());
 }
 
 void MonthlyRunTest::exportOffersTheDetailList()
