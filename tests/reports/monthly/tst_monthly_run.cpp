@@ -89,6 +89,7 @@ private slots:
     void drillDownFollowsTheRun();
     void drillDownRowsAndOrder();
     void parkingDrillDowns();
+    void drillDownFailureAndClosing();
     void blockAndNatureDrillDowns();
     void dailyWithoutGroupingKeepsTheHeader();
     void exportOffersTheDetailList();
@@ -639,6 +640,45 @@ void MonthlyRunTest::parkingDrillDowns()
     drill(noSpace, 2);
     QCOMPARE(detail().textMatrix(1, 1), QStringLiteral("[G1] 非固定6 赵六"));
     QCOMPARE(boxes.texts(), QStringList());
+}
+
+void MonthlyRunTest::drillDownFailureAndClosing()
+{
+    plat::MsgBoxRecorder boxes;
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    QCOMPARE(drill(3, 2), QStringLiteral("150.00"));
+    auto *panel = control<QWidget>(m_window, "Picture1");
+    m_window->Command12_Click();
+
+    // A statement the database refuses: its description, the window usable, the panel as it was.
+    QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE SetupSFXM RENAME TO SetupSFXM_gone")));
+    clickCell(4, 2);
+    m_window->Command10_Click();
+    QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE SetupSFXM_gone RENAME TO SetupSFXM")));
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.texts().first().contains(QStringLiteral("SetupSFXM")));
+    QVERIFY(panel->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!m_window->isRunning());
+    QVERIFY(cmd("Command1")->isEnabled());
+    QVERIFY(cmd("Command13")->isEnabled());
+    // The frames stay as the first list left them.
+    QVERIFY(!control<QWidget>(m_window, "Frame4")->isEnabled());
+
+    // A second press during the list's message loop does nothing; closing then waits for the list.
+    int nestedRows = -1;
+    QTimer::singleShot(0, m_window, [&] {
+        detail().setRows(1);
+        m_window->Command10_Click();
+        nestedRows = detail().rows();
+        QVERIFY(!m_window->CloseForm());
+    });
+    m_window->Command10_Click();
+    QCOMPARE(nestedRows, 1);
+    QVERIFY(m_window);
+    QTRY_VERIFY(!m_window || m_window->isUnloaded());
+    QCOMPARE(boxes.calls().size(), 1);
 }
 
 void MonthlyRunTest::blockAndNatureDrillDowns()
