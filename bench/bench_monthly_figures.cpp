@@ -16,9 +16,14 @@
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/VbFormat.h"
+#include "platform/ui/Fonts.h"
+#include "reports/monthly/DrillDownList.h"
+#include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/EngineFeedback.h"
 #include "reports/monthly/MonthlyFigureEngine.h"
 #include "reports/monthly/MonthlyStatements.h"
+#include "reports/monthly/MonthlyTotalRow.h"
+#include "reports/monthly/MonthlyWorkbook.h"
 #include "reports/monthly/ReportMonth.h"
 
 #include <QCoreApplication>
@@ -29,6 +34,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace monthly;
@@ -68,20 +74,30 @@ db::SqlText billQuery(const QStringList &offices, const QStringList &items)
 // Columns 2 to 27 of an office in cents, as the floor computes them; nothing for an empty cell.
 using Figures = std::array<std::optional<qint64>, 28>;
 
-QHash<QString, Figures> floorFigures(const ReportMonth &m, const QStringList &offices, const QStringList &items)
+// Which bills the floor reads and what it groups them and the opening balances by.
+struct FloorShape
+{
+    QString source = billSource;
+    QString billKey = QStringLiteral("coalesce(lc.管理处, la.管理处)");
+    QString billOffice = QStringLiteral("coalesce(lc.管理处, la.管理处)");
+    QString balanceKey = QStringLiteral("楼表.管理处");
+};
+
+QHash<QString, Figures> floorFigures(
+    const ReportMonth &m, const QStringList &offices, const QStringList &items, const FloorShape &shape = {})
 {
     const QString YM = QString::number(m.month());
     const QString Y01 = QString::number(m.yearStart());
     const QString Y = QString::number(m.year());
-    QString sql = QStringLiteral(
-        "WITH b AS MATERIALIZED (SELECT coalesce(lc.管理处, la.管理处) AS bz, CAST(W.ZJ_CNY AS INTEGER) AS c,"
-        " CAST(round(W.ZJ_JE * 100) AS INTEGER) AS a,"
-        " coalesce(CAST(strftime('%Y%m', W.ZJ_BDRQ) AS INTEGER), 0) AS bd,"
-        " coalesce(CAST(strftime('%Y%m', W.ZJ_JZRQ) AS INTEGER), 0) AS jz,"
-        " coalesce(CAST(strftime('%Y%m', W.ZJ_TZRQ) AS INTEGER), 0) AS tz,"
-        " coalesce(CAST(strftime('%Y%m', W.ZJ_SKRQ) AS INTEGER), 0) AS sk,"
-        " coalesce(CAST(strftime('%Y%m', W.ZJ_TKRQ) AS INTEGER), 0) AS tk");
-    sql += billSource + QStringLiteral(" WHERE coalesce(lc.管理处, la.管理处) IN")
+    QString sql = QStringLiteral("WITH b AS MATERIALIZED (SELECT %1 AS bz, CAST(W.ZJ_CNY AS INTEGER) AS c,"
+                                 " CAST(round(W.ZJ_JE * 100) AS INTEGER) AS a,"
+                                 " coalesce(CAST(strftime('%Y%m', W.ZJ_BDRQ) AS INTEGER), 0) AS bd,"
+                                 " coalesce(CAST(strftime('%Y%m', W.ZJ_JZRQ) AS INTEGER), 0) AS jz,"
+                                 " coalesce(CAST(strftime('%Y%m', W.ZJ_TZRQ) AS INTEGER), 0) AS tz,"
+                                 " coalesce(CAST(strftime('%Y%m', W.ZJ_SKRQ) AS INTEGER), 0) AS sk,"
+                                 " coalesce(CAST(strftime('%Y%m', W.ZJ_TKRQ) AS INTEGER), 0) AS tk");
+    sql = sql.arg(shape.billKey);
+    sql += shape.source + QStringLiteral(" WHERE ") + shape.billOffice + QStringLiteral(" IN")
         + db::placeholders(offices.size()).prepend(QLatin1Char('(')).append(QLatin1Char(')'))
         + QStringLiteral(" AND W.ZJ_LX IN (") + db::placeholders(items.size()) + QStringLiteral(")),");
     sql += QStringLiteral(
@@ -113,7 +129,7 @@ QHash<QString, Figures> floorFigures(const ReportMonth &m, const QStringList &of
         " sum(CASE WHEN strftime('%Y%m', SZ_SZRQ) = ':YM' THEN SZ_je END) AS month,"
         " sum(CASE WHEN strftime('%Y%m', SZ_SZRQ) BETWEEN ':Y01' AND ':YM' THEN SZ_je END) AS year"
         " FROM WYSZ GROUP BY QC_ID),"
-        " balances AS (SELECT 楼表.管理处 AS bz,"
+        " balances AS (SELECT :BK AS bz,"
         " sum(CAST(round((WYZQ.QC_yszj - coalesce(receipts.before, 0)) * 100) AS INTEGER)) AS q5,"
         " sum(CAST(round(coalesce(receipts.month, 0) * 100) AS INTEGER)) AS q9,"
         " sum(CAST(round(coalesce(receipts.year, 0) * 100) AS INTEGER)) AS q15,"
@@ -122,10 +138,11 @@ QHash<QString, Figures> floorFigures(const ReportMonth &m, const QStringList &of
         " JOIN 楼表 ON 楼表.L_ID = 室表.L_ID LEFT JOIN receipts ON receipts.QC_ID = WYZQ.QC_ID"
         " WHERE 楼表.管理处 IN (");
     sql += db::placeholders(offices.size()) + QStringLiteral(") AND WYZQ.QC_LX IN (") + db::placeholders(items.size())
-        + QStringLiteral(") GROUP BY 楼表.管理处)"
+        + QStringLiteral(") GROUP BY :BK)"
                          " SELECT coalesce(bills.bz, balances.bz), c2, c3, c4, c5, c7, c8, c9, c10, c12, c13, c14,"
                          " c15, c16, c24, c25, q5, q9, q15, bills.bz IS NOT NULL, balances.bz IS NOT NULL, q24"
                          " FROM bills FULL JOIN balances ON balances.bz = bills.bz");
+    sql.replace(QStringLiteral(":BK"), shape.balanceKey);
     sql.replace(QStringLiteral(":Y01"), Y01).replace(QStringLiteral(":YM"), YM).replace(QStringLiteral(":Y"), Y);
     QVariantList params;
     for (const QString &o : offices)
@@ -214,6 +231,126 @@ QStringList floorCells(const Figures &f, bool rated)
         cells << (f[size_t(c)] ? amountText(*f[size_t(c)]) : QString());
     }
     return cells;
+}
+
+// Widths as a fixed number of twips a character: the benchmark has no window font.
+struct CharMeasurer : plat::TextMeasurer
+{
+    double textWidth(const QString &text) const override { return 120.0 * text.size(); }
+    double textHeight(const QString &) const override { return 240; }
+};
+
+// What the window does with a finished grid: the total row with its rates, the busiest drill-down (the
+// office with the most contract bills, collections of the year, with its opening balances) and the
+// workbook of the whole report.
+void windowOutputs(plat::GridStore &grid, MonthlyFigureEngine &engine, const QTemporaryDir &dir)
+{
+    const double totalTime = seconds([&] { engine.率计算(appendTotalRow(grid)); });
+    out << "window: total row and its rates " << ms(totalTime) << "\n";
+
+    db::Query top(
+        db::SqlText("SELECT 管理处, count(*) FROM 商用_单据视图 GROUP BY 管理处 ORDER BY count(*) DESC LIMIT 1"),
+        QStringLiteral("office"));
+    const QString office = top.next() ? top.text(0) : QString();
+    int row = -1;
+    for (int r = 3; r < grid.rows() - 1; ++r) {
+        if (grid.textMatrix(r, MonthlyFigureEngine::KeyColumn) == office)
+            row = r;
+    }
+    if (row >= 0) {
+        for (int col : { 24, 21 }) {
+            DrillDownTarget target { office, grid.textMatrix(row, 1), col, false };
+            plat::GridStore detail;
+            const CharMeasurer measurer;
+            DrillDownList::Sums sums {};
+            int listed = 0;
+            const double t = seconds([&] {
+                db::Query q(drillDownStatement(engine.context(), target, db::DbConnection().dialect()),
+                    QStringLiteral("drill-down"), db::Query::Mode::Buffered);
+                DrillDownList::reset(detail, measurer);
+                while (q.next())
+                    DrillDownList::appendBill(detail, q, true, sums, measurer);
+                listed = detail.rows() - 1;
+                engine.期初详细(sums[0], row, col, detail);
+                DrillDownList::appendTotal(detail, sums);
+            });
+            const QString cell = grid.textMatrix(row, col);
+            const QString total = detail.textMatrix(detail.rows() - 1, 5);
+            out << "window: drill-down of office " << office << " column " << col << " " << ms(t) << " (" << listed
+                << " bills, " << detail.rows() - 2 - listed << " balances, goal < 1000 ms); list total " << total
+                << (total == (cell.isEmpty() ? QStringLiteral("0.00") : cell) ? " = the cell\n" : " <> the cell\n");
+        }
+    }
+
+    MonthlyWorkbookRequest request;
+    request.path = dir.filePath(QStringLiteral("monthly.xlsx"));
+    request.reportMonth = engine.context().reportMonth;
+    request.title = QStringLiteral("bench");
+    request.groupingCaption = QStringLiteral("小区（项目）");
+    const double bookTime = seconds([&] { MonthlyWorkbook::write(grid, request); });
+    out << "window: workbook of " << grid.rows() - 3 << " rows " << ms(bookTime) << " (goal < 1000 ms)\n";
+}
+
+// The whole run as the window makes it, without showing it: the row list, the bill statements, the
+// statistics and opening-balance passes and the total row, against the floor over the same bills (the
+// contracts' bills placed through their first unit) and balances. Returns false when a cell differs.
+bool windowRun(const QString &label, const MonthlyRunContext &context, const FloorShape &shape, const ReportMonth &m)
+{
+    plat::GridStore grid;
+    grid.setCols(MonthlyFigureEngine::ColumnCount);
+    grid.setRows(3);
+    grid.setFixedRows(3);
+    Quiet quiet;
+    std::unique_ptr<MonthlyFigureEngine> engine;
+    int listed = 0;
+    const double runTime = seconds([&] {
+        for (const ReportRowEntry &e : readRowList(context, db::DbConnection())) {
+            const int r = grid.rows();
+            grid.setRows(r + 1);
+            grid.setTextMatrix(r, 0, QString::number(r - 2));
+            grid.setTextMatrix(r, 1, e.caption + QLatin1Char(' ') + e.counterparty);
+            grid.setTextMatrix(r, MonthlyFigureEngine::KeyColumn, e.key);
+        }
+        listed = grid.rows() - 3;
+        engine = std::make_unique<MonthlyFigureEngine>(grid, context, quiet, db::DbConnection());
+        for (const db::SqlText &bills : runBillStatements(context, db::DbConnection().dialect()))
+            engine->统计New(bills);
+        engine->期初统计();
+        engine->率计算(appendTotalRow(grid));
+    });
+    qint64 bills = 0;
+    const double readTime = seconds([&] {
+        db::Query q(billStatement(context, db::DbConnection().dialect()), QStringLiteral("read"));
+        while (q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i)
+                (void)q.value(i);
+            ++bills;
+        }
+    });
+    QHash<QString, Figures> floor;
+    const double floorTime = seconds([&] { floor = floorFigures(m, context.offices, context.items, shape); });
+
+    bool identical = true;
+    int differing = 0;
+    for (int r = 3; r < grid.rows() - 1; ++r) {
+        const QString key = grid.textMatrix(r, MonthlyFigureEngine::KeyColumn);
+        const bool known = floor.contains(key);
+        const Figures f = known ? floor.value(key) : Figures {};
+        QStringList cells;
+        for (int c = 2; c <= 27; ++c)
+            cells << grid.textMatrix(r, c);
+        const QStringList expected = floorCells(f, known || r == 2 + listed);
+        if (cells != expected) {
+            identical = false;
+            if (differing++ < 5)
+                out << "  " << label << " row " << key << " differs:\n    run   " << cells.join('|') << "\n    floor "
+                    << expected.join('|') << "\n";
+        }
+    }
+    out << "window run by " << label << ": " << grid.rows() - 4 << " rows, " << bills << " bills read in "
+        << ms(readTime) << "; run " << ms(runTime) << ", floor " << ms(floorTime) << ", ratio "
+        << QString::number(runTime / floorTime, 'f', 2) << (identical ? ", every cell equal\n" : ", CELLS DIFFER\n");
+    return identical;
 }
 
 // The report window's own statements: the picker's buildings and rooms, each grouping's row list and the
@@ -378,9 +515,51 @@ int main(int argc, char *argv[])
             out << "  the engine appended " << grid.rows() - 3 - rowList.size() << " rows\n";
         }
         const double total = statistics + balances;
+        if (run == repeat - 1)
+            windowOutputs(grid, engine, dir);
         out << "run " << run + 1 << ": statistics pass " << ms(statistics) << ", balances " << ms(balances)
             << ", together " << ms(total) << " (bill query read alone " << ms(readAlone) << "); floor " << ms(floorTime)
             << "; ratio " << QString::number(total / floorTime, 'f', 2) << "\n";
+    }
+    // The window's own runs over the commercial offices (demodb --commercial N), by office and by building
+    // of the office with the most buildings.
+    MonthlyRunContext commercial = context;
+    commercial.offices.clear();
+    {
+        db::Query q(
+            db::SqlText("SELECT GYD_DH FROM 设置管理处 WHERE 商用物业 = 1 ORDER BY GYD_DH"), QStringLiteral("offices"));
+        while (q.next())
+            commercial.offices << q.text(0);
+    }
+    if (!commercial.offices.isEmpty()) {
+        const FloorShape byOffice {
+            QStringLiteral(" FROM WYZJ W JOIN 合同信息 h ON h.合同编号 = W.合同编号"
+                           " JOIN (SELECT 合同ID, MIN(单元ID) AS 单元ID FROM 合同单元信息 GROUP BY 合同ID) hd"
+                           " ON hd.合同ID = h.ID JOIN 室表 sc ON sc.S_ID = hd.单元ID"
+                           " JOIN 楼表 lc ON lc.L_ID = sc.L_ID"),
+            QStringLiteral("lc.管理处"), QStringLiteral("lc.管理处"), QStringLiteral("楼表.管理处")
+        };
+        for (int run = 0; run < repeat; ++run)
+            identical = windowRun(QStringLiteral("office"), commercial, byOffice, month) && identical;
+
+        db::Query top(
+            db::SqlText("SELECT 楼表.管理处 FROM 楼表 JOIN 设置管理处 ON GYD_DH = 楼表.管理处"
+                        " WHERE 商用物业 = 1 GROUP BY 楼表.管理处 ORDER BY count(*) DESC, 楼表.管理处 LIMIT 1"),
+            QStringLiteral("office"));
+        MonthlyRunContext byBuildingContext = commercial;
+        byBuildingContext.offices = { top.next() ? top.text(0) : QString() };
+        byBuildingContext.grouping = Grouping::Building;
+        db::Query ids(db::SqlText("SELECT L_ID FROM 楼表 WHERE 管理处 = ?", { byBuildingContext.offices.first() }),
+            QStringLiteral("ids"));
+        while (ids.next())
+            byBuildingContext.places << ids.integer(QStringLiteral("L_ID"));
+        FloorShape byBuilding = byOffice;
+        byBuilding.billKey = QStringLiteral("lc.L_ID");
+        byBuilding.balanceKey = QStringLiteral("楼表.L_ID");
+        for (int run = 0; run < repeat; ++run)
+            identical = windowRun(QStringLiteral("building of office ") + byBuildingContext.offices.first(),
+                            byBuildingContext, byBuilding, month)
+                && identical;
     }
     out << (identical ? "every cell equal\n" : "CELLS DIFFER\n");
     return identical ? 0 : 2;

@@ -33,6 +33,7 @@ private slots:
     void pins_data();
     void pins();
     void largerEstate();
+    void largerEstateForTheMonthlyReport();
     void commercialOption();
 
 private:
@@ -230,6 +231,44 @@ void DemoCommercialComparisonTest::commercialOption()
     QVERIFY(!demodb::DemoOptions::parse({ "--out", "a", "--commercial", "23" }, &error));
     QCOMPARE(error, QStringLiteral("--commercial needs a whole number from 0 to 22, not \"23\""));
     QVERIFY(demodb::DemoOptions::parse({ "--out", "a" }, &error)->commercial == 0);
+}
+
+void DemoCommercialComparisonTest::largerEstateForTheMonthlyReport()
+{
+    // The larger estate also has street blocks, owner accounts, opening balances with receipts and
+    // parking of renters and owners, every amount with two decimals at most.
+    demodb::DemoOptions options;
+    options.out = m_dir.filePath(QStringLiteral("demo-commercial-monthly.sqlite"));
+    options.today = QDate(2024, 6, 15);
+    options.commercial = 1;
+    openDemo(options);
+    const char *const checks[][2] = {
+        { "blocks", "SELECT count(*) FROM YWH WHERE GYD_DH LIKE 'S%'" },
+        { "a building in two blocks",
+            "SELECT count(*) FROM (SELECT L_ID FROM YWH_FW JOIN YWH ON YWH.YWH_ID = YWH_FW.YWH_ID"
+            " WHERE GYD_DH LIKE 'S%' GROUP BY L_ID HAVING count(*) > 1)" },
+        { "owner accounts of every unit",
+            "SELECT count(*) = (SELECT count(*) FROM 室表 JOIN 楼表 ON 楼表.L_ID = 室表.L_ID WHERE 管理处 LIKE 'S%')"
+            " FROM 业主表 JOIN 室表 ON 室表.S_ID = 业主表.S_ID JOIN 楼表 ON 楼表.L_ID = 室表.L_ID"
+            " WHERE 管理处 LIKE 'S%'" },
+        { "balances collected in the report month",
+            "SELECT count(*) FROM WYSZ JOIN WYZQ ON WYZQ.QC_ID = WYSZ.QC_ID JOIN 业主表 ON 业主表.ZH_ID = WYZQ.ZH_ID"
+            " JOIN 室表 ON 室表.S_ID = 业主表.S_ID JOIN 楼表 ON 楼表.L_ID = 室表.L_ID"
+            " WHERE 管理处 LIKE 'S%' AND strftime('%Y%m', SZ_SZRQ) = '202406'" },
+        { "renters' parking bills of the month",
+            "SELECT count(*) FROM WYZJ JOIN 车位申请登记表 r ON r.登记ID = WYZJ.DJ_ID"
+            " WHERE r.管理处 LIKE 'S%' AND ZJ_CNY = '202406'" },
+        { "owners' parking bills of the month",
+            "SELECT count(*) FROM WYZJ JOIN 车位产权 p ON p.ID = WYZJ.CW_ID JOIN 车位说明表 s ON s.ID = p.车位ID"
+            " WHERE s.管理处 LIKE 'S%' AND ZJ_CNY = '202406'" },
+        { "two decimals",
+            "SELECT (SELECT count(*) FROM WYZJ WHERE abs(ZJ_JE * 100 - round(ZJ_JE * 100)) > 0.000001)"
+            " + (SELECT count(*) FROM WYZQ WHERE abs(QC_yszj * 100 - round(QC_yszj * 100)) > 0.000001)"
+            " + (SELECT count(*) FROM WYSZ WHERE abs(SZ_je * 100 - round(SZ_je * 100)) > 0.000001) = 0" },
+    };
+    for (const auto &check : checks)
+        QVERIFY2(db::scalarInt(db::SqlText(QString::fromUtf8(check[1])), QStringLiteral("check")) > 0, check[0]);
+    db::DbConnection().close();
 }
 
 QTEST_MAIN(DemoCommercialComparisonTest)

@@ -374,6 +374,16 @@ void DemoDbTest::billPatternOccurs_data()
             " FROM 单据视图 GROUP BY 管理处) WHERE months < span" },
         { "commercial bill through the contract's first unit",
             "SELECT count(*) FROM 商用_单据视图 v JOIN WYZJ ON WYZJ.ZJ_ID = v.ZJ_ID WHERE WYZJ.合同编号 IS NOT NULL" },
+        // The monthly report's drill-down lists of office 21.
+        { "office 21 bill of last year collected in the report month",
+            "SELECT count(*) FROM 商用_单据视图 WHERE 管理处 = '21'"
+            " AND CAST(substr(ZJ_CNY, 1, 4) AS INTEGER) = :Y - 1 AND strftime('%Y%m', ZJ_SKRQ) = :M" },
+        { "office 21 renter's parking bill of the report month",
+            "SELECT count(*) FROM WYZJ w JOIN 车位申请登记表 r ON r.登记ID = w.DJ_ID"
+            " WHERE r.管理处 = '21' AND w.ZJ_CNY = :M" },
+        { "office 21 owner's parking bill of the report month",
+            "SELECT count(*) FROM WYZJ w JOIN 车位产权 p ON p.ID = w.CW_ID JOIN 车位说明表 s ON s.ID = p.车位ID"
+            " WHERE s.管理处 = '21' AND w.ZJ_CNY = :M" },
     };
     // The units board and the customer listing: estate and charge standards they tell apart.
     const char *const estatePatterns[][2] = {

@@ -20,6 +20,7 @@
 #include "areas/CurrentLeaseArea.h"
 #include "areas/EstateArea.h"
 #include "areas/LeasesArea.h"
+#include "areas/MonthlyDrillDownArea.h"
 #include "areas/MonthlyReportArea.h"
 #include "areas/OpeningBalancesArea.h"
 #include "areas/OrganisationArea.h"
@@ -79,6 +80,8 @@ std::vector<std::unique_ptr<DemoArea>> DemoGenerator::areas()
     // Receipt forms of the last days and this year's write-off cases (own random streams).
     list.push_back(std::make_unique<DailyReceiptFormsArea>());
     list.push_back(std::make_unique<WriteOffBillsArea>());
+    // Its own random stream, after every lease it may bill.
+    list.push_back(std::make_unique<MonthlyDrillDownArea>());
     // Later areas come here, after the ones whose rows they refer to.
     return list;
 }

@@ -6,6 +6,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace plat {
@@ -54,7 +55,17 @@ std::optional<QStringList> TextFileAnsi::readLines(const QString &path)
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    // Short GBK texts are often valid UTF-8 too ("统" is CD B3, a Greek letter in UTF-8). Chinese text in
+    // UTF-8 takes three bytes a character; a two-byte character (U+0080 to U+07FF) in a file that is also
+    // valid GBK means GBK.
+    bool gbk = utf8.hasError();
+    const auto twoByte = [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0x800; };
+    if (!gbk && std::any_of(text.cbegin(), text.cend(), twoByte)) {
+        bool ok = false;
+        convert("UTF-8", "GBK", bytes, &ok);
+        gbk = ok;
+    }
+    if (gbk)
         text = fromGbk(bytes);
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &l : lines) {

@@ -8,7 +8,8 @@
 namespace plat {
 
 // Text files in the workstation's ANSI code page (GBK): lines read with CR LF or LF, written with
-// CR LF. A file that is valid UTF-8 is read as UTF-8.
+// CR LF. A file that is valid UTF-8 is read as UTF-8, unless it is valid GBK too and holds two-byte UTF-8
+// characters (Latin to Arabic), as short GBK texts do.
 class TextFileAnsi
 {
 public:

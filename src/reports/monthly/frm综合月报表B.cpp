@@ -1,14 +1,19 @@
 #include "reports/monthly/frm综合月报表B.h"
 
+#include "reports/monthly/DrillDownList.h"
+#include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/EngineFeedback.h"
 #include "reports/monthly/MonthlyFigureEngine.h"
 #include "reports/monthly/MonthlyReportHeader.h"
 #include "reports/monthly/MonthlyStatements.h"
+#include "reports/monthly/MonthlyTotalRow.h"
+#include "reports/monthly/ReportNumberFile.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
+#include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
@@ -16,6 +21,8 @@
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
@@ -23,6 +30,8 @@
 #include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
+#include "platform/ui/RunGuard.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
@@ -30,6 +39,7 @@
 #include "platform/ui/VbFormat.h"
 #include "services/ChargeItemTree.h"
 #include "services/DepartmentOffices.h"
+#include "services/OfferColumnsToExcel.h"
 #include "services/ToggleConditionPanel.h"
 #include "services/TreeSelection.h"
 #include "services/WindowServices.h"
@@ -41,11 +51,16 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QStyle>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using plat::TwipsPlacer;
 
@@ -138,27 +153,36 @@ template <class Fn> void trapped(const char *handler, Fn &&fn)
     }
 }
 
-// The run's feedback: status panel 2 and the progress bar; the message loop does not run here.
+// The run's feedback: status panel 2, the progress bar and the window's guarded message loop.
 class WindowFeedback final : public monthly::EngineFeedback
 {
 public:
-    WindowFeedback(plat::StatusPanels *status, QProgressBar *progress)
+    WindowFeedback(plat::StatusPanels *status, QProgressBar *progress, std::function<bool()> breathe)
         : m_status(status)
         , m_progress(progress)
+        , m_breathe(std::move(breathe))
     {
     }
+
     void status(const QString &text) override { m_status->setPanelText(2, text); }
     void progress(int minimum, int maximum, int value) override
     {
         m_progress->setRange(minimum, maximum);
         m_progress->setValue(value);
     }
-    bool breathe() override { return true; }
+    bool breathe() override { return m_breathe(); }
 
 private:
     plat::StatusPanels *m_status;
     QProgressBar *m_progress;
+    std::function<bool()> m_breathe;
 };
+
+void showNumbered(const plat::PlatformError &e)
+{
+    plat::MsgBox::show(
+        QString::number(e.number()) + QLatin1Char(' ') + e.description(), plat::mb::Critical, plat::AppInfo::exeName());
+}
 
 } // namespace
 
@@ -230,6 +254,10 @@ void frm综合月报表B::buildControls()
     place(MSFlexGrid1, StripWidth + PanelWidth, GridTop, DesignWidth - StripWidth - PanelWidth, 7000);
     Command10 = named(new QPushButton(this), QStringLiteral("Command10"));
     place(Command10, 0, 0, 165, 225);
+    QPixmap mark(9, 18);
+    mark.fill(QColor(121, 75, 0));
+    Command10->setIcon(QIcon(mark));
+    Command10->setIconSize(mark.size());
     Command10->hide();
 
     // Detail panel, dragged with the mouse.
@@ -423,6 +451,17 @@ void frm综合月报表B::wireHandlers()
     connect(Check5, &plat::CheckBox::vbClick, this, [this] { trapped("Check5_Click", [this] { Check5_Click(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(MSFlexGrid1, &plat::GridWidget::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &plat::GridWidget::scrolled, this, [this] { MSFlexGrid1_Scroll(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(MSFlexGrid2, &plat::GridWidget::clicked, this, [this] { MSFlexGrid2_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
 // ---------------------------------------------------------------- opening, layout, closing
@@ -441,6 +480,10 @@ void frm综合月报表B::Form_Load()
         Text1->setText(plat::Clock::today().toString(QStringLiteral("yyyyMM")));
         Text3[0]->setText(QString());
         Label1[0]->setText(Title);
+        const monthly::ReportNumbers numbers = monthly::ReportNumberFile::read(
+            monthly::ReportNumberFile::path(), { Text3[1]->text(), Text3[2]->text() });
+        Text3[1]->setText(numbers.receivables);
+        Text3[2]->setText(numbers.collections);
     } catch (const plat::PlatformError &e) {
         ShowErrorMessage(e.number(), QStringLiteral("Form_Load"), QString());
     }
@@ -546,7 +589,7 @@ void frm综合月报表B::Label6_Click()
 
 bool frm综合月报表B::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Label2 || watched == Label6) && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == Label2 || watched == Label6) && event->type() == QEvent::MouseButtonRelease && !m_running) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton
             && static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint())) {
@@ -587,7 +630,12 @@ void frm综合月报表B::Command4_Click() { CloseForm(); }
 
 void frm综合月报表B::Form_Unload(bool &Cancel)
 {
-    Q_UNUSED(Cancel);
+    if (m_running) {
+        // The run or drill-down stops at its next step, then closes the window.
+        m_closeRequested = true;
+        Cancel = true;
+        return;
+    }
     // The bill snapshot and opening-balance scratch tables of this run; the first failure ends the drops,
     // the window closes all the same.
     const db::SqlDialect &d = db::DbConnection().dialect();
@@ -982,38 +1030,297 @@ db::SqlText frm综合月报表B::查询语句()
     return monthly::billStatement(m_lists, d);
 }
 
+bool frm综合月报表B::breathe()
+{
+    const QPointer<frm综合月报表B> self(this);
+    plat::DoEvents();
+    return self && !m_closeRequested;
+}
+
+void frm综合月报表B::closeIfAsked()
+{
+    // Closing waited for the run; it goes on once the run has let the window go.
+    if (m_closeRequested && !m_running)
+        QTimer::singleShot(0, this, [this] { CloseForm(); });
+}
+
 void frm综合月报表B::Command1_Click()
 {
-    try {
+    if (m_running)
+        return;
+    const QPointer<frm综合月报表B> self(this);
+    [&] {
+        const plat::RunGuard guard(this, m_running,
+            { Command1, Command13, Command10, Command11, Label2, Label6, Frame4, Frame5, Frame7, Frame2 });
         Command10->hide();
-        const QString mode = headerMode();
-        if (!mode.isEmpty())
-            BT(mode);
+        if (!breathe())
+            return;
         plat::GridStore &g = reportGrid();
-        g.setRows(3);
-        if (查询语句A().sql.isEmpty())
-            return;
-        plat::PointerGuard pointer;
-        const QList<monthly::ReportRowEntry> rows = monthly::readRowList(m_lists, db::DbConnection());
-        for (const monthly::ReportRowEntry &e : rows) {
-            const int r = g.rows();
-            g.setRows(r + 1);
-            g.setTextMatrix(r, 0, QString::number(r - 2));
-            g.setTextMatrix(r, 1, e.caption + QLatin1Char(' ') + e.counterparty);
-            g.setTextMatrix(r, monthly::MonthlyFigureEngine::KeyColumn, e.key);
+        // A run replaces the report, and with it the engine the drill-down reads.
+        m_run.reset();
+        std::optional<plat::PointerGuard> pointer;
+        try {
+            const QString mode = headerMode();
+            if (!mode.isEmpty())
+                BT(mode);
+            g.setRows(3);
+            if (查询语句A().sql.isEmpty())
+                return;
+            pointer.emplace();
+            const QList<monthly::ReportRowEntry> rows = monthly::readRowList(m_lists, db::DbConnection());
+            for (const monthly::ReportRowEntry &e : rows) {
+                const int r = g.rows();
+                g.setRows(r + 1);
+                g.setRow(r);
+                g.setTextMatrix(r, 0, QString::number(r - 2));
+                g.setTextMatrix(r, 1, e.caption + QLatin1Char(' ') + e.counterparty);
+                g.setTextMatrix(r, monthly::MonthlyFigureEngine::KeyColumn, e.key);
+            }
+            HighlightedRow = 0;
+            if (查询语句().sql.isEmpty())
+                return;
+            {
+                // The grid stays out of sight while the figures go in, and comes back on every path.
+                const plat::FillGuard fill(*MSFlexGrid1);
+                // The run keeps its context as its snapshot; the engine stays for the drill-down.
+                m_run = std::make_unique<frm综合月报表BRun>();
+                m_run->feedback
+                    = std::make_unique<WindowFeedback>(StatusBar1, ProgressBar1, [this] { return breathe(); });
+                m_run->engine
+                    = std::make_unique<monthly::MonthlyFigureEngine>(g, m_lists, *m_run->feedback, db::DbConnection());
+                for (const db::SqlText &bills : monthly::runBillStatements(m_lists, db::DbConnection().dialect()))
+                    m_run->engine->统计New(bills);
+                m_run->engine->期初统计();
+                const int total = monthly::appendTotalRow(g);
+                m_run->engine->率计算(total);
+            }
+            Label6_Click();
+            Label2_Click();
+            StatusBar1->setPanelText(2, QStringLiteral("统计完成"));
+        } catch (const plat::PlatformError &e) {
+            pointer.reset();
+            plat::MsgBox::show(e.description());
         }
-        if (查询语句().sql.isEmpty())
-            return;
-        // The run keeps its context as its snapshot; the engine stays for the drill-down.
-        m_run = std::make_unique<frm综合月报表BRun>();
-        m_run->feedback = std::make_unique<WindowFeedback>(StatusBar1, ProgressBar1);
-        m_run->engine
-            = std::make_unique<monthly::MonthlyFigureEngine>(g, m_lists, *m_run->feedback, db::DbConnection());
-        for (const db::SqlText &bills : monthly::runBillStatements(m_lists, db::DbConnection().dialect()))
-            m_run->engine->统计New(bills);
-        m_run->engine->期初统计();
-        StatusBar1->setPanelText(2, QStringLiteral("统计完成"));
-    } catch (const plat::PlatformError &e) {
-        plat::MsgBox::show(e.description());
+    }();
+    if (self)
+        closeIfAsked();
+}
+
+// ---------------------------------------------------------------- drill-down
+
+void frm综合月报表B::MSFlexGrid1_Click()
+{
+    plat::GridStore &g = reportGrid();
+    if (g.rows() == 3)
+        return;
+    const int row = g.row();
+    const int col = g.col();
+    if (row == g.rows() - 1 || row < g.fixedRows()) {
+        Command10->hide();
+        return;
     }
+    {
+        const plat::FillGuard fill(*MSFlexGrid1);
+        for (int c = 2; c <= g.cols() - 2; ++c) {
+            g.setCol(c);
+            if (HighlightedRow > 0 && HighlightedRow < g.rows()) {
+                g.setRow(HighlightedRow);
+                g.setCellBackColor(plat::vbcolor::SysWindowBackground);
+            }
+            g.setRow(row);
+            g.setCellBackColor(0xFFC0C0);
+        }
+        HighlightedRow = row;
+        g.setRow(row);
+    }
+    g.setCol(col);
+    if (!monthly::isDetailColumn(col)) {
+        Command10->hide();
+        return;
+    }
+    const QRectF cell = MSFlexGrid1->cellRectTwips(row, col);
+    TwipsPlacer::setLeft(Command10, TwipsPlacer::left(MSFlexGrid1) + cell.left());
+    TwipsPlacer::setTop(Command10, TwipsPlacer::top(MSFlexGrid1) + cell.top());
+    TwipsPlacer::setHeight(Command10, cell.height());
+    Command10->show();
+    Command10->raise();
+}
+
+void frm综合月报表B::MSFlexGrid1_Scroll() { Command10->hide(); }
+
+void frm综合月报表B::Command10_Click()
+{
+    if (m_running || !m_run)
+        return;
+    const plat::GridStore &g = reportGrid();
+    const int row = g.row();
+    const int col = g.col();
+    if (row < monthly::MonthlyFigureEngine::FirstDataRow || row >= g.rows())
+        return;
+    monthly::DrillDownTarget target;
+    target.key = g.textMatrix(row, monthly::MonthlyFigureEngine::KeyColumn);
+    target.caption = g.textMatrix(row, 1);
+    target.column = col;
+    target.byMonth = Option5[0]->value();
+
+    const QPointer<frm综合月报表B> self(this);
+    bool listed = false;
+    [&] {
+        const plat::RunGuard guard(this, m_running,
+            { Command1, Command13, Command10, Command11, Label2, Label6, Frame4, Frame5, Frame7, Frame2 });
+        std::optional<plat::PointerGuard> pointer;
+        try {
+            monthly::MonthlyFigureEngine &engine = *m_run->engine;
+            const monthly::MonthlyRunContext &context = engine.context();
+            const db::SqlText statement = monthly::drillDownStatement(context, target, db::DbConnection().dialect());
+            StatusBar1->setPanelText(2, QStringLiteral("正在从数据库获得数据,稍等..."));
+            if (!breathe())
+                return;
+            pointer.emplace();
+            db::Query q(statement, QStringLiteral("Command10_Click"), db::Query::Mode::Buffered);
+            const int count = q.recordCount();
+            if (count > 0) {
+                ProgressBar1->setRange(0, count);
+                ProgressBar1->setValue(0);
+            }
+            StatusBar1->setPanelText(2, QStringLiteral("正在列表从数据库获得的数据,稍等..."));
+            if (!breathe())
+                return;
+            monthly::DrillDownList::Sums sums {};
+            plat::GridStore &detail = MSFlexGrid2->store();
+            const plat::FontMeasurer measurer(detail.font());
+            const bool daily = context.kind == monthly::ReportKind::Daily;
+            {
+                const plat::FillGuard fill(*MSFlexGrid2);
+                monthly::DrillDownList::reset(detail, measurer);
+                int value = 0;
+                while (q.next()) {
+                    ProgressBar1->setValue(++value);
+                    monthly::DrillDownList::appendBill(detail, q, daily, sums, measurer);
+                }
+                if (daily)
+                    engine.期初详细(sums[0], row, col, detail);
+                if (!self || m_closeRequested)
+                    return;
+                monthly::DrillDownList::appendTotal(detail, sums);
+            }
+            TwipsPlacer::setGeometryTwips(Picture1, TwipsPlacer::left(MSFlexGrid1), TwipsPlacer::top(MSFlexGrid1),
+                TwipsPlacer::width(MSFlexGrid1), TwipsPlacer::height(MSFlexGrid1));
+            TwipsPlacer::setWidth(MSFlexGrid2, TwipsPlacer::width(Picture1) - 100);
+            TwipsPlacer::setHeight(MSFlexGrid2, TwipsPlacer::height(Picture1) - 550);
+            Picture1->show();
+            Picture1->raise();
+            listed = true;
+        } catch (const plat::PlatformError &e) {
+            pointer.reset();
+            if (self)
+                plat::MsgBox::show(e.description());
+        }
+    }();
+    if (!self)
+        return;
+    // The conditions stay as the list was made until the left panel's switch or a run.
+    if (listed) {
+        Frame4->setEnabled(false);
+        Frame5->setEnabled(false);
+        Frame7->setEnabled(false);
+    }
+    closeIfAsked();
+}
+
+void frm综合月报表B::MSFlexGrid2_Click()
+{
+    plat::GridStore &d = MSFlexGrid2->store();
+    d.setCol(0);
+    d.setColSel(d.cols() - 1);
+}
+
+void frm综合月报表B::Command12_Click() { Picture1->hide(); }
+
+void frm综合月报表B::Command11_Click()
+{
+    OfferColumnsToExcel(MSFlexGrid2->store(), QStringLiteral("详细列表"), QStringLiteral(" 详细列表"),
+        QStringLiteral("统计日期：") + plat::vb::formatDate(plat::Clock::today(), QStringLiteral("YYYY-MM-DD")));
+}
+
+// ---------------------------------------------------------------- workbook and numbers
+
+void frm综合月报表B::Command13_Click()
+{
+    TwipsPlacer::setLeft(
+        Frame3, TwipsPlacer::left(MSFlexGrid1) + (TwipsPlacer::width(MSFlexGrid1) - TwipsPlacer::width(Frame3)) / 2);
+    TwipsPlacer::setTop(
+        Frame3, TwipsPlacer::top(MSFlexGrid1) + (TwipsPlacer::height(MSFlexGrid1) - TwipsPlacer::height(Frame3)) / 2);
+    Frame3->show();
+    Frame3->raise();
+}
+
+void frm综合月报表B::Command7_Click() { Frame3->hide(); }
+
+void frm综合月报表B::Command3_Click()
+{
+    const QString name = plat::FileDialog::getSaveFileName(
+        this, QString(), plat::AppInfo::programDir(), QStringLiteral("Excel文件 (*.xlsx)"));
+    if (!name.isEmpty())
+        Text2->setText(name);
+}
+
+QString frm综合月报表B::groupingCaption(const monthly::MonthlyRunContext *run) const
+{
+    using namespace monthly;
+    const char *const daily[] = { "小区（项目）", "街坊（业委会）", "门牌号", "室号" };
+    const char *const parking[] = { "小区（项目）", "车库", "车库/车位/车主（产权人）/牌照号" };
+    if (run) {
+        return run->kind == ReportKind::Daily ? QString::fromUtf8(daily[int(run->grouping)])
+                                              : QString::fromUtf8(parking[int(run->parkingGrouping)]);
+    }
+    const int i = Option3[0]->value() ? Option1Group->chosenIndex() : Option4Group->chosenIndex();
+    if (i < 0)
+        return QString();
+    return QString::fromUtf8(Option3[0]->value() ? daily[i] : parking[i]);
+}
+
+monthly::MonthlyWorkbookRequest frm综合月报表B::workbookRequest() const
+{
+    const monthly::MonthlyRunContext *run = m_run && m_run->engine ? &m_run->engine->context() : nullptr;
+    monthly::MonthlyWorkbookRequest r;
+    r.path = Text2->text();
+    r.title = Text3[0]->text();
+    r.tableNumber = Text3[2]->text();
+    r.reportMonth = run ? run->reportMonth : Text1->text();
+    r.itemNames = (run ? run->itemNames : m_lists.itemNames).join(QStringLiteral("、"));
+    r.groupingCaption = groupingCaption(run);
+    return r;
+}
+
+void frm综合月报表B::Command8_Click()
+{
+    if (m_running)
+        return;
+    if (Text2->text().isEmpty()) {
+        plat::MsgBox::show(QStringLiteral("请输入输出文件名"), plat::mb::OkOnly, plat::AppInfo::exeName());
+        return;
+    }
+    const monthly::MonthlyWorkbookRequest request = workbookRequest();
+    {
+        plat::PointerGuard pointer;
+        try {
+            monthly::MonthlyWorkbook::write(reportGrid(), request);
+        } catch (const plat::PlatformError &e) {
+            pointer.release();
+            showNumbered(e);
+            return;
+        }
+    }
+    if (Check1->value() == 1)
+        plat::Shell::openFile(request.path);
+    Frame3->hide();
+}
+
+void frm综合月报表B::Command2_Click()
+{
+    QString error;
+    if (!monthly::ReportNumberFile::write(
+            monthly::ReportNumberFile::path(), { Text3[1]->text(), Text3[2]->text() }, &error))
+        showNumbered(plat::PlatformError(plat::err::FileError, error));
 }

@@ -2,6 +2,7 @@
 
 #include "reports/monthly/MonthlyConditions.h"
 #include "reports/monthly/MonthlyRunContext.h"
+#include "reports/monthly/MonthlyWorkbook.h"
 
 #include "platform/db/SqlText.h"
 #include "platform/ui/ReportWindow.h"
@@ -70,8 +71,28 @@ public:
     void Picture6_Resize();
     void Command4_Click();
 
-    // The run: header, checks, rows and the figure passes.
+    // The run: header, checks, rows, the figure passes, the total row; then both panels flip.
     void Command1_Click();
+
+    // --- drill-down, export, workbook, numbers ---
+    void MSFlexGrid1_Click();
+    void MSFlexGrid1_Scroll();
+    void Command10_Click();
+    void MSFlexGrid2_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void Command7_Click();
+    void Command3_Click();
+    void Command8_Click();
+    void Command2_Click();
+
+    // The workbook request "确定" would write now: the last run's month, items and grouping (the
+    // controls' before any run passed its checks), the panel's path and title, the collections number.
+    monthly::MonthlyWorkbookRequest workbookRequest() const;
+    // True while a run or a drill-down is in progress.
+    bool isRunning() const { return m_running; }
+    int highlightedRow() const { return HighlightedRow; }
 
     // The header of a report mode (see MonthlyReportHeader.h), measured in the window's font.
     void BT(const QString &TjType);
@@ -107,6 +128,10 @@ private:
     double LS() const;
     double LP() const;
     bool checkConditionsShowing();
+    QString groupingCaption(const monthly::MonthlyRunContext *run) const;
+    // Lets the message loop run once during a run or drill-down; false when the window should stop.
+    bool breathe();
+    void closeIfAsked();
 
     // Left strip and left condition panel.
     QFrame *Picture3 = nullptr;
@@ -196,4 +221,9 @@ private:
     QSet<QString> m_roomsLoaded;
     // The last run's engine, kept for the drill-down until the next run.
     std::unique_ptr<frm综合月报表BRun> m_run;
+    // The report row the drill-down click painted; 0 none.
+    int HighlightedRow = 0;
+    // A run or drill-down is in progress; closing waits for it to stop at its next step.
+    bool m_running = false;
+    bool m_closeRequested = false;
 };

@@ -1,0 +1,320 @@
+#include "reports/monthly/MonthlyWorkbook.h"
+#include "reports/monthly/ReportNumberFile.h"
+
+#include "platform/excel/CellRange.h"
+#include "platform/excel/CellRef.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Worksheet.h"
+#include "platform/grid/GridStore.h"
+#include "platform/ui/PlatformError.h"
+#include "platform/ui/TextFileAnsi.h"
+
+#include "../../platform/excel/OpenpyxlProbe.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A report grid: the header rows, then `rows` report rows whose cells read "r,c".
+void fillReport(plat::GridStore &g, int rows)
+{
+    g.setCols(29);
+    g.setRows(3 + rows);
+    g.setFixedRows(3);
+    g.setTextMatrix(0, 1, QStringLiteral("header"));
+    for (int r = 3; r < 3 + rows; ++r) {
+        for (int c = 0; c < 29; ++c)
+            g.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    }
+    if (rows > 0)
+        g.setTextMatrix(3, 2, QStringLiteral("0012.50"));
+}
+
+monthly::MonthlyWorkbookRequest request(const QString &path)
+{
+    monthly::MonthlyWorkbookRequest r;
+    r.path = path;
+    r.reportMonth = QStringLiteral("202406");
+    r.title = QStringLiteral("某物业公司");
+    r.itemNames = QStringLiteral("物业管理费、租金");
+    r.tableNumber = QStringLiteral("统01-2表");
+    r.groupingCaption = QStringLiteral("门牌号");
+    return r;
+}
+
+QString ourLine(const xlsx::Worksheet &ws, const QString &a1)
+{
+    const xlsx::CellRef ref = *xlsx::CellRef::fromA1(a1);
+    return QStringLiteral("%1=%2|%3|%4|h%5|v%6|%7")
+        .arg(a1, ws.text(ref), ws.numberFormat(ref))
+        .arg(ws.fontSize(ref))
+        .arg(ws.hAlign(ref))
+        .arg(ws.vAlign(ref))
+        .arg(ws.hasBorders(ref) ? QStringLiteral("thin") : QStringLiteral("-"));
+}
+
+QStringList sortedMerges(const xlsx::Worksheet &ws)
+{
+    QStringList out;
+    for (const xlsx::CellRange &r : ws.merges())
+        out << r.toA1();
+    out.sort();
+    return out;
+}
+
+const QStringList HeadingMerges { "A1:AA1", "A2:AA2", "A3:AA3", "C4:V4", "Z4:AA4", "A5:B5", "Z5:AA5", "A6:A7", "B6:B7",
+    "C6:G6", "H6:L6", "M6:M7", "N6:N7", "O6:Q6", "R6:T6", "V6:X6", "Y6:Y7", "Z6:Z7", "AA6:AA7", "AB6:AB7" };
+
+} // namespace
+
+class MonthlyOutputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void workbookHeadingBodyAndLegend();
+    void emptyReportAndSecondWrite();
+    void failuresLeaveTheFile_data();
+    void failuresLeaveTheFile();
+    void numberFile_data();
+    void numberFile();
+    void numberFileRoundTrip();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void MonthlyOutputTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+
+void MonthlyOutputTest::workbookHeadingBodyAndLegend()
+{
+    plat::GridStore g;
+    fillReport(g, 2);
+    const QString path = m_dir.filePath(QStringLiteral("report.xlsx"));
+    monthly::MonthlyWorkbook::write(g, request(path));
+
+    xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
+    QCOMPARE(book.sheetNames(), QStringList({ "Sheet1", "202406实收" }));
+    const xlsx::Worksheet &ws = book.sheet(1);
+    QStringList expectedMerges = HeadingMerges + QStringList({ "A11:AB11" });
+    expectedMerges.sort();
+    QCOMPARE(sortedMerges(ws), expectedMerges);
+
+    const QStringList cells { "A1", "A2", "A3", "C4", "Z4", "A5", "Z5", "A6", "B6", "C6", "R6", "U6", "U7", "C7", "X7",
+        "A8", "B8", "AB8", "A9", "C9", "AB10", "A11", "B12", "L12", "S12" };
+    const QString legend = QStringLiteral(
+        "说明：  "
+        "[4]=[2]+[3]的累加数；[6]=[4]+[5]；[11]=[7]+[8]+[9]+[10]；[13]=上月[13]-[12]+[10]；[14]=上月[14]+[7]+[8]+"
+        "[12]；[15]=上月[15]+[9]；[17]=([7]+[12])/[2]；[18]=[14]/[4]；[19]=[15]/[5]；[20]=([14]+[15])/[6]；[21]=[4]-"
+        "[14]；[22]=[5]-[15]；[23]=[21]+[22]；[24]=上月[24]+[11]；[26]=[8]+[9]；[27]=[2]-[7]-[12]");
+    const QStringList expected {
+        "A1=某物业公司|General|18|h3|v5|-",
+        "A2=收费月报表|General|9|h3|v5|-",
+        "A3=(收费类别：物业管理费、租金)|General|9|h3|v5|-",
+        "C4=2024年06月|General|9|h3|v5|-",
+        "Z4=统01-2表|General|9|h1|v5|-",
+        "A5=编制单位（盖章）：|General|9|h1|v5|-",
+        "Z5=单位金额: 元|General|9|h1|v5|-",
+        "A6=序号|General|9|h3|v5|thin",
+        "B6=门牌号|General|9|h3|v5|thin",
+        "C6=本期|General|9|h3|v5|thin",
+        "R6=本期回收率|General|9|h3|v5|thin",
+        "U6=|General|9|h3|v5|thin",
+        "U7=累计|General|9|h3|v5|thin",
+        "C7=当月应收|General|9|h3|v5|thin",
+        "X7=欠收合计|General|9|h3|v5|thin",
+        "A8=|General|9|h3|v5|thin",
+        "B8=[1]|General|9|h3|v5|thin",
+        "AB8=[27]|General|9|h3|v5|thin",
+        "A9=3,0|General|9|h1|v3|thin",
+        "C9=0012.50|General|9|h1|v3|thin",
+        "AB10=4,27|General|9|h1|v3|thin",
+        "A11=" + legend + "|General|7.5|h1|v3|thin",
+        "B12=经理：|General|10.5|h1|v3|-",
+        "L12=审核：|General|10.5|h1|v3|-",
+        "S12=制表：|General|10.5|h1|v3|-",
+    };
+    QStringList ours;
+    for (const QString &c : cells)
+        ours << ourLine(ws, c);
+    QCOMPARE(ours, expected);
+    QCOMPARE(ws.kind({ 9, 3 }), xlsx::CellKind::Text);
+    // The key column is not written.
+    QCOMPARE(ws.text({ 9, 29 }), QString());
+    QCOMPARE(ws.columnWidth(1), 4.0);
+    QCOMPARE(ws.columnWidth(2), 16.0);
+    QCOMPARE(ws.columnWidth(28), 7.5);
+
+    // The independent reader sees the same.
+    QVERIFY2(QFile::exists(OpenpyxlProbe::Python), "Debian's /usr/bin/python3 with python3-openpyxl is needed");
+    const QJsonObject theirs = OpenpyxlProbe::read(path, { QStringLiteral("202406实收") });
+    const QJsonObject theirCells = OpenpyxlProbe::cells(theirs, QStringLiteral("202406实收"));
+    QStringList seen;
+    for (const QString &c : cells) {
+        // cells openpyxl does not list (never written) read as empty, unformatted cells
+        if (c == u"U6" || c == u"A8")
+            continue;
+        seen << OpenpyxlProbe::cellLine(theirCells, c);
+    }
+    QStringList expectedTheirs = expected;
+    expectedTheirs.removeAt(cells.indexOf(QStringLiteral("A8")));
+    expectedTheirs.removeAt(cells.indexOf(QStringLiteral("U6")));
+    QCOMPARE(seen, expectedTheirs);
+    QStringList theirMerges
+        = OpenpyxlProbe::strings(theirs.value(QStringLiteral("202406实收")).toObject().value(QStringLiteral("merges")));
+    theirMerges.sort();
+    QCOMPARE(theirMerges, expectedMerges);
+}
+
+void MonthlyOutputTest::emptyReportAndSecondWrite()
+{
+    const QString path = m_dir.filePath(QStringLiteral("twice.xlsx"));
+    // Another sheet is there already and stays as it is.
+    {
+        xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
+        book.sheet(0).setText({ 1, 1 }, QStringLiteral("keep"));
+        book.save();
+    }
+    plat::GridStore g;
+    fillReport(g, 5);
+    monthly::MonthlyWorkbook::write(g, request(path));
+    fillReport(g, 0);
+    monthly::MonthlyWorkbookRequest r = request(path);
+    r.groupingCaption.clear();
+    r.itemNames.clear();
+    monthly::MonthlyWorkbook::write(g, r);
+
+    xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
+    QCOMPARE(book.sheetNames(), QStringList({ "Sheet1", "202406实收" }));
+    QCOMPARE(book.sheet(0).text({ 1, 1 }), QStringLiteral("keep"));
+    const xlsx::Worksheet &ws = book.sheet(1);
+    // No rows: legend on 9, sign-off on 10, the former body gone; B6 merged without a caption.
+    QVERIFY(ws.text({ 9, 1 }).startsWith(QStringLiteral("说明：  [4]")));
+    QCOMPARE(ws.text({ 10, 2 }), QStringLiteral("经理："));
+    QCOMPARE(ws.text({ 11, 1 }), QString());
+    QCOMPARE(ws.text({ 13, 1 }), QString());
+    QCOMPARE(ws.text({ 6, 2 }), QString());
+    QCOMPARE(ws.text({ 3, 1 }), QStringLiteral("(收费类别：)"));
+    QStringList expectedMerges = HeadingMerges + QStringList({ "A9:AB9" });
+    expectedMerges.sort();
+    QCOMPARE(sortedMerges(ws), expectedMerges);
+    QVERIFY(ws.hasBorders({ 9, 1 }));
+    QVERIFY(!ws.hasBorders({ 11, 1 }));
+}
+
+void MonthlyOutputTest::failuresLeaveTheFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("month");
+    QTest::newRow("legacy .xls") << "old.xls"
+                                 << "202406";
+    QTest::newRow("missing folder") << "nowhere/report.xlsx"
+                                    << "202406";
+    QTest::newRow("refused sheet name") << "refused.xlsx"
+                                        << "2024/6";
+    QTest::newRow("damaged file") << "damaged.xlsx"
+                                  << "202406";
+}
+
+void MonthlyOutputTest::failuresLeaveTheFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, month);
+    const QString path = m_dir.filePath(name);
+    QByteArray before;
+    if (name == u"refused.xlsx") {
+        xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
+        book.save();
+        before = fileBytes(path);
+    } else if (!name.contains(u'/')) {
+        before = QByteArray("not a workbook");
+        QVERIFY(writeBytes(path, before));
+    }
+    plat::GridStore g;
+    fillReport(g, 2);
+    monthly::MonthlyWorkbookRequest r = request(path);
+    r.reportMonth = month;
+    QString error;
+    try {
+        monthly::MonthlyWorkbook::write(g, r);
+    } catch (const plat::PlatformError &e) {
+        error = e.description();
+    }
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QFile::exists(path), !before.isEmpty());
+}
+
+void MonthlyOutputTest::numberFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // "" with absent = true: no file
+    QTest::addColumn<bool>("absent");
+    QTest::addColumn<QString>("receivables");
+    QTest::addColumn<QString>("collections");
+    QTest::newRow("no file") << QByteArray() << true << "统01-1表"
+                             << "统01-2表";
+    QTest::newRow("empty file") << QByteArray() << false << "统01-1表"
+                                << "统01-2表";
+    QTest::newRow("one line") << QByteArray("A-1\r\n") << false << "A-1"
+                              << "统01-2表";
+    QTest::newRow("two lines GBK") << plat::TextFileAnsi::toGbk(QStringLiteral("应收1\r\n实收2\r\n")) << false
+                                   << "应收1"
+                                   << "实收2";
+    QTest::newRow("UTF-8") << QStringLiteral("应收1\n实收2\n").toUtf8() << false << "应收1"
+                           << "实收2";
+    QTest::newRow("empty first line") << QByteArray("\r\nB\r\n") << false << ""
+                                      << "B";
+    QTest::newRow("third line ignored") << QByteArray("A\r\nB\r\nC\r\n") << false << "A"
+                                        << "B";
+    QTest::newRow("quotes, commas, blanks") << QByteArray("\" a,b \"\r\n 007 \r\n") << false << "\" a,b \""
+                                            << " 007 ";
+}
+
+void MonthlyOutputTest::numberFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, absent);
+    QFETCH(QString, receivables);
+    QFETCH(QString, collections);
+    const QString path = m_dir.filePath(QStringLiteral("numbers.ini"));
+    QFile::remove(path);
+    if (!absent)
+        QVERIFY(writeBytes(path, bytes));
+    const monthly::ReportNumbers n = monthly::ReportNumberFile::read(path);
+    QCOMPARE(n.receivables, receivables);
+    QCOMPARE(n.collections, collections);
+}
+
+void MonthlyOutputTest::numberFileRoundTrip()
+{
+    const QString path = m_dir.filePath(QStringLiteral("roundtrip.ini"));
+    const monthly::ReportNumbers written { QStringLiteral(" \"统,01\" "), QString() };
+    QString error;
+    QVERIFY(monthly::ReportNumberFile::write(path, written, &error));
+    QCOMPARE(fileBytes(path), plat::TextFileAnsi::toGbk(QStringLiteral(" \"统,01\" \r\n\r\n")));
+    const monthly::ReportNumbers read = monthly::ReportNumberFile::read(path);
+    QCOMPARE(read.receivables, written.receivables);
+    QCOMPARE(read.collections, QString());
+
+    // A folder that is not there: the reason, nothing written.
+    QVERIFY(!monthly::ReportNumberFile::write(m_dir.filePath(QStringLiteral("none/x.ini")), written, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_MAIN(MonthlyOutputTest)
+#include "tst_monthly_output.moc"
