@@ -2,30 +2,13 @@
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/TwipsPlacer.h"
-#include "reports/collection_rate/ConditionLists.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 using plat::TwipsPlacer;
-
-namespace {
-
-// "全部" stands for every other item of the list, otherwise the chosen item alone.
-QStringList chosenCodes(const plat::ComboBox *box)
-{
-    QStringList items;
-    if (box->listIndex() <= 0) {
-        for (int i = 1; i < box->listCount(); ++i)
-            items << box->list(i);
-    } else {
-        items << box->list(box->listIndex());
-    }
-    return collection_rate::codeList(items);
-}
-
-} // namespace
 
 collection_rate::TrendDesign Frm小区纵向收缴率比较::design()
 {
@@ -68,29 +51,18 @@ Frm小区纵向收缴率比较::Frm小区纵向收缴率比较(QWidget *parent)
 
 Frm小区纵向收缴率比较::~Frm小区纵向收缴率比较() = default;
 
-void Frm小区纵向收缴率比较::loadConditions()
-{
-    const collection_rate::PropertyTypesAndItems lists = collection_rate::LoadPropertyTypesAndItems();
-    Combo3->clear();
-    Combo3->addItem(QStringLiteral("全部"));
-    Combo3->addItems(lists.propertyTypes);
-    Combo3->setListIndex(0);
-    Combo2->clear();
-    Combo2->addItem(QStringLiteral("全部"));
-    Combo2->addItems(lists.chargeItems);
-    Combo2->setListIndex(0);
-}
+void Frm小区纵向收缴率比较::loadConditions() { collection_rate::loadConditionBoxes(Combo2, Combo3); }
 
 std::optional<collection_rate::BillSource> Frm小区纵向收缴率比较::readSource(const QString &officeCode)
 {
-    const QStringList items = chosenCodes(Combo2);
+    const QStringList items = collection_rate::chosenCodes(Combo2);
     if (items.isEmpty()) {
-        warn(QStringLiteral("请选择收费项目！"));
+        collection_rate::warn(QStringLiteral("请选择收费项目！"));
         return std::nullopt;
     }
-    const QStringList types = chosenCodes(Combo3);
+    const QStringList types = collection_rate::chosenCodes(Combo3);
     if (types.isEmpty()) {
-        warn(QStringLiteral("请选择收费项目！"));
+        collection_rate::warn(QStringLiteral("请选择收费项目！"));
         return std::nullopt;
     }
     return collection_rate::BillSnapshot::residentialSource({ officeCode }, types, items);
