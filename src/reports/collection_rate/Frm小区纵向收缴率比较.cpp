@@ -1,14 +1,14 @@
 #include "reports/collection_rate/Frm小区纵向收缴率比较.h"
 
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-using plat::TwipsPlacer;
+using collection_rate::named;
+using collection_rate::place;
 
 collection_rate::TrendDesign Frm小区纵向收缴率比较::design()
 {
@@ -30,16 +30,14 @@ Frm小区纵向收缴率比较::Frm小区纵向收缴率比较(QWidget *parent)
 {
     auto *itemCaption = new QLabel(QStringLiteral("收费项目"), Frame2);
     Label1.setElement(1, itemCaption);
-    TwipsPlacer::setGeometryTwips(itemCaption, 150, 1140, 720, 180);
-    Combo2 = new plat::ComboBox(Frame2);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    TwipsPlacer::setGeometryTwips(Combo2, 150, 1440, 3000, 300);
+    place(itemCaption, 150, 1140, 720, 180);
+    Combo2 = named(new plat::ComboBox(Frame2), QStringLiteral("Combo2"));
+    place(Combo2, 150, 1440, 3000, 300);
     auto *typeCaption = new QLabel(QStringLiteral("房屋性质"), Frame2);
     Label1.setElement(2, typeCaption);
-    TwipsPlacer::setGeometryTwips(typeCaption, 150, 2040, 720, 180);
-    Combo3 = new plat::ComboBox(Frame2);
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    TwipsPlacer::setGeometryTwips(Combo3, 150, 2430, 2985, 300);
+    place(typeCaption, 150, 2040, 720, 180);
+    Combo3 = named(new plat::ComboBox(Frame2), QStringLiteral("Combo3"));
+    place(Combo3, 150, 2430, 2985, 300);
     // Enter moves from the start box to the end box and on to "统计".
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Combo3);
