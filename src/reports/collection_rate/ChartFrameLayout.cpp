@@ -49,4 +49,10 @@ int LayoutChartFrame(const ChartFrameInput &in, const ChartFrameParts &g)
     return tenPercent;
 }
 
+ChartFrameParts PeriodBarChartGeometry::frameParts()
+{
+    return { chart, modeStrip, titleBand, plotFrame, xAxis, yAxis, gridLines, scaleLabels,
+        periodCaptions.empty() ? nullptr : &periodCaptions.front(), &periodCaptions };
+}
+
 } // namespace collection_rate

@@ -34,6 +34,46 @@ struct ChartFrameParts
     std::vector<TwipsRect> *captionRow = nullptr;
 };
 
+// What a window with one bar per period (the period and the trend windows) gives its chart layout
+// besides the geometry the layout rewrites.
+struct PeriodBarChartInput
+{
+    double scaleWidth = 0; // the window's inner width
+    double scaleHeight = 0; // the window's inner height
+    double statusBarHeight = 0;
+    bool queryPanelShown = true; // the toggle reads exactly "隐藏"
+    double queryPanelRight = 0; // the query panel's Left + Width
+    double toggleStripRight = 0; // Picture6 Left + Width
+    // The last run's bars are on the chart (Shape1(0) shown).
+    bool barsShown = false;
+    // The last run's period count and rates (index i = period i).
+    int periodCount = 0;
+    std::vector<float> rates;
+};
+
+// What such a window's chart layout places, as it stands before and after a layout.
+struct PeriodBarChartGeometry
+{
+    double frame2Height = 0;
+    TwipsRect tree; // TreeView1
+    TwipsRect chart; // Picture1
+    TwipsRect modeStrip; // the mode strip above the chart
+    TwipsRect titleBand; // Label2(0)
+    TwipsRect plotFrame; // Frame1
+    TwipsLine xAxis; // Line1
+    TwipsLine yAxis; // Line2: Y1 the bottom end, Y2 the top end
+    std::array<TwipsLine, 10> gridLines {}; // Line3(0..9), 10 % .. 100 %
+    std::array<TwipsRect, 12> scaleLabels {}; // Label4(1..11); element 0 unused
+    // periodCaptions[i] is Label6(i), element 0 the template; bars[k] and values[k] are Shape1(k) and
+    // text2(k), the bar and value caption of period k + 1.
+    std::vector<TwipsRect> periodCaptions;
+    std::vector<TwipsRect> bars;
+    std::vector<TwipsRect> values;
+
+    // The parts the chart frame places; the period captions' template fixes the axis.
+    ChartFrameParts frameParts();
+};
+
 // A size is applied only when it is not below zero; otherwise the element keeps its size.
 void SetLayoutSize(double &size, double value);
 

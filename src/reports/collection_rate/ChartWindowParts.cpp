@@ -83,7 +83,7 @@ void warn(const QString &message) { plat::MsgBox::show(message, plat::mb::OkOnly
 
 // ---- builders ----
 
-ToggleStrip buildToggleStrip(QWidget *window, const QString &toggleName)
+ToggleStrip buildToggleStrip(QWidget *window, const QString &toggleName, std::optional<VbColor> toggleColour)
 {
     ToggleStrip t;
     t.strip = named(new QWidget(window), QStringLiteral("Picture6"));
@@ -96,7 +96,8 @@ ToggleStrip buildToggleStrip(QWidget *window, const QString &toggleName)
     t.toggle->setWordWrap(true);
     t.toggle->setAlignment(Qt::AlignCenter);
     t.toggle->setCursor(Qt::PointingHandCursor);
-    foreground(t.toggle, TitleColour);
+    if (toggleColour)
+        foreground(t.toggle, *toggleColour);
     place(t.toggle, 30, 180, 225, 735);
     return t;
 }
@@ -118,7 +119,7 @@ plat::OptionGroup *buildModeOptions(QWidget *window, QWidget *strip, plat::Contr
 }
 
 void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const TwipsRect &band, const TwipsRect &title,
-    const QFont &windowFont)
+    const QFont &windowFont, VbColor titleColour)
 {
     auto *b = new QLabel(chart);
     fill(b, PanelColour);
@@ -128,7 +129,7 @@ void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const Tw
     QFont bold = windowFont;
     bold.setBold(true);
     t->setFont(bold);
-    foreground(t, TitleColour);
+    foreground(t, titleColour);
     label2.setElement(1, t);
     place(t, title);
 }
@@ -161,22 +162,33 @@ void buildGridLines(
     }
 }
 
-BarPopup buildBarPopup(QWidget *parent, const TwipsRect &at, const QString &unitName, const QString &closeName,
-    int fixedCols, const QFont &windowFont)
+BarPopup buildBarPopupFrame(
+    QWidget *parent, const BarPopupPlaces &at, const QString &unitName, const QString &closeName)
 {
     BarPopup p;
     p.panel = named(new QWidget(parent), QStringLiteral("Picture3"));
     fill(p.panel, plat::vbcolor::White);
-    place(p.panel, at);
+    place(p.panel, at.panel);
     p.unit = named(new QLabel(QStringLiteral("单位:元"), p.panel), unitName);
-    place(p.unit, 60, 45, 1200, 240);
+    place(p.unit, at.unit);
     p.close = named(new ClickableLabel(p.panel), closeName);
     p.close->setText(QStringLiteral("关闭"));
     p.close->setCursor(Qt::PointingHandCursor);
-    foreground(p.close, rgb(192, 0, 0));
-    place(p.close, 3150, 45, 480, 240);
+    foreground(p.close, at.closeColour);
+    place(p.close, at.close);
     p.grid = named(new plat::GridWidget(p.panel), QStringLiteral("MSFlexGrid1"));
-    place(p.grid, 0, 330, at.width, at.height - 330);
+    place(p.grid, at.grid);
+    p.panel->hide();
+    return p;
+}
+
+BarPopup buildBarPopup(QWidget *parent, const TwipsRect &at, const QString &unitName, const QString &closeName,
+    int fixedCols, const QFont &windowFont)
+{
+    BarPopupPlaces places;
+    places.panel = at;
+    places.grid = { 0, 330, at.width, at.height - 330 };
+    const BarPopup p = buildBarPopupFrame(parent, places, unitName, closeName);
     plat::GridStore &g = p.grid->store();
     g.setFont(windowFont);
     g.setBackColorFixed(rgb(213, 222, 211));
@@ -192,7 +204,6 @@ BarPopup buildBarPopup(QWidget *parent, const TwipsRect &at, const QString &unit
     g.setColWidth(1, column);
     g.setFixedRows(1);
     g.setFixedCols(fixedCols);
-    p.panel->hide();
     return p;
 }
 
@@ -214,6 +225,11 @@ void hideBarTemplate(QWidget *bar, const ChartLine *axis)
 
 void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows)
 {
+    showBarPopupAt(panel, grid, BarDetailLeft(TwipsPlacer::width(chart), TwipsPlacer::width(panel)), rows);
+}
+
+void showBarPopupAt(QWidget *panel, plat::GridWidget *grid, double left, const QList<QStringList> &rows)
+{
     plat::GridStore &g = grid->store();
     g.clear();
     g.setRows(int(rows.size()));
@@ -221,7 +237,7 @@ void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, 
         g.setTextMatrix(r, 0, rows[r][0]);
         g.setTextMatrix(r, 1, rows[r][1]);
     }
-    TwipsPlacer::setLeft(panel, BarDetailLeft(TwipsPlacer::width(chart), TwipsPlacer::width(panel)));
+    TwipsPlacer::setLeft(panel, left);
     TwipsPlacer::setTop(panel, BarDetailTop);
     panel->show();
     panel->raise();

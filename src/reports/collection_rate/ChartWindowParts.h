@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QFont;
 class QFrame;
@@ -71,15 +72,17 @@ struct ToggleStrip
     QFrame *box = nullptr; // Shape7
     ClickableLabel *toggle = nullptr;
 };
-ToggleStrip buildToggleStrip(QWidget *window, const QString &toggleName);
+// The toggle word takes the colour given, or none (the window's text colour).
+ToggleStrip buildToggleStrip(
+    QWidget *window, const QString &toggleName, std::optional<plat::VbColor> toggleColour = TitleColour);
 
 // The two mode options Option1(0) and Option1(1) in their strip, grouped, the first chosen.
 plat::OptionGroup *buildModeOptions(QWidget *window, QWidget *strip, plat::ControlArray<plat::OptionButton> &option1,
     const QString &first, const TwipsRect &firstAt, const QString &second, const TwipsRect &secondAt);
 
-// Label2(0), the chart's title band, and Label2(1), the bold title "收缴率统计" on it.
+// Label2(0), the chart's title band, and Label2(1), the bold title "收缴率统计" on it, in the colour given.
 void buildTitleBand(QWidget *chart, plat::ControlArray<QLabel> &label2, const TwipsRect &band, const TwipsRect &title,
-    const QFont &windowFont);
+    const QFont &windowFont, plat::VbColor titleColour = TitleColour);
 
 // A small coloured box before a legend caption.
 QFrame *buildLegendSwatch(QWidget *chart, const QString &name, plat::VbColor colour, double left);
@@ -103,6 +106,19 @@ struct BarPopup
 BarPopup buildBarPopup(QWidget *parent, const TwipsRect &at, const QString &unitName, const QString &closeName,
     int fixedCols, const QFont &windowFont);
 
+// Where a popup's parts stand and the colour of its "关闭"; the defaults are those of buildBarPopup.
+struct BarPopupPlaces
+{
+    TwipsRect panel;
+    TwipsRect unit { 60, 45, 1200, 240 };
+    TwipsRect close { 3150, 45, 480, 240 };
+    plat::VbColor closeColour = plat::vbcolor::rgb(192, 0, 0);
+    TwipsRect grid; // the grid's own look and columns are the caller's
+};
+// The popup's panel, "单位:元", "关闭" and a bare grid, placed as given, hidden.
+BarPopup buildBarPopupFrame(
+    QWidget *parent, const BarPopupPlaces &at, const QString &unitName, const QString &closeName);
+
 // The window's status bar: one text panel across.
 plat::StatusPanels *buildStatusBar(QWidget *window);
 
@@ -122,6 +138,8 @@ void hideBarTemplate(QWidget *bar, const ChartLine *axis);
 
 // The popup's grid takes the rows (two columns each); the popup shows at the top right of the chart.
 void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows);
+// The same with the popup's left edge given.
+void showBarPopupAt(QWidget *panel, plat::GridWidget *grid, double left, const QList<QStringList> &rows);
 
 // The toggle word flips between "隐藏" and "显示", hiding or showing the query panel with it.
 void toggleQueryPanel(ClickableLabel *toggle, QWidget *queryPanel);

@@ -5,8 +5,8 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/CommercialComparisonSums.h"
 #include "services/ChargeItemTree.h"
 #include "services/TreeSelection.h"
@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-using plat::TwipsPlacer;
+using collection_rate::fill;
+using collection_rate::foreground;
+using collection_rate::named;
+using collection_rate::place;
 
 collection_rate::TrendDesign Frm商用物业收缴率纵向比::design()
 {
@@ -38,21 +41,16 @@ collection_rate::TrendDesign Frm商用物业收缴率纵向比::design()
 Frm商用物业收缴率纵向比::Frm商用物业收缴率纵向比(QWidget *parent)
     : TrendWindow(design(), parent)
 {
-    Check2 = new plat::CheckBox(QStringLiteral("全选"), Frame2);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    QPalette p = Check2->palette();
-    p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(plat::vbcolor::rgb(0, 0, 192)));
-    p.setColor(QPalette::Window, Qt::white);
-    Check2->setPalette(p);
-    Check2->setAutoFillBackground(true);
-    TwipsPlacer::setGeometryTwips(Check2, 2640, 960, 675, 255);
+    Check2 = named(new plat::CheckBox(QStringLiteral("全选"), Frame2), QStringLiteral("Check2"));
+    foreground(Check2, plat::vbcolor::rgb(0, 0, 192));
+    fill(Check2, plat::vbcolor::White);
+    place(Check2, 2640, 960, 675, 255);
     auto *itemCaption = new QLabel(QStringLiteral("收费项目"), Frame2);
     Label1.setElement(1, itemCaption);
-    TwipsPlacer::setGeometryTwips(itemCaption, 180, 990, 720, 180);
-    TreeView1 = new plat::CheckTree(Frame2);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    place(itemCaption, 180, 990, 720, 180);
+    TreeView1 = named(new plat::CheckTree(Frame2), QStringLiteral("TreeView1"));
     TreeView1->setCheckBoxes(true);
-    TwipsPlacer::setGeometryTwips(TreeView1, 150, 1230, 3105, 8385);
+    place(TreeView1, 150, 1230, 3105, 8385);
     // 1: an item, 2: a category.
     plat::ImageList ImageList1;
     ImageList1.add(QApplication::style()->standardIcon(QStyle::SP_FileIcon));

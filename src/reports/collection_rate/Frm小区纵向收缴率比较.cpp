@@ -1,31 +1,14 @@
 #include "reports/collection_rate/Frm小区纵向收缴率比较.h"
 
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/TwipsPlacer.h"
-#include "reports/collection_rate/ConditionLists.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-using plat::TwipsPlacer;
-
-namespace {
-
-// "全部" stands for every other item of the list, otherwise the chosen item alone.
-QStringList chosenCodes(const plat::ComboBox *box)
-{
-    QStringList items;
-    if (box->listIndex() <= 0) {
-        for (int i = 1; i < box->listCount(); ++i)
-            items << box->list(i);
-    } else {
-        items << box->list(box->listIndex());
-    }
-    return collection_rate::codeList(items);
-}
-
-} // namespace
+using collection_rate::named;
+using collection_rate::place;
 
 collection_rate::TrendDesign Frm小区纵向收缴率比较::design()
 {
@@ -47,16 +30,14 @@ Frm小区纵向收缴率比较::Frm小区纵向收缴率比较(QWidget *parent)
 {
     auto *itemCaption = new QLabel(QStringLiteral("收费项目"), Frame2);
     Label1.setElement(1, itemCaption);
-    TwipsPlacer::setGeometryTwips(itemCaption, 150, 1140, 720, 180);
-    Combo2 = new plat::ComboBox(Frame2);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    TwipsPlacer::setGeometryTwips(Combo2, 150, 1440, 3000, 300);
+    place(itemCaption, 150, 1140, 720, 180);
+    Combo2 = named(new plat::ComboBox(Frame2), QStringLiteral("Combo2"));
+    place(Combo2, 150, 1440, 3000, 300);
     auto *typeCaption = new QLabel(QStringLiteral("房屋性质"), Frame2);
     Label1.setElement(2, typeCaption);
-    TwipsPlacer::setGeometryTwips(typeCaption, 150, 2040, 720, 180);
-    Combo3 = new plat::ComboBox(Frame2);
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    TwipsPlacer::setGeometryTwips(Combo3, 150, 2430, 2985, 300);
+    place(typeCaption, 150, 2040, 720, 180);
+    Combo3 = named(new plat::ComboBox(Frame2), QStringLiteral("Combo3"));
+    place(Combo3, 150, 2430, 2985, 300);
     // Enter moves from the start box to the end box and on to "统计".
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Combo3);
@@ -68,29 +49,18 @@ Frm小区纵向收缴率比较::Frm小区纵向收缴率比较(QWidget *parent)
 
 Frm小区纵向收缴率比较::~Frm小区纵向收缴率比较() = default;
 
-void Frm小区纵向收缴率比较::loadConditions()
-{
-    const collection_rate::PropertyTypesAndItems lists = collection_rate::LoadPropertyTypesAndItems();
-    Combo3->clear();
-    Combo3->addItem(QStringLiteral("全部"));
-    Combo3->addItems(lists.propertyTypes);
-    Combo3->setListIndex(0);
-    Combo2->clear();
-    Combo2->addItem(QStringLiteral("全部"));
-    Combo2->addItems(lists.chargeItems);
-    Combo2->setListIndex(0);
-}
+void Frm小区纵向收缴率比较::loadConditions() { collection_rate::loadConditionBoxes(Combo2, Combo3); }
 
 std::optional<collection_rate::BillSource> Frm小区纵向收缴率比较::readSource(const QString &officeCode)
 {
-    const QStringList items = chosenCodes(Combo2);
+    const QStringList items = collection_rate::chosenCodes(Combo2);
     if (items.isEmpty()) {
-        warn(QStringLiteral("请选择收费项目！"));
+        collection_rate::warn(QStringLiteral("请选择收费项目！"));
         return std::nullopt;
     }
-    const QStringList types = chosenCodes(Combo3);
+    const QStringList types = collection_rate::chosenCodes(Combo3);
     if (types.isEmpty()) {
-        warn(QStringLiteral("请选择收费项目！"));
+        collection_rate::warn(QStringLiteral("请选择收费项目！"));
         return std::nullopt;
     }
     return collection_rate::BillSnapshot::residentialSource({ officeCode }, types, items);

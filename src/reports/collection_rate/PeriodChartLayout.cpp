@@ -53,9 +53,7 @@ PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &in, PeriodChartGeo
     frame.statusBarHeight = in.statusBarHeight;
     frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
     frame.plotBottomGap = 100 + g.titleBand.height;
-    g.TenPercentHeight = LayoutChartFrame(frame,
-        { g.chart, g.modeStrip, g.titleBand, g.plotFrame, g.xAxis, g.yAxis, g.gridLines, g.scaleLabels,
-            g.periodCaptions.empty() ? nullptr : &g.periodCaptions.front(), &g.periodCaptions });
+    g.TenPercentHeight = LayoutChartFrame(frame, g.frameParts());
 
     // The last run's bars: widths for its period count, heights again from the stored rates.
     const int n = in.periodCount;

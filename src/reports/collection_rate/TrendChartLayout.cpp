@@ -49,9 +49,7 @@ TrendChartGeometry LayoutTrendChart(const TrendChartInput &in, TrendChartGeometr
     frame.statusBarHeight = in.statusBarHeight;
     frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
     frame.plotBottomGap = 100;
-    g.ScaleStep = LayoutChartFrame(frame,
-        { g.chart, g.modeStrip, g.titleBand, g.plotFrame, g.xAxis, g.yAxis, g.gridLines, g.scaleLabels,
-            g.periodCaptions.empty() ? nullptr : &g.periodCaptions.front(), &g.periodCaptions });
+    g.ScaleStep = LayoutChartFrame(frame, g.frameParts());
 
     // The last run's bars for its own period count, whatever the boxes hold now.
     const int n = in.periodCount;

@@ -8,9 +8,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
-#include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
@@ -20,8 +18,8 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
-#include "platform/ui/WindowBuilding.h"
 #include "reports/collection_rate/ChartLine.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/PeriodSums.h"
 #include "reports/collection_rate/PeriodTexts.h"
@@ -32,54 +30,24 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace collection_rate {
 
-using plat::named;
-using plat::place;
 using plat::TwipsPlacer;
 using plat::VbColor;
 using plat::vbcolor::rgb;
 
 namespace {
 
-    constexpr double ToggleStripWidth = 285;
-    constexpr double QueryPanelWidth = 3345;
     constexpr double ChartTop = 450;
     constexpr double TitleBandHeight = 420;
 
-    const VbColor ChartColour = rgb(244, 243, 232);
     const VbColor BarColour = rgb(255, 128, 0);
-
-    void place(QWidget *w, const TwipsRect &r) { plat::place(w, r.left, r.top, r.width, r.height); }
-
-    void fill(QWidget *w, VbColor back)
-    {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, plat::vbcolor::toQColor(back));
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
-    }
-
-    void foreground(QWidget *w, VbColor fore)
-    {
-        QPalette p = w->palette();
-        p.setColor(QPalette::WindowText, plat::vbcolor::toQColor(fore));
-        w->setPalette(p);
-    }
-
-    TwipsRect rectOf(const QWidget *w)
-    {
-        return { TwipsPlacer::left(w), TwipsPlacer::top(w), TwipsPlacer::width(w), TwipsPlacer::height(w) };
-    }
-
-    TwipsLine lineOf(const ChartLine *l) { return { l->x1(), l->y1(), l->x2(), l->y2() }; }
 
 } // namespace
 
 TrendWindow::TrendWindow(const TrendDesign &design, QWidget *parent)
-    : plat::ReportWindow(parent)
+    : RateChartWindow(parent)
     , m_design(design)
 {
     setObjectName(design.objectName);
@@ -88,8 +56,7 @@ TrendWindow::TrendWindow(const TrendDesign &design, QWidget *parent)
     buildQueryPanel();
     buildChart();
     buildPopup();
-    StatusBar1 = named(new plat::StatusPanels(this), QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel(plat::StatusPanels::Kind::Text, QString(), 0, true);
+    StatusBar1 = buildStatusBar(this);
     wireEvents();
     setClientSizeTwips(design.clientWidth, design.clientHeight);
 }
@@ -99,18 +66,12 @@ TrendWindow::~TrendWindow() = default;
 void TrendWindow::buildQueryPanel()
 {
     const TrendDesign &d = m_design;
-    Picture6 = named(new QWidget(this), QStringLiteral("Picture6"));
-    fill(Picture6, rgb(215, 215, 215));
+    // The trend windows' toggle word keeps the window's text colour.
+    const ToggleStrip strip = buildToggleStrip(this, QStringLiteral("Label11"), std::nullopt);
+    Picture6 = strip.strip;
+    Shape7 = strip.box;
+    Label11 = strip.toggle;
     place(Picture6, 0, 0, ToggleStripWidth, d.panelHeight);
-    Shape7 = named(new QFrame(Picture6), QStringLiteral("Shape7"));
-    Shape7->setFrameShape(QFrame::Box);
-    place(Shape7, 15, 165, 255, 765);
-    Label11 = named(new ClickableLabel(Picture6), QStringLiteral("Label11"));
-    Label11->setText(QStringLiteral("隐藏"));
-    Label11->setWordWrap(true);
-    Label11->setAlignment(Qt::AlignCenter);
-    Label11->setCursor(Qt::PointingHandCursor);
-    place(Label11, 30, 180, 225, 735);
 
     Picture4 = named(new QWidget(this), QStringLiteral("Picture4"));
     place(Picture4, ToggleStripWidth, 0, QueryPanelWidth, d.panelHeight);
@@ -144,16 +105,8 @@ void TrendWindow::buildQueryPanel()
     Picture7 = named(new QWidget(this), QStringLiteral("Picture7"));
     fill(Picture7, rgb(246, 246, 237));
     place(Picture7, ToggleStripWidth + QueryPanelWidth, 0, d.clientWidth - 3630, 435);
-    m_modes = new plat::OptionGroup(this);
-    auto *year = new plat::OptionButton(QStringLiteral("年收缴率比较"), Picture7);
-    auto *month = new plat::OptionButton(QStringLiteral("月收缴率比较"), Picture7);
-    place(year, 180, 60, 1410, 285);
-    place(month, 1635, 60, 1455, 285);
-    m_modes->add(year);
-    m_modes->add(month);
-    Option1.setElement(0, year);
-    Option1.setElement(1, month);
-    year->setValue(true);
+    m_modes = buildModeOptions(this, Picture7, Option1, QStringLiteral("年收缴率比较"), { 180, 60, 1410, 285 },
+        QStringLiteral("月收缴率比较"), { 1635, 60, 1455, 285 });
 }
 
 void TrendWindow::buildChart()
@@ -164,43 +117,26 @@ void TrendWindow::buildChart()
     fill(Picture1, plat::vbcolor::White);
     place(Picture1, ToggleStripWidth + QueryPanelWidth, ChartTop, chartWidth, chartHeight);
 
-    auto *band = new QLabel(Picture1);
+    buildTitleBand(
+        Picture1, Label2, { 0, 0, chartWidth, TitleBandHeight }, { 540, 90, 12000, 300 }, font(), rgb(0, 128, 0));
+    // The trend windows' band is bold and centred too.
     QFont bold = font();
     bold.setBold(true);
-    band->setFont(bold);
-    band->setAlignment(Qt::AlignCenter);
-    fill(band, ChartColour);
-    Label2.setElement(0, band);
-    place(band, 0, 0, chartWidth, TitleBandHeight);
-    auto *title = new QLabel(QStringLiteral("收缴率统计"), Picture1);
-    title->setFont(bold);
-    foreground(title, rgb(0, 128, 0));
-    Label2.setElement(1, title);
-    place(title, 540, 90, 12000, 300);
+    Label2[0]->setFont(bold);
+    Label2[0]->setAlignment(Qt::AlignCenter);
 
     Frame1 = named(new QFrame(Picture1), QStringLiteral("Frame1"));
-    fill(Frame1, ChartColour);
+    fill(Frame1, PanelColour);
     const double frameHeight = chartHeight - TitleBandHeight - 100;
     place(Frame1, 60, TitleBandHeight, chartWidth - 160, frameHeight);
 
     const double base = frameHeight - 180 - 400;
-    Line1 = named(new ChartLine(Frame1), QStringLiteral("Line1"));
-    Line1->setBorderWidth(2);
-    Line1->setLine(585, base, chartWidth - 360, base);
-    Line2 = named(new ChartLine(Frame1), QStringLiteral("Line2"));
-    Line2->setBorderWidth(2);
-    Line2->setLine(570, base, 570, TitleBandHeight);
+    Line1 = buildAxis(Frame1, QStringLiteral("Line1"), { 585, base, chartWidth - 360, base });
+    Line2 = buildAxis(Frame1, QStringLiteral("Line2"), { 570, base, 570, TitleBandHeight });
     const double step = (base - TitleBandHeight) / 10;
-    for (int k = 0; k < 10; ++k) {
-        auto *line = new ChartLine(Frame1);
-        line->setBorderColor(rgb(192, 192, 192));
-        const double y = base - step * (k + 1);
-        line->setLine(585, y, chartWidth - 460, y);
-        Line3.setElement(k, line);
-    }
-    const QStringList scale = { "100%", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0" };
+    buildGridLines(Frame1, Line3, 585, chartWidth - 460, base, step);
     for (int k = 1; k <= 11; ++k) {
-        auto *label = new QLabel(scale[k - 1], Frame1);
+        auto *label = new QLabel(RateScaleTexts[k - 1], Frame1);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         Label4.setElement(k, label);
         place(label, 60, 360 + step * (k - 1), 450, 180);
@@ -227,18 +163,17 @@ void TrendWindow::buildChart()
 
 void TrendWindow::buildPopup()
 {
-    Picture3 = named(new QWidget(Frame1), QStringLiteral("Picture3"));
-    fill(Picture3, plat::vbcolor::White);
-    place(Picture3, 4300, 10, 3705, 2325);
-    Label10 = named(new QLabel(QStringLiteral("单位:元"), Picture3), QStringLiteral("Label10"));
-    place(Label10, 90, 60, 1200, 240);
-    Label9 = named(new ClickableLabel(Picture3), QStringLiteral("Label9"));
-    Label9->setText(QStringLiteral("关闭"));
-    Label9->setCursor(Qt::PointingHandCursor);
-    foreground(Label9, rgb(255, 0, 0));
-    place(Label9, 3270, 60, 420, 240);
-    MSFlexGrid1 = named(new plat::GridWidget(Picture3), QStringLiteral("MSFlexGrid1"));
-    place(MSFlexGrid1, 0, 300, 3675, 1995);
+    BarPopupPlaces at;
+    at.panel = { 4300, 10, 3705, 2325 };
+    at.unit = { 90, 60, 1200, 240 };
+    at.close = { 3270, 60, 420, 240 };
+    at.closeColour = rgb(255, 0, 0);
+    at.grid = { 0, 300, 3675, 1995 };
+    const BarPopup popup = buildBarPopupFrame(Frame1, at, QStringLiteral("Label10"), QStringLiteral("Label9"));
+    Picture3 = popup.panel;
+    Label10 = popup.unit;
+    Label9 = popup.close;
+    MSFlexGrid1 = popup.grid;
     plat::GridStore &g = MSFlexGrid1->store();
     g.setFont(font());
     const plat::FontMeasurer measure(font());
@@ -248,7 +183,6 @@ void TrendWindow::buildPopup()
     g.setRows(2);
     g.setFixedRows(1);
     g.setFixedCols(1);
-    Picture3->hide();
 }
 
 void TrendWindow::wireEvents()
@@ -269,27 +203,14 @@ void TrendWindow::wireEvents()
     connect(Label11, &ClickableLabel::clicked, this, [this] { Label11_Click(); });
 }
 
-void TrendWindow::showError(int number, const QString &description, int style, const QString &title)
-{
-    plat::MsgBox::show(QString::number(number) + QLatin1Char(' ') + description, style, title);
-}
-
-void TrendWindow::warn(const QString &message) const
-{
-    plat::MsgBox::show(message, plat::mb::OkOnly, QStringLiteral("警告"));
-}
-
-// ---- loading and closing ----
+// ---- loading ----
 
 void TrendWindow::Form_Load()
 {
     CenterInMdi(this);
     // A failing step is reported and skips the rest; what was filled stays.
     try {
-        ClickableLabel *bar = Shape1[0];
-        TwipsPlacer::setHeight(bar, 0);
-        TwipsPlacer::setTop(bar, Line1->y1() - TwipsPlacer::height(bar));
-        bar->hide();
+        hideBarTemplate(Shape1[0], Line1);
         const QStringList offices = LoadDepartmentOffices(
             m_design.officeKind, db::CurrentLogin().DepartmentCode, db::CommercialSpecialRight());
         Combo1->clear();
@@ -299,30 +220,9 @@ void TrendWindow::Form_Load()
         Text1->setText(year);
         Text3->setText(year);
     } catch (const plat::PlatformError &e) {
-        showError(e.number(), e.description(), plat::mb::Critical);
+        showError(e.number(), e.description());
     }
     Form_Resize();
-}
-
-void TrendWindow::Form_Unload(bool &Cancel)
-{
-    if (m_running) {
-        // A box of the run is up: the window closes once the run has ended.
-        m_closeRequested = true;
-        Cancel = true;
-        return;
-    }
-    // The table is this window's own: a drop that fails leaves nothing another window needs.
-    try {
-        m_snapshot.DropBillSnapshot();
-    } catch (const plat::PlatformError &) {
-    }
-}
-
-void TrendWindow::closeIfAsked()
-{
-    if (m_closeRequested)
-        QTimer::singleShot(0, this, [this] { CloseForm(); });
 }
 
 // ---- small handlers ----
@@ -338,13 +238,7 @@ void TrendWindow::Option1_Click(int index)
 
 void TrendWindow::Label11_Click()
 {
-    if (Label11->text() != QStringLiteral("显示")) {
-        Label11->setText(QStringLiteral("显示"));
-        Picture4->hide();
-    } else {
-        Label11->setText(QStringLiteral("隐藏"));
-        Picture4->show();
-    }
+    toggleQueryPanel(Label11, Picture4);
     Form_Resize();
 }
 
@@ -352,24 +246,16 @@ void TrendWindow::Shape1_Click(int index)
 {
     const PeriodBarDetail detail = TrendBarRows(m_state, index, yearMode());
     Shape1[index]->setText(detail.barCaption);
-    plat::GridStore &g = MSFlexGrid1->store();
-    g.clear();
-    g.setRows(int(detail.rows.size()));
-    for (int r = 0; r < detail.rows.size(); ++r) {
-        g.setTextMatrix(r, 0, detail.rows[r][0]);
-        g.setTextMatrix(r, 1, detail.rows[r][1]);
-    }
-    TwipsPlacer::setLeft(Picture3, TwipsPlacer::width(Picture1) - TwipsPlacer::width(Picture3) - 160);
-    TwipsPlacer::setTop(Picture3, 10);
-    Picture3->show();
-    Picture3->raise();
+    // The popup's right edge stands on the plot frame's.
+    showBarPopupAt(
+        Picture3, MSFlexGrid1, TwipsPlacer::width(Picture1) - TwipsPlacer::width(Picture3) - 160, detail.rows);
 }
 
 // ---- layout ----
 
 void TrendWindow::Form_Resize()
 {
-    dockPanels();
+    dockPanels(*this, StatusBar1, Picture6, Picture4);
     TrendChartInput in;
     in.scaleWidth = scaleWidth();
     in.scaleHeight = scaleHeight();
@@ -382,17 +268,6 @@ void TrendWindow::Form_Resize()
     in.periodCount = m_state.periodCount();
     in.rates = m_state.PeriodRate;
     applyGeometry(LayoutTrendChart(in, currentGeometry()));
-}
-
-void TrendWindow::dockPanels()
-{
-    const int statusHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    const double inner = scaleHeight() - plat::Twips::fromPixels(statusHeight);
-    if (inner < 0)
-        return;
-    TwipsPlacer::setGeometryTwips(Picture6, 0, 0, ToggleStripWidth, inner);
-    TwipsPlacer::setGeometryTwips(Picture4, ToggleStripWidth, 0, QueryPanelWidth, inner);
 }
 
 TrendChartGeometry TrendWindow::currentGeometry() const
@@ -408,8 +283,7 @@ TrendChartGeometry TrendWindow::currentGeometry() const
     g.plotFrame = rectOf(Frame1);
     g.xAxis = lineOf(Line1);
     g.yAxis = lineOf(Line2);
-    for (int k = 0; k < 10; ++k)
-        g.gridLines[size_t(k)] = lineOf(Line3[k]);
+    g.gridLines = gridLinesOf(Line3);
     for (int k = 1; k <= 11; ++k)
         g.scaleLabels[size_t(k)] = rectOf(Label4[k]);
     for (int k = 0; Label6.exists(k); ++k)
@@ -432,12 +306,9 @@ void TrendWindow::applyGeometry(const TrendChartGeometry &g)
     place(Picture7, g.modeStrip);
     place(Label2[0], g.titleBand);
     place(Frame1, g.plotFrame);
-    Line1->setLine(g.xAxis.x1, g.xAxis.y1, g.xAxis.x2, g.xAxis.y2);
-    Line2->setLine(g.yAxis.x1, g.yAxis.y1, g.yAxis.x2, g.yAxis.y2);
-    for (int k = 0; k < 10; ++k) {
-        const TwipsLine &l = g.gridLines[size_t(k)];
-        Line3[k]->setLine(l.x1, l.y1, l.x2, l.y2);
-    }
+    placeLine(Line1, g.xAxis);
+    placeLine(Line2, g.yAxis);
+    placeGridLines(Line3, g.gridLines);
     for (int k = 1; k <= 11; ++k)
         place(Label4[k], g.scaleLabels[size_t(k)]);
     for (size_t k = 0; k < g.periodCaptions.size(); ++k)
@@ -455,16 +326,9 @@ TrendBoxes TrendWindow::boxes() const { return { yearMode(), Text1->text(), Text
 
 void TrendWindow::resetChart()
 {
-    for (auto *array : { &Label6, &text2 }) {
-        for (int i = array->ubound(); i >= 1; --i) {
-            if (array->exists(i))
-                array->unload(i);
-        }
-    }
-    for (int i = Shape1.ubound(); i >= 1; --i) {
-        if (Shape1.exists(i))
-            Shape1.unload(i);
-    }
+    unloadRunElements(Label6);
+    unloadRunElements(text2);
+    unloadRunElements(Shape1);
     Shape1[0]->hide();
     Shape1[0]->clear();
     text2[0]->hide();
@@ -559,7 +423,7 @@ void TrendWindow::Command2_Click()
             pointer.release();
             if (self) {
                 StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-                showError(e.number(), e.description(), plat::mb::Critical);
+                showError(e.number(), e.description());
             }
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/ReportWindow.h"
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/PeriodComparison.h"
+#include "reports/collection_rate/RateChartWindow.h"
 #include "reports/collection_rate/Trend.h"
 #include "reports/collection_rate/TrendChartLayout.h"
 #include "services/DepartmentOffices.h"
@@ -53,16 +53,14 @@ struct TrendDesign
 // holds the office box and the range, the toggle strip, the mode options, the chart with its layout,
 // the bar popup, the small handlers and the run; a kind adds its charge item conditions and says
 // which bills its snapshot copies.
-class TrendWindow : public plat::ReportWindow
+class TrendWindow : public RateChartWindow
 {
 public:
     ~TrendWindow() override;
 
     bool yearMode() const;
-    bool isRunning() const { return m_running; }
     const PeriodState &state() const { return m_state; }
     int ScaleStep() const { return m_scaleStep; }
-    const BillSnapshot &snapshot() const { return m_snapshot; }
 
     // The run behind "统计".
     void Command2_Click();
@@ -72,7 +70,6 @@ protected:
 
     void Form_Load() override;
     void Form_Resize() override;
-    void Form_Unload(bool &Cancel) override;
 
     // The kind's condition lists, filled after the office list under the same trap.
     virtual void loadConditions() = 0;
@@ -82,10 +79,6 @@ protected:
     virtual QList<QWidget *> conditionControls() const = 0;
     // The commercial charge item tree the layout stretches; none in the residential window.
     virtual QWidget *stretchedTree() const { return nullptr; }
-
-    void warn(const QString &message) const;
-    // The error box of a trap: "number description".
-    static void showError(int number, const QString &description, int style, const QString &title = QString());
 
     const TrendDesign m_design;
 
@@ -108,14 +101,12 @@ private:
     void Option1_Click(int index);
     void Label11_Click();
     void Shape1_Click(int index);
-    void dockPanels();
     TrendChartGeometry currentGeometry() const;
     void applyGeometry(const TrendChartGeometry &g);
 
     TrendBoxes boxes() const;
     void resetChart();
     void drawPeriod(int i, int n, const PeriodResult &result, const QString &caption);
-    void closeIfAsked();
 
     QWidget *Picture6 = nullptr;
     QFrame *Shape7 = nullptr;
@@ -145,11 +136,8 @@ private:
 
     plat::StatusPanels *StatusBar1 = nullptr;
 
-    BillSnapshot m_snapshot;
     PeriodState m_state;
     int m_scaleStep = 0;
-    bool m_running = false;
-    bool m_closeRequested = false;
 };
 
 } // namespace collection_rate
