@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 using plat::TwipsPlacer;
 using plat::named;
 using plat::place;
@@ -52,6 +54,15 @@ const QString Done = QStringLiteral("统计完成！");
 void showError(const plat::PlatformError &e, int style, const QString &title)
 {
     plat::MsgBox::show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), style, title);
+}
+
+// The design places the select-all boxes a little past the panel's right edge; with this font the
+// caption would be cut there, so the box takes the room its caption needs and ends inside the panel.
+void keepInsidePanel(QWidget *box)
+{
+    const int width = std::max(box->width(), box->sizeHint().width());
+    const int right = box->parentWidget()->contentsRect().right() + 1;
+    box->setGeometry(std::min(box->x(), right - width), box->y(), width, box->height());
 }
 
 } // namespace
@@ -95,6 +106,7 @@ void PayrollWindow::buildConditionPanel()
     place(Label1, 30, 90, 795, 225);
     Check1 = named(new plat::CheckBox(QStringLiteral("全选"), Picture1), QStringLiteral("Check1"));
     place(Check1, 3360, 90, 675, 225);
+    keepInsidePanel(Check1);
     TreeView1 = named(new plat::CheckTree(Picture1), QStringLiteral("TreeView1"));
     TreeView1->setCheckBoxes(true);
     plat::ImageList ImageList1;
@@ -105,6 +117,7 @@ void PayrollWindow::buildConditionPanel()
     place(Label2, 60, 5850, 1185, 225);
     Check2 = named(new plat::CheckBox(QStringLiteral("全选"), Picture1), QStringLiteral("Check2"));
     place(Check2, 3360, 5850, 675, 225);
+    keepInsidePanel(Check2);
     TreeView2 = named(new plat::CheckTree(Picture1), QStringLiteral("TreeView2"));
     TreeView2->setCheckBoxes(true);
     plat::ImageList ImageList2;

@@ -110,6 +110,7 @@ private slots:
     void failingStatementKeepsPreviousResult();
     void exportHandsOverTheGrid();
     void toggleAndResizeGeometry();
+    void selectAllCaptionsStayInsideThePanel();
 
 private:
     template <class W> W *open(bool commercialRight = true, const QString &department = QStringLiteral("10"));
@@ -389,6 +390,17 @@ void FrmPayrollTest::toggleAndResizeGeometry()
     QCOMPARE(TwipsPlacer::height(gridWidget), gridHeight);
     QCOMPARE(TwipsPlacer::width(label5),
         w->scaleWidth() - 4005 - 285 - 20 < 0 ? inner - 4005 - 285 - 20 : w->scaleWidth() - 4005 - 285 - 20);
+}
+
+void FrmPayrollTest::selectAllCaptionsStayInsideThePanel()
+{
+    auto *w = open<frm工资汇总表>();
+    const QRect inside = control<QFrame>(w, "Picture1")->contentsRect();
+    for (const char *name : { "Check1", "Check2" }) {
+        auto *box = control<plat::CheckBox>(w, name);
+        QVERIFY2(inside.contains(box->geometry()), name);
+        QVERIFY2(box->width() >= box->sizeHint().width(), name);
+    }
 }
 
 QTEST_MAIN(FrmPayrollTest)
