@@ -752,7 +752,12 @@ void GridStore::setFormatString(const QString &format, const TextMeasurer &measu
             }
             setTextAt(0, c, text);
             m_colAlign[size_t(c)] = qint8(code);
-            m_colWidths[size_t(c)] = int(vb::roundHalfEven(measurer.textWidth(text))) + FormatPadding;
+            // The blanks that size a column were counted in the grid control's font, where a blank is as
+            // wide as a digit; the stand-in fonts draw it much narrower, which cut the last digit of a
+            // date or amount. A blank is measured as a digit.
+            QString sizing = text;
+            sizing.replace(QLatin1Char(' '), QLatin1Char('0'));
+            m_colWidths[size_t(c)] = int(vb::roundHalfEven(measurer.textWidth(sizing))) + FormatPadding;
         }
         m_formatString = format;
         touchLayout();

@@ -1,6 +1,7 @@
 #include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/Twips.h"
 
@@ -61,6 +62,8 @@ private slots:
     void textRectOfCutCells();
     void focusLost();
     void fillGuardHidesWhileFilling();
+    void formatBlanksHoldWhatTheyWereSizedFor_data();
+    void formatBlanksHoldWhatTheyWereSizedFor();
 };
 
 void TestGridWidget::clickLandsOnCell_data()
@@ -338,6 +341,30 @@ void TestGridWidget::fillGuardHidesWhileFilling()
         FillGuard guard(*w);
     }
     QVERIFY(w->isHidden());
+}
+
+void TestGridWidget::formatBlanksHoldWhatTheyWereSizedFor_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    // Report headers pad their captions with blanks to the width of the figures below them.
+    QTest::addRow("date under 收款日期") << QStringLiteral("<收款日期  ") << QStringLiteral("2024-06-15");
+    QTest::addRow("amount under blanks") << QStringLiteral(">收款金额       ") << QStringLiteral("1234567.89");
+    QTest::addRow("digits under blanks only") << QStringLiteral("^          ") << QStringLiteral("9999999999");
+}
+
+void TestGridWidget::formatBlanksHoldWhatTheyWereSizedFor()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    const QFont font = Fonts::font(QStringLiteral("宋体"), 9);
+    GridStore g;
+    g.setFont(font);
+    g.setFormatString(format, FontMeasurer(font));
+    // The cell's margins are the padding; the rest must hold the text the blanks stood for (to within
+    // the twip the width is rounded to).
+    QVERIFY2(g.colWidth(0) - GridStore::FormatPadding + 1 >= FontMeasurer(font).textWidth(text),
+             qPrintable(QStringLiteral("%1 twips for %2").arg(g.colWidth(0)).arg(FontMeasurer(font).textWidth(text))));
 }
 
 QTEST_MAIN(TestGridWidget)

@@ -332,6 +332,7 @@ void FrmDailyReceiptsTest::widthsOnlyGrow()
     open();
     plat::GridStore &g = grid();
     const plat::FontMeasurer measure(m_window->font());
+    const int designed3 = g.colWidth(3);
     choose(0, 0, Today.addDays(-3), Today, { "X01", "X11", "X21" });
     run();
     QList<int> wide;
@@ -342,7 +343,9 @@ void FrmDailyReceiptsTest::widthsOnlyGrow()
         QVERIFY(g.colWidth(c) >= widest);
         wide << g.colWidth(c);
     }
-    QCOMPARE(g.colWidth(3), int(std::lround(measure.textWidth(QStringLiteral("长江路8号101室 丁商行")) + 95)));
+    // As wide as its widest text, or as designed when that is wider.
+    QCOMPARE(g.colWidth(3),
+             qMax(designed3, int(std::lround(measure.textWidth(QStringLiteral("长江路8号101室 丁商行")) + 95))));
     // A run with shorter texts keeps the widths.
     choose(0, 0, Today, Today, { "X21" });
     run();
