@@ -68,10 +68,54 @@ std::array<TwipsLine, 10> gridLinesOf(const plat::ControlArray<ChartLine> &line3
     return lines;
 }
 
-void placeGridLines(plat::ControlArray<ChartLine> &line3, const std::array<TwipsLine, 10> &at)
+void placeGridLines(const plat::ControlArray<ChartLine> &line3, const std::array<TwipsLine, 10> &at)
 {
     for (int i = 0; i < 10; ++i)
         placeLine(line3[i], at[size_t(i)]);
+}
+
+void readPeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry &g)
+{
+    g.frame2Height = plat::TwipsPlacer::height(c.queryFrame);
+    if (c.tree)
+        g.tree = rectOf(c.tree);
+    g.chart = rectOf(c.chart);
+    g.modeStrip = rectOf(c.modeStrip);
+    g.titleBand = rectOf(c.titleBand[0]);
+    g.plotFrame = rectOf(c.plotFrame);
+    g.xAxis = lineOf(c.xAxis);
+    g.yAxis = lineOf(c.yAxis);
+    g.gridLines = gridLinesOf(c.gridLines);
+    for (int k = 1; k <= 11; ++k)
+        g.scaleLabels[size_t(k)] = rectOf(c.scaleLabels[k]);
+    for (int k = 0; c.periodCaptions.exists(k); ++k)
+        g.periodCaptions.push_back(rectOf(c.periodCaptions[k]));
+    for (int k = 0; c.bars.exists(k); ++k)
+        g.bars.push_back(rectOf(c.bars[k]));
+    for (int k = 0; c.values.exists(k); ++k)
+        g.values.push_back(rectOf(c.values[k]));
+}
+
+void placePeriodBarChart(const PeriodBarChartControls &c, const PeriodBarChartGeometry &g)
+{
+    plat::TwipsPlacer::setHeight(c.queryFrame, g.frame2Height);
+    if (c.tree)
+        place(c.tree, g.tree);
+    place(c.chart, g.chart);
+    place(c.modeStrip, g.modeStrip);
+    place(c.titleBand[0], g.titleBand);
+    place(c.plotFrame, g.plotFrame);
+    placeLine(c.xAxis, g.xAxis);
+    placeLine(c.yAxis, g.yAxis);
+    placeGridLines(c.gridLines, g.gridLines);
+    for (int k = 1; k <= 11; ++k)
+        place(c.scaleLabels[k], g.scaleLabels[size_t(k)]);
+    for (size_t k = 0; k < g.periodCaptions.size(); ++k)
+        place(c.periodCaptions[int(k)], g.periodCaptions[k]);
+    for (size_t k = 0; k < g.bars.size(); ++k)
+        place(c.bars[int(k)], g.bars[k]);
+    for (size_t k = 0; k < g.values.size(); ++k)
+        place(c.values[int(k)], g.values[k]);
 }
 
 void showError(int number, const QString &description, const QString &title)

@@ -267,51 +267,24 @@ void PeriodComparisonWindow::Form_Resize()
     LayoutRateChart();
 }
 
+PeriodBarChartControls PeriodComparisonWindow::chartControls() const
+{
+    return { Frame2, TreeView1, Picture1, Picture5, Label2, Frame1, Line1, Line2, Line3, Label4, Label6, Shape1, text2 };
+}
+
 PeriodChartGeometry PeriodComparisonWindow::currentGeometry() const
 {
     PeriodChartGeometry g;
-    g.frame2Height = TwipsPlacer::height(Frame2);
-    g.tree = rectOf(TreeView1);
+    readPeriodBarChart(chartControls(), g);
     g.conditions = rectOf(Picture4);
-    g.chart = rectOf(Picture1);
-    g.modeStrip = rectOf(Picture5);
-    g.titleBand = rectOf(Label2[0]);
-    g.plotFrame = rectOf(Frame1);
-    g.xAxis = lineOf(Line1);
-    g.yAxis = lineOf(Line2);
-    g.gridLines = gridLinesOf(Line3);
-    for (int k = 1; k <= 11; ++k)
-        g.scaleLabels[size_t(k)] = rectOf(Label4[k]);
-    for (int k = 0; Label6.exists(k); ++k)
-        g.periodCaptions.push_back(rectOf(Label6[k]));
-    for (int k = 0; Shape1.exists(k); ++k)
-        g.bars.push_back(rectOf(Shape1[k]));
-    for (int k = 0; text2.exists(k); ++k)
-        g.values.push_back(rectOf(text2[k]));
     g.TenPercentHeight = m_state.TenPercentHeight;
     return g;
 }
 
 void PeriodComparisonWindow::applyGeometry(const PeriodChartGeometry &g)
 {
-    TwipsPlacer::setHeight(Frame2, g.frame2Height);
-    place(TreeView1, g.tree);
+    placePeriodBarChart(chartControls(), g);
     place(Picture4, g.conditions);
-    place(Picture1, g.chart);
-    place(Picture5, g.modeStrip);
-    place(Label2[0], g.titleBand);
-    place(Frame1, g.plotFrame);
-    placeLine(Line1, g.xAxis);
-    placeLine(Line2, g.yAxis);
-    placeGridLines(Line3, g.gridLines);
-    for (int k = 1; k <= 11; ++k)
-        place(Label4[k], g.scaleLabels[size_t(k)]);
-    for (size_t k = 0; k < g.periodCaptions.size(); ++k)
-        place(Label6[int(k)], g.periodCaptions[k]);
-    for (size_t k = 0; k < g.bars.size(); ++k)
-        place(Shape1[int(k)], g.bars[k]);
-    for (size_t k = 0; k < g.values.size(); ++k)
-        place(text2[int(k)], g.values[k]);
     m_state.TenPercentHeight = g.TenPercentHeight;
 }
 

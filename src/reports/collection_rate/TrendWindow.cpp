@@ -270,53 +270,25 @@ void TrendWindow::Form_Resize()
     applyGeometry(LayoutTrendChart(in, currentGeometry()));
 }
 
+PeriodBarChartControls TrendWindow::chartControls() const
+{
+    return { Frame2, stretchedTree(), Picture1, Picture7, Label2, Frame1, Line1, Line2, Line3, Label4, Label6, Shape1,
+        text2 };
+}
+
 TrendChartGeometry TrendWindow::currentGeometry() const
 {
     TrendChartGeometry g;
-    g.frame2Height = TwipsPlacer::height(Frame2);
-    if (QWidget *tree = stretchedTree())
-        g.tree = rectOf(tree);
+    readPeriodBarChart(chartControls(), g);
     g.rangeBox = rectOf(Picture5);
-    g.chart = rectOf(Picture1);
-    g.modeStrip = rectOf(Picture7);
-    g.titleBand = rectOf(Label2[0]);
-    g.plotFrame = rectOf(Frame1);
-    g.xAxis = lineOf(Line1);
-    g.yAxis = lineOf(Line2);
-    g.gridLines = gridLinesOf(Line3);
-    for (int k = 1; k <= 11; ++k)
-        g.scaleLabels[size_t(k)] = rectOf(Label4[k]);
-    for (int k = 0; Label6.exists(k); ++k)
-        g.periodCaptions.push_back(rectOf(Label6[k]));
-    for (int k = 0; Shape1.exists(k); ++k)
-        g.bars.push_back(rectOf(Shape1[k]));
-    for (int k = 0; text2.exists(k); ++k)
-        g.values.push_back(rectOf(text2[k]));
     g.ScaleStep = m_scaleStep;
     return g;
 }
 
 void TrendWindow::applyGeometry(const TrendChartGeometry &g)
 {
-    TwipsPlacer::setHeight(Frame2, g.frame2Height);
-    if (QWidget *tree = stretchedTree())
-        place(tree, g.tree);
+    placePeriodBarChart(chartControls(), g);
     place(Picture5, g.rangeBox);
-    place(Picture1, g.chart);
-    place(Picture7, g.modeStrip);
-    place(Label2[0], g.titleBand);
-    place(Frame1, g.plotFrame);
-    placeLine(Line1, g.xAxis);
-    placeLine(Line2, g.yAxis);
-    placeGridLines(Line3, g.gridLines);
-    for (int k = 1; k <= 11; ++k)
-        place(Label4[k], g.scaleLabels[size_t(k)]);
-    for (size_t k = 0; k < g.periodCaptions.size(); ++k)
-        place(Label6[int(k)], g.periodCaptions[k]);
-    for (size_t k = 0; k < g.bars.size(); ++k)
-        place(Shape1[int(k)], g.bars[k]);
-    for (size_t k = 0; k < g.values.size(); ++k)
-        place(text2[int(k)], g.values[k]);
     m_scaleStep = g.ScaleStep;
 }
 
