@@ -6,7 +6,6 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
@@ -43,12 +42,9 @@ namespace {
 } // namespace
 
 ComparisonWindow::ComparisonWindow(const ComparisonDesign &design, QWidget *parent)
-    : RateChartWindow(parent)
+    : RateChartWindow(parent, design.objectName, design.caption)
     , m_currentYearAmountFormat(design.currentYearAmountFormat)
 {
-    setObjectName(design.objectName);
-    setWindowTitle(design.caption);
-    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     buildQueryPanel(design);
     buildChart(design);
     buildPopup();
@@ -470,10 +466,8 @@ void ComparisonWindow::RunRateComparison()
                 StatusBar1->setPanelText(1, QStringLiteral("统计结束！"));
         } catch (const plat::PlatformError &e) {
             pointer.release();
-            if (self) {
-                StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-                showError(e.number(), e.description());
-            }
+            if (self)
+                reportRunError(e);
         }
     }
     if (self)

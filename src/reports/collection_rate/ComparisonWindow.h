@@ -142,7 +142,6 @@ protected:
     ClickableLabel *Label8 = nullptr;
     plat::GridWidget *MSFlexGrid1 = nullptr;
 
-    plat::StatusPanels *StatusBar1 = nullptr;
 
 private:
     void buildQueryPanel(const ComparisonDesign &design);

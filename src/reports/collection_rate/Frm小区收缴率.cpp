@@ -97,11 +97,8 @@ QStringList chosenItems(const plat::ListBox *list)
 } // namespace
 
 Frm小区收缴率::Frm小区收缴率(QWidget *parent)
-    : RateChartWindow(parent)
+    : RateChartWindow(parent, QStringLiteral("Frm小区收缴率"), QStringLiteral("收缴率统计"))
 {
-    setObjectName(QStringLiteral("Frm小区收缴率"));
-    setWindowTitle(QStringLiteral("收缴率统计"));
-    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     buildQueryPanel();
     buildChart();
     buildPopup();
@@ -627,12 +624,6 @@ void Frm小区收缴率::writeTableColumn(int month)
     }
 }
 
-void Frm小区收缴率::reportRunError(int number, const QString &description)
-{
-    StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-    showError(number, description, plat::AppInfo::exeName());
-}
-
 bool Frm小区收缴率::takeCodeLists(const RunInputs &in)
 {
     QString message;
@@ -687,7 +678,7 @@ void Frm小区收缴率::runCurrent(const RunInputs &in)
         Label2[1]->setText(average.title());
         StatusBar1->setPanelText(1, QStringLiteral("统计结束!"));
     } catch (const plat::PlatformError &e) {
-        reportRunError(e.number(), e.description());
+        reportRunError(e, plat::AppInfo::exeName());
     }
 }
 
@@ -727,6 +718,6 @@ void Frm小区收缴率::runArrears(const RunInputs &in)
         }
         StatusBar1->setPanelText(1, QStringLiteral("统计结束!"));
     } catch (const plat::PlatformError &e) {
-        reportRunError(e.number(), e.description());
+        reportRunError(e, plat::AppInfo::exeName());
     }
 }

@@ -8,7 +8,6 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
@@ -39,12 +38,9 @@ using plat::TwipsPlacer;
 using plat::VbColor;
 
 PeriodComparisonWindow::PeriodComparisonWindow(const PeriodDesign &design, QWidget *parent)
-    : RateChartWindow(parent)
+    : RateChartWindow(parent, design.objectName, design.caption)
     , m_design(design)
 {
-    setObjectName(design.objectName);
-    setWindowTitle(design.caption);
-    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     buildQueryPanel();
     buildChart();
     buildPopup();
@@ -426,10 +422,8 @@ void PeriodComparisonWindow::Command2_Click()
             }
         } catch (const plat::PlatformError &e) {
             pointer.release();
-            if (self) {
-                StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-                showError(e.number(), e.description());
-            }
+            if (self)
+                reportRunError(e);
         }
     }
     if (self)

@@ -145,7 +145,6 @@ private:
     ClickableLabel *Label9 = nullptr;
     QLabel *Label10 = nullptr;
 
-    plat::StatusPanels *StatusBar1 = nullptr;
 
     PeriodState m_state;
 };

@@ -1,14 +1,20 @@
 #include "reports/collection_rate/RateChartWindow.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/PlatformError.h"
+#include "platform/ui/StatusPanels.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 
 #include <QTimer>
 
 namespace collection_rate {
 
-RateChartWindow::RateChartWindow(QWidget *parent)
+RateChartWindow::RateChartWindow(QWidget *parent, const QString &objectName, const QString &caption)
     : plat::ReportWindow(parent)
 {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
 }
 
 RateChartWindow::~RateChartWindow() = default;
@@ -32,6 +38,12 @@ void RateChartWindow::closeIfAsked()
 {
     if (m_closeRequested)
         QTimer::singleShot(0, this, [this] { CloseForm(); });
+}
+
+void RateChartWindow::reportRunError(const plat::PlatformError &e, const QString &title)
+{
+    StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
+    showError(e.number(), e.description(), title);
 }
 
 } // namespace collection_rate

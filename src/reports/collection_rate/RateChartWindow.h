@@ -3,6 +3,11 @@
 #include "platform/ui/ReportWindow.h"
 #include "reports/collection_rate/BillSnapshot.h"
 
+namespace plat {
+class PlatformError;
+class StatusPanels;
+} // namespace plat
+
 namespace collection_rate {
 
 // The base of the collection-rate chart windows: one run at a time over the window's own bill
@@ -16,15 +21,19 @@ public:
     const BillSnapshot &snapshot() const { return m_snapshot; }
 
 protected:
-    explicit RateChartWindow(QWidget *parent);
+    // Names and captions the window and gives it the charts' 宋体 9.
+    RateChartWindow(QWidget *parent, const QString &objectName, const QString &caption);
 
     void Form_Unload(bool &Cancel) override;
     // Called once a run has let the window go: a close that waited for the run goes on now.
     void closeIfAsked();
+    // A run's trap: the status bar says so and the error box tells what failed.
+    void reportRunError(const plat::PlatformError &e, const QString &title = QString());
 
     BillSnapshot m_snapshot;
     bool m_running = false;
     bool m_closeRequested = false;
+    plat::StatusPanels *StatusBar1 = nullptr;
 };
 
 } // namespace collection_rate
