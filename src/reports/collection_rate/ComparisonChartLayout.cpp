@@ -69,12 +69,7 @@ ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, Co
 
     // The chart area beside the query panel, or beside the toggle strip while the panel is hidden;
     // the plot frame stops the title band's height higher still.
-    ChartFrameInput frame;
-    frame.scaleWidth = in.scaleWidth;
-    frame.scaleHeight = in.scaleHeight;
-    frame.statusBarHeight = in.statusBarHeight;
-    frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
-    frame.plotBottomGap = 100 + g.titleBand.height;
+    const ChartFrameInput frame = ChartFrameInputOf(in, 100 + g.titleBand.height);
     g.TenPercentHeight = LayoutChartFrame(frame,
         { g.chart, g.optionStrip, g.titleBand, g.plotFrame, g.xAxis, g.yAxis, g.gridLines, g.scaleLabels,
             &g.officeHeading, &g.officeCaptions });

@@ -8,14 +8,8 @@
 namespace collection_rate {
 
 // What the comparison windows' chart layout reads besides the geometry it rewrites.
-struct ComparisonChartInput
+struct ComparisonChartInput : ChartWindowInput
 {
-    double scaleWidth = 0;      // the window's inner width
-    double scaleHeight = 0;     // the window's inner height
-    double statusBarHeight = 0;
-    bool queryPanelShown = true; // the toggle reads "隐藏"
-    double queryPanelRight = 0;  // Picture7 Left + Width
-    double toggleStripRight = 0; // Picture6 Left + Width
     // The last run's bars are on the chart (Shape1(0) shown).
     bool barsShown = false;
     // The last run's office count and rates (index i = office i).

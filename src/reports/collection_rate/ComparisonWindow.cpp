@@ -12,7 +12,6 @@
 #include "platform/ui/RunGuard.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
@@ -340,12 +339,7 @@ void ComparisonWindow::applyGeometry(const ComparisonChartGeometry &g)
 void ComparisonWindow::LayoutRateChart()
 {
     ComparisonChartInput in;
-    in.scaleWidth = scaleWidth();
-    in.scaleHeight = scaleHeight();
-    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
-    in.queryPanelShown = Label11->text() == QStringLiteral("隐藏");
-    in.queryPanelRight = TwipsPlacer::left(Picture7) + TwipsPlacer::width(Picture7);
-    in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
+    readChartWindow(in, Label11->text() == QStringLiteral("隐藏"), Picture7, Picture6);
     in.barsShown = !Shape1[0]->isHidden();
     in.officeCount = m_state.officeCount;
     in.currentRates = m_state.CurrentRate;

@@ -18,7 +18,6 @@
 #include "platform/ui/RunGuard.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
@@ -457,12 +456,7 @@ void Frm小区收缴率::applyGeometry(const RateChartGeometry &g)
 void Frm小区收缴率::LayoutRateChart()
 {
     RateChartInput in;
-    in.scaleWidth = scaleWidth();
-    in.scaleHeight = scaleHeight();
-    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
-    in.queryPanelShown = Label11->text() != QStringLiteral("显示");
-    in.queryPanelRight = TwipsPlacer::left(Picture7) + TwipsPlacer::width(Picture7);
-    in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
+    readChartWindow(in, Label11->text() != QStringLiteral("显示"), Picture7, Picture6);
     in.rates = { m_figures.BarRates1, m_figures.BarRates2, m_figures.BarRates3 };
     for (int s = 0; s < 3; ++s) {
         for (int k = 0; k < 12; ++k)

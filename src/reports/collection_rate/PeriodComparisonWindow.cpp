@@ -14,8 +14,6 @@
 #include "platform/ui/RunGuard.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
-#include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ChartLine.h"
@@ -34,7 +32,6 @@
 
 namespace collection_rate {
 
-using plat::TwipsPlacer;
 using plat::VbColor;
 
 PeriodComparisonWindow::PeriodComparisonWindow(const PeriodDesign &design, QWidget *parent)
@@ -287,12 +284,7 @@ void PeriodComparisonWindow::applyGeometry(const PeriodChartGeometry &g)
 void PeriodComparisonWindow::LayoutRateChart()
 {
     PeriodChartInput in;
-    in.scaleWidth = scaleWidth();
-    in.scaleHeight = scaleHeight();
-    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
-    in.queryPanelShown = m_toggle->text() == QStringLiteral("隐藏");
-    in.queryPanelRight = TwipsPlacer::left(Picture7) + TwipsPlacer::width(Picture7);
-    in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
+    readChartWindow(in, m_toggle->text() == QStringLiteral("隐藏"), Picture7, Picture6);
     in.treeShortening = m_design.treeShortening;
     in.conditionGap = m_design.conditionGap;
     in.barsShown = !Shape1[0]->isHidden();

@@ -3,6 +3,8 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 
 #include <QTimer>
@@ -38,6 +40,18 @@ void RateChartWindow::closeIfAsked()
 {
     if (m_closeRequested)
         QTimer::singleShot(0, this, [this] { CloseForm(); });
+}
+
+void RateChartWindow::readChartWindow(
+    ChartWindowInput &in, bool queryPanelShown, const QWidget *queryPanel, const QWidget *toggleStrip) const
+{
+    using plat::TwipsPlacer;
+    in.scaleWidth = scaleWidth();
+    in.scaleHeight = scaleHeight();
+    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
+    in.queryPanelShown = queryPanelShown;
+    in.queryPanelRight = TwipsPlacer::left(queryPanel) + TwipsPlacer::width(queryPanel);
+    in.toggleStripRight = TwipsPlacer::left(toggleStrip) + TwipsPlacer::width(toggleStrip);
 }
 
 void RateChartWindow::reportRunError(const plat::PlatformError &e, const QString &title)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ReportWindow.h"
 #include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/RateChartLayout.h"
 
 namespace plat {
 class PlatformError;
@@ -27,6 +28,10 @@ protected:
     void Form_Unload(bool &Cancel) override;
     // Called once a run has let the window go: a close that waited for the run goes on now.
     void closeIfAsked();
+    // The window's side of its chart layout: the inner area, the status bar and the right edges of
+    // the query panel and the toggle strip.
+    void readChartWindow(ChartWindowInput &in, bool queryPanelShown, const QWidget *queryPanel,
+        const QWidget *toggleStrip) const;
     // A run's trap: the status bar says so and the error box tells what failed.
     void reportRunError(const plat::PlatformError &e, const QString &title = QString());
 

@@ -43,12 +43,7 @@ TrendChartGeometry LayoutTrendChart(const TrendChartInput &in, TrendChartGeometr
         SetLayoutSize(g.tree.height, g.frame2Height - g.tree.top - g.rangeBox.height);
     g.rangeBox.top = g.frame2Height - g.rangeBox.height - 40;
 
-    ChartFrameInput frame;
-    frame.scaleWidth = in.scaleWidth;
-    frame.scaleHeight = in.scaleHeight;
-    frame.statusBarHeight = in.statusBarHeight;
-    frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
-    frame.plotBottomGap = 100;
+    const ChartFrameInput frame = ChartFrameInputOf(in, 100);
     g.ScaleStep = LayoutChartFrame(frame, g.frameParts());
 
     // The last run's bars for its own period count, whatever the boxes hold now.

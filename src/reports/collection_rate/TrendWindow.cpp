@@ -14,7 +14,6 @@
 #include "platform/ui/RunGuard.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
@@ -254,12 +253,7 @@ void TrendWindow::Form_Resize()
 {
     dockPanels(*this, StatusBar1, Picture6, Picture4);
     TrendChartInput in;
-    in.scaleWidth = scaleWidth();
-    in.scaleHeight = scaleHeight();
-    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
-    in.queryPanelShown = Label11->text() == QStringLiteral("隐藏");
-    in.queryPanelRight = TwipsPlacer::left(Picture4) + TwipsPlacer::width(Picture4);
-    in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
+    readChartWindow(in, Label11->text() == QStringLiteral("隐藏"), Picture4, Picture6);
     in.hasTree = stretchedTree() != nullptr;
     in.barsShown = !Shape1[0]->isHidden();
     in.periodCount = m_state.periodCount();
