@@ -5,12 +5,10 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
-#include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
@@ -167,17 +165,12 @@ void ComparisonWindow::buildPopup()
 
 void ComparisonWindow::wireEvents()
 {
-    connect(Command2, &QPushButton::clicked, this, [this] { RunRateComparison(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { CloseForm(); });
+    wireRunControls(Command2, [this] { RunRateComparison(); }, Command1, { Text1, Text3 });
     Option1.wire([this](int, plat::OptionButton *button) {
         connect(button, &plat::OptionButton::vbClick, this, [this] { Option1_Click(); });
     });
     connect(Check1, &plat::CheckBox::vbClick, this, [this] { SelectAllOffices(); });
     connect(TreeView1, &plat::CheckTree::nodeCheck, this, [this](const plat::TreeNode &n) { TreeView1_NodeCheck(n); });
-    for (QLineEdit *box : { Text1, Text3 }) {
-        plat::SelectTextOnFocus::install(box);
-        plat::EnterAsTab::install(box);
-    }
     Shape1.wire([this](int index, ClickableLabel *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { ShowBarDetail(ComparisonBar::Current, index); });
     });

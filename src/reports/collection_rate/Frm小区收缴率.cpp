@@ -9,14 +9,12 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
-#include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
@@ -278,16 +276,13 @@ void Frm小区收缴率::buildTablePanel()
 
 void Frm小区收缴率::wireEvents()
 {
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { CloseForm(); });
+    wireRunControls(Command2, [this] { Command2_Click(); }, Command1, { Text1 });
     Option1.wire([this](int, plat::OptionButton *button) {
         connect(button, &plat::OptionButton::vbClick, this, [this] { Option1_Click(); });
     });
     connect(Check2, &plat::CheckBox::vbClick, this, [this] { SelectAllListItems(*List1, Check2->value()); });
     connect(Check3, &plat::CheckBox::vbClick, this, [this] { SelectAllListItems(*List2, Check3->value()); });
     connect(Check4, &plat::CheckBox::vbClick, this, [this] { SelectAllListItems(*List3, Check4->value()); });
-    plat::SelectTextOnFocus::install(Text1);
-    plat::EnterAsTab::install(Text1);
     for (int s = 1; s <= 3; ++s) {
         bars(s).wire([this, s](int index, ClickableLabel *bar) {
             connect(bar, &ClickableLabel::clicked, this, [this, s, index] { ShowBarDetail(s, index); });

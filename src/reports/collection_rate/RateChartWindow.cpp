@@ -1,12 +1,16 @@
 #include "reports/collection_rate/RateChartWindow.h"
 
+#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PlatformError.h"
+#include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace collection_rate {
@@ -40,6 +44,17 @@ void RateChartWindow::closeIfAsked()
 {
     if (m_closeRequested)
         QTimer::singleShot(0, this, [this] { CloseForm(); });
+}
+
+void RateChartWindow::wireRunControls(
+    QPushButton *run, std::function<void()> onRun, QPushButton *exit, std::initializer_list<QLineEdit *> boxes)
+{
+    connect(run, &QPushButton::clicked, this, [onRun = std::move(onRun)] { onRun(); });
+    connect(exit, &QPushButton::clicked, this, [this] { CloseForm(); });
+    for (QLineEdit *box : boxes) {
+        plat::SelectTextOnFocus::install(box);
+        plat::EnterAsTab::install(box);
+    }
 }
 
 void RateChartWindow::readChartWindow(

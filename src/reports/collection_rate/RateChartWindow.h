@@ -4,6 +4,12 @@
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/RateChartLayout.h"
 
+#include <functional>
+#include <initializer_list>
+
+class QLineEdit;
+class QPushButton;
+
 namespace plat {
 class PlatformError;
 class StatusPanels;
@@ -28,6 +34,10 @@ protected:
     void Form_Unload(bool &Cancel) override;
     // Called once a run has let the window go: a close that waited for the run goes on now.
     void closeIfAsked();
+    // The run and exit buttons, and the query boxes that select their text on focus and move on with
+    // Enter.
+    void wireRunControls(QPushButton *run, std::function<void()> onRun, QPushButton *exit,
+        std::initializer_list<QLineEdit *> boxes);
     // The window's side of its chart layout: the inner area, the status bar and the right edges of
     // the query panel and the toggle strip.
     void readChartWindow(ChartWindowInput &in, bool queryPanelShown, const QWidget *queryPanel,

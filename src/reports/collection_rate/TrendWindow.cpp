@@ -6,13 +6,11 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
-#include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
@@ -183,15 +181,10 @@ void TrendWindow::buildPopup()
 
 void TrendWindow::wireEvents()
 {
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { CloseForm(); });
+    wireRunControls(Command2, [this] { Command2_Click(); }, Command1, { Text1, Text3 });
     Option1.wire([this](int index, plat::OptionButton *button) {
         connect(button, &plat::OptionButton::vbClick, this, [this, index] { Option1_Click(index); });
     });
-    for (QLineEdit *box : { Text1, Text3 }) {
-        plat::SelectTextOnFocus::install(box);
-        plat::EnterAsTab::install(box);
-    }
     Shape1.wire([this](int index, ClickableLabel *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { Shape1_Click(index); });
     });
