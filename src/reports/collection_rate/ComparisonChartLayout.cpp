@@ -62,6 +62,12 @@ OfficeBarPlacement PlaceOfficeBars(const TwipsLine &xAxis, int n, int i, float c
     return p;
 }
 
+ChartFrameParts ComparisonChartGeometry::frameParts()
+{
+    return { chart, optionStrip, titleBand, plotFrame, xAxis, yAxis, gridLines, scaleLabels, &officeHeading,
+        &officeCaptions };
+}
+
 ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, ComparisonChartGeometry g)
 {
     // The query frame reaches 100 below the client area, as designed.
@@ -70,9 +76,7 @@ ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, Co
     // The chart area beside the query panel, or beside the toggle strip while the panel is hidden;
     // the plot frame stops the title band's height higher still.
     const ChartFrameInput frame = ChartFrameInputOf(in, 100 + g.titleBand.height);
-    g.TenPercentHeight = LayoutChartFrame(frame,
-        { g.chart, g.optionStrip, g.titleBand, g.plotFrame, g.xAxis, g.yAxis, g.gridLines, g.scaleLabels,
-            &g.officeHeading, &g.officeCaptions });
+    g.TenPercentHeight = LayoutChartFrame(frame, g.frameParts());
 
     // The stretched tree fills the frame down to the input panel, which sits right under it.
     setSize(g.stretchedTree.height, g.frame2Height - g.stretchedTree.top - g.picture4.height - 20);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/collection_rate/ChartFrameLayout.h"
 #include "reports/collection_rate/RateChartLayout.h"
 
 #include <array>
@@ -41,6 +42,9 @@ struct ComparisonChartGeometry
     std::vector<TwipsRect> currentValues;
     std::vector<TwipsRect> arrearsValues;
     int TenPercentHeight = 0;
+
+    // The parts the chart frame places; the office heading fixes the axis.
+    ChartFrameParts frameParts();
 };
 
 // Lays the window out for its size: query frame and stretched tree, chart area beside the query

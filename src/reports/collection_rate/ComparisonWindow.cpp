@@ -271,21 +271,18 @@ void ComparisonWindow::ShowBarDetail(ComparisonBar bar, int index)
 
 // ---- layout ----
 
+ChartFrameControls ComparisonWindow::chartFrame() const
+{
+    return { Picture1, Picture8, Label2, Frame1, Line1, Line2, Line3, Label4 };
+}
+
 ComparisonChartGeometry ComparisonWindow::currentGeometry() const
 {
     ComparisonChartGeometry g;
     g.frame2Height = TwipsPlacer::height(Frame2);
     g.stretchedTree = rectOf(stretchedTree());
     g.picture4 = rectOf(Picture4);
-    g.chart = rectOf(Picture1);
-    g.optionStrip = rectOf(Picture8);
-    g.titleBand = rectOf(Label2[0]);
-    g.plotFrame = rectOf(Frame1);
-    g.xAxis = lineOf(Line1);
-    g.yAxis = lineOf(Line2);
-    g.gridLines = gridLinesOf(Line3);
-    for (int i = 1; i <= 11; ++i)
-        g.scaleLabels[size_t(i)] = rectOf(Label4[i]);
+    readChartFrame(chartFrame(), g.frameParts());
     g.officeHeading = rectOf(Label6[0]);
     for (int i = 0; Label6.exists(i); ++i)
         g.officeCaptions.push_back(rectOf(Label6[i]));
@@ -301,20 +298,12 @@ ComparisonChartGeometry ComparisonWindow::currentGeometry() const
     return g;
 }
 
-void ComparisonWindow::applyGeometry(const ComparisonChartGeometry &g)
+void ComparisonWindow::applyGeometry(ComparisonChartGeometry g)
 {
     TwipsPlacer::setHeight(Frame2, g.frame2Height);
     place(stretchedTree(), g.stretchedTree);
     place(Picture4, g.picture4);
-    place(Picture1, g.chart);
-    place(Picture8, g.optionStrip);
-    place(Label2[0], g.titleBand);
-    place(Frame1, g.plotFrame);
-    placeLine(Line1, g.xAxis);
-    placeLine(Line2, g.yAxis);
-    placeGridLines(Line3, g.gridLines);
-    for (int i = 1; i <= 11; ++i)
-        place(Label4[i], g.scaleLabels[size_t(i)]);
+    placeChartFrame(chartFrame(), g.frameParts());
     place(Label6[0], g.officeHeading);
     for (size_t i = 1; i < g.officeCaptions.size(); ++i)
         place(Label6[int(i)], g.officeCaptions[i]);

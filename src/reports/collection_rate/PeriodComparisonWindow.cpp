@@ -255,7 +255,8 @@ void PeriodComparisonWindow::Form_Resize()
 
 PeriodBarChartControls PeriodComparisonWindow::chartControls() const
 {
-    return { Frame2, TreeView1, Picture1, Picture5, Label2, Frame1, Line1, Line2, Line3, Label4, Label6, Shape1, text2 };
+    return { Frame2, TreeView1, { Picture1, Picture5, Label2, Frame1, Line1, Line2, Line3, Label4 }, Label6, Shape1,
+        text2 };
 }
 
 PeriodChartGeometry PeriodComparisonWindow::currentGeometry() const

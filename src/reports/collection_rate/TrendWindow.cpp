@@ -256,8 +256,8 @@ void TrendWindow::Form_Resize()
 
 PeriodBarChartControls TrendWindow::chartControls() const
 {
-    return { Frame2, stretchedTree(), Picture1, Picture7, Label2, Frame1, Line1, Line2, Line3, Label4, Label6, Shape1,
-        text2 };
+    return { Frame2, stretchedTree(), { Picture1, Picture7, Label2, Frame1, Line1, Line2, Line3, Label4 }, Label6,
+        Shape1, text2 };
 }
 
 TrendChartGeometry TrendWindow::currentGeometry() const
