@@ -41,7 +41,7 @@ double OfficeBarLeft(const TwipsLine &xAxis, int i, double width)
 
 double ComparisonBarHeight(float rate, int tenPercentHeight)
 {
-    return LayoutBarHeight(plat::Money::fromDouble(double(rate)), tenPercentHeight);
+    return LayoutBarHeight(rate, tenPercentHeight);
 }
 
 OfficeBarPlacement PlaceOfficeBars(const TwipsLine &xAxis, int n, int i, float currentRate, float arrearsRate,

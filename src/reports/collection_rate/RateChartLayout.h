@@ -87,6 +87,8 @@ RateChartGeometry LayoutRateChart(const RateChartInput &input, RateChartGeometry
 // 0 for a rate of 0 or below, no cap. Every layout recomputes it, so bars flattened while the window
 // was too low for its chart come back when it grows. Shared by the collection-rate charts.
 double LayoutBarHeight(plat::Money rate, int chartUnit);
+// The same from a rate as the bar windows keep it.
+double LayoutBarHeight(float rate, int chartUnit);
 
 // The slot pitch of the month captions and the width of each of the three bars in it.
 double SlotPitch(const RateChartGeometry &g);
