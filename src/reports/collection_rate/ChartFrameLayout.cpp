@@ -10,6 +10,17 @@ void SetLayoutSize(double &size, double value)
         size = value;
 }
 
+ChartFrameInput ChartFrameInputOf(const ChartWindowInput &in, double plotBottomGap)
+{
+    ChartFrameInput frame;
+    frame.scaleWidth = in.scaleWidth;
+    frame.scaleHeight = in.scaleHeight;
+    frame.statusBarHeight = in.statusBarHeight;
+    frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
+    frame.plotBottomGap = plotBottomGap;
+    return frame;
+}
+
 int LayoutChartFrame(const ChartFrameInput &in, const ChartFrameParts &g)
 {
     g.chart.left = in.chartLeft;

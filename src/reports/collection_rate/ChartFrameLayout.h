@@ -36,14 +36,8 @@ struct ChartFrameParts
 
 // What a window with one bar per period (the period and the trend windows) gives its chart layout
 // besides the geometry the layout rewrites.
-struct PeriodBarChartInput
+struct PeriodBarChartInput : ChartWindowInput
 {
-    double scaleWidth = 0; // the window's inner width
-    double scaleHeight = 0; // the window's inner height
-    double statusBarHeight = 0;
-    bool queryPanelShown = true; // the toggle reads exactly "隐藏"
-    double queryPanelRight = 0; // the query panel's Left + Width
-    double toggleStripRight = 0; // Picture6 Left + Width
     // The last run's bars are on the chart (Shape1(0) shown).
     bool barsShown = false;
     // The last run's period count and rates (index i = period i).
@@ -73,6 +67,10 @@ struct PeriodBarChartGeometry
     // The parts the chart frame places; the period captions' template fixes the axis.
     ChartFrameParts frameParts();
 };
+
+// The chart frame of a window: the chart area beside the query panel, or beside the toggle strip while
+// the panel is hidden.
+ChartFrameInput ChartFrameInputOf(const ChartWindowInput &in, double plotBottomGap);
 
 // A size is applied only when it is not below zero; otherwise the element keeps its size.
 void SetLayoutSize(double &size, double value);

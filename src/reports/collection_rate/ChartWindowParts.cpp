@@ -68,10 +68,64 @@ std::array<TwipsLine, 10> gridLinesOf(const plat::ControlArray<ChartLine> &line3
     return lines;
 }
 
-void placeGridLines(plat::ControlArray<ChartLine> &line3, const std::array<TwipsLine, 10> &at)
+void placeGridLines(const plat::ControlArray<ChartLine> &line3, const std::array<TwipsLine, 10> &at)
 {
     for (int i = 0; i < 10; ++i)
         placeLine(line3[i], at[size_t(i)]);
+}
+
+void readChartFrame(const ChartFrameControls &c, const ChartFrameParts &parts)
+{
+    parts.chart = rectOf(c.chart);
+    parts.strip = rectOf(c.strip);
+    parts.titleBand = rectOf(c.titleBand[0]);
+    parts.plotFrame = rectOf(c.plotFrame);
+    parts.xAxis = lineOf(c.xAxis);
+    parts.yAxis = lineOf(c.yAxis);
+    parts.gridLines = gridLinesOf(c.gridLines);
+    for (int k = 1; k <= 11; ++k)
+        parts.scaleLabels[size_t(k)] = rectOf(c.scaleLabels[k]);
+}
+
+void placeChartFrame(const ChartFrameControls &c, const ChartFrameParts &parts)
+{
+    place(c.chart, parts.chart);
+    place(c.strip, parts.strip);
+    place(c.titleBand[0], parts.titleBand);
+    place(c.plotFrame, parts.plotFrame);
+    placeLine(c.xAxis, parts.xAxis);
+    placeLine(c.yAxis, parts.yAxis);
+    placeGridLines(c.gridLines, parts.gridLines);
+    for (int k = 1; k <= 11; ++k)
+        place(c.scaleLabels[k], parts.scaleLabels[size_t(k)]);
+}
+
+void readPeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry &g)
+{
+    g.frame2Height = plat::TwipsPlacer::height(c.queryFrame);
+    if (c.tree)
+        g.tree = rectOf(c.tree);
+    readChartFrame(c.frame, g.frameParts());
+    for (int k = 0; c.periodCaptions.exists(k); ++k)
+        g.periodCaptions.push_back(rectOf(c.periodCaptions[k]));
+    for (int k = 0; c.bars.exists(k); ++k)
+        g.bars.push_back(rectOf(c.bars[k]));
+    for (int k = 0; c.values.exists(k); ++k)
+        g.values.push_back(rectOf(c.values[k]));
+}
+
+void placePeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry g)
+{
+    plat::TwipsPlacer::setHeight(c.queryFrame, g.frame2Height);
+    if (c.tree)
+        place(c.tree, g.tree);
+    placeChartFrame(c.frame, g.frameParts());
+    for (size_t k = 0; k < g.periodCaptions.size(); ++k)
+        place(c.periodCaptions[int(k)], g.periodCaptions[k]);
+    for (size_t k = 0; k < g.bars.size(); ++k)
+        place(c.bars[int(k)], g.bars[k]);
+    for (size_t k = 0; k < g.values.size(); ++k)
+        place(c.values[int(k)], g.values[k]);
 }
 
 void showError(int number, const QString &description, const QString &title)

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/WindowBuilding.h"
+#include "reports/collection_rate/ChartFrameLayout.h"
 #include "reports/collection_rate/RateChartLayout.h"
 #include "services/DepartmentOffices.h"
 
@@ -56,7 +57,39 @@ TwipsLine lineOf(const ChartLine *l);
 void placeLine(ChartLine *line, const TwipsLine &at);
 // Line3(0) to Line3(9) as a chart layout reads them, and back.
 std::array<TwipsLine, 10> gridLinesOf(const plat::ControlArray<ChartLine> &line3);
-void placeGridLines(plat::ControlArray<ChartLine> &line3, const std::array<TwipsLine, 10> &at);
+void placeGridLines(const plat::ControlArray<ChartLine> &line3, const std::array<TwipsLine, 10> &at);
+
+// The controls of a chart frame that every chart window places alike (see ChartFrameParts).
+struct ChartFrameControls
+{
+    QWidget *chart; // Picture1
+    QWidget *strip; // the mode or option strip above the chart
+    const plat::ControlArray<QLabel> &titleBand; // Label2
+    QFrame *plotFrame; // Frame1
+    ChartLine *xAxis; // Line1
+    ChartLine *yAxis; // Line2
+    const plat::ControlArray<ChartLine> &gridLines; // Line3
+    const plat::ControlArray<QLabel> &scaleLabels; // Label4(1..11)
+};
+// Reads the chart frame's places into the parts' geometry, and puts them back; the caption template
+// and row are the window's own.
+void readChartFrame(const ChartFrameControls &c, const ChartFrameParts &parts);
+void placeChartFrame(const ChartFrameControls &c, const ChartFrameParts &parts);
+
+// The controls of a window with one bar per period (the period and the trend windows) that its
+// chart layout reads and rewrites; the tree is none where the window has no stretched tree.
+struct PeriodBarChartControls
+{
+    QFrame *queryFrame; // Frame2
+    QWidget *tree; // TreeView1
+    ChartFrameControls frame;
+    const plat::ControlArray<QLabel> &periodCaptions; // Label6
+    const plat::ControlArray<ClickableLabel> &bars; // Shape1
+    const plat::ControlArray<QLabel> &values; // text2
+};
+// Reads the controls' places into the geometry the chart layout rewrites, and puts them back.
+void readPeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry &g);
+void placePeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry g);
 
 // The error box of a trap: "number description", critical icon, the given title.
 void showError(int number, const QString &description, const QString &title = QString());

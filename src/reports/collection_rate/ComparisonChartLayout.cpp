@@ -41,7 +41,7 @@ double OfficeBarLeft(const TwipsLine &xAxis, int i, double width)
 
 double ComparisonBarHeight(float rate, int tenPercentHeight)
 {
-    return LayoutBarHeight(plat::Money::fromDouble(double(rate)), tenPercentHeight);
+    return LayoutBarHeight(rate, tenPercentHeight);
 }
 
 OfficeBarPlacement PlaceOfficeBars(const TwipsLine &xAxis, int n, int i, float currentRate, float arrearsRate,
@@ -62,6 +62,12 @@ OfficeBarPlacement PlaceOfficeBars(const TwipsLine &xAxis, int n, int i, float c
     return p;
 }
 
+ChartFrameParts ComparisonChartGeometry::frameParts()
+{
+    return { chart, optionStrip, titleBand, plotFrame, xAxis, yAxis, gridLines, scaleLabels, &officeHeading,
+        &officeCaptions };
+}
+
 ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, ComparisonChartGeometry g)
 {
     // The query frame reaches 100 below the client area, as designed.
@@ -69,15 +75,8 @@ ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, Co
 
     // The chart area beside the query panel, or beside the toggle strip while the panel is hidden;
     // the plot frame stops the title band's height higher still.
-    ChartFrameInput frame;
-    frame.scaleWidth = in.scaleWidth;
-    frame.scaleHeight = in.scaleHeight;
-    frame.statusBarHeight = in.statusBarHeight;
-    frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
-    frame.plotBottomGap = 100 + g.titleBand.height;
-    g.TenPercentHeight = LayoutChartFrame(frame,
-        { g.chart, g.optionStrip, g.titleBand, g.plotFrame, g.xAxis, g.yAxis, g.gridLines, g.scaleLabels,
-            &g.officeHeading, &g.officeCaptions });
+    const ChartFrameInput frame = ChartFrameInputOf(in, 100 + g.titleBand.height);
+    g.TenPercentHeight = LayoutChartFrame(frame, g.frameParts());
 
     // The stretched tree fills the frame down to the input panel, which sits right under it.
     setSize(g.stretchedTree.height, g.frame2Height - g.stretchedTree.top - g.picture4.height - 20);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/collection_rate/ChartFrameLayout.h"
 #include "reports/collection_rate/RateChartLayout.h"
 
 #include <array>
@@ -8,14 +9,8 @@
 namespace collection_rate {
 
 // What the comparison windows' chart layout reads besides the geometry it rewrites.
-struct ComparisonChartInput
+struct ComparisonChartInput : ChartWindowInput
 {
-    double scaleWidth = 0;      // the window's inner width
-    double scaleHeight = 0;     // the window's inner height
-    double statusBarHeight = 0;
-    bool queryPanelShown = true; // the toggle reads "隐藏"
-    double queryPanelRight = 0;  // Picture7 Left + Width
-    double toggleStripRight = 0; // Picture6 Left + Width
     // The last run's bars are on the chart (Shape1(0) shown).
     bool barsShown = false;
     // The last run's office count and rates (index i = office i).
@@ -47,6 +42,9 @@ struct ComparisonChartGeometry
     std::vector<TwipsRect> currentValues;
     std::vector<TwipsRect> arrearsValues;
     int TenPercentHeight = 0;
+
+    // The parts the chart frame places; the office heading fixes the axis.
+    ChartFrameParts frameParts();
 };
 
 // Lays the window out for its size: query frame and stretched tree, chart area beside the query

@@ -5,15 +5,11 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/EnterAsTab.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
-#include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
@@ -43,12 +39,9 @@ namespace {
 } // namespace
 
 ComparisonWindow::ComparisonWindow(const ComparisonDesign &design, QWidget *parent)
-    : RateChartWindow(parent)
+    : RateChartWindow(parent, design.objectName, design.caption)
     , m_currentYearAmountFormat(design.currentYearAmountFormat)
 {
-    setObjectName(design.objectName);
-    setWindowTitle(design.caption);
-    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     buildQueryPanel(design);
     buildChart(design);
     buildPopup();
@@ -172,17 +165,12 @@ void ComparisonWindow::buildPopup()
 
 void ComparisonWindow::wireEvents()
 {
-    connect(Command2, &QPushButton::clicked, this, [this] { RunRateComparison(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { CloseForm(); });
+    wireRunControls(Command2, [this] { RunRateComparison(); }, Command1, { Text1, Text3 });
     Option1.wire([this](int, plat::OptionButton *button) {
         connect(button, &plat::OptionButton::vbClick, this, [this] { Option1_Click(); });
     });
     connect(Check1, &plat::CheckBox::vbClick, this, [this] { SelectAllOffices(); });
     connect(TreeView1, &plat::CheckTree::nodeCheck, this, [this](const plat::TreeNode &n) { TreeView1_NodeCheck(n); });
-    for (QLineEdit *box : { Text1, Text3 }) {
-        plat::SelectTextOnFocus::install(box);
-        plat::EnterAsTab::install(box);
-    }
     Shape1.wire([this](int index, ClickableLabel *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { ShowBarDetail(ComparisonBar::Current, index); });
     });
@@ -283,21 +271,18 @@ void ComparisonWindow::ShowBarDetail(ComparisonBar bar, int index)
 
 // ---- layout ----
 
+ChartFrameControls ComparisonWindow::chartFrame() const
+{
+    return { Picture1, Picture8, Label2, Frame1, Line1, Line2, Line3, Label4 };
+}
+
 ComparisonChartGeometry ComparisonWindow::currentGeometry() const
 {
     ComparisonChartGeometry g;
     g.frame2Height = TwipsPlacer::height(Frame2);
     g.stretchedTree = rectOf(stretchedTree());
     g.picture4 = rectOf(Picture4);
-    g.chart = rectOf(Picture1);
-    g.optionStrip = rectOf(Picture8);
-    g.titleBand = rectOf(Label2[0]);
-    g.plotFrame = rectOf(Frame1);
-    g.xAxis = lineOf(Line1);
-    g.yAxis = lineOf(Line2);
-    g.gridLines = gridLinesOf(Line3);
-    for (int i = 1; i <= 11; ++i)
-        g.scaleLabels[size_t(i)] = rectOf(Label4[i]);
+    readChartFrame(chartFrame(), g.frameParts());
     g.officeHeading = rectOf(Label6[0]);
     for (int i = 0; Label6.exists(i); ++i)
         g.officeCaptions.push_back(rectOf(Label6[i]));
@@ -313,20 +298,12 @@ ComparisonChartGeometry ComparisonWindow::currentGeometry() const
     return g;
 }
 
-void ComparisonWindow::applyGeometry(const ComparisonChartGeometry &g)
+void ComparisonWindow::applyGeometry(ComparisonChartGeometry g)
 {
     TwipsPlacer::setHeight(Frame2, g.frame2Height);
     place(stretchedTree(), g.stretchedTree);
     place(Picture4, g.picture4);
-    place(Picture1, g.chart);
-    place(Picture8, g.optionStrip);
-    place(Label2[0], g.titleBand);
-    place(Frame1, g.plotFrame);
-    placeLine(Line1, g.xAxis);
-    placeLine(Line2, g.yAxis);
-    placeGridLines(Line3, g.gridLines);
-    for (int i = 1; i <= 11; ++i)
-        place(Label4[i], g.scaleLabels[size_t(i)]);
+    placeChartFrame(chartFrame(), g.frameParts());
     place(Label6[0], g.officeHeading);
     for (size_t i = 1; i < g.officeCaptions.size(); ++i)
         place(Label6[int(i)], g.officeCaptions[i]);
@@ -344,12 +321,7 @@ void ComparisonWindow::applyGeometry(const ComparisonChartGeometry &g)
 void ComparisonWindow::LayoutRateChart()
 {
     ComparisonChartInput in;
-    in.scaleWidth = scaleWidth();
-    in.scaleHeight = scaleHeight();
-    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
-    in.queryPanelShown = Label11->text() == QStringLiteral("隐藏");
-    in.queryPanelRight = TwipsPlacer::left(Picture7) + TwipsPlacer::width(Picture7);
-    in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
+    readChartWindow(in, Label11->text() == QStringLiteral("隐藏"), Picture7, Picture6);
     in.barsShown = !Shape1[0]->isHidden();
     in.officeCount = m_state.officeCount;
     in.currentRates = m_state.CurrentRate;
@@ -470,10 +442,8 @@ void ComparisonWindow::RunRateComparison()
                 StatusBar1->setPanelText(1, QStringLiteral("统计结束！"));
         } catch (const plat::PlatformError &e) {
             pointer.release();
-            if (self) {
-                StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-                showError(e.number(), e.description());
-            }
+            if (self)
+                reportRunError(e);
         }
     }
     if (self)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlArray.h"
 #include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ComparisonBarDetail.h"
 #include "reports/collection_rate/ComparisonChartLayout.h"
 #include "reports/collection_rate/ComparisonFigures.h"
@@ -142,7 +143,6 @@ protected:
     ClickableLabel *Label8 = nullptr;
     plat::GridWidget *MSFlexGrid1 = nullptr;
 
-    plat::StatusPanels *StatusBar1 = nullptr;
 
 private:
     void buildQueryPanel(const ComparisonDesign &design);
@@ -163,8 +163,9 @@ private:
     void resetChart();
     void drawOffice(int i, int n, const OfficeResult &result);
 
+    ChartFrameControls chartFrame() const;
     ComparisonChartGeometry currentGeometry() const;
-    void applyGeometry(const ComparisonChartGeometry &g);
+    void applyGeometry(ComparisonChartGeometry g);
 
     QString m_currentYearAmountFormat;
     ComparisonState m_state;

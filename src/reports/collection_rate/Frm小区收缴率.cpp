@@ -9,16 +9,13 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
-#include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
@@ -97,11 +94,8 @@ QStringList chosenItems(const plat::ListBox *list)
 } // namespace
 
 Frm小区收缴率::Frm小区收缴率(QWidget *parent)
-    : RateChartWindow(parent)
+    : RateChartWindow(parent, QStringLiteral("Frm小区收缴率"), QStringLiteral("收缴率统计"))
 {
-    setObjectName(QStringLiteral("Frm小区收缴率"));
-    setWindowTitle(QStringLiteral("收缴率统计"));
-    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     buildQueryPanel();
     buildChart();
     buildPopup();
@@ -282,16 +276,13 @@ void Frm小区收缴率::buildTablePanel()
 
 void Frm小区收缴率::wireEvents()
 {
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { CloseForm(); });
+    wireRunControls(Command2, [this] { Command2_Click(); }, Command1, { Text1 });
     Option1.wire([this](int, plat::OptionButton *button) {
         connect(button, &plat::OptionButton::vbClick, this, [this] { Option1_Click(); });
     });
     connect(Check2, &plat::CheckBox::vbClick, this, [this] { SelectAllListItems(*List1, Check2->value()); });
     connect(Check3, &plat::CheckBox::vbClick, this, [this] { SelectAllListItems(*List2, Check3->value()); });
     connect(Check4, &plat::CheckBox::vbClick, this, [this] { SelectAllListItems(*List3, Check4->value()); });
-    plat::SelectTextOnFocus::install(Text1);
-    plat::EnterAsTab::install(Text1);
     for (int s = 1; s <= 3; ++s) {
         bars(s).wire([this, s](int index, ClickableLabel *bar) {
             connect(bar, &ClickableLabel::clicked, this, [this, s, index] { ShowBarDetail(s, index); });
@@ -460,12 +451,7 @@ void Frm小区收缴率::applyGeometry(const RateChartGeometry &g)
 void Frm小区收缴率::LayoutRateChart()
 {
     RateChartInput in;
-    in.scaleWidth = scaleWidth();
-    in.scaleHeight = scaleHeight();
-    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
-    in.queryPanelShown = Label11->text() != QStringLiteral("显示");
-    in.queryPanelRight = TwipsPlacer::left(Picture7) + TwipsPlacer::width(Picture7);
-    in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
+    readChartWindow(in, Label11->text() != QStringLiteral("显示"), Picture7, Picture6);
     in.rates = { m_figures.BarRates1, m_figures.BarRates2, m_figures.BarRates3 };
     for (int s = 0; s < 3; ++s) {
         for (int k = 0; k < 12; ++k)
@@ -627,12 +613,6 @@ void Frm小区收缴率::writeTableColumn(int month)
     }
 }
 
-void Frm小区收缴率::reportRunError(int number, const QString &description)
-{
-    StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-    showError(number, description, plat::AppInfo::exeName());
-}
-
 bool Frm小区收缴率::takeCodeLists(const RunInputs &in)
 {
     QString message;
@@ -687,7 +667,7 @@ void Frm小区收缴率::runCurrent(const RunInputs &in)
         Label2[1]->setText(average.title());
         StatusBar1->setPanelText(1, QStringLiteral("统计结束!"));
     } catch (const plat::PlatformError &e) {
-        reportRunError(e.number(), e.description());
+        reportRunError(e, plat::AppInfo::exeName());
     }
 }
 
@@ -727,6 +707,6 @@ void Frm小区收缴率::runArrears(const RunInputs &in)
         }
         StatusBar1->setPanelText(1, QStringLiteral("统计结束!"));
     } catch (const plat::PlatformError &e) {
-        reportRunError(e.number(), e.description());
+        reportRunError(e, plat::AppInfo::exeName());
     }
 }

@@ -91,8 +91,6 @@ private:
     bool takeCodeLists(const RunInputs &in);
     void runCurrent(const RunInputs &in);
     void runArrears(const RunInputs &in);
-    // Shows the run's error box and leaves the window usable.
-    void reportRunError(int number, const QString &description);
     void hideBarsAndCaptions();
     void drawMonth(int month, const std::array<collection_rate::SeriesValue, 3> &series);
     void writeTableColumn(int month);
@@ -160,7 +158,6 @@ private:
     // Table panel and status bar.
     QWidget *Picture5 = nullptr;
     plat::GridWidget *MSFlexGrid2 = nullptr;
-    plat::StatusPanels *StatusBar1 = nullptr;
 
     // Run state.
     collection_rate::BarFigures m_figures;

@@ -6,15 +6,6 @@
 
 namespace collection_rate {
 
-namespace {
-void setSize(double &size, double value) { SetLayoutSize(size, value); }
-
-double barHeight(float rate, int tenPercentHeight)
-{
-    return LayoutBarHeight(plat::Money::fromDouble(double(rate)), tenPercentHeight);
-}
-} // namespace
-
 double PeriodBarWidth(const TwipsLine &xAxis, int n) { return (xAxis.x2 - xAxis.x1) / n - 200; }
 
 double PeriodBarLeft(const TwipsLine &xAxis, int p, double width)
@@ -26,7 +17,7 @@ PeriodBarPlacement PlacePeriodBar(const TwipsLine &xAxis, int n, int p, float ra
     const TwipsRect &value, const TwipsRect &periodCaption)
 {
     const double w = PeriodBarWidth(xAxis, n);
-    const double h = barHeight(rate, tenPercentHeight);
+    const double h = LayoutBarHeight(rate, tenPercentHeight);
     PeriodBarPlacement r;
     r.bar = { PeriodBarLeft(xAxis, p, w), xAxis.y1 - h, w, h };
     r.value = value;
@@ -41,18 +32,13 @@ PeriodBarPlacement PlacePeriodBar(const TwipsLine &xAxis, int n, int p, float ra
 PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &in, PeriodChartGeometry g)
 {
     // The query frame reaches 100 below the client area; the tree fills it above the condition box.
-    setSize(g.frame2Height, in.scaleHeight - in.statusBarHeight + 100);
-    setSize(g.tree.height, g.frame2Height - g.tree.top - g.conditions.height - in.treeShortening);
+    SetLayoutSize(g.frame2Height, in.scaleHeight - in.statusBarHeight + 100);
+    SetLayoutSize(g.tree.height, g.frame2Height - g.tree.top - g.conditions.height - in.treeShortening);
     g.conditions.top = g.tree.top + g.tree.height + in.conditionGap;
 
     // The chart area beside the query panel, or beside the toggle strip while the panel is hidden;
     // the plot frame stops the title band's height higher still.
-    ChartFrameInput frame;
-    frame.scaleWidth = in.scaleWidth;
-    frame.scaleHeight = in.scaleHeight;
-    frame.statusBarHeight = in.statusBarHeight;
-    frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
-    frame.plotBottomGap = 100 + g.titleBand.height;
+    const ChartFrameInput frame = ChartFrameInputOf(in, 100 + g.titleBand.height);
     g.TenPercentHeight = LayoutChartFrame(frame, g.frameParts());
 
     // The last run's bars: widths for its period count, heights again from the stored rates.
@@ -62,12 +48,12 @@ PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &in, PeriodChartGeo
         const int last = std::min({ n, int(g.bars.size()), int(g.values.size()) });
         for (int p = 1; p <= last; ++p) {
             TwipsRect &bar = g.bars[size_t(p - 1)];
-            setSize(bar.width, w);
+            SetLayoutSize(bar.width, w);
             bar.left = PeriodBarLeft(g.xAxis, p, bar.width);
             if (p < int(g.periodCaptions.size()))
                 g.periodCaptions[size_t(p)].left = bar.left - 50;
             const float rate = p < int(in.rates.size()) ? in.rates[size_t(p)] : 0.0f;
-            bar.height = barHeight(rate, g.TenPercentHeight);
+            bar.height = LayoutBarHeight(rate, g.TenPercentHeight);
             bar.top = g.xAxis.y1 - bar.height;
             TwipsRect &value = g.values[size_t(p - 1)];
             value.top = bar.top - 200;

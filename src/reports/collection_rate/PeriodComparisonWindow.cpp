@@ -7,16 +7,11 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/EnterAsTab.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
-#include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
-#include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ChartLine.h"
@@ -35,16 +30,12 @@
 
 namespace collection_rate {
 
-using plat::TwipsPlacer;
 using plat::VbColor;
 
 PeriodComparisonWindow::PeriodComparisonWindow(const PeriodDesign &design, QWidget *parent)
-    : RateChartWindow(parent)
+    : RateChartWindow(parent, design.objectName, design.caption)
     , m_design(design)
 {
-    setObjectName(design.objectName);
-    setWindowTitle(design.caption);
-    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     buildQueryPanel();
     buildChart();
     buildPopup();
@@ -194,16 +185,11 @@ void PeriodComparisonWindow::buildPopup()
 
 void PeriodComparisonWindow::wireEvents()
 {
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { CloseForm(); });
+    wireRunControls(Command2, [this] { Command2_Click(); }, Command1, { Text1, Text3 });
     Option1.wire([this](int, plat::OptionButton *button) {
         connect(button, &plat::OptionButton::vbClick, this, [this] { Option1_Click(); });
     });
     connect(Check1, &plat::CheckBox::vbClick, this, [this] { SelectAllOffices(); });
-    for (QLineEdit *box : { Text1, Text3 }) {
-        plat::SelectTextOnFocus::install(box);
-        plat::EnterAsTab::install(box);
-    }
     Shape1.wire([this](int index, ClickableLabel *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { ShowBarDetail(index); });
     });
@@ -267,63 +253,32 @@ void PeriodComparisonWindow::Form_Resize()
     LayoutRateChart();
 }
 
+PeriodBarChartControls PeriodComparisonWindow::chartControls() const
+{
+    return { Frame2, TreeView1, { Picture1, Picture5, Label2, Frame1, Line1, Line2, Line3, Label4 }, Label6, Shape1,
+        text2 };
+}
+
 PeriodChartGeometry PeriodComparisonWindow::currentGeometry() const
 {
     PeriodChartGeometry g;
-    g.frame2Height = TwipsPlacer::height(Frame2);
-    g.tree = rectOf(TreeView1);
+    readPeriodBarChart(chartControls(), g);
     g.conditions = rectOf(Picture4);
-    g.chart = rectOf(Picture1);
-    g.modeStrip = rectOf(Picture5);
-    g.titleBand = rectOf(Label2[0]);
-    g.plotFrame = rectOf(Frame1);
-    g.xAxis = lineOf(Line1);
-    g.yAxis = lineOf(Line2);
-    g.gridLines = gridLinesOf(Line3);
-    for (int k = 1; k <= 11; ++k)
-        g.scaleLabels[size_t(k)] = rectOf(Label4[k]);
-    for (int k = 0; Label6.exists(k); ++k)
-        g.periodCaptions.push_back(rectOf(Label6[k]));
-    for (int k = 0; Shape1.exists(k); ++k)
-        g.bars.push_back(rectOf(Shape1[k]));
-    for (int k = 0; text2.exists(k); ++k)
-        g.values.push_back(rectOf(text2[k]));
     g.TenPercentHeight = m_state.TenPercentHeight;
     return g;
 }
 
 void PeriodComparisonWindow::applyGeometry(const PeriodChartGeometry &g)
 {
-    TwipsPlacer::setHeight(Frame2, g.frame2Height);
-    place(TreeView1, g.tree);
+    placePeriodBarChart(chartControls(), g);
     place(Picture4, g.conditions);
-    place(Picture1, g.chart);
-    place(Picture5, g.modeStrip);
-    place(Label2[0], g.titleBand);
-    place(Frame1, g.plotFrame);
-    placeLine(Line1, g.xAxis);
-    placeLine(Line2, g.yAxis);
-    placeGridLines(Line3, g.gridLines);
-    for (int k = 1; k <= 11; ++k)
-        place(Label4[k], g.scaleLabels[size_t(k)]);
-    for (size_t k = 0; k < g.periodCaptions.size(); ++k)
-        place(Label6[int(k)], g.periodCaptions[k]);
-    for (size_t k = 0; k < g.bars.size(); ++k)
-        place(Shape1[int(k)], g.bars[k]);
-    for (size_t k = 0; k < g.values.size(); ++k)
-        place(text2[int(k)], g.values[k]);
     m_state.TenPercentHeight = g.TenPercentHeight;
 }
 
 void PeriodComparisonWindow::LayoutRateChart()
 {
     PeriodChartInput in;
-    in.scaleWidth = scaleWidth();
-    in.scaleHeight = scaleHeight();
-    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
-    in.queryPanelShown = m_toggle->text() == QStringLiteral("隐藏");
-    in.queryPanelRight = TwipsPlacer::left(Picture7) + TwipsPlacer::width(Picture7);
-    in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
+    readChartWindow(in, m_toggle->text() == QStringLiteral("隐藏"), Picture7, Picture6);
     in.treeShortening = m_design.treeShortening;
     in.conditionGap = m_design.conditionGap;
     in.barsShown = !Shape1[0]->isHidden();
@@ -453,10 +408,8 @@ void PeriodComparisonWindow::Command2_Click()
             }
         } catch (const plat::PlatformError &e) {
             pointer.release();
-            if (self) {
-                StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-                showError(e.number(), e.description());
-            }
+            if (self)
+                reportRunError(e);
         }
     }
     if (self)

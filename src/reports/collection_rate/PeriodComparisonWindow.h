@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlArray.h"
 #include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/PeriodChartLayout.h"
 #include "reports/collection_rate/PeriodComparison.h"
 #include "reports/collection_rate/RateChartWindow.h"
@@ -88,6 +89,7 @@ private:
     void resetChart();
     void drawPeriod(int p, int n, const PeriodResult &result, const QString &caption);
 
+    PeriodBarChartControls chartControls() const;
     PeriodChartGeometry currentGeometry() const;
     void applyGeometry(const PeriodChartGeometry &g);
 
@@ -143,7 +145,6 @@ private:
     ClickableLabel *Label9 = nullptr;
     QLabel *Label10 = nullptr;
 
-    plat::StatusPanels *StatusBar1 = nullptr;
 
     PeriodState m_state;
 };

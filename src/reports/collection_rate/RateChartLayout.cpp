@@ -129,6 +129,11 @@ double LayoutBarHeight(plat::Money rate, int chartUnit)
     return h < 0 ? 0 : h;
 }
 
+double LayoutBarHeight(float rate, int chartUnit)
+{
+    return LayoutBarHeight(plat::Money::fromDouble(double(rate)), chartUnit);
+}
+
 double RunBarHeight(plat::Money rate, int chartUnit)
 {
     const double r = rate.toDouble();

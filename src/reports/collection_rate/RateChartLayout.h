@@ -26,8 +26,9 @@ struct TwipsLine
     bool operator==(const TwipsLine &) const = default;
 };
 
-// What the chart layout reads besides the geometry it rewrites.
-struct RateChartInput
+// What every chart window's layout reads of the window: its inner area, the status bar, and where
+// the chart area may start with the query panel shown or hidden.
+struct ChartWindowInput
 {
     double scaleWidth = 0; // the window's inner width
     double scaleHeight = 0; // the window's inner height
@@ -35,6 +36,11 @@ struct RateChartInput
     bool queryPanelShown = true; // the toggle reads "隐藏"
     double queryPanelRight = 0; // Picture7 Left + Width
     double toggleStripRight = 0; // Picture6 Left + Width
+};
+
+// What the chart layout reads besides the geometry it rewrites.
+struct RateChartInput : ChartWindowInput
+{
     // BarRates1..3
     std::array<BarFigures::Months, 3> rates {};
     // [series][month − 1]: the bar was drawn by a run (shown), whatever height it has now.
@@ -81,6 +87,8 @@ RateChartGeometry LayoutRateChart(const RateChartInput &input, RateChartGeometry
 // 0 for a rate of 0 or below, no cap. Every layout recomputes it, so bars flattened while the window
 // was too low for its chart come back when it grows. Shared by the collection-rate charts.
 double LayoutBarHeight(plat::Money rate, int chartUnit);
+// The same from a rate as the bar windows keep it.
+double LayoutBarHeight(float rate, int chartUnit);
 
 // The slot pitch of the month captions and the width of each of the three bars in it.
 double SlotPitch(const RateChartGeometry &g);

@@ -1,14 +1,26 @@
 #include "reports/collection_rate/RateChartWindow.h"
 
+#include "platform/ui/EnterAsTab.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/PlatformError.h"
+#include "platform/ui/SelectTextOnFocus.h"
+#include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/TwipsPlacer.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace collection_rate {
 
-RateChartWindow::RateChartWindow(QWidget *parent)
+RateChartWindow::RateChartWindow(QWidget *parent, const QString &objectName, const QString &caption)
     : plat::ReportWindow(parent)
 {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
 }
 
 RateChartWindow::~RateChartWindow() = default;
@@ -32,6 +44,35 @@ void RateChartWindow::closeIfAsked()
 {
     if (m_closeRequested)
         QTimer::singleShot(0, this, [this] { CloseForm(); });
+}
+
+void RateChartWindow::wireRunControls(
+    QPushButton *run, std::function<void()> onRun, QPushButton *exit, std::initializer_list<QLineEdit *> boxes)
+{
+    connect(run, &QPushButton::clicked, this, [onRun = std::move(onRun)] { onRun(); });
+    connect(exit, &QPushButton::clicked, this, [this] { CloseForm(); });
+    for (QLineEdit *box : boxes) {
+        plat::SelectTextOnFocus::install(box);
+        plat::EnterAsTab::install(box);
+    }
+}
+
+void RateChartWindow::readChartWindow(
+    ChartWindowInput &in, bool queryPanelShown, const QWidget *queryPanel, const QWidget *toggleStrip) const
+{
+    using plat::TwipsPlacer;
+    in.scaleWidth = scaleWidth();
+    in.scaleHeight = scaleHeight();
+    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
+    in.queryPanelShown = queryPanelShown;
+    in.queryPanelRight = TwipsPlacer::left(queryPanel) + TwipsPlacer::width(queryPanel);
+    in.toggleStripRight = TwipsPlacer::left(toggleStrip) + TwipsPlacer::width(toggleStrip);
+}
+
+void RateChartWindow::reportRunError(const plat::PlatformError &e, const QString &title)
+{
+    StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
+    showError(e.number(), e.description(), title);
 }
 
 } // namespace collection_rate

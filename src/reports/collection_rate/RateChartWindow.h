@@ -2,6 +2,18 @@
 
 #include "platform/ui/ReportWindow.h"
 #include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/RateChartLayout.h"
+
+#include <functional>
+#include <initializer_list>
+
+class QLineEdit;
+class QPushButton;
+
+namespace plat {
+class PlatformError;
+class StatusPanels;
+} // namespace plat
 
 namespace collection_rate {
 
@@ -16,15 +28,27 @@ public:
     const BillSnapshot &snapshot() const { return m_snapshot; }
 
 protected:
-    explicit RateChartWindow(QWidget *parent);
+    // Names and captions the window and gives it the charts' 宋体 9.
+    RateChartWindow(QWidget *parent, const QString &objectName, const QString &caption);
 
     void Form_Unload(bool &Cancel) override;
     // Called once a run has let the window go: a close that waited for the run goes on now.
     void closeIfAsked();
+    // The run and exit buttons, and the query boxes that select their text on focus and move on with
+    // Enter.
+    void wireRunControls(QPushButton *run, std::function<void()> onRun, QPushButton *exit,
+        std::initializer_list<QLineEdit *> boxes);
+    // The window's side of its chart layout: the inner area, the status bar and the right edges of
+    // the query panel and the toggle strip.
+    void readChartWindow(ChartWindowInput &in, bool queryPanelShown, const QWidget *queryPanel,
+        const QWidget *toggleStrip) const;
+    // A run's trap: the status bar says so and the error box tells what failed.
+    void reportRunError(const plat::PlatformError &e, const QString &title = QString());
 
     BillSnapshot m_snapshot;
     bool m_running = false;
     bool m_closeRequested = false;
+    plat::StatusPanels *StatusBar1 = nullptr;
 };
 
 } // namespace collection_rate

@@ -6,13 +6,6 @@
 
 namespace collection_rate {
 
-namespace {
-    double barHeight(float rate, int scaleStep)
-    {
-        return LayoutBarHeight(plat::Money::fromDouble(double(rate)), scaleStep);
-    }
-} // namespace
-
 double TrendBarWidth(const TwipsLine &xAxis, int n) { return std::min((xAxis.x2 - xAxis.x1) / n - 200, 1000.0); }
 
 double TrendBarLeft(const TwipsLine &xAxis, int i, double width) { return xAxis.x1 + 200.0 * i + (i - 1) * width; }
@@ -21,7 +14,7 @@ TrendBarPlacement PlaceTrendBar(const TwipsLine &xAxis, int n, int i, float rate
     const TwipsRect &periodCaption)
 {
     const double w = TrendBarWidth(xAxis, n);
-    const double h = barHeight(rate, scaleStep);
+    const double h = LayoutBarHeight(rate, scaleStep);
     TrendBarPlacement r;
     r.bar = { TrendBarLeft(xAxis, i, w), xAxis.y1 - h, w, h };
     r.value = value;
@@ -43,12 +36,7 @@ TrendChartGeometry LayoutTrendChart(const TrendChartInput &in, TrendChartGeometr
         SetLayoutSize(g.tree.height, g.frame2Height - g.tree.top - g.rangeBox.height);
     g.rangeBox.top = g.frame2Height - g.rangeBox.height - 40;
 
-    ChartFrameInput frame;
-    frame.scaleWidth = in.scaleWidth;
-    frame.scaleHeight = in.scaleHeight;
-    frame.statusBarHeight = in.statusBarHeight;
-    frame.chartLeft = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
-    frame.plotBottomGap = 100;
+    const ChartFrameInput frame = ChartFrameInputOf(in, 100);
     g.ScaleStep = LayoutChartFrame(frame, g.frameParts());
 
     // The last run's bars for its own period count, whatever the boxes hold now.
@@ -65,7 +53,7 @@ TrendChartGeometry LayoutTrendChart(const TrendChartInput &in, TrendChartGeometr
                 g.periodCaptions[size_t(i)].left = bar.left;
             }
             const float rate = i < int(in.rates.size()) ? in.rates[size_t(i)] : 0.0f;
-            bar.height = barHeight(rate, g.ScaleStep);
+            bar.height = LayoutBarHeight(rate, g.ScaleStep);
             bar.top = g.xAxis.y1 - bar.height;
             TwipsRect &value = g.values[size_t(i - 1)];
             value.top = bar.top - 200;

@@ -6,15 +6,12 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
-#include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
@@ -47,12 +44,9 @@ namespace {
 } // namespace
 
 TrendWindow::TrendWindow(const TrendDesign &design, QWidget *parent)
-    : RateChartWindow(parent)
+    : RateChartWindow(parent, design.objectName, design.caption)
     , m_design(design)
 {
-    setObjectName(design.objectName);
-    setWindowTitle(design.caption);
-    setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     buildQueryPanel();
     buildChart();
     buildPopup();
@@ -187,15 +181,10 @@ void TrendWindow::buildPopup()
 
 void TrendWindow::wireEvents()
 {
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { CloseForm(); });
+    wireRunControls(Command2, [this] { Command2_Click(); }, Command1, { Text1, Text3 });
     Option1.wire([this](int index, plat::OptionButton *button) {
         connect(button, &plat::OptionButton::vbClick, this, [this, index] { Option1_Click(index); });
     });
-    for (QLineEdit *box : { Text1, Text3 }) {
-        plat::SelectTextOnFocus::install(box);
-        plat::EnterAsTab::install(box);
-    }
     Shape1.wire([this](int index, ClickableLabel *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { Shape1_Click(index); });
     });
@@ -257,12 +246,7 @@ void TrendWindow::Form_Resize()
 {
     dockPanels(*this, StatusBar1, Picture6, Picture4);
     TrendChartInput in;
-    in.scaleWidth = scaleWidth();
-    in.scaleHeight = scaleHeight();
-    in.statusBarHeight = plat::Twips::fromPixels(StatusBar1->height());
-    in.queryPanelShown = Label11->text() == QStringLiteral("隐藏");
-    in.queryPanelRight = TwipsPlacer::left(Picture4) + TwipsPlacer::width(Picture4);
-    in.toggleStripRight = TwipsPlacer::left(Picture6) + TwipsPlacer::width(Picture6);
+    readChartWindow(in, Label11->text() == QStringLiteral("隐藏"), Picture4, Picture6);
     in.hasTree = stretchedTree() != nullptr;
     in.barsShown = !Shape1[0]->isHidden();
     in.periodCount = m_state.periodCount();
@@ -270,53 +254,25 @@ void TrendWindow::Form_Resize()
     applyGeometry(LayoutTrendChart(in, currentGeometry()));
 }
 
+PeriodBarChartControls TrendWindow::chartControls() const
+{
+    return { Frame2, stretchedTree(), { Picture1, Picture7, Label2, Frame1, Line1, Line2, Line3, Label4 }, Label6,
+        Shape1, text2 };
+}
+
 TrendChartGeometry TrendWindow::currentGeometry() const
 {
     TrendChartGeometry g;
-    g.frame2Height = TwipsPlacer::height(Frame2);
-    if (QWidget *tree = stretchedTree())
-        g.tree = rectOf(tree);
+    readPeriodBarChart(chartControls(), g);
     g.rangeBox = rectOf(Picture5);
-    g.chart = rectOf(Picture1);
-    g.modeStrip = rectOf(Picture7);
-    g.titleBand = rectOf(Label2[0]);
-    g.plotFrame = rectOf(Frame1);
-    g.xAxis = lineOf(Line1);
-    g.yAxis = lineOf(Line2);
-    g.gridLines = gridLinesOf(Line3);
-    for (int k = 1; k <= 11; ++k)
-        g.scaleLabels[size_t(k)] = rectOf(Label4[k]);
-    for (int k = 0; Label6.exists(k); ++k)
-        g.periodCaptions.push_back(rectOf(Label6[k]));
-    for (int k = 0; Shape1.exists(k); ++k)
-        g.bars.push_back(rectOf(Shape1[k]));
-    for (int k = 0; text2.exists(k); ++k)
-        g.values.push_back(rectOf(text2[k]));
     g.ScaleStep = m_scaleStep;
     return g;
 }
 
 void TrendWindow::applyGeometry(const TrendChartGeometry &g)
 {
-    TwipsPlacer::setHeight(Frame2, g.frame2Height);
-    if (QWidget *tree = stretchedTree())
-        place(tree, g.tree);
+    placePeriodBarChart(chartControls(), g);
     place(Picture5, g.rangeBox);
-    place(Picture1, g.chart);
-    place(Picture7, g.modeStrip);
-    place(Label2[0], g.titleBand);
-    place(Frame1, g.plotFrame);
-    placeLine(Line1, g.xAxis);
-    placeLine(Line2, g.yAxis);
-    placeGridLines(Line3, g.gridLines);
-    for (int k = 1; k <= 11; ++k)
-        place(Label4[k], g.scaleLabels[size_t(k)]);
-    for (size_t k = 0; k < g.periodCaptions.size(); ++k)
-        place(Label6[int(k)], g.periodCaptions[k]);
-    for (size_t k = 0; k < g.bars.size(); ++k)
-        place(Shape1[int(k)], g.bars[k]);
-    for (size_t k = 0; k < g.values.size(); ++k)
-        place(text2[int(k)], g.values[k]);
     m_scaleStep = g.ScaleStep;
 }
 
@@ -421,10 +377,8 @@ void TrendWindow::Command2_Click()
             StatusBar1->setPanelText(1, QStringLiteral("统计结束！"));
         } catch (const plat::PlatformError &e) {
             pointer.release();
-            if (self) {
-                StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
-                showError(e.number(), e.description());
-            }
+            if (self)
+                reportRunError(e);
         }
     }
     if (self)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlArray.h"
 #include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/PeriodComparison.h"
 #include "reports/collection_rate/RateChartWindow.h"
 #include "reports/collection_rate/Trend.h"
@@ -101,6 +102,7 @@ private:
     void Option1_Click(int index);
     void Label11_Click();
     void Shape1_Click(int index);
+    PeriodBarChartControls chartControls() const;
     TrendChartGeometry currentGeometry() const;
     void applyGeometry(const TrendChartGeometry &g);
 
@@ -134,7 +136,6 @@ private:
     ClickableLabel *Label9 = nullptr;
     QLabel *Label10 = nullptr;
 
-    plat::StatusPanels *StatusBar1 = nullptr;
 
     PeriodState m_state;
     int m_scaleStep = 0;
