@@ -18,6 +18,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/receipts/ClickLabel.h"
+#include "reports/receipts/WindowParts.h"
 #include "reports/receipts/DailyReceipts.h"
 #include "services/ChargeItemTree.h"
 #include "services/DepartmentOffices.h"
@@ -33,6 +34,7 @@
 #include <QStyle>
 
 using plat::TwipsPlacer;
+using namespace receipts::parts;
 
 namespace {
 
@@ -45,45 +47,6 @@ constexpr double ButtonPanelHeight = 1695; // Picture1
 constexpr double TitleTop = 60;
 constexpr double TitleHeight = 420;
 
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QLabel *caption(QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
-{
-    auto *l = named(new QLabel(text, parent), name);
-    TwipsPlacer::setGeometryTwips(l, left, top, width, 255);
-    return l;
-}
-
-QString errorText(const plat::PlatformError &e)
-{
-    return QString::number(e.number()) + QLatin1Char(' ') + e.description();
-}
-
-// A handler without a trap of its own reports what it did not expect and leaves the window usable.
-template <class Fn> void guarded(Fn &&fn)
-{
-    try {
-        fn();
-    } catch (const plat::PlatformError &e) {
-        plat::MsgBox::show(errorText(e), plat::mb::Information, plat::AppInfo::exeName());
-    } catch (const std::exception &e) {
-        plat::MsgBox::show(QString::fromLocal8Bit(e.what()), plat::mb::Information, plat::AppInfo::exeName());
-    }
-}
-
-// Each layout step on its own: one the window is too small for is skipped.
-template <class Fn> void step(Fn &&fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &) {
-    }
-}
-
 } // namespace
 
 frm收款日报表::frm收款日报表(QWidget *parent)
@@ -93,17 +56,10 @@ frm收款日报表::frm收款日报表(QWidget *parent)
     setWindowTitle(QStringLiteral("收款日报表统计"));
     setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
 
-    Picture4 = named(new QFrame(this), QStringLiteral("Picture4"));
-    Picture4->setAutoFillBackground(true);
-    Picture4->setBackgroundRole(QPalette::Mid);
-    Shape1 = named(new QFrame(Picture4), QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::Box);
-    TwipsPlacer::setGeometryTwips(Shape1, 15, 1140, StripWidth - 45, 945);
-    Label6 = named(new receipts::ClickLabel(QStringLiteral("隐藏条件"), Picture4), QStringLiteral("Label6"));
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignCenter);
-    Label6->setCursor(Qt::PointingHandCursor);
-    TwipsPlacer::setGeometryTwips(Label6, 45, 1200, 195, 825);
+    const HideStrip strip = buildHideStrip(this, StripWidth);
+    Picture4 = strip.Picture4;
+    Shape1 = strip.Shape1;
+    Label6 = strip.Label6;
 
     Picture2 = named(new QWidget(this), QStringLiteral("Picture2"));
     Frame1 = named(new QGroupBox(QStringLiteral("选择管理处"), Picture2), QStringLiteral("Frame1"));
@@ -139,9 +95,7 @@ frm收款日报表::frm收款日报表(QWidget *parent)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { guarded([this, i] { Command1_Click(i); }); });
     }
 
-    Label5 = named(new QLabel(QStringLiteral("收款日报表明细"), this), QStringLiteral("Label5"));
-    Label5->setFont(plat::Fonts::font(QStringLiteral("黑体"), 15));
-    Label5->setAlignment(Qt::AlignCenter);
+    Label5 = titleLabel(this, QStringLiteral("Label5"), QStringLiteral("收款日报表明细"));
     TwipsPlacer::setGeometryTwips(
         Label5, StripWidth + PanelWidth, TitleTop, DesignWidth - StripWidth - PanelWidth - 20, TitleHeight);
     Frame2 = named(new QGroupBox(QStringLiteral("收费清单"), this), QStringLiteral("Frame2"));
@@ -194,7 +148,7 @@ void frm收款日报表::Form_Load()
         DTPicker1->setValue(today);
         DTPicker2->setValue(today);
     } catch (const plat::PlatformError &e) {
-        plat::MsgBox::show(errorText(e), plat::mb::Information, plat::AppInfo::exeName());
+        showUnexpected(e);
     }
 }
 

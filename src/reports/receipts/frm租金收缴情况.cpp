@@ -18,6 +18,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/receipts/ClickLabel.h"
+#include "reports/receipts/WindowParts.h"
 #include "reports/receipts/WriteOff.h"
 #include "services/ChargeItemTree.h"
 #include "services/OfferColumnsToExcel.h"
@@ -37,6 +38,7 @@
 #include <QTimer>
 
 using plat::TwipsPlacer;
+using namespace receipts::parts;
 
 namespace {
 
@@ -51,51 +53,11 @@ constexpr double ChargeTreeTop = AreaTreeTop + AreaTreeHeight + 330;
 constexpr double TitleHeight = 420;
 constexpr double ProgressHeight = 255;
 
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QLabel *caption(QWidget *parent, const QString &name, const QString &text, double left, double top, double width)
-{
-    auto *l = named(new QLabel(text, parent), name);
-    TwipsPlacer::setGeometryTwips(l, left, top, width, 255);
-    return l;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, double left, double top)
 {
     auto *b = named(new QPushButton(text, parent), name);
     TwipsPlacer::setGeometryTwips(b, left, top, 900, 375);
     return b;
-}
-
-void showUnexpected(const plat::PlatformError &e)
-{
-    plat::MsgBox::show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), plat::mb::Information,
-        plat::AppInfo::exeName());
-}
-
-// A handler without a trap of its own reports what it did not expect and leaves the window usable.
-template <class Fn> void guarded(Fn &&fn)
-{
-    try {
-        fn();
-    } catch (const plat::PlatformError &e) {
-        showUnexpected(e);
-    } catch (const std::exception &e) {
-        plat::MsgBox::show(QString::fromLocal8Bit(e.what()), plat::mb::Information, plat::AppInfo::exeName());
-    }
-}
-
-// Each layout step on its own: one the window is too small for is skipped.
-template <class Fn> void step(Fn &&fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &) {
-    }
 }
 
 } // namespace
@@ -107,17 +69,10 @@ frm租金收缴情况::frm租金收缴情况(QWidget *parent)
     setWindowTitle(QStringLiteral("应收帐销帐情况"));
     setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
 
-    Picture4 = named(new QFrame(this), QStringLiteral("Picture4"));
-    Picture4->setAutoFillBackground(true);
-    Picture4->setBackgroundRole(QPalette::Mid);
-    Shape1 = named(new QFrame(Picture4), QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::Box);
-    TwipsPlacer::setGeometryTwips(Shape1, 15, 1140, StripWidth - 45, 945);
-    Label6 = named(new receipts::ClickLabel(QStringLiteral("隐藏条件"), Picture4), QStringLiteral("Label6"));
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignCenter);
-    Label6->setCursor(Qt::PointingHandCursor);
-    TwipsPlacer::setGeometryTwips(Label6, 45, 1200, 195, 825);
+    const HideStrip strip = buildHideStrip(this, StripWidth);
+    Picture4 = strip.Picture4;
+    Shape1 = strip.Shape1;
+    Label6 = strip.Label6;
 
     Picture1 = named(new QWidget(this), QStringLiteral("Picture1"));
     plat::ImageList ImageList1;
@@ -153,9 +108,7 @@ frm租金收缴情况::frm租金收缴情况(QWidget *parent)
     Command1 = button(Picture3, QStringLiteral("Command1"), QStringLiteral("输出"), 1110, 1050);
     Command4 = button(Picture3, QStringLiteral("Command4"), QStringLiteral("退出"), 2160, 1050);
 
-    Label2 = named(new QLabel(QStringLiteral("应收帐款销帐情况表"), this), QStringLiteral("Label2"));
-    Label2->setFont(plat::Fonts::font(QStringLiteral("黑体"), 15));
-    Label2->setAlignment(Qt::AlignCenter);
+    Label2 = titleLabel(this, QStringLiteral("Label2"), QStringLiteral("应收帐款销帐情况表"));
     TwipsPlacer::setGeometryTwips(
         Label2, StripWidth + PanelWidth, 10, DesignWidth - StripWidth - PanelWidth, TitleHeight);
     Grid1 = named(new plat::GridWidget(this), QStringLiteral("Grid1"));
