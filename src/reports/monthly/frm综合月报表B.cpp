@@ -660,6 +660,37 @@ int frm综合月报表B::chosenOfficeCount() const
     return n;
 }
 
+QString frm综合月报表B::firstChosenOffice() const
+{
+    QString office;
+    for (int i = 0; i < Combo1->listCount() && office.isEmpty(); ++i) {
+        if (Combo1->selected(i))
+            office = plat::vb::codeOf(Combo1->list(i));
+    }
+    return office;
+}
+
+void frm综合月报表B::enableBuildingChoice(int grouping)
+{
+    switch (grouping) {
+    case 0:
+    case 1:
+        Check4->setEnabled(false);
+        Command5->setEnabled(false);
+        break;
+    case 2:
+        Check4->setEnabled(true);
+        Command5->setEnabled(Check4->value() == 1);
+        break;
+    case 3:
+        Check4->setEnabled(false);
+        Command5->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
 void frm综合月报表B::Combo1_Click()
 {
     Frame1->setEnabled(true);
@@ -678,31 +709,10 @@ void frm综合月报表B::Combo1_Click()
             Option4[2]->setValue(false);
             Command1->setEnabled(false);
         } else if (n == 1) {
-            QString office;
-            for (int i = 0; i < Combo1->listCount() && office.isEmpty(); ++i) {
-                if (Combo1->selected(i))
-                    office = plat::vb::codeOf(Combo1->list(i));
-            }
-            fillBuildings(office);
+            fillBuildings(firstChosenOffice());
             for (int i = 1; i <= 3; ++i)
                 Option1[size_t(i)]->setEnabled(true);
-            switch (Option1Group->chosenIndex()) {
-            case 0:
-            case 1:
-                Check4->setEnabled(false);
-                Command5->setEnabled(false);
-                break;
-            case 2:
-                Check4->setEnabled(true);
-                Command5->setEnabled(Check4->value() == 1);
-                break;
-            case 3:
-                Check4->setEnabled(false);
-                Command5->setEnabled(true);
-                break;
-            default:
-                break;
-            }
+            enableBuildingChoice(Option1Group->chosenIndex());
             Option4[0]->setValue(true);
             Option4[1]->setEnabled(true);
             Option4[2]->setEnabled(true);
@@ -784,27 +794,9 @@ void frm综合月报表B::Option1_Click(int Index)
 {
     Command5->setProperty("Tag", QString());
     Picture2->hide();
-    switch (Index) {
-    case 0:
-        Check4->setEnabled(false);
-        Command5->setEnabled(false);
+    enableBuildingChoice(Index);
+    if (Index == 0)
         Picture2->show();
-        break;
-    case 1:
-        Check4->setEnabled(false);
-        Command5->setEnabled(false);
-        break;
-    case 2:
-        Check4->setEnabled(true);
-        Command5->setEnabled(Check4->value() == 1);
-        break;
-    case 3:
-        Check4->setEnabled(false);
-        Command5->setEnabled(true);
-        break;
-    default:
-        break;
-    }
 }
 
 void frm综合月报表B::Check4_Click() { Command5->setEnabled(Check4->value() == 1); }
@@ -920,11 +912,7 @@ void frm综合月报表B::Option4_Click(int Index)
     Command9->setEnabled(true);
     plat::PointerGuard pointer;
     try {
-        QString office;
-        for (int i = 0; i < Combo1->listCount() && office.isEmpty(); ++i) {
-            if (Combo1->selected(i))
-                office = plat::vb::codeOf(Combo1->list(i));
-        }
+        const QString office = firstChosenOffice();
         List3->clear();
         db::Query q(monthly::garageListStatement(office), QStringLiteral("读取车库"));
         while (q.next())

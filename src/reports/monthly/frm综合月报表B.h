@@ -125,6 +125,10 @@ private:
     void LoadBuildingRooms(const QString &key);
     void tickChildren(const plat::TreeNode &node);
     int chosenOfficeCount() const;
+    // The first non-empty code among the chosen offices; empty when there is none.
+    QString firstChosenOffice() const;
+    // The building choice and its button follow the chosen grouping.
+    void enableBuildingChoice(int grouping);
     double LS() const;
     double LP() const;
     bool checkConditionsShowing();
