@@ -1025,6 +1025,11 @@ bool frm综合月报表B::breathe()
     return self && !m_closeRequested;
 }
 
+QList<QWidget *> frm综合月报表B::runControls() const
+{
+    return { Command1, Command13, Command10, Command11, Label2, Label6, Frame4, Frame5, Frame7, Frame2 };
+}
+
 void frm综合月报表B::closeIfAsked()
 {
     // Closing waited for the run; it goes on once the run has let the window go.
@@ -1038,8 +1043,7 @@ void frm综合月报表B::Command1_Click()
         return;
     const QPointer<frm综合月报表B> self(this);
     [&] {
-        const plat::RunGuard guard(this, m_running,
-            { Command1, Command13, Command10, Command11, Label2, Label6, Frame4, Frame5, Frame7, Frame2 });
+        const plat::RunGuard guard(this, m_running, runControls());
         Command10->hide();
         if (!breathe())
             return;
@@ -1154,8 +1158,7 @@ void frm综合月报表B::Command10_Click()
     const QPointer<frm综合月报表B> self(this);
     bool listed = false;
     [&] {
-        const plat::RunGuard guard(this, m_running,
-            { Command1, Command13, Command10, Command11, Label2, Label6, Frame4, Frame5, Frame7, Frame2 });
+        const plat::RunGuard guard(this, m_running, runControls());
         std::optional<plat::PointerGuard> pointer;
         try {
             monthly::MonthlyFigureEngine &engine = *m_run->engine;

@@ -7,6 +7,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/ReportWindow.h"
 
+#include <QList>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -136,6 +137,8 @@ private:
     // Lets the message loop run once during a run or drill-down; false when the window should stop.
     bool breathe();
     void closeIfAsked();
+    // What a run or a drill-down holds still until it ends.
+    QList<QWidget *> runControls() const;
 
     // Left strip and left condition panel.
     QFrame *Picture3 = nullptr;

@@ -11,57 +11,56 @@ class QLabel;
 class QWidget;
 
 namespace receipts {
-
 class ClickLabel;
+}
 
 // Pieces both receipts windows build and trap the same way.
-namespace parts {
+namespace receipts::parts {
 
-    template <class T> T *named(T *w, const QString &name)
-    {
-        w->setObjectName(name);
-        return w;
+template <class T> T *named(T *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+// A caption label, one line high.
+QLabel *caption(QWidget *parent, const QString &name, const QString &text, double left, double top, double width);
+
+// Reports a fault no handler expected: its number and text.
+void showUnexpected(const plat::PlatformError &e);
+void showUnexpected(const std::exception &e);
+
+// A handler without a trap of its own reports what it did not expect and leaves the window usable.
+template <class Fn> void guarded(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const plat::PlatformError &e) {
+        showUnexpected(e);
+    } catch (const std::exception &e) {
+        showUnexpected(e);
     }
+}
 
-    // A caption label, one line high.
-    QLabel *caption(QWidget *parent, const QString &name, const QString &text, double left, double top, double width);
-
-    // Reports a fault no handler expected: its number and text.
-    void showUnexpected(const plat::PlatformError &e);
-    void showUnexpected(const std::exception &e);
-
-    // A handler without a trap of its own reports what it did not expect and leaves the window usable.
-    template <class Fn> void guarded(Fn &&fn)
-    {
-        try {
-            fn();
-        } catch (const plat::PlatformError &e) {
-            showUnexpected(e);
-        } catch (const std::exception &e) {
-            showUnexpected(e);
-        }
+// Each layout step on its own: one the window is too small for is skipped.
+template <class Fn> void step(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const std::exception &) {
     }
+}
 
-    // Each layout step on its own: one the window is too small for is skipped.
-    template <class Fn> void step(Fn &&fn)
-    {
-        try {
-            fn();
-        } catch (const std::exception &) {
-        }
-    }
+// The narrow strip at the left whose label hides and shows the condition panel.
+struct HideStrip
+{
+    QFrame *Picture4 = nullptr;
+    QFrame *Shape1 = nullptr;
+    ClickLabel *Label6 = nullptr;
+};
+HideStrip buildHideStrip(QWidget *window, double stripWidth);
 
-    // The narrow strip at the left whose label hides and shows the condition panel.
-    struct HideStrip
-    {
-        QFrame *Picture4 = nullptr;
-        QFrame *Shape1 = nullptr;
-        ClickLabel *Label6 = nullptr;
-    };
-    HideStrip buildHideStrip(QWidget *window, double stripWidth);
+// The report's title over the grid; each window places it.
+QLabel *titleLabel(QWidget *window, const QString &name, const QString &text);
 
-    // The report's title over the grid; each window places it.
-    QLabel *titleLabel(QWidget *window, const QString &name, const QString &text);
-
-} // namespace parts
-} // namespace receipts
+} // namespace receipts::parts
