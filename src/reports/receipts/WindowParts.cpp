@@ -1,5 +1,7 @@
 #include "reports/receipts/WindowParts.h"
 
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
@@ -54,6 +56,17 @@ QLabel *titleLabel(QWidget *window, const QString &name, const QString &text)
     l->setFont(plat::Fonts::font(QStringLiteral("黑体"), 15));
     l->setAlignment(Qt::AlignCenter);
     return l;
+}
+
+void setUpReportGrid(plat::GridWidget &grid, const QFont &font, const QString &format, int fixedCols)
+{
+    grid.setFont(font);
+    plat::GridStore &g = grid.store();
+    g.setFont(font);
+    g.setFormatString(format, plat::FontMeasurer(font));
+    g.setRows(1);
+    g.setFixedRows(1);
+    g.setFixedCols(fixedCols);
 }
 
 } // namespace receipts::parts

@@ -6,10 +6,14 @@
 
 #include <exception>
 
+class QFont;
 class QFrame;
 class QLabel;
 class QWidget;
 
+namespace plat {
+class GridWidget;
+}
 namespace receipts {
 class ClickLabel;
 }
@@ -62,5 +66,8 @@ HideStrip buildHideStrip(QWidget *window, double stripWidth);
 
 // The report's title over the grid; each window places it.
 QLabel *titleLabel(QWidget *window, const QString &name, const QString &text);
+
+// The report grid in the window's font: its columns from the format, the heading row fixed.
+void setUpReportGrid(plat::GridWidget &grid, const QFont &font, const QString &format, int fixedCols);
 
 } // namespace receipts::parts

@@ -100,13 +100,7 @@ frm收款日报表::frm收款日报表(QWidget *parent)
         Label5, StripWidth + PanelWidth, TitleTop, DesignWidth - StripWidth - PanelWidth - 20, TitleHeight);
     Frame2 = named(new QGroupBox(QStringLiteral("收费清单"), this), QStringLiteral("Frame2"));
     MSFlexGrid1 = named(new plat::GridWidget(Frame2), QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setFont(font());
-    plat::GridStore &g = MSFlexGrid1->store();
-    g.setFont(font());
-    g.setFormatString(QString::fromUtf8(receipts::DailyReceiptsFormat), plat::FontMeasurer(font()));
-    g.setRows(1);
-    g.setFixedRows(1);
-    g.setFixedCols(1);
+    setUpReportGrid(*MSFlexGrid1, font(), QString::fromUtf8(receipts::DailyReceiptsFormat), 1);
     TwipsPlacer::setGeometryTwips(MSFlexGrid1, 50, 200, 8000, 6000);
 
     StatusBar1 = named(new plat::StatusPanels(this), QStringLiteral("StatusBar1"));

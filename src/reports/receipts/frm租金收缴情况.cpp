@@ -112,14 +112,7 @@ frm租金收缴情况::frm租金收缴情况(QWidget *parent)
     TwipsPlacer::setGeometryTwips(
         Label2, StripWidth + PanelWidth, 10, DesignWidth - StripWidth - PanelWidth, TitleHeight);
     Grid1 = named(new plat::GridWidget(this), QStringLiteral("Grid1"));
-    Grid1->setFont(font());
-    plat::GridStore &g = Grid1->store();
-    g.setFont(font());
-    g.setFormatString(
-        QStringLiteral("<序  |<合同编号                 |<客户名称/座落            |"), plat::FontMeasurer(font()));
-    g.setRows(1);
-    g.setFixedRows(1);
-    g.setFixedCols(0);
+    setUpReportGrid(*Grid1, font(), QStringLiteral("<序  |<合同编号                 |<客户名称/座落            |"), 0);
     ProgressBar1 = named(new QProgressBar(this), QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
     TwipsPlacer::setGeometryTwips(ProgressBar1, StripWidth + PanelWidth, 8000, 8000, ProgressHeight);
