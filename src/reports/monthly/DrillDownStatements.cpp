@@ -1,5 +1,6 @@
 #include "reports/monthly/DrillDownStatements.h"
 
+#include "reports/monthly/MonthlyStatements.h"
 #include "reports/monthly/ReportMonth.h"
 
 #include "platform/ui/PlatformError.h"
@@ -88,16 +89,7 @@ namespace {
     // The renters' bills, with the garage-row's sort keys.
     SqlText renterStatement(const MonthlyRunContext &c, const DrillDownTarget &t, const db::SqlDialect &d)
     {
-        const QString space
-            = lit("Case When Not 车位申请登记表.车位编号 Is Null Then 车位申请登记表.车位编号 Else %1 End")
-                  .arg(d.concat({ lit("'非固定'"), d.intToText(lit("车位申请登记表.登记ID")) }));
-        const QString dz = d.concat({ lit("'['"), lit("车位申请登记表.车库编号"), lit("'] '"), space,
-            lit("Case When Not 车位申请登记表.地址 Is Null Then %1 Else '' End")
-                .arg(d.concat({ lit("' '"), lit("车位申请登记表.地址") })),
-            lit("Case When Not 车位申请登记表.车主姓名 Is Null Then %1 Else '' End")
-                .arg(d.concat({ lit("' '"), lit("车位申请登记表.车主姓名") })),
-            lit("Case When Not 车位申请登记表.牌照号 Is Null then %1 Else '' End")
-                .arg(d.concat({ lit("' |'"), lit("车位申请登记表.牌照号") })) });
+        const QString dz = registrationCaption(d);
         SqlText s(lit("SELECT ") + dz + lit(" AS DZ,") + lit(BillFields)
             + lit(",车位申请登记表.管理处 AS O1,车位申请登记表.车库编号 AS O2,车位申请登记表.车位编号 AS O3"
                   " FROM  车位申请登记表 INNER JOIN WYZJ ON 车位申请登记表.登记ID = WYZJ.DJ_ID"

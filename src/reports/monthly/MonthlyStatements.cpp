@@ -119,6 +119,19 @@ namespace {
 
 } // namespace
 
+QString registrationCaption(const db::SqlDialect &d)
+{
+    const QString space = lit("Case When Not 车位申请登记表.车位编号 Is Null Then 车位申请登记表.车位编号 Else %1 End")
+                              .arg(d.concat({ lit("'非固定'"), d.intToText(lit("车位申请登记表.登记ID")) }));
+    return d.concat({ lit("'['"), lit("车位申请登记表.车库编号"), lit("'] '"), space,
+        lit("Case When Not 车位申请登记表.地址 Is Null Then %1 Else '' End")
+            .arg(d.concat({ lit("' '"), lit("车位申请登记表.地址") })),
+        lit("Case When Not 车位申请登记表.车主姓名 Is Null Then %1 Else '' End")
+            .arg(d.concat({ lit("' '"), lit("车位申请登记表.车主姓名") })),
+        lit("Case When Not 车位申请登记表.牌照号 Is Null then %1 Else '' End")
+            .arg(d.concat({ lit("' |'"), lit("车位申请登记表.牌照号") })) });
+}
+
 SqlText rowListStatement(const MonthlyRunContext &c, const db::SqlDialect &d)
 {
     const QString none = lit(",'' as 对方单位");
@@ -136,16 +149,7 @@ SqlText rowListStatement(const MonthlyRunContext &c, const db::SqlDialect &d)
                        + lit(" AS DZ") + none + lit(" FROM 车库名 Where 车库名.管理处 In"))
                 + db::inList(c.offices) + lit(" Order by 车库名.管理处,车库名.车库编号");
         case ParkingGrouping::Registration: {
-            const QString space
-                = lit("Case When Not 车位申请登记表.车位编号 Is Null Then 车位申请登记表.车位编号 Else %1 End")
-                      .arg(d.concat({ lit("'非固定'"), d.intToText(lit("车位申请登记表.登记ID")) }));
-            const QString caption = d.concat({ lit("'['"), lit("车位申请登记表.车库编号"), lit("'] '"), space,
-                lit("Case When Not 车位申请登记表.地址 Is Null Then %1 Else '' End")
-                    .arg(d.concat({ lit("' '"), lit("车位申请登记表.地址") })),
-                lit("Case When Not 车位申请登记表.车主姓名 Is Null Then %1 Else '' End")
-                    .arg(d.concat({ lit("' '"), lit("车位申请登记表.车主姓名") })),
-                lit("Case When Not 车位申请登记表.牌照号 Is Null then %1 Else '' End")
-                    .arg(d.concat({ lit("' |'"), lit("车位申请登记表.牌照号") })) });
+            const QString caption = registrationCaption(d);
             return SqlText(lit("SELECT 车位申请登记表.登记ID as BZ,") + caption + lit(" AS DZ") + none
                        + lit(" FROM 车位申请登记表 Where 车位申请登记表.管理处 In"))
                 + db::inList(c.offices) + lit(" AND 车位申请登记表.车库编号 In") + db::inList(c.garages)

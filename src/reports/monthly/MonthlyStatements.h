@@ -21,6 +21,10 @@ namespace monthly {
 // The report's rows in report order: BZ (row key), DZ (caption), 对方单位 ('' but in the room grouping).
 db::SqlText rowListStatement(const MonthlyRunContext &context, const db::SqlDialect &dialect);
 
+// The caption of a parking registration's row: "[garage] space address owner |plate", each part
+// only when it is there; a registration without a space number shows "非固定" and its id.
+QString registrationCaption(const db::SqlDialect &dialect);
+
 // The report's bills (daily charges, or the renters' parking bills): BZ, DZ and the bill columns
 // ZJ_CNY, ZJ_JE, ZJ_SKRQ, ZJ_JZRQ, ZJ_TZRQ, ZJ_TKRQ, ZJ_BDRQ of every bill a column may count.
 db::SqlText billStatement(const MonthlyRunContext &context, const db::SqlDialect &dialect);
