@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/PlatformError.h"
+#include "platform/ui/WindowBuilding.h"
 
 #include <QString>
 
@@ -21,11 +22,7 @@ class ClickLabel;
 // Pieces both receipts windows build and trap the same way.
 namespace receipts::parts {
 
-template <class T> T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using plat::named;
 
 // A caption label, one line high.
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, double left, double top, double width);
