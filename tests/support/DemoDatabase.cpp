@@ -5,11 +5,6 @@
 #include "platform/db/basDBUtility.h"
 #include "platform/ui/Clock.h"
 
-DemoDatabase::DemoDatabase()
-{
-    db::setDbEdition(QStringLiteral("2000"));
-}
-
 demodb::DemoOptions DemoDatabase::optionsFor(const QDate &today) const
 {
     demodb::DemoOptions options;
@@ -21,10 +16,16 @@ demodb::DemoOptions DemoDatabase::optionsFor(const QDate &today) const
 bool DemoDatabase::open(const demodb::DemoOptions &options)
 {
     demodb::DemoGenerator(options).run();
-    plat::Clock::setToday(options.today);
     db::ConnectionParams p;
     p.driver = db::DriverKind::SQLite;
+    db::setDbEdition(QStringLiteral("2000"));
     return db::OpenConnection(QString(), QString(), options.out, QString(), p);
+}
+
+bool DemoDatabase::openDated(const demodb::DemoOptions &options)
+{
+    plat::Clock::setToday(options.today);
+    return open(options);
 }
 
 void DemoDatabase::close()

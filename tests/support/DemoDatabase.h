@@ -6,12 +6,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// Demo databases written by the generator into a temporary folder, one at a time opened as the
-// program's DbConnection with the clock set to the demo's day.
+// Demo databases written by the generator into a temporary folder and opened as the program's
+// DbConnection, for tests that pin what the demo shows.
 class DemoDatabase
 {
 public:
-    DemoDatabase();
+    DemoDatabase() = default;
     DemoDatabase(const DemoDatabase &) = delete;
     DemoDatabase &operator=(const DemoDatabase &) = delete;
 
@@ -20,9 +20,11 @@ public:
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     // The generator's defaults for the given day, written to "demo-<day>.sqlite".
     demodb::DemoOptions optionsFor(const QDate &today) const;
-    // Writes the demo for options, sets the clock to its day and opens DbConnection on it.
+    // Writes the demo for options and opens DbConnection on it; the clock is left alone.
     bool open(const demodb::DemoOptions &options);
-    bool openForDay(const QDate &today) { return open(optionsFor(today)); }
+    // The same, with the clock set to the demo's day.
+    bool openDated(const demodb::DemoOptions &options);
+    bool openForDay(const QDate &today) { return openDated(optionsFor(today)); }
     // Closes DbConnection and gives the clock back.
     static void close();
 

@@ -163,7 +163,7 @@ void DemoCommercialComparisonTest::largerEstate()
     options.out = m_demo.filePath(QStringLiteral("demo-commercial.sqlite"));
     options.today = QDate(2024, 5, 15);
     options.commercial = 1;
-    QVERIFY(m_demo.open(options));
+    QVERIFY(m_demo.openDated(options));
     const qint64 bills = db::scalarInt(
         db::SqlText("SELECT count(*) FROM 商用_单据视图 WHERE 管理处 LIKE 'S%'"), QStringLiteral("bills"));
     QVERIFY2(bills >= 95000 && bills <= 110000, qPrintable(QString::number(bills)));
@@ -224,7 +224,7 @@ void DemoCommercialComparisonTest::largerEstateForTheMonthlyReport()
     options.out = m_demo.filePath(QStringLiteral("demo-commercial-monthly.sqlite"));
     options.today = QDate(2024, 6, 15);
     options.commercial = 1;
-    QVERIFY(m_demo.open(options));
+    QVERIFY(m_demo.openDated(options));
     const char *const checks[][2] = {
         { "blocks", "SELECT count(*) FROM YWH WHERE GYD_DH LIKE 'S%'" },
         { "a building in two blocks",

@@ -1,5 +1,4 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/db/Connection.h"
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -535,16 +533,11 @@ void FrmContractReceiptTest::accountChooserFillsTheAccount()
 
 void FrmContractReceiptTest::recordingOnTheDemoCompany()
 {
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 6, 15);
+    DemoDatabase demo;
+    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 6, 15));
     options.years = 2;
-    demodb::DemoGenerator(options).run();
     db::DbConnection().close();
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), p));
+    QVERIFY(demo.open(options));
 
     db::Query q(db::SqlText(QStringLiteral("SELECT 合同编号, 对方单位 FROM 合同信息 WHERE 合同名称 = ?"),
                     { QStringLiteral("物业顾问服务合同") }),

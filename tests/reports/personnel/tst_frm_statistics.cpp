@@ -1,5 +1,4 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/basDBUtility.h"
@@ -542,14 +541,8 @@ void FrmStatisticsTest::demoLogins()
     QFETCH(QString, post);
     QFETCH(bool, permission);
     QFETCH(QStringList, departments);
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 3, 1);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    QVERIFY(demo.open(demo.optionsFor(QDate(2024, 3, 1))));
     plat::MsgBoxRecorder boxes;
     frm人事统计信息 *w = open(department, post);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));

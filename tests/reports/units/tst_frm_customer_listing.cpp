@@ -1,5 +1,4 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "DemoDatabase.h"
 #include "ListingFixture.h"
 #include "TestDatabase.h"
 #include "platform/db/Session.h"
@@ -552,14 +551,9 @@ void FrmCustomerListingTest::layoutAndPanelToggle()
 
 void FrmCustomerListingTest::demoListing()
 {
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 5, 15);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 5, 15));
+    QVERIFY(demo.open(options));
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;

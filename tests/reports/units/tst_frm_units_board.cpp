@@ -1,5 +1,4 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
 #include "platform/db/Session.h"
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 using plat::TwipsPlacer;
@@ -476,14 +474,9 @@ void FrmUnitsBoardTest::loadSkipsIncompleteRowsAndReportsFailures()
 
 void FrmUnitsBoardTest::demoOfficeBoard()
 {
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 5, 15);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 5, 15));
+    QVERIFY(demo.open(options));
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;
