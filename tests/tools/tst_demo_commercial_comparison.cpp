@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "DemoGenerator.h"
 #include "platform/db/Connection.h"
@@ -51,14 +52,6 @@ private:
 };
 
 namespace {
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
 QStringList offices(QWidget *w)
 {
     auto *tree = control<plat::CheckTree>(w, "TreeView1");

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
@@ -44,16 +45,6 @@ private:
     DemoDatabase m_demo;
     QPointer<QWidget> m_window;
 };
-
-namespace {
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-} // namespace
 
 void DemoPeriodComparisonTest::initTestCase()
 {

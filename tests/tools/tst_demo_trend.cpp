@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
@@ -43,16 +44,6 @@ private:
     DemoDatabase m_demo;
     QPointer<collection_rate::TrendWindow> m_window;
 };
-
-namespace {
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-} // namespace
 
 void DemoTrendTest::initTestCase()
 {

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -41,14 +42,6 @@ public:
     double textWidth(const QString &text) const override { return 100.0 * text.size(); }
     double textHeight(const QString &) const override { return 180; }
 };
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 // Chooses the items whose codes are listed; an empty list chooses every item.
 void choose(plat::ListBox *list, const QStringList &codes)

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/basDBUtility.h"
@@ -29,14 +30,6 @@
 using contracts::ContractHandOver;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridStore &plan(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid1")->store(); }
 QLineEdit *box(QWidget *w, const char *name) { return control<QLineEdit>(w, QString::fromUtf8(name)); }

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 
@@ -28,14 +29,6 @@
 using plat::TwipsPlacer;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 QString fixturePath() { return QStringLiteral(ORV_SOURCE_DIR "/tests/reports/monthly/fixtures/monthly_report.sql"); }
 

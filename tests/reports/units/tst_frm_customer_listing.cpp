@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "ListingFixture.h"
 #include "TestDatabase.h"
@@ -31,14 +32,6 @@
 using plat::TwipsPlacer;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridWidget *gridWidget(QWidget *w, const QString &name) { return control<plat::GridWidget>(w, name); }
 

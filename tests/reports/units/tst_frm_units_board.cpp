@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
@@ -25,14 +26,6 @@ using plat::TwipsPlacer;
 using plat::VbColor;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 VbColor back(QWidget *w)
 {
