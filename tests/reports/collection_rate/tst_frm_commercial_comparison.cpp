@@ -1,4 +1,4 @@
-#include "ControlLookup.h"
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -29,18 +29,9 @@ using collection_rate::ClickableLabel;
 using plat::Money;
 using plat::TwipsPlacer;
 
+using namespace rate_window_test;
+
 namespace {
-
-QLabel *label(QWidget *w, const QString &name, int index)
-{
-    return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
-}
-
-Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
-
-bool shown(QWidget *w, const QString &name) { return !control<QWidget>(w, name)->isHidden(); }
 
 QStringList nodes(plat::CheckTree *tree)
 {
@@ -70,15 +61,6 @@ QStringList keys(const QString &prefix, const QStringList &codes)
     for (const QString &c : codes)
         out << prefix + c;
     return out;
-}
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
 }
 
 const QStringList AllItems { "01", "02", "11" };

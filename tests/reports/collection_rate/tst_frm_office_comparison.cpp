@@ -1,4 +1,4 @@
-#include "ControlLookup.h"
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -31,25 +31,9 @@ using collection_rate::ClickableLabel;
 using plat::Money;
 using plat::TwipsPlacer;
 
+using namespace rate_window_test;
+
 namespace {
-
-QLabel *label(QWidget *w, const QString &name, int index)
-{
-    return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
-}
-
-Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
-}
 
 // Ticks the offices whose codes are listed.
 void tick(QWidget *w, const QStringList &codes)
@@ -67,8 +51,6 @@ void choose(QWidget *w, const char *combo, const QString &code)
             box->setListIndex(i);
     }
 }
-
-bool shown(QWidget *w, const QString &name) { return !control<QWidget>(w, name)->isHidden(); }
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "ControlLookup.h"
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -33,6 +33,8 @@ using collection_rate::ClickableLabel;
 using plat::Money;
 using plat::TwipsPlacer;
 
+using namespace rate_window_test;
+
 namespace {
 
 // Measures every character as 100 twips.
@@ -58,17 +60,6 @@ QStringList column(QWidget *w, int month)
         texts << g.textMatrix(r, month + 1);
     return texts;
 }
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
-}
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
 
 const QStringList EmptyColumn(11, QString());
 

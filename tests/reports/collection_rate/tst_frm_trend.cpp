@@ -1,4 +1,4 @@
-#include "ControlLookup.h"
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -32,27 +32,11 @@
 using namespace collection_rate;
 using plat::TwipsPlacer;
 
+using namespace rate_window_test;
+
 namespace {
 
-QLabel *label(QWidget *w, const QString &name, int index)
-{
-    return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
-}
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
-
-bool shown(QWidget *w, const QString &name) { return !control<QWidget>(w, name)->isHidden(); }
-
 QString title(QWidget *w) { return label(w, "Label2", 1)->text(); }
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
-}
 
 // Period caption | value caption of every period caption loaded, "-" where hidden.
 QStringList chart(QWidget *w)
@@ -66,13 +50,6 @@ QStringList chart(QWidget *w)
         out << label(w, "Label6", i)->text() + QLatin1Char('|') + label(w, "text2", i - 1)->text();
     }
     return out;
-}
-
-bool snapshotExists(const BillSnapshot &s)
-{
-    return db::scalarInt(db::SqlText("SELECT count(*) FROM sqlite_temp_master WHERE name = ?", { s.name() }),
-               QStringLiteral("snapshot"))
-        > 0;
 }
 
 QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
