@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ControlLookup.h"
+#include "TestDatabase.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
@@ -41,6 +43,13 @@ inline bool snapshotExists(const collection_rate::BillSnapshot &s)
     return db::scalarInt(db::SqlText("SELECT count(*) FROM sqlite_temp_master WHERE name = ?", { s.name() }),
                QStringLiteral("snapshot"))
         > 0;
+}
+
+// Puts DbConnection back on the shared fixture after a case that opened a database of its own;
+// false when that fails.
+inline bool backOnFixture(TestDatabase &fixture)
+{
+    return db::DbConnection().database().databaseName() == fixture.path() || fixture.openAsDbConnection();
 }
 
 } // namespace rate_window_test

@@ -128,8 +128,7 @@ void FrmCommercialComparisonTest::cleanup()
     plat::Clock::reset();
     db::CommercialSpecialRight() = false;
     db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
-    if (db::DbConnection().database().databaseName() != m_db.path())
-        QVERIFY(m_db.openAsDbConnection());
+    QVERIFY(backOnFixture(m_db));
 }
 
 Frm商用物业收缴率横向比 *FrmCommercialComparisonTest::open()

@@ -112,8 +112,7 @@ void FrmOfficeComparisonTest::cleanup()
     delete m_window.data();
     plat::Clock::reset();
     // A test on a database of its own leaves the shared fixture's connection behind it.
-    if (db::DbConnection().database().databaseName() != m_db.path())
-        QVERIFY(m_db.openAsDbConnection());
+    QVERIFY(backOnFixture(m_db));
 }
 
 Frm小区收缴率比较 *FrmOfficeComparisonTest::open()

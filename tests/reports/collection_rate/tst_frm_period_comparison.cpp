@@ -114,8 +114,7 @@ void FrmPeriodComparisonTest::cleanup()
 {
     delete m_window.data();
     plat::Clock::reset();
-    if (db::DbConnection().database().databaseName() != m_db.path())
-        QVERIFY(m_db.openAsDbConnection());
+    QVERIFY(backOnFixture(m_db));
 }
 
 template <class W> W *FrmPeriodComparisonTest::open()

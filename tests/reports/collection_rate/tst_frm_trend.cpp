@@ -111,8 +111,7 @@ void FrmTrendTest::cleanup()
 {
     delete m_window.data();
     plat::Clock::reset();
-    if (db::DbConnection().database().databaseName() != m_db.path())
-        QVERIFY(m_db.openAsDbConnection());
+    QVERIFY(backOnFixture(m_db));
 }
 
 template <class W> W *FrmTrendTest::open()
