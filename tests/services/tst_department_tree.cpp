@@ -1,5 +1,4 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -7,7 +6,6 @@
 #include "platform/tree/CheckTree.h"
 #include "services/DepartmentTree.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -207,14 +205,8 @@ void DepartmentTreeTest::largeTreeHasNoLimit()
 
 void DepartmentTreeTest::demoCompany()
 {
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 5, 15);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    QVERIFY(demo.open(demo.optionsFor(QDate(2024, 5, 15))));
 
     plat::CheckTree tree;
     DepartmentTree builder;

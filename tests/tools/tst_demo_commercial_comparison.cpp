@@ -1,12 +1,12 @@
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "DemoGenerator.h"
-#include "DemoOptions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "reports/collection_rate/Frm商用物业收缴率横向比.h"
@@ -18,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 // What the demo database shows in the commercial comparison window, for the generator's default
@@ -47,21 +46,12 @@ private:
     // returns the current and arrears captions by office.
     QList<QStringList> run(
         Frm商用物业收缴率横向比 *w, bool yearMode, const QString &period, const QStringList &items = {});
-    void openDemo(const demodb::DemoOptions &options);
 
-    QTemporaryDir m_dir;
+    DemoDatabase m_demo;
     QPointer<Frm商用物业收缴率横向比> m_window;
 };
 
 namespace {
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
 QStringList offices(QWidget *w)
 {
     auto *tree = control<plat::CheckTree>(w, "TreeView1");
@@ -74,24 +64,13 @@ QStringList offices(QWidget *w)
 
 void DemoCommercialComparisonTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    db::setDbEdition(QStringLiteral("2000"));
+    QVERIFY(m_demo.isValid());
 }
 
 void DemoCommercialComparisonTest::cleanup()
 {
     delete m_window.data();
-    plat::Clock::reset();
-    db::DbConnection().close();
-}
-
-void DemoCommercialComparisonTest::openDemo(const demodb::DemoOptions &options)
-{
-    demodb::DemoGenerator(options).run();
-    plat::Clock::setToday(options.today);
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), p));
+    DemoDatabase::close();
 }
 
 Frm商用物业收缴率横向比 *DemoCommercialComparisonTest::open(const Login &login)
@@ -138,10 +117,7 @@ void DemoCommercialComparisonTest::pins_data()
 void DemoCommercialComparisonTest::pins()
 {
     QFETCH(QDate, today);
-    demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo-%1.sqlite").arg(today.toString(Qt::ISODate)));
-    options.today = today;
-    openDemo(options);
+    QVERIFY(m_demo.openForDay(today));
 
     // G11 (写字楼主管) sees 22 alone.
     QCOMPARE(offices(open({ "0302", "G11" })), QStringList({ "22" }));
@@ -177,10 +153,10 @@ void DemoCommercialComparisonTest::largerEstate()
 {
     // --commercial adds offices of its own; the rows without it stay the same.
     demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo-commercial.sqlite"));
+    options.out = m_demo.filePath(QStringLiteral("demo-commercial.sqlite"));
     options.today = QDate(2024, 5, 15);
     options.commercial = 1;
-    openDemo(options);
+    QVERIFY(m_demo.openDated(options));
     const qint64 bills = db::scalarInt(
         db::SqlText("SELECT count(*) FROM 商用_单据视图 WHERE 管理处 LIKE 'S%'"), QStringLiteral("bills"));
     QVERIFY2(bills >= 95000 && bills <= 110000, qPrintable(QString::number(bills)));
@@ -193,7 +169,7 @@ void DemoCommercialComparisonTest::largerEstate()
 
     // Every row of the same demo without the option is there unchanged.
     demodb::DemoOptions plain = options;
-    plain.out = m_dir.filePath(QStringLiteral("demo-plain.sqlite"));
+    plain.out = m_demo.filePath(QStringLiteral("demo-plain.sqlite"));
     plain.commercial = 0;
     demodb::DemoGenerator(plain).run();
     {
@@ -238,10 +214,10 @@ void DemoCommercialComparisonTest::largerEstateForTheMonthlyReport()
     // The larger estate also has street blocks, owner accounts, opening balances with receipts and
     // parking of renters and owners, every amount with two decimals at most.
     demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo-commercial-monthly.sqlite"));
+    options.out = m_demo.filePath(QStringLiteral("demo-commercial-monthly.sqlite"));
     options.today = QDate(2024, 6, 15);
     options.commercial = 1;
-    openDemo(options);
+    QVERIFY(m_demo.openDated(options));
     const char *const checks[][2] = {
         { "blocks", "SELECT count(*) FROM YWH WHERE GYD_DH LIKE 'S%'" },
         { "a building in two blocks",

@@ -1,10 +1,9 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/tree/CheckTree.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 // What the demo database shows in the residential comparison window, for the generator's default
@@ -39,31 +37,19 @@ private:
     // Ticks every office, runs the period and returns the current and arrears captions by office.
     QList<QStringList> run(Frm小区收缴率比较 *w, bool yearMode, const QString &period);
 
-    QTemporaryDir m_dir;
+    DemoDatabase m_demo;
     QPointer<Frm小区收缴率比较> m_window;
 };
 
-namespace {
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-} // namespace
-
 void DemoOfficeComparisonTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    db::setDbEdition(QStringLiteral("2000"));
+    QVERIFY(m_demo.isValid());
 }
 
 void DemoOfficeComparisonTest::cleanup()
 {
     delete m_window.data();
-    plat::Clock::reset();
-    db::DbConnection().close();
+    DemoDatabase::close();
 }
 
 Frm小区收缴率比较 *DemoOfficeComparisonTest::open(const Login &login)
@@ -106,14 +92,7 @@ void DemoOfficeComparisonTest::pins_data()
 void DemoOfficeComparisonTest::pins()
 {
     QFETCH(QDate, today);
-    demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo-%1.sqlite").arg(today.toString(Qt::ISODate)));
-    options.today = today;
-    demodb::DemoGenerator(options).run();
-    plat::Clock::setToday(today);
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), p));
+    QVERIFY(m_demo.openForDay(today));
 
     auto offices = [](QWidget *w) {
         auto *tree = control<plat::CheckTree>(w, "TreeView1");

@@ -1,10 +1,9 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/tree/CheckTree.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/StatusPanels.h"
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 // What the demo database shows in the two period windows for the generator's default seed, logged in
@@ -44,31 +42,19 @@ private:
     };
     Run run(collection_rate::PeriodComparisonWindow *w, const collection_rate::PeriodBoxes &boxes);
 
-    QTemporaryDir m_dir;
+    DemoDatabase m_demo;
     QPointer<QWidget> m_window;
 };
 
-namespace {
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-} // namespace
-
 void DemoPeriodComparisonTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    db::setDbEdition(QStringLiteral("2000"));
+    QVERIFY(m_demo.isValid());
 }
 
 void DemoPeriodComparisonTest::cleanup()
 {
     delete m_window.data();
-    plat::Clock::reset();
-    db::DbConnection().close();
+    DemoDatabase::close();
 }
 
 template <class W> W *DemoPeriodComparisonTest::open()
@@ -121,14 +107,7 @@ void DemoPeriodComparisonTest::pins_data()
 void DemoPeriodComparisonTest::pins()
 {
     QFETCH(QDate, today);
-    demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo-%1.sqlite").arg(today.toString(Qt::ISODate)));
-    options.today = today;
-    demodb::DemoGenerator(options).run();
-    plat::Clock::setToday(today);
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), p));
+    QVERIFY(m_demo.openForDay(today));
 
     const int Y = today.year();
     auto year = [Y](int d) { return QString::number(Y + d); };

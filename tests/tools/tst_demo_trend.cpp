@@ -1,11 +1,10 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 // What the demo database shows in the two trend windows for the generator's default seed, on a fixed
@@ -43,31 +41,19 @@ private:
     template <class W> W *open(const QString &department, const QString &post);
     Run run(const QString &office, bool yearMode, const QString &start, const QString &end);
 
-    QTemporaryDir m_dir;
+    DemoDatabase m_demo;
     QPointer<collection_rate::TrendWindow> m_window;
 };
 
-namespace {
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-} // namespace
-
 void DemoTrendTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    db::setDbEdition(QStringLiteral("2000"));
+    QVERIFY(m_demo.isValid());
 }
 
 void DemoTrendTest::cleanup()
 {
     delete m_window.data();
-    plat::Clock::reset();
-    db::DbConnection().close();
+    DemoDatabase::close();
 }
 
 template <class W> W *DemoTrendTest::open(const QString &department, const QString &post)
@@ -117,14 +103,7 @@ void DemoTrendTest::pins_data()
 void DemoTrendTest::pins()
 {
     QFETCH(QDate, today);
-    demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo-%1.sqlite").arg(today.toString(Qt::ISODate)));
-    options.today = today;
-    demodb::DemoGenerator(options).run();
-    plat::Clock::setToday(today);
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), p));
+    QVERIFY(m_demo.openForDay(today));
 
     const int Y = today.year();
     auto year = [Y](int d) { return QString::number(Y + d); };

@@ -1,3 +1,4 @@
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -28,26 +29,9 @@ using collection_rate::ClickableLabel;
 using plat::Money;
 using plat::TwipsPlacer;
 
+using namespace rate_window_test;
+
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-QLabel *label(QWidget *w, const QString &name, int index)
-{
-    return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
-}
-
-Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
-
-bool shown(QWidget *w, const QString &name) { return !control<QWidget>(w, name)->isHidden(); }
 
 QStringList nodes(plat::CheckTree *tree)
 {
@@ -77,15 +61,6 @@ QStringList keys(const QString &prefix, const QStringList &codes)
     for (const QString &c : codes)
         out << prefix + c;
     return out;
-}
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
 }
 
 const QStringList AllItems { "01", "02", "11" };
@@ -153,8 +128,7 @@ void FrmCommercialComparisonTest::cleanup()
     plat::Clock::reset();
     db::CommercialSpecialRight() = false;
     db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
-    if (db::DbConnection().database().databaseName() != m_db.path())
-        QVERIFY(m_db.openAsDbConnection());
+    QVERIFY(backOnFixture(m_db));
 }
 
 Frm商用物业收缴率横向比 *FrmCommercialComparisonTest::open()

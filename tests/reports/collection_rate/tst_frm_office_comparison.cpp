@@ -1,3 +1,4 @@
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -30,33 +31,9 @@ using collection_rate::ClickableLabel;
 using plat::Money;
 using plat::TwipsPlacer;
 
+using namespace rate_window_test;
+
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-QLabel *label(QWidget *w, const QString &name, int index)
-{
-    return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
-}
-
-Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
-}
 
 // Ticks the offices whose codes are listed.
 void tick(QWidget *w, const QStringList &codes)
@@ -74,8 +51,6 @@ void choose(QWidget *w, const char *combo, const QString &code)
             box->setListIndex(i);
     }
 }
-
-bool shown(QWidget *w, const QString &name) { return !control<QWidget>(w, name)->isHidden(); }
 
 } // namespace
 
@@ -137,8 +112,7 @@ void FrmOfficeComparisonTest::cleanup()
     delete m_window.data();
     plat::Clock::reset();
     // A test on a database of its own leaves the shared fixture's connection behind it.
-    if (db::DbConnection().database().databaseName() != m_db.path())
-        QVERIFY(m_db.openAsDbConnection());
+    QVERIFY(backOnFixture(m_db));
 }
 
 Frm小区收缴率比较 *FrmOfficeComparisonTest::open()

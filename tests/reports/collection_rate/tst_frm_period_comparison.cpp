@@ -1,3 +1,4 @@
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -34,35 +35,9 @@ using plat::TwipsPlacer;
 
 Q_DECLARE_METATYPE(collection_rate::PeriodRateKind)
 
+using namespace rate_window_test;
+
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-QLabel *label(QWidget *w, const QString &name, int index)
-{
-    return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
-}
-
-Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
-
-bool shown(QWidget *w, const QString &name) { return !control<QWidget>(w, name)->isHidden(); }
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
-}
 
 // The value captions of the bars shown.
 QStringList captions(QWidget *w)
@@ -73,12 +48,6 @@ QStringList captions(QWidget *w)
             out << label(w, "text2", k)->text();
     }
     return out;
-}
-
-bool snapshotExists(const BillSnapshot &s)
-{
-    return db::scalarInt(db::SqlText("SELECT count(*) FROM sqlite_temp_master WHERE name = ?", { s.name() }),
-               QStringLiteral("snapshot")) > 0;
 }
 
 struct Range
@@ -145,8 +114,7 @@ void FrmPeriodComparisonTest::cleanup()
 {
     delete m_window.data();
     plat::Clock::reset();
-    if (db::DbConnection().database().databaseName() != m_db.path())
-        QVERIFY(m_db.openAsDbConnection());
+    QVERIFY(backOnFixture(m_db));
 }
 
 template <class W> W *FrmPeriodComparisonTest::open()

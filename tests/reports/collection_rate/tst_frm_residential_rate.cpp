@@ -1,3 +1,4 @@
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -32,6 +33,8 @@ using collection_rate::ClickableLabel;
 using plat::Money;
 using plat::TwipsPlacer;
 
+using namespace rate_window_test;
+
 namespace {
 
 // Measures every character as 100 twips.
@@ -41,14 +44,6 @@ public:
     double textWidth(const QString &text) const override { return 100.0 * text.size(); }
     double textHeight(const QString &) const override { return 180; }
 };
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 // Chooses the items whose codes are listed; an empty list chooses every item.
 void choose(plat::ListBox *list, const QStringList &codes)
@@ -65,17 +60,6 @@ QStringList column(QWidget *w, int month)
         texts << g.textMatrix(r, month + 1);
     return texts;
 }
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
-}
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
 
 const QStringList EmptyColumn(11, QString());
 

@@ -1,3 +1,4 @@
+#include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -31,35 +32,11 @@
 using namespace collection_rate;
 using plat::TwipsPlacer;
 
+using namespace rate_window_test;
+
 namespace {
 
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-QLabel *label(QWidget *w, const QString &name, int index)
-{
-    return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
-}
-
-QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
-
-bool shown(QWidget *w, const QString &name) { return !control<QWidget>(w, name)->isHidden(); }
-
 QString title(QWidget *w) { return label(w, "Label2", 1)->text(); }
-
-QStringList popupRows(QWidget *w)
-{
-    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
-    QStringList rows;
-    for (int r = 0; r < g.rows(); ++r)
-        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
-    return rows;
-}
 
 // Period caption | value caption of every period caption loaded, "-" where hidden.
 QStringList chart(QWidget *w)
@@ -73,13 +50,6 @@ QStringList chart(QWidget *w)
         out << label(w, "Label6", i)->text() + QLatin1Char('|') + label(w, "text2", i - 1)->text();
     }
     return out;
-}
-
-bool snapshotExists(const BillSnapshot &s)
-{
-    return db::scalarInt(db::SqlText("SELECT count(*) FROM sqlite_temp_master WHERE name = ?", { s.name() }),
-               QStringLiteral("snapshot"))
-        > 0;
 }
 
 QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
@@ -141,8 +111,7 @@ void FrmTrendTest::cleanup()
 {
     delete m_window.data();
     plat::Clock::reset();
-    if (db::DbConnection().database().databaseName() != m_db.path())
-        QVERIFY(m_db.openAsDbConnection());
+    QVERIFY(backOnFixture(m_db));
 }
 
 template <class W> W *FrmTrendTest::open()

@@ -1,5 +1,5 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/db/Connection.h"
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -31,14 +30,6 @@
 using contracts::ContractHandOver;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridStore &plan(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid1")->store(); }
 QLineEdit *box(QWidget *w, const char *name) { return control<QLineEdit>(w, QString::fromUtf8(name)); }
@@ -535,16 +526,11 @@ void FrmContractReceiptTest::accountChooserFillsTheAccount()
 
 void FrmContractReceiptTest::recordingOnTheDemoCompany()
 {
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 6, 15);
+    DemoDatabase demo;
+    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 6, 15));
     options.years = 2;
-    demodb::DemoGenerator(options).run();
     db::DbConnection().close();
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), p));
+    QVERIFY(demo.open(options));
 
     db::Query q(db::SqlText(QStringLiteral("SELECT 合同编号, 对方单位 FROM 合同信息 WHERE 合同名称 = ?"),
                     { QStringLiteral("物业顾问服务合同") }),

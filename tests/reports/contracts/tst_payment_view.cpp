@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -25,14 +26,6 @@
 using contracts::ContractHandOver;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridStore &plan(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid1")->store(); }
 plat::GridStore &history(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid2")->store(); }

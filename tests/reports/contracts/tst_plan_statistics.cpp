@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -31,14 +32,6 @@
 #include <cmath>
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridStore &grid(QWidget *w, int tab)
 {

@@ -1,5 +1,5 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 
 #include "reports/monthly/frm综合月报表B.h"
@@ -24,20 +24,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using plat::TwipsPlacer;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 QString fixturePath() { return QStringLiteral(ORV_SOURCE_DIR "/tests/reports/monthly/fixtures/monthly_report.sql"); }
 
@@ -689,14 +680,9 @@ void FrmMonthlyReportTest::handlerFailuresNameTheHandler()
 
 void FrmMonthlyReportTest::demoDatabase()
 {
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 6, 15);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 6, 15));
+    QVERIFY(demo.open(options));
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "TestDatabase.h"
 
 #include "reports/monthly/DrillDownStatements.h"
@@ -38,14 +39,6 @@
 using plat::TwipsPlacer;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 QString fixture(const char *name)
 {

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -29,14 +30,6 @@
 using plat::TwipsPlacer;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridStore &grid(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid1")->store(); }
 plat::CheckTree *tree(QWidget *w, const char *name) { return control<plat::CheckTree>(w, name); }

@@ -1,5 +1,5 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/db/Connection.h"
@@ -34,14 +34,6 @@
 using plat::TwipsPlacer;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridStore &grid(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid1")->store(); }
 plat::CheckTree *tree(QWidget *w) { return control<plat::CheckTree>(w, "TreeView1"); }
@@ -856,14 +848,8 @@ void FrmRosterTest::demoLogins()
     QFETCH(QString, post);
     QFETCH(QString, level);
     QFETCH(QStringList, found);
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 3, 1);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    QVERIFY(demo.open(demo.optionsFor(QDate(2024, 3, 1))));
 
     plat::MsgBoxRecorder boxes;
     frm员工档案 *w = open(department, post);

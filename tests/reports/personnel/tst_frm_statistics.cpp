@@ -1,5 +1,5 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/basDBUtility.h"
@@ -31,14 +31,6 @@
 using plat::TwipsPlacer;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridStore &roster(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid1")->store(); }
 plat::GridStore &summary(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexGrid2")->store(); }
@@ -542,14 +534,8 @@ void FrmStatisticsTest::demoLogins()
     QFETCH(QString, post);
     QFETCH(bool, permission);
     QFETCH(QStringList, departments);
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 3, 1);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    QVERIFY(demo.open(demo.optionsFor(QDate(2024, 3, 1))));
     plat::MsgBoxRecorder boxes;
     frm人事统计信息 *w = open(department, post);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));

@@ -1,7 +1,6 @@
 #include "ReceiptsTestSupport.h"
 
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "DemoDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
@@ -18,7 +17,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 // The two windows on the demo database: every receipt form case and every write-off case shows.
 // With ORV_SCREENSHOTS set to a folder, each window is also saved there after its run.
@@ -35,21 +33,15 @@ private slots:
 private:
     void shoot(QWidget *window, const QString &name);
 
-    QTemporaryDir m_dir;
+    DemoDatabase m_demo;
     const QDate m_today { 2026, 3, 18 };
 };
 
 void ReceiptsDemoTest::initTestCase()
 {
     plat::Twips::setDpi(96);
-    QVERIFY(m_dir.isValid());
-    demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = m_today;
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    QVERIFY(m_demo.isValid());
+    QVERIFY(m_demo.open(m_demo.optionsFor(m_today)));
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     plat::Clock::setNow(QDateTime(m_today, QTime(17, 0)));
 }

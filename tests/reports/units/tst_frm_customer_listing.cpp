@@ -1,5 +1,5 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "ListingFixture.h"
 #include "TestDatabase.h"
 #include "platform/db/Session.h"
@@ -32,14 +32,6 @@
 using plat::TwipsPlacer;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 plat::GridWidget *gridWidget(QWidget *w, const QString &name) { return control<plat::GridWidget>(w, name); }
 
@@ -552,14 +544,9 @@ void FrmCustomerListingTest::layoutAndPanelToggle()
 
 void FrmCustomerListingTest::demoListing()
 {
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 5, 15);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 5, 15));
+    QVERIFY(demo.open(options));
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;

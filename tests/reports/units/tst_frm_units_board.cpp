@@ -1,5 +1,5 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
 #include "platform/db/Session.h"
@@ -20,21 +20,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 using plat::TwipsPlacer;
 using plat::VbColor;
 
 namespace {
-
-template <class T> T *control(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 VbColor back(QWidget *w)
 {
@@ -476,14 +467,9 @@ void FrmUnitsBoardTest::loadSkipsIncompleteRowsAndReportsFailures()
 
 void FrmUnitsBoardTest::demoOfficeBoard()
 {
-    QTemporaryDir dir;
-    demodb::DemoOptions options;
-    options.out = dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 5, 15);
-    demodb::DemoGenerator(options).run();
-    db::ConnectionParams params;
-    params.driver = db::DriverKind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), options.out, QString(), params));
+    DemoDatabase demo;
+    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 5, 15));
+    QVERIFY(demo.open(options));
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;

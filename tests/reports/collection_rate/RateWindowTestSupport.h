@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ControlLookup.h"
+#include "TestDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+#include "platform/ui/Money.h"
+#include "platform/ui/StatusPanels.h"
+#include "reports/collection_rate/BillSnapshot.h"
+
+#include <QLabel>
+#include <QStringList>
+
+// Readers the collection-rate window tests share.
+namespace rate_window_test {
+
+// The control array member name(index).
+inline QLabel *label(QWidget *w, const QString &name, int index)
+{
+    return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
+}
+
+inline plat::Money m(const char *text) { return *plat::Money::parse(QString::fromLatin1(text)); }
+
+inline QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(1); }
+
+inline bool shown(QWidget *w, const QString &name) { return !control<QWidget>(w, name)->isHidden(); }
+
+// The detail popup's rows as "name|value".
+inline QStringList popupRows(QWidget *w)
+{
+    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid1")->store();
+    QStringList rows;
+    for (int r = 0; r < g.rows(); ++r)
+        rows << g.textMatrix(r, 0) + QLatin1Char('|') + g.textMatrix(r, 1);
+    return rows;
+}
+
+inline bool snapshotExists(const collection_rate::BillSnapshot &s)
+{
+    return db::scalarInt(db::SqlText("SELECT count(*) FROM sqlite_temp_master WHERE name = ?", { s.name() }),
+               QStringLiteral("snapshot"))
+        > 0;
+}
+
+// Puts DbConnection back on the shared fixture after a case that opened a database of its own;
+// false when that fails.
+inline bool backOnFixture(TestDatabase &fixture)
+{
+    return db::DbConnection().database().databaseName() == fixture.path() || fixture.openAsDbConnection();
+}
+
+} // namespace rate_window_test
