@@ -39,19 +39,14 @@ double OfficeBarLeft(const TwipsLine &xAxis, int i, double width)
     return xAxis.x1 + 200.0 * i + 2 * width * (i - 1);
 }
 
-double ComparisonBarHeight(float rate, int tenPercentHeight)
-{
-    return LayoutBarHeight(rate, tenPercentHeight);
-}
-
 OfficeBarPlacement PlaceOfficeBars(const TwipsLine &xAxis, int n, int i, float currentRate, float arrearsRate,
     int tenPercentHeight, const TwipsRect &currentValue, const TwipsRect &arrearsValue, const TwipsRect &officeCaption)
 {
     const double w = RunBarWidth(xAxis, n);
     const double left = OfficeBarLeft(xAxis, i, w);
     OfficeBarPlacement p;
-    const double h1 = ComparisonBarHeight(currentRate, tenPercentHeight);
-    const double h2 = ComparisonBarHeight(arrearsRate, tenPercentHeight);
+    const double h1 = LayoutBarHeight(currentRate, tenPercentHeight);
+    const double h2 = LayoutBarHeight(arrearsRate, tenPercentHeight);
     p.currentBar = { left, xAxis.y1 - h1, w, h1 };
     p.arrearsBar = { left + w, xAxis.y1 - h2, w, h2 };
     p.currentValue = captionOver(p.currentBar, currentValue, 0);
@@ -100,9 +95,9 @@ ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, Co
                 setSize(label.width, b1.width + b2.width);
                 label.left = b1.left;
             }
-            b1.height = ComparisonBarHeight(rateAt(in.currentRates, k), g.TenPercentHeight);
+            b1.height = LayoutBarHeight(rateAt(in.currentRates, k), g.TenPercentHeight);
             b1.top = g.xAxis.y1 - b1.height;
-            b2.height = ComparisonBarHeight(rateAt(in.arrearsRates, k), g.TenPercentHeight);
+            b2.height = LayoutBarHeight(rateAt(in.arrearsRates, k), g.TenPercentHeight);
             b2.top = g.xAxis.y1 - b2.height;
             g.currentValues[size_t(k - 1)] = captionOver(b1, g.currentValues[size_t(k - 1)], 0);
             g.arrearsValues[size_t(k - 1)] = captionOver(b2, g.arrearsValues[size_t(k - 1)], 50);

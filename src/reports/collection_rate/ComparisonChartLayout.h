@@ -63,9 +63,6 @@ double RunBarWidth(const TwipsLine &xAxis, int n);
 double LayoutBarWidth(const TwipsLine &xAxis, int n);
 // Office i's current bar Left: X1 + 200 i + 2 W (i − 1).
 double OfficeBarLeft(const TwipsLine &xAxis, int i, double width);
-// A bar's height for a rate: rate / 10 × TenPercentHeight, 0 when negative; no cap. The run and
-// the layout both take it from the shared chart bar height.
-double ComparisonBarHeight(float rate, int tenPercentHeight);
 
 // Where the run puts office i's bars, captions and office label.
 struct OfficeBarPlacement

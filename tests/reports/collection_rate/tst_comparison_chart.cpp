@@ -154,7 +154,7 @@ void ComparisonChartTest::ratesCaptionsAndHeights()
     const OfficeResult r = OfficeRates({ R, K, P, R, K });
     QCOMPARE(ComparisonValueCaption(r.currentRate, r.hasCurrentBase), caption);
     QCOMPARE(ComparisonValueCaption(r.arrearsRate, r.hasArrearsBase), caption);
-    QCOMPARE(ComparisonBarHeight(r.currentRate, 400), height);
+    QCOMPARE(LayoutBarHeight(r.currentRate, 400), height);
     QCOMPARE(r.stored.R, storedR);
     QCOMPARE(r.stored.K, storedR.isZero() ? Money() : K);
     QCOMPARE(r.stored.P, storedR.isZero() ? Money() : P);
@@ -243,7 +243,7 @@ void ComparisonChartTest::layoutOfTheDesignWindow()
     QCOMPARE(g.gridLines[0].y1, g.xAxis.y1 - g.TenPercentHeight);
     QCOMPARE(g.scaleLabels[1].top, 360.0);
     QCOMPARE(g.scaleLabels[11].top, 360.0 + 10 * g.TenPercentHeight);
-    QCOMPARE(ComparisonBarHeight(100, g.TenPercentHeight), g.xAxis.y1 - g.gridLines[9].y1);
+    QCOMPARE(LayoutBarHeight(100, g.TenPercentHeight), g.xAxis.y1 - g.gridLines[9].y1);
 }
 
 void ComparisonChartTest::layoutPanelShownOrHidden()

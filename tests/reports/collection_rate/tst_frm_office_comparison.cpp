@@ -586,7 +586,7 @@ void FrmOfficeComparisonTest::ticksChangedAfterARunThenAResize()
     const int unit = m_window->state().TenPercentHeight;
     QVERIFY(unit > 0);
     const float rate = m_window->state().CurrentRate[1];
-    QCOMPARE(TwipsPlacer::height(label(w, "Shape1", 0)), collection_rate::ComparisonBarHeight(rate, unit));
+    QCOMPARE(TwipsPlacer::height(label(w, "Shape1", 0)), collection_rate::LayoutBarHeight(rate, unit));
     QCOMPARE(TwipsPlacer::top(label(w, "Shape1", 0)) + TwipsPlacer::height(label(w, "Shape1", 0)), axis->y1());
 }
 
