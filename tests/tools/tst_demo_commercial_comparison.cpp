@@ -1,3 +1,4 @@
+#include "ComparisonDemoRun.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "DemoGenerator.h"
@@ -86,25 +87,10 @@ Frm商用物业收缴率横向比 *DemoCommercialComparisonTest::open(const Logi
 QList<QStringList> DemoCommercialComparisonTest::run(
     Frm商用物业收缴率横向比 *w, bool yearMode, const QString &period, const QStringList &items)
 {
-    auto *tree = control<plat::CheckTree>(w, "TreeView1");
-    for (int i = 1; i <= tree->count(); ++i)
-        tree->node(i).setChecked(true);
     auto *chargeTree = control<plat::CheckTree>(w, "TreeView2");
     for (int i = 1; i <= chargeTree->count(); ++i)
         chargeTree->node(i).setChecked(items.isEmpty() || items.contains(chargeTree->node(i).key().mid(1)));
-    control<plat::OptionButton>(w, yearMode ? "Option1(0)" : "Option1(1)")->setValue(true);
-    control<QLineEdit>(w, yearMode ? "Text1" : "Text3")->setText(period);
-    plat::MsgBoxRecorder boxes;
-    control<QPushButton>(w, "Command2")->click();
-    if (!boxes.texts().isEmpty())
-        qWarning() << boxes.texts();
-    QStringList current;
-    QStringList arrears;
-    for (int k = 0; k < tree->count(); ++k) {
-        current << control<QLabel>(w, QStringLiteral("text2(%1)").arg(k))->text();
-        arrears << control<QLabel>(w, QStringLiteral("text4(%1)").arg(k))->text();
-    }
-    return { current, arrears };
+    return runEveryOffice(w, yearMode, period);
 }
 
 void DemoCommercialComparisonTest::pins_data()

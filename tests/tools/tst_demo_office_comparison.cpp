@@ -1,3 +1,4 @@
+#include "ComparisonDemoRun.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "platform/db/Connection.h"
@@ -64,22 +65,7 @@ Frm小区收缴率比较 *DemoOfficeComparisonTest::open(const Login &login)
 
 QList<QStringList> DemoOfficeComparisonTest::run(Frm小区收缴率比较 *w, bool yearMode, const QString &period)
 {
-    auto *tree = control<plat::CheckTree>(w, "TreeView1");
-    for (int i = 1; i <= tree->count(); ++i)
-        tree->node(i).setChecked(true);
-    control<plat::OptionButton>(w, yearMode ? "Option1(0)" : "Option1(1)")->setValue(true);
-    control<QLineEdit>(w, yearMode ? "Text1" : "Text3")->setText(period);
-    plat::MsgBoxRecorder boxes;
-    control<QPushButton>(w, "Command2")->click();
-    if (!boxes.texts().isEmpty())
-        qWarning() << boxes.texts();
-    QStringList current;
-    QStringList arrears;
-    for (int k = 0; k < tree->count(); ++k) {
-        current << control<QLabel>(w, QStringLiteral("text2(%1)").arg(k))->text();
-        arrears << control<QLabel>(w, QStringLiteral("text4(%1)").arg(k))->text();
-    }
-    return { current, arrears };
+    return runEveryOffice(w, yearMode, period);
 }
 
 void DemoOfficeComparisonTest::pins_data()
