@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -42,6 +43,8 @@ void Connection::openTraceOnly(const SqlDialect &dialect)
     close();
     m_dialect = dialect;
     m_traceOnly = true;
+    m_lockWait = dialect.isSqlServer() ? -1 : ConnectionParams().timeoutSeconds * 1000;
+    m_takesLockWait = true;
 }
 
 bool Connection::open(const ConnectionParams &p, QString *error)
@@ -62,6 +65,8 @@ bool Connection::open(const ConnectionParams &p, QString *error)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(p.timeoutSeconds * 1000));
         if (!db.open())
             return fail(db.lastError().text());
+        m_lockWait = p.timeoutSeconds * 1000;
+        m_takesLockWait = true;
         // Large sorts (a scratch table's index over a million bills) may use worker threads.
         QSqlQuery threads(db);
         threads.exec(QStringLiteral("PRAGMA threads = %1").arg(qBound(0, QThread::idealThreadCount() - 1, 4)));
@@ -81,6 +86,9 @@ bool Connection::open(const ConnectionParams &p, QString *error)
             why.replace(p.password, QStringLiteral("***"));
         return fail(why);
     }
+    m_lockWait = -1;
+    const QSqlDriver::DbmsType engine = db.driver()->dbmsType();
+    m_takesLockWait = engine == QSqlDriver::MSSqlServer || engine == QSqlDriver::Sybase;
     return true;
 }
 

@@ -52,6 +52,13 @@ public:
     QSqlDatabase database() const;
     const QString &name() const { return m_name; }
     const SqlDialect &dialect() const { return m_dialect; }
+    // How long a statement waits for another session's lock, in milliseconds, as the connection
+    // was opened: the busy timeout on SQLite, -1 (as long as it takes) on SQL Server.
+    int lockWait() const { return m_lockWait; }
+    // Whether the engine takes the dialect's lock wait statement: SQLite and SQL Server do. Another
+    // engine reached through ODBC (the SQLite ODBC driver) speaks no SQL Server session statements
+    // and keeps the wait of its driver.
+    bool takesLockWait() const { return m_takesLockWait; }
 
     // Appends every statement sent from now on to `trace` (nullptr stops). Tests read it to see
     // which statements a run sends, and by which path.
@@ -70,6 +77,8 @@ public:
 private:
     QString m_name;
     SqlDialect m_dialect;
+    int m_lockWait = -1;
+    bool m_takesLockWait = true;
     QList<SentStatement> *m_trace = nullptr;
     bool m_traceOnly = false;
 };

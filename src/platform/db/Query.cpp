@@ -9,16 +9,23 @@
 namespace db {
 
 namespace {
-int nativeNumber(const QSqlError &e)
+// The native numbers of a failure: one, or several joined by ";" when the driver reported more.
+QList<int> nativeCodes(const QSqlError &e)
 {
-    bool ok = false;
-    const int n = e.nativeErrorCode().toInt(&ok);
-    return ok && n != 0 ? n : plat::err::Database;
+    QList<int> codes;
+    for (const QString &part : e.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (ok && n != 0)
+            codes << n;
+    }
+    return codes;
 }
 
 [[noreturn]] void raise(const QString &context, const QSqlError &e)
 {
-    throw DbError(nativeNumber(e), context, e.text());
+    const QList<int> codes = nativeCodes(e);
+    throw DbError(codes.isEmpty() ? plat::err::Database : codes.first(), context, e.text(), codes);
 }
 
 // Keeps the statement in the connection's trace; true when the connection has no engine to send it to.
@@ -210,22 +217,69 @@ Transaction::Transaction(Connection &connection)
     m_open = true;
 }
 
+Transaction::Transaction(Connection &connection, std::chrono::milliseconds lockWait)
+    : m_connection(connection)
+{
+    const SqlDialect &dialect = connection.dialect();
+    if (connection.takesLockWait()) {
+        executeDirect(dialect.setLockWait(int(lockWait.count())), QStringLiteral("设置锁等待时间"), connection);
+        m_lockWaitSet = true;
+    }
+    try {
+        const QString begin = dialect.beginWriting();
+        if (begin.isEmpty()) {
+            if (!connection.isTraceOnly()) {
+                QSqlDatabase db = connection.database();
+                if (!db.transaction())
+                    raise(QStringLiteral("开始事务"), db.lastError());
+            }
+        } else {
+            executeDirect(SqlText(begin), QStringLiteral("开始事务"), connection);
+        }
+    } catch (...) {
+        restoreLockWait();
+        throw;
+    }
+    m_open = true;
+}
+
 Transaction::~Transaction()
 {
-    if (m_open)
+    if (m_open && !m_connection.isTraceOnly())
         m_connection.database().rollback();
+    restoreLockWait();
 }
 
 void Transaction::commit()
 {
+    if (m_connection.isTraceOnly()) {
+        m_open = false;
+        restoreLockWait();
+        return;
+    }
     QSqlDatabase db = m_connection.database();
     if (!db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
         m_open = false;
+        restoreLockWait();
         raise(QStringLiteral("提交事务"), e);
     }
     m_open = false;
+    restoreLockWait();
+}
+
+void Transaction::restoreLockWait() noexcept
+{
+    if (!m_lockWaitSet)
+        return;
+    m_lockWaitSet = false;
+    try {
+        executeDirect(m_connection.dialect().setLockWait(m_connection.lockWait()), QStringLiteral("设置锁等待时间"),
+            m_connection);
+    } catch (const DbError &) {
+        // The connection is gone or broken: nothing is left to wait on it.
+    }
 }
 
 } // namespace db

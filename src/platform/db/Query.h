@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <chrono>
 #include <vector>
 
 namespace db {
@@ -80,14 +81,22 @@ class Transaction
 {
 public:
     explicit Transaction(Connection &connection = DbConnection());
+    // A writing transaction: takes the write lock when it starts (the dialect's beginWriting) and
+    // waits at most lockWait for another session's locks, at its start and in every statement up to
+    // its end; then the connection's own wait applies again. A lock still held after the wait fails
+    // with a DbError that the dialect's isLockConflict recognises.
+    Transaction(Connection &connection, std::chrono::milliseconds lockWait);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit();
 
 private:
+    void restoreLockWait() noexcept;
+
     Connection &m_connection;
     bool m_open = false;
+    bool m_lockWaitSet = false;
 };
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "platform/db/SqlDialect.h"
 
+#include "platform/db/DbError.h"
+
 namespace db {
 
 SqlDialect SqlDialect::forSqlServerEdition(const QString &edition)
@@ -148,6 +150,28 @@ SqlText SqlDialect::likeContains(const QString &col, const QString &value) const
     }
     return SqlText(col + QStringLiteral(" LIKE ? ESCAPE '\\'"),
                    { QVariant(QLatin1Char('%') + escaped + QLatin1Char('%')) });
+}
+
+QString SqlDialect::beginWriting() const { return isSqlServer() ? QString() : QStringLiteral("BEGIN IMMEDIATE"); }
+
+QString SqlDialect::setLockWait(int milliseconds) const
+{
+    if (isSqlServer())
+        return QStringLiteral("SET LOCK_TIMEOUT %1").arg(qMax(milliseconds, -1));
+    return QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(milliseconds, 0));
+}
+
+bool SqlDialect::isLockConflict(const DbError &error) const
+{
+    for (const int code : error.nativeCodes()) {
+        // Lock request time-out, chosen as deadlock victim.
+        if (isSqlServer() && (code == 1222 || code == 1205))
+            return true;
+        // SQLITE_BUSY and SQLITE_LOCKED, with or without their extended codes.
+        if (!isSqlServer() && ((code & 0xff) == 5 || (code & 0xff) == 6))
+            return true;
+    }
+    return false;
 }
 
 QVariant SqlDialect::dateParam(const QDate &date) const

@@ -10,6 +10,8 @@
 
 namespace db {
 
+class DbError;
+
 // The SQL constructs that differ between the embedded database and the company's SQL Server.
 // Report code writes its statements once through these members.
 class SqlDialect
@@ -62,6 +64,18 @@ public:
     QString roundMoney(const QString &expr) const;
     // "col LIKE ? ESCAPE '\'" bound to %value% with the wildcards of the engine escaped.
     SqlText likeContains(const QString &col, const QString &value) const;
+
+    // Opens a writing transaction that takes the write lock at once, so it waits for another writer
+    // at its start instead of failing half-way: "BEGIN IMMEDIATE". Empty on SQL Server, where the
+    // driver opens the transaction and each write takes its locks, waiting as the lock wait allows.
+    QString beginWriting() const;
+    // How long a statement waits for another session's lock before it fails, in milliseconds:
+    // "PRAGMA busy_timeout = n" / "SET LOCK_TIMEOUT n" (-1 on SQL Server: as long as it takes).
+    // A session setting: sent directly, never prepared.
+    QString setLockWait(int milliseconds) const;
+    // A failure caused by another session's lock: busy or locked on SQLite; on SQL Server a lock
+    // time-out (1222) or the victim of a deadlock (1205).
+    bool isLockConflict(const DbError &error) const;
 
     // Dates bound as text in a form each engine compares and converts unambiguously.
     QVariant dateParam(const QDate &date) const;

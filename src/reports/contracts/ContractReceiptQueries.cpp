@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/contracts/ReceiptAllocation.h"
 
 #include <QDateTime>
 
@@ -58,11 +59,12 @@ std::vector<ReceiptPlanRow> readReceiptPlan(const QString &contractNumber, const
         const QVariant date = q.value(2);
         row.dateText = dateCellText(date);
         row.amount = q.money(3);
-        row.balance = q.money(4);
+        row.storedBalance = q.value(4);
+        row.balance = plat::Money::fromVariant(row.storedBalance);
         const QDate day = date.typeId() == QMetaType::QDate ? date.toDate()
             : date.typeId() == QMetaType::QDateTime         ? date.toDateTime().date()
                                                             : plat::vb::parseDateTime(row.dateText).date();
-        row.due = !row.balance.isZero() && day.isValid() && day <= today;
+        row.due = isOpen(row.balance) && day.isValid() && day <= today;
         rows.push_back(row);
     }
     return rows;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -21,7 +22,8 @@ struct ReceiptPlanRow
     QString dateText; // 收款日期 as the database gives it
     plat::Money amount; // 收款金额
     plat::Money balance; // 余额; NULL reads as 0
-    bool due = false; // open (余额 ≠ 0) and dated today or earlier
+    QVariant storedBalance; // 余额 exactly as the database gave it
+    bool due = false; // open (shows a balance above 0) and dated today or earlier
 };
 
 // The plan of a contract by date and ID.

@@ -4,12 +4,15 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MsgBox.h"
-#include "reports/contracts/ContractReceiptQueries.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/NumericKey.h"
+#include "reports/contracts/ContractReceiptQueries.h"
+#include "reports/contracts/ReceiptAllocation.h"
 
 namespace contracts {
 
 const QString ContractReceiptRecording::PlanChangedText = QStringLiteral("收款计划或发票已被修改，请重新打开窗口");
+const QString ContractReceiptRecording::LockConflictText = QStringLiteral("其他用户正在登记收款，请稍后再试");
 
 namespace {
 
@@ -56,8 +59,9 @@ QString handlerNameOf(const QString &handlerItem)
     return blank < 0 ? QString() : handlerItem.mid(blank + 1);
 }
 
-ContractReceiptRecording::ContractReceiptRecording(db::Connection &connection)
+ContractReceiptRecording::ContractReceiptRecording(db::Connection &connection, std::chrono::milliseconds lockWait)
     : m_connection(connection)
+    , m_lockWait(lockWait)
 {
 }
 
@@ -115,18 +119,16 @@ ReceiptOutcome ContractReceiptRecording::record(
     const db::SqlDialect &dialect = m_connection.dialect();
     const QString book = bookOf(r.bookItem);
     const plat::Money amount = amountText(r.amountText).value_or(plat::Money());
-    const QVariant date = dialect.dateParam(r.receiptDate);
-    const QString handler = handlerNameOf(r.handler);
     try {
-        db::Transaction transaction(m_connection);
+        // Takes the write lock first: another user's recording either ends within the wait or this
+        // one goes back before it has written anything.
+        db::Transaction transaction(m_connection, m_lockWait);
 
         // The number typed or picked must still be a free form of the chosen book.
         qint64 formId = 0;
         {
-            db::Query q(db::SqlText(QStringLiteral("Select ID From 票据 Where 开票日期 Is Null And 入库单编号=? And "
-                                                   "票据编号=?"),
-                            { book, r.invoiceNumber }),
-                QStringLiteral("查找票据"), db::Query::Mode::ForwardOnly, m_connection);
+            db::Query q(freeFormStatement(book, r.invoiceNumber), QStringLiteral("查找票据"),
+                db::Query::Mode::ForwardOnly, m_connection);
             if (!q.next())
                 return refuse(ReceiptFailure::FormNotFree,
                     QStringLiteral("发票编号") + r.invoiceNumber + QStringLiteral("不是所选票据簿中未开的票据，请核对"),
@@ -134,45 +136,84 @@ ReceiptOutcome ContractReceiptRecording::record(
             formId = q.integer(QStringLiteral("ID"));
         }
 
-        db::execute(db::SqlText(QStringLiteral("Insert Into 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, "
-                                               "单位, 数量, 单价, 金额, 科目代号)"
-                                               " Values (?, ?, ?, NULLIF(?, ''), ?, NULL, NULL, NULL, ?, ?)"),
-                        { r.invoiceNumber, book, formId, r.accountName, r.contractName + QStringLiteral("合同款"),
-                            db::bindMoney(amount), r.accountCode }),
-            QStringLiteral("保存票据开票数据"), m_connection);
-
-        requireOne(db::executeChanging(
-            db::SqlText(QStringLiteral("Update 票据 Set 开票部门编号=?,开票日期=?,付款人=?,开票人=?,金额=?,收款日期=?,"
-                                       "预开=0,收款人=?,收款方式=?"
-                                       " Where 入库单编号=? AND 票据编号=? AND 开票日期 Is Null"),
-                { r.department, date, r.payer, handler, db::bindMoney(amount), date, handler, r.paymentMethod, book,
-                    r.invoiceNumber }),
-            QStringLiteral("保存票据"), m_connection));
+        db::execute(invoiceLineStatement(r, formId, amount), QStringLiteral("保存票据开票数据"), m_connection);
+        requireOne(
+            db::executeChanging(issueFormStatement(r, amount, dialect), QStringLiteral("保存票据"), m_connection));
 
         if (stage)
             stage(QStringLiteral("正在处理收款记录........."));
         for (const TakenInstalment &t : r.taken) {
             const plat::Money share = amountText(t.amountText).value_or(plat::Money());
-            db::execute(db::SqlText(QStringLiteral("Insert Into 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, "
-                                                   "票据编号, 入库单编号, 科目代号, 备注)"
-                                                   " Values (?, ?, ?, ?, ?, ?, NULL)"),
-                            { t.planId, date, db::bindMoney(share), r.invoiceNumber, book, r.accountCode }),
-                QStringLiteral("保存合同收款记录"), m_connection);
-            // Only the balance the window showed may be replaced: another recording in the meantime
+            db::execute(receiptRecordStatement(r, t, share, dialect), QStringLiteral("保存合同收款记录"), m_connection);
+            // Only the balance the window read may be replaced: another recording in the meantime
             // leaves the row unchanged and sends everything back.
-            requireOne(
-                db::executeChanging(db::SqlText(QStringLiteral("Update 合同收款计划表 Set 余额=? Where ID=? And "
-                                                               "ROUND(COALESCE(余额, 0), 4)=ROUND(?, 4)"),
-                                        { db::bindMoney(t.balance - share), t.planId, db::bindMoney(t.balance) }),
-                    QStringLiteral("保存收款计划余额"), m_connection));
+            requireOne(db::executeChanging(balanceStatement(t, balanceAfter(t.balance(), share)),
+                QStringLiteral("保存收款计划余额"), m_connection));
         }
         transaction.commit();
     } catch (const Changed &) {
         return refuse(ReceiptFailure::PlanChanged, PlanChangedText, plat::mb::OkOnly, Prompt);
     } catch (const db::DbError &e) {
+        if (dialect.isLockConflict(e))
+            return refuse(ReceiptFailure::LockConflict, LockConflictText, plat::mb::OkOnly, Prompt);
         return refuse(ReceiptFailure::Database, e.description());
     }
     return {};
+}
+
+plat::Money TakenInstalment::balance() const { return plat::Money::fromVariant(storedBalance); }
+
+plat::Money balanceAfter(plat::Money balance, plat::Money share)
+{
+    // The grid shows the balance to the cent; taking what it shows clears what lies below the cent.
+    if (share == shownBalance(balance))
+        return plat::Money();
+    return balance - share;
+}
+
+db::SqlText freeFormStatement(const QString &book, const QString &invoiceNumber)
+{
+    return db::SqlText(QStringLiteral("Select ID From 票据 Where 开票日期 Is Null And 入库单编号=? And 票据编号=?"),
+        { book, invoiceNumber });
+}
+
+db::SqlText invoiceLineStatement(const ReceiptRequest &r, qint64 formId, plat::Money amount)
+{
+    return db::SqlText(QStringLiteral("Insert Into 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, "
+                                      "单位, 数量, 单价, 金额, 科目代号)"
+                                      " Values (?, ?, ?, NULLIF(?, ''), ?, NULL, NULL, NULL, ?, ?)"),
+        { r.invoiceNumber, bookOf(r.bookItem), formId, r.accountName, r.contractName + QStringLiteral("合同款"),
+            db::bindMoney(amount), r.accountCode });
+}
+
+db::SqlText issueFormStatement(const ReceiptRequest &r, plat::Money amount, const db::SqlDialect &dialect)
+{
+    const QVariant date = dialect.dateParam(r.receiptDate);
+    const QString handler = handlerNameOf(r.handler);
+    return db::SqlText(QStringLiteral("Update 票据 Set 开票部门编号=?,开票日期=?,付款人=?,开票人=?,金额=?,收款日期=?,"
+                                      "预开=0,收款人=?,收款方式=?"
+                                      " Where 入库单编号=? AND 票据编号=? AND 开票日期 Is Null"),
+        { r.department, date, r.payer, handler, db::bindMoney(amount), date, handler, r.paymentMethod,
+            bookOf(r.bookItem), r.invoiceNumber });
+}
+
+db::SqlText receiptRecordStatement(
+    const ReceiptRequest &r, const TakenInstalment &t, plat::Money share, const db::SqlDialect &dialect)
+{
+    return db::SqlText(QStringLiteral("Insert Into 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, "
+                                      "票据编号, 入库单编号, 科目代号, 备注)"
+                                      " Values (?, ?, ?, ?, ?, ?, NULL)"),
+        { t.planId, dialect.dateParam(r.receiptDate), db::bindMoney(share), r.invoiceNumber, bookOf(r.bookItem),
+            r.accountCode });
+}
+
+db::SqlText balanceStatement(const TakenInstalment &t, plat::Money newBalance)
+{
+    // The balance is compared in the form the database gave it: rounded by the program it could miss
+    // a value the database holds with more decimals, and an untouched row would never pass.
+    const QVariant read = t.storedBalance.isNull() ? QVariant(0) : t.storedBalance;
+    return db::SqlText(QStringLiteral("Update 合同收款计划表 Set 余额=? Where ID=? And COALESCE(余额, 0)=?"),
+        { db::bindMoney(newBalance), t.planId, read });
 }
 
 } // namespace contracts

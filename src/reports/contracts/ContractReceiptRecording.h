@@ -4,24 +4,32 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
 namespace db {
 class Connection;
+class SqlDialect;
+struct SqlText;
 } // namespace db
 
 namespace contracts {
 
-// An instalment taken into a receipt: the plan row, the balance the window showed and the amount
+// An instalment taken into a receipt: the plan row, its balance as the window read it and the amount
 // of this receipt allotted to it.
 struct TakenInstalment
 {
     int gridRow = 0; // for messages
     qint64 planId = 0;
-    plat::Money balance;
+    // 余额 exactly as the database gave it (NULL for none): only a row that still holds this value
+    // may be recorded.
+    QVariant storedBalance;
     QString amountText; // column 6 as the user left it
+
+    plat::Money balance() const;
 };
 
 // Everything one recording writes, read from the receipt window once.
@@ -58,6 +66,7 @@ enum class ReceiptFailure
     AmountUnequal,
     FormNotFree,
     PlanChanged,
+    LockConflict,
     Database,
 };
 
@@ -76,7 +85,11 @@ struct ReceiptOutcome
 class ContractReceiptRecording
 {
 public:
-    explicit ContractReceiptRecording(db::Connection &connection);
+    // The window is blocked while the recording waits for another user's recording to end: a few
+    // seconds, not the connection's own wait.
+    static constexpr std::chrono::milliseconds DefaultLockWait { 3000 };
+
+    explicit ContractReceiptRecording(db::Connection &connection, std::chrono::milliseconds lockWait = DefaultLockWait);
 
     // The checks that need no writing, in the window's order: the account's budget line, the
     // handler, the payer, the invoice number, then the amounts.
@@ -87,10 +100,29 @@ public:
     ReceiptOutcome record(const ReceiptRequest &request, const std::function<void(const QString &)> &stage = {});
 
     static const QString PlanChangedText;
+    static const QString LockConflictText;
 
 private:
     db::Connection &m_connection;
+    std::chrono::milliseconds m_lockWait;
 };
+
+// The new balance of an instalment: a take of exactly the balance the grid shows settles it to 0;
+// any other take leaves the exact rest.
+plat::Money balanceAfter(plat::Money balance, plat::Money share);
+
+// The statements of a recording, every value bound.
+// The form the number names, when it is still free in the book.
+db::SqlText freeFormStatement(const QString &book, const QString &invoiceNumber);
+// The invoice line of the receipt.
+db::SqlText invoiceLineStatement(const ReceiptRequest &request, qint64 formId, plat::Money amount);
+// Issues the form, only while it is still free.
+db::SqlText issueFormStatement(const ReceiptRequest &request, plat::Money amount, const db::SqlDialect &dialect);
+// The receipt record of one instalment.
+db::SqlText receiptRecordStatement(
+    const ReceiptRequest &request, const TakenInstalment &taken, plat::Money share, const db::SqlDialect &dialect);
+// Sets an instalment's balance, only while it still holds the balance the window read.
+db::SqlText balanceStatement(const TakenInstalment &taken, plat::Money newBalance);
 
 // The book number of a book item: the text before its first blank, blanks trimmed.
 QString bookOf(const QString &bookItem);

@@ -1,8 +1,16 @@
 #include "reports/contracts/ReceiptAllocation.h"
 
+#include "platform/ui/VbFormat.h"
+
 namespace contracts {
 
 plat::Money amountOf(const QString &text) { return plat::Money::parse(text).value_or(plat::Money()); }
+
+QString balanceText(plat::Money balance) { return plat::vb::format(balance, QStringLiteral("0.00")); }
+
+plat::Money shownBalance(plat::Money balance) { return amountOf(balanceText(balance)); }
+
+bool isOpen(plat::Money balance) { return shownBalance(balance) > plat::Money(); }
 
 SpreadResult spreadAmount(std::vector<PlanLine> lines, plat::Money amount)
 {

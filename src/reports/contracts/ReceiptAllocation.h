@@ -40,6 +40,13 @@ plat::Money takenSum(const std::vector<PlanLine> &lines);
 // A grid cell read as an amount: empty or not a number is 0.
 plat::Money amountOf(const QString &text);
 
+// A balance as the plan grid shows it ("0.00") and as a text. Taking what it shows settles the
+// instalment; an instalment is open only when what it shows is above 0, so a rest below half a cent
+// or an overpayment is never due.
+QString balanceText(plat::Money balance);
+plat::Money shownBalance(plat::Money balance);
+bool isOpen(plat::Money balance);
+
 // Ticks or unticks one line: a ticked line takes its whole balance, an unticked one nothing.
 void toggleLine(PlanLine &line);
 

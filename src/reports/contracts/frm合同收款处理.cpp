@@ -357,7 +357,7 @@ void frm合同收款处理::loadPlan()
         = contracts::readReceiptPlan(Text3[0]->text(), plat::Clock::today());
     Text1->setText(QStringLiteral("0"));
     g.setRows(1);
-    m_loadedBalances.clear();
+    m_storedBalances.clear();
     const plat::FontMeasurer measure(font());
     Money total;
     Money open;
@@ -370,13 +370,14 @@ void frm合同收款处理::loadPlan()
         g.setTextMatrix(r, 3, money00(p.amount));
         total += p.amount;
         g.setTextMatrix(r, 4, money00(p.amount - p.balance));
-        g.setTextMatrix(r, 5, money00(p.balance));
+        g.setTextMatrix(r, 5, contracts::balanceText(p.balance));
         open += p.balance;
-        m_loadedBalances[p.id] = p.balance;
+        m_storedBalances[p.id] = p.storedBalance;
         if (p.due) {
             setTaken(r, true);
             g.setTextMatrix(r, TakenCol, g.textMatrix(r, 5));
-            taken += p.balance;
+            // What column 6 holds, so the amount agrees with the shares to the cent.
+            taken += contracts::amountOf(g.textMatrix(r, TakenCol));
             Text1->setText(money00(taken));
         }
         g.setTextMatrix(r, 7, Text10->text());
@@ -573,18 +574,34 @@ contracts::ReceiptRequest frm合同收款处理::readRequest() const
         if (g.textMatrix(row, TakenCol).isEmpty())
             continue;
         const qint64 id = g.textMatrix(row, g.cols() - 1).toLongLong();
-        const auto loaded = m_loadedBalances.find(id);
+        const auto stored = m_storedBalances.find(id);
         r.taken.push_back(
-            { row, id, loaded != m_loadedBalances.end() ? loaded->second : contracts::amountOf(g.textMatrix(row, 5)),
-                g.textMatrix(row, TakenCol) });
+            { row, id, stored != m_storedBalances.end() ? stored->second : QVariant(), g.textMatrix(row, TakenCol) });
     }
     return r;
+}
+
+bool frm合同收款处理::editorHoldsUnstoredAmount()
+{
+    if (m_editRow < 0 || text2->isHidden())
+        return false;
+    if (text2->text().trimmed() == MSFlexGrid1->store().textMatrix(m_editRow, TakenCol)) {
+        hideEditor();
+        return false;
+    }
+    // Stored now, it would also change 收款金额 unseen: the user confirms it first.
+    plat::MsgBox::show(QStringLiteral("第%1行的本次收款金额尚未确认，请按回车确认").arg(m_editRow), plat::mb::OkOnly,
+        QStringLiteral("提示"));
+    text2->setFocus();
+    return true;
 }
 
 void frm合同收款处理::Command1_Click()
 {
     // A second press while one recording runs starts nothing.
     if (m_busy || !Command1->isEnabled())
+        return;
+    if (editorHoldsUnstoredAmount())
         return;
     Command1->setEnabled(false);
     m_busy = true;

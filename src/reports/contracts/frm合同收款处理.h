@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -98,6 +99,8 @@ private:
     void sumIntoText1();
     void hideEditor();
     void updateCommand1();
+    // An amount typed into the editor and not stored with Enter: the recording would not see it.
+    bool editorHoldsUnstoredAmount();
     // Runs a handler; a failure it raises is shown and leaves the window usable.
     void trapped(const std::function<void()> &handler);
 
@@ -146,7 +149,7 @@ private:
     bool m_noPlan = false;
     bool m_closedForRecording = false;
     int m_editRow = -1;
-    // The balance of each plan row as loaded, to the fourth decimal the grid does not show: the
-    // recording replaces only that balance.
-    std::map<qint64, plat::Money> m_loadedBalances;
+    // The balance of each plan row exactly as the database gave it: the recording replaces only
+    // that balance.
+    std::map<qint64, QVariant> m_storedBalances;
 };

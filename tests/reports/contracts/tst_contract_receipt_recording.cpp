@@ -67,7 +67,7 @@ ReceiptRequest c01Receipt()
     r.invoiceNumber = QStringLiteral("0001");
     r.receiptDate = QDate(2024, 6, 15);
     r.budgetYear = 2024;
-    r.taken = { { 1, 1, m("100"), QStringLiteral("100.00") }, { 2, 2, m("50"), QStringLiteral("30.00") } };
+    r.taken = { { 1, 1, 100, QStringLiteral("100.00") }, { 2, 2, 50, QStringLiteral("30.00") } };
     return r;
 }
 
@@ -328,7 +328,7 @@ void ContractReceiptRecordingTest::refusals()
         r.amountText = value;
         r.taken[0].amountText = QStringLiteral("922337203685477.5807");
         r.taken[1].amountText = QStringLiteral("922337203685477.5807");
-        r.taken.push_back({ 3, 3, m("200"), QStringLiteral("100.0002") });
+        r.taken.push_back({ 3, 3, 200, QStringLiteral("100.0002") });
     } else if (field == QLatin1String("share2")) {
         r.taken[1].amountText = value;
         r.amountText = QStringLiteral("100");
