@@ -5,6 +5,7 @@
 #include "platform/db/SqlDialect.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,8 @@ private slots:
     void queryHelpers();
     void failuresCarryContext();
     void transactionRollsBackUnlessCommitted();
+    void writingTransactionTakesTheLockWithABoundedWait();
+    void lockWaitOnSqlServer();
 
 private:
     QTemporaryDir m_dir;
@@ -282,6 +285,81 @@ void DialectTest::transactionRollsBackUnlessCommitted()
         t.commit();
     }
     QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM rec", "count", m_conn), 1);
+}
+
+void DialectTest::writingTransactionTakesTheLockWithABoundedWait()
+{
+    db::execute("CREATE TABLE held (v INTEGER)", "setup", m_conn);
+    db::Connection other(QStringLiteral("dialect-other"));
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    p.database = m_conn.database().databaseName();
+    QVERIFY(other.open(p));
+    const int ownWait = m_conn.lockWait();
+    QCOMPARE(ownWait, 30000);
+    auto busyTimeout = [this] { return db::scalarInt("PRAGMA busy_timeout", "wait", m_conn); };
+
+    // Another session writes: the transaction gives up after its own short wait, not the connection's.
+    QSqlQuery hold(other.database());
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(hold.exec(QStringLiteral("INSERT INTO held VALUES (1)")));
+    try {
+        db::Transaction t(m_conn, std::chrono::milliseconds(50));
+        QFAIL("the write lock was taken while another session held it");
+    } catch (const db::DbError &e) {
+        QVERIFY2(m_lite.isLockConflict(e), qPrintable(e.description()));
+    }
+    QCOMPARE(busyTimeout(), qint64(ownWait));
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+
+    // Holding the lock from its start: another writer cannot begin until it ends.
+    {
+        db::Transaction t(m_conn, std::chrono::milliseconds(50));
+        QCOMPARE(busyTimeout(), 50);
+        QVERIFY(hold.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+        QVERIFY(!hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        db::execute("INSERT INTO held VALUES (2)", "write", m_conn);
+        t.commit();
+    }
+    QCOMPARE(busyTimeout(), qint64(ownWait));
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    hold.finish();
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM held", "count", m_conn), 1);
+}
+
+void DialectTest::lockWaitOnSqlServer()
+{
+    using Path = db::SentStatement::Path;
+    const SqlDialect s2000(Kind::SqlServer2000);
+    QCOMPARE(s2000.setLockWait(2500), QStringLiteral("SET LOCK_TIMEOUT 2500"));
+    QCOMPARE(s2000.setLockWait(-1), QStringLiteral("SET LOCK_TIMEOUT -1"));
+    QCOMPARE(s2000.beginWriting(), QString());
+    QCOMPARE(m_lite.beginWriting(), QStringLiteral("BEGIN IMMEDIATE"));
+
+    // A session setting: sent as it stands, and the server's own wait (none) comes back at the end.
+    db::Connection traced(QStringLiteral("dialect-trace"));
+    traced.openTraceOnly(s2000);
+    QList<db::SentStatement> trace;
+    traced.setTrace(&trace);
+    {
+        db::Transaction t(traced, std::chrono::milliseconds(2500));
+        t.commit();
+    }
+    QCOMPARE(trace,
+        (QList<db::SentStatement> { { Path::Direct, "SET LOCK_TIMEOUT 2500", {} },
+            { Path::Direct, "SET LOCK_TIMEOUT -1", {} } }));
+
+    auto failing = [](QList<int> codes) { return db::DbError(codes.value(0), "保存", "driver", codes); };
+    QVERIFY(s2000.isLockConflict(failing({ 1222 })));
+    QVERIFY(s2000.isLockConflict(failing({ 1205 })));
+    QVERIFY(s2000.isLockConflict(failing({ 3621, 1222 })));
+    QVERIFY(!s2000.isLockConflict(failing({ 2627 })));
+    QVERIFY(!s2000.isLockConflict(failing({ 5 })));
+    QVERIFY(m_lite.isLockConflict(failing({ 5 })));
+    QVERIFY(m_lite.isLockConflict(failing({ 6 })));
+    QVERIFY(!m_lite.isLockConflict(failing({ 1222 })));
+    QVERIFY(!m_lite.isLockConflict(failing({})));
 }
 
 QTEST_GUILESS_MAIN(DialectTest)

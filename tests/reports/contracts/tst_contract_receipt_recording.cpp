@@ -13,12 +13,13 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <future>
+#include <thread>
+
 using namespace contracts;
 using plat::Money;
 
 namespace {
-
-Money m(const char *text) { return *Money::parse(QString::fromUtf8(text)); }
 
 bool haveOdbcSqlite()
 {
@@ -99,6 +100,10 @@ private slots:
     void nothingLandsOnAFailure();
     void commitFailureLeavesNothing();
     void retryAfterAFailureWritesOnce();
+    void settling_data();
+    void settling();
+    void anotherUsersRecordingHoldsTheLock();
+    void waitsForARecordingThatEnds();
     void odbcPathIsAllOrNothing();
 
 private:
@@ -412,6 +417,173 @@ void ContractReceiptRecordingTest::retryAfterAFailureWritesOnce()
     QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM 票据开票数据", "t"), 1);
     QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001'", "t"), 2);
     QCOMPARE(db::sumMoney("SELECT 余额 FROM 合同收款计划表 WHERE ID = 2", "t").toString(), QStringLiteral("20"));
+}
+
+void ContractReceiptRecordingTest::settling_data()
+{
+    QTest::addColumn<QString>("stored"); // 余额 of C01's second instalment
+    QTest::addColumn<QString>("take"); // empty: as the loading takes a due row, its shown balance
+    QTest::addColumn<QString>("changedTo"); // another user's balance between loading and recording
+    QTest::addColumn<bool>("due");
+    QTest::addColumn<QString>("receipt"); // its receipt record's 收款金额, empty for none
+    QTest::addColumn<QString>("after"); // 余额 as stored afterwards
+
+    // Taken at what the grid shows, the row is settled: nothing below the cent is left over.
+    QTest::addRow("full take of 50.005") << "50.005"
+                                         << ""
+                                         << "" << true << "50.01"
+                                         << "0";
+    QTest::addRow("full take of 50.0049") << "50.0049"
+                                          << ""
+                                          << "" << true << "50"
+                                          << "0";
+    // The database rounds this one to 12.3457 where the program rounds to 12.3456.
+    QTest::addRow("full take of 12.34565") << "12.34565"
+                                           << ""
+                                           << "" << true << "12.35"
+                                           << "0";
+    QTest::addRow("part take of 50.0049 keeps the exact rest") << "50.0049"
+                                                               << "20"
+                                                               << "" << true << "20"
+                                                               << "30.0049";
+    QTest::addRow("an overpaid row is not due") << "-5"
+                                                << ""
+                                                << "" << false << ""
+                                                << "-5";
+    QTest::addRow("a rest below half a cent is not due") << "0.004"
+                                                         << ""
+                                                         << "" << false << ""
+                                                         << "0.004";
+    QTest::addRow("a NULL balance is not due") << "NULL"
+                                               << ""
+                                               << "" << false << ""
+                                               << "NULL";
+    QTest::addRow("a change in the fifth decimal is seen") << "12.34565"
+                                                           << ""
+                                                           << "12.3457" << true << ""
+                                                           << "12.3457";
+    QTest::addRow("a change from NULL to 0 is no change") << "NULL"
+                                                          << "0"
+                                                          << "0" << false << "0"
+                                                          << "0";
+}
+
+void ContractReceiptRecordingTest::settling()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, take);
+    QFETCH(QString, changedTo);
+    QFETCH(bool, due);
+    QFETCH(QString, receipt);
+    QFETCH(QString, after);
+    QVERIFY(m_db->exec(QStringList { QStringLiteral("UPDATE 合同收款计划表 SET 余额 = %1 WHERE ID = 2").arg(stored) }));
+
+    // The request as the window makes it from the loaded plan.
+    ReceiptRequest r = c01Receipt();
+    r.taken.clear();
+    Money sum;
+    for (const ReceiptPlanRow &row : readReceiptPlan(QStringLiteral("C01"), QDate(2024, 6, 15))) {
+        if (row.id == 2)
+            QCOMPARE(row.due, due);
+        const QString share = row.id == 2 && !take.isEmpty() ? take : row.due ? balanceText(row.balance) : QString();
+        if (share.isEmpty())
+            continue;
+        r.taken.push_back({ int(r.taken.size()) + 1, row.id, row.storedBalance, share });
+        sum += amountOf(share);
+    }
+    r.amountText = balanceText(sum);
+    ContractReceiptRecording recording(db::DbConnection());
+    const ReceiptOutcome checked = recording.check(r);
+    QVERIFY2(checked.ok(), qPrintable(checked.text));
+    if (!changedTo.isEmpty())
+        QVERIFY(m_db->exec(
+            QStringList { QStringLiteral("UPDATE 合同收款计划表 SET 余额 = %1 WHERE ID = 2").arg(changedTo) }));
+    const QStringList before = dump();
+    const ReceiptOutcome outcome = recording.record(r);
+    const bool changed = !changedTo.isEmpty() && changedTo != QLatin1String("0");
+    QCOMPARE(outcome.failure, changed ? ReceiptFailure::PlanChanged : ReceiptFailure::None);
+    if (changed)
+        QCOMPARE(dump(), before);
+
+    QSqlQuery q(db::DbConnection().database());
+    QVERIFY(q.exec(QStringLiteral("SELECT 收款金额 FROM 合同收款记录 WHERE 合同收款计划ID = 2 AND 票据编号 = '0001'")));
+    QCOMPARE(q.next() ? q.value(0).toString() : QString(), receipt);
+    QVERIFY(!q.next());
+    QVERIFY(q.exec(QStringLiteral("SELECT 余额 FROM 合同收款计划表 WHERE ID = 2")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString(), after);
+    // The first instalment is settled with every recording that lands.
+    QVERIFY(q.exec(QStringLiteral("SELECT 余额 FROM 合同收款计划表 WHERE ID = 1")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), changed ? QStringLiteral("100") : QStringLiteral("0"));
+}
+
+void ContractReceiptRecordingTest::anotherUsersRecordingHoldsTheLock()
+{
+    // Another workstation's recording, its transaction still open.
+    db::Connection other(QStringLiteral("receipts-other"));
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    p.database = m_db->path();
+    QVERIFY(other.open(p));
+    const QStringList before = dump();
+    QSqlQuery hold(other.database());
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(hold.exec(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 45 WHERE ID = 2")));
+
+    ContractReceiptRecording recording(db::DbConnection(), std::chrono::milliseconds(100));
+    const ReceiptOutcome locked = recording.record(c01Receipt());
+    QCOMPARE(locked.failure, ReceiptFailure::LockConflict);
+    QCOMPARE(locked.text, QStringLiteral("其他用户正在登记收款，请稍后再试"));
+    QCOMPARE(locked.title, QStringLiteral("提示"));
+    QCOMPARE(dump(), before);
+    // The connection waits as long as before for everything else.
+    QCOMPARE(db::scalarInt("PRAGMA busy_timeout", "wait"), 30000);
+
+    // The other recording lands first: this one sees the plan it loaded has changed.
+    QVERIFY(hold.exec(QStringLiteral("COMMIT")));
+    hold.finish();
+    QStringList landed = before;
+    landed[landed.indexOf("合同收款计划表:2|50")] = "合同收款计划表:2|45";
+    QCOMPARE(dump(), landed);
+    QCOMPARE(recording.record(c01Receipt()).failure, ReceiptFailure::PlanChanged);
+    QCOMPARE(dump(), landed);
+}
+
+void ContractReceiptRecordingTest::waitsForARecordingThatEnds()
+{
+    // Another workstation writes and ends its transaction a moment after this recording started: the
+    // recording waits for it instead of failing on its first write.
+    std::promise<void> recording;
+    std::promise<QString> holding;
+    std::thread other([&, path = m_db->path()] {
+        QString error;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("receipts-thread"));
+            db.setDatabaseName(path);
+            QSqlQuery q(db);
+            if (!db.open() || !q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                || !q.exec(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 150 WHERE ID = 3")))
+                error = q.lastError().text() + db.lastError().text();
+            holding.set_value(error);
+            recording.get_future().wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (error.isEmpty() && !q.exec(QStringLiteral("COMMIT")))
+                qWarning("%s", qPrintable(q.lastError().text()));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("receipts-thread"));
+    });
+    const QString held = holding.get_future().get();
+    recording.set_value();
+    const ReceiptOutcome outcome
+        = ContractReceiptRecording(db::DbConnection(), std::chrono::seconds(20)).record(c01Receipt());
+    other.join();
+    QVERIFY2(held.isEmpty(), qPrintable(held));
+    QVERIFY2(outcome.ok(), qPrintable(outcome.text));
+    QCOMPARE(db::sumMoney("SELECT 余额 FROM 合同收款计划表 WHERE ID = 2", "t").toString(), QStringLiteral("20"));
+    QCOMPARE(db::sumMoney("SELECT 余额 FROM 合同收款计划表 WHERE ID = 3", "t").toString(), QStringLiteral("150"));
 }
 
 void ContractReceiptRecordingTest::odbcPathIsAllOrNothing()
