@@ -103,6 +103,8 @@ private slots:
     void spreadingInTheWindow();
     void recordingFromTheWindow();
     void balanceWithFourDecimalsIsRecorded();
+    void openBalancesBelowTheCentAndOverpaid();
+    void unconfirmedAmountInTheEditor();
     void secondClickAndCloseDuringTheRecording();
     void databaseFailureThenRetry();
     void planChangedKeepsTheButtonDisabled();
@@ -341,6 +343,73 @@ void FrmContractReceiptTest::balanceWithFourDecimalsIsRecorded()
     button(w, "Command1")->click();
     QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
     QCOMPARE(db::sumMoney("SELECT 余额 FROM 合同收款计划表 WHERE ID = 2", "t").toString(), QStringLiteral("20.0049"));
+}
+
+void FrmContractReceiptTest::openBalancesBelowTheCentAndOverpaid()
+{
+    QVERIFY(m_db->exec(QStringList { QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 50.005 WHERE ID IN (10, 11)"),
+        QStringLiteral("UPDATE 合同收款计划表 SET 余额 = -5 WHERE ID = 12"),
+        QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 0.004 WHERE ID = 13") }));
+    frm合同收款处理 *w = open(contract("C03", "文印服务"));
+    // Only what shows above 0 is due; the overpaid row stays in sight.
+    QCOMPARE(planRows(w),
+        QStringList(
+            { "1|√|2024-01-01|100.00|50.00|50.01|50.01|5102|10", "2|√|2024-02-01|60.00|10.00|50.01|50.01|5102|11",
+                "3||2024-03-01|50.00|55.00|-5.00||5102|12", "4||2024-04-01|80.00|80.00|0.00||5102|13" }));
+    // The amount is what the rows take, so it agrees with them to the cent.
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("100.02"));
+    combo(w, "Combo5")->setListIndex(0);
+    button(w, "Command1")->click();
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(
+        count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001' AND 合同收款计划ID IN (10, 11) AND 收款金额 = "
+              "50.01"),
+        2);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001'"), 2);
+    QCOMPARE(
+        count("SELECT COUNT(*) FROM 合同收款计划表 WHERE (ID IN (10, 11) AND 余额 = 0) OR (ID = 12 AND 余额 = -5) OR "
+              "(ID = 13 AND 余额 = 0.004)"),
+        4);
+}
+
+void FrmContractReceiptTest::unconfirmedAmountInTheEditor()
+{
+    frm合同收款处理 *w = open(contract("C03", "文印服务"));
+    combo(w, "Combo5")->setListIndex(0);
+    QLineEdit *editor = box(w, "text2");
+    // Typed without Enter: nothing is recorded and nothing typed is lost.
+    clickCell(w, 3, 2);
+    editor->setText(QStringLiteral("20"));
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "第3行的本次收款金额尚未确认，请按回车确认" }));
+    QCOMPARE(m_boxes->calls()[0].title, QStringLiteral("提示"));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("20"));
+    QCOMPARE(w->focusWidget(), editor);
+    QCOMPARE(plan(w).textMatrix(3, 6), QStringLiteral("50.00"));
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("230.00"));
+    QVERIFY(button(w, "Command1")->isEnabled());
+    QCOMPARE(label(w, "Label2"), QString());
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 0);
+    const QString shots = qEnvironmentVariable("ORV_SCREENSHOTS");
+    if (!shots.isEmpty())
+        QVERIFY(w->grab().save(shots + QStringLiteral("/receipt-unconfirmed-amount.png")));
+
+    // Confirmed, it is recorded with the amount it made.
+    emit editor->returnPressed();
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("200.00"));
+    // An editor holding what its cell holds is closed and the recording goes on.
+    clickCell(w, 1, 2);
+    QVERIFY(editor->isVisible());
+    m_boxes->clear();
+    button(w, "Command1")->click();
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(label(w, "Label2"), QStringLiteral("处理完成"));
+    QCOMPARE(
+        count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001' AND 合同收款计划ID = 12 AND 收款金额 = 20"),
+        1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = 12 AND 余额 = 30"), 1);
 }
 
 void FrmContractReceiptTest::secondClickAndCloseDuringTheRecording()
