@@ -347,8 +347,8 @@ void DialectTest::lockWaitOnSqlServer()
         t.commit();
     }
     QCOMPARE(trace,
-        (QList<db::SentStatement> { { Path::Direct, "SET LOCK_TIMEOUT 2500", {} },
-            { Path::Direct, "SET LOCK_TIMEOUT -1", {} } }));
+        (QList<db::SentStatement> {
+            { Path::Direct, "SET LOCK_TIMEOUT 2500", {} }, { Path::Direct, "SET LOCK_TIMEOUT -1", {} } }));
 
     auto failing = [](QList<int> codes) { return db::DbError(codes.value(0), "保存", "driver", codes); };
     QVERIFY(s2000.isLockConflict(failing({ 1222 })));
