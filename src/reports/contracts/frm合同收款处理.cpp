@@ -88,6 +88,12 @@ frm合同收款处理::PrinterChooser &printerChooser()
     return chooser;
 }
 
+std::chrono::milliseconds &lockWait()
+{
+    static std::chrono::milliseconds wait = contracts::ContractReceiptRecording::DefaultLockWait;
+    return wait;
+}
+
 constexpr int PlanCols = 9;
 constexpr int TakenCol = 6;
 
@@ -281,6 +287,8 @@ void frm合同收款处理::trapped(const std::function<void()> &handler)
 // ---- opening ----
 
 void frm合同收款处理::setPrinterChooser(PrinterChooser chooser) { printerChooser() = std::move(chooser); }
+
+void frm合同收款处理::setLockWait(std::chrono::milliseconds wait) { lockWait() = wait; }
 
 void frm合同收款处理::open(const contracts::ContractHandOver &contract)
 {
@@ -623,7 +631,7 @@ void frm合同收款处理::Command1_Click()
         const contracts::ReceiptRequest request = readRequest();
         Label2->setText(QStringLiteral("正在审核信息完整性 … …"));
         plat::DoEvents();
-        contracts::ContractReceiptRecording recording(db::DbConnection());
+        contracts::ContractReceiptRecording recording(db::DbConnection(), lockWait());
         try {
             outcome = recording.check(request);
             if (outcome.ok()) {

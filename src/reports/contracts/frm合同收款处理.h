@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +60,8 @@ public:
     // Where the history list is printed; the print dialog unless a test sets another surface.
     using PrinterChooser = std::function<std::shared_ptr<plat::PrinterSurface>(QWidget *parent)>;
     static void setPrinterChooser(PrinterChooser chooser);
+    // How long 确定 waits for another user's recording; a few seconds unless a test sets another.
+    static void setLockWait(std::chrono::milliseconds wait);
 
     // The instalments of the plan grid as the allocation sees them (rows 1 .. Rows − 1).
     std::vector<contracts::PlanLine> planLines() const;

@@ -15,6 +15,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/contracts/ContractHandOver.h"
+#include "reports/contracts/ContractReceiptRecording.h"
 #include "reports/contracts/frm合同收款处理.h"
 
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -108,6 +110,7 @@ private slots:
     void secondClickAndCloseDuringTheRecording();
     void databaseFailureThenRetry();
     void planChangedKeepsTheButtonDisabled();
+    void anotherUsersRecordingHoldsTheLock();
     void checksInTheirOrder();
     void historyAndPrint();
     void openedThroughTheRegisterSeam();
@@ -146,6 +149,7 @@ void FrmContractReceiptTest::cleanup()
     m_boxes.reset();
     plat::Modal::setHandler({});
     frm合同收款处理::setPrinterChooser({});
+    frm合同收款处理::setLockWait(contracts::ContractReceiptRecording::DefaultLockWait);
     contracts::setContractWindowOpener(contracts::ContractWindow::Receipt, {});
     plat::Clock::reset();
     db::DbConnection().close();
@@ -479,6 +483,37 @@ void FrmContractReceiptTest::planChangedKeepsTheButtonDisabled()
     w = open(contract("C01", "空调维保"));
     QCOMPARE(plan(w).textMatrix(2, 5), QStringLiteral("45.00"));
     QVERIFY(button(w, "Command1")->isEnabled());
+}
+
+void FrmContractReceiptTest::anotherUsersRecordingHoldsTheLock()
+{
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    prepareC01Receipt();
+    frm合同收款处理::setLockWait(std::chrono::milliseconds(100));
+    db::Connection other(QStringLiteral("receipt-window-other"));
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    p.database = m_db->path();
+    QVERIFY(other.open(p));
+    QSqlQuery hold(other.database());
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(hold.exec(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 150 WHERE ID = 3")));
+
+    button(w, "Command1")->click();
+    QCOMPARE(m_boxes->texts(), QStringList({ "其他用户正在登记收款，请稍后再试" }));
+    QCOMPARE(m_boxes->calls()[0].title, QStringLiteral("提示"));
+    QVERIFY(button(w, "Command1")->isEnabled());
+    QCOMPARE(listItems(control<plat::ListBox>(w, "List1")), QStringList({ "0001", "0003" }));
+
+    // Once the other recording is done, the same entry is recorded.
+    QVERIFY(hold.exec(QStringLiteral("COMMIT")));
+    hold.finish();
+    m_boxes->clear();
+    button(w, "Command1")->click();
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(label(w, "Label2"), QStringLiteral("处理完成"));
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE (ID = 2 AND 余额 = 20) OR (ID = 3 AND 余额 = 150)"), 2);
 }
 
 void FrmContractReceiptTest::checksInTheirOrder()
