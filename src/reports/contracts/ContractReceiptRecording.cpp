@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/contracts/ContractReceiptQueries.h"
+#include "reports/contracts/ContractReceiptStatements.h"
 #include "platform/ui/NumericKey.h"
 
 namespace contracts {
@@ -123,10 +124,8 @@ ReceiptOutcome ContractReceiptRecording::record(
         // The number typed or picked must still be a free form of the chosen book.
         qint64 formId = 0;
         {
-            db::Query q(db::SqlText(QStringLiteral("Select ID From 票据 Where 开票日期 Is Null And 入库单编号=? And "
-                                                   "票据编号=?"),
-                            { book, r.invoiceNumber }),
-                QStringLiteral("查找票据"), db::Query::Mode::ForwardOnly, m_connection);
+            db::Query q(freeFormStatement(book, r.invoiceNumber), QStringLiteral("查找票据"),
+                db::Query::Mode::ForwardOnly, m_connection);
             if (!q.next())
                 return refuse(ReceiptFailure::FormNotFree,
                     QStringLiteral("发票编号") + r.invoiceNumber + QStringLiteral("不是所选票据簿中未开的票据，请核对"),
@@ -134,37 +133,26 @@ ReceiptOutcome ContractReceiptRecording::record(
             formId = q.integer(QStringLiteral("ID"));
         }
 
-        db::execute(db::SqlText(QStringLiteral("Insert Into 票据开票数据 (票据编号, 入库单编号, 票据ID, 项目, 摘要, "
-                                               "单位, 数量, 单价, 金额, 科目代号)"
-                                               " Values (?, ?, ?, NULLIF(?, ''), ?, NULL, NULL, NULL, ?, ?)"),
-                        { r.invoiceNumber, book, formId, r.accountName, r.contractName + QStringLiteral("合同款"),
-                            db::bindMoney(amount), r.accountCode }),
+        db::execute(invoiceLineStatement(r.invoiceNumber, book, formId, r.accountName,
+                        r.contractName + QStringLiteral("合同款"), db::bindMoney(amount), r.accountCode),
             QStringLiteral("保存票据开票数据"), m_connection);
 
-        requireOne(db::executeChanging(
-            db::SqlText(QStringLiteral("Update 票据 Set 开票部门编号=?,开票日期=?,付款人=?,开票人=?,金额=?,收款日期=?,"
-                                       "预开=0,收款人=?,收款方式=?"
-                                       " Where 入库单编号=? AND 票据编号=? AND 开票日期 Is Null"),
-                { r.department, date, r.payer, handler, db::bindMoney(amount), date, handler, r.paymentMethod, book,
-                    r.invoiceNumber }),
+        requireOne(db::executeChanging(issueFormStatement(r.department, date, r.payer, handler, db::bindMoney(amount),
+                                           r.paymentMethod, book, r.invoiceNumber),
             QStringLiteral("保存票据"), m_connection));
 
         if (stage)
             stage(QStringLiteral("正在处理收款记录........."));
         for (const TakenInstalment &t : r.taken) {
             const plat::Money share = amountText(t.amountText).value_or(plat::Money());
-            db::execute(db::SqlText(QStringLiteral("Insert Into 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, "
-                                                   "票据编号, 入库单编号, 科目代号, 备注)"
-                                                   " Values (?, ?, ?, ?, ?, ?, NULL)"),
-                            { t.planId, date, db::bindMoney(share), r.invoiceNumber, book, r.accountCode }),
+            db::execute(
+                receiptRecordStatement(t.planId, date, db::bindMoney(share), r.invoiceNumber, book, r.accountCode),
                 QStringLiteral("保存合同收款记录"), m_connection);
             // Only the balance the window showed may be replaced: another recording in the meantime
             // leaves the row unchanged and sends everything back.
-            requireOne(
-                db::executeChanging(db::SqlText(QStringLiteral("Update 合同收款计划表 Set 余额=? Where ID=? And "
-                                                               "ROUND(COALESCE(余额, 0), 4)=ROUND(?, 4)"),
-                                        { db::bindMoney(t.balance - share), t.planId, db::bindMoney(t.balance) }),
-                    QStringLiteral("保存收款计划余额"), m_connection));
+            requireOne(db::executeChanging(
+                planBalanceStatement(t.planId, db::bindMoney(t.balance - share), db::bindMoney(t.balance)),
+                QStringLiteral("保存收款计划余额"), m_connection));
         }
         transaction.commit();
     } catch (const Changed &) {
