@@ -228,7 +228,7 @@ void PayrollWindow::ReloadDepartmentTree()
 void PayrollWindow::loadOwnDepartment()
 {
     // The login's own department alone, without its sub-departments, whether current or not.
-    db::Query q(ownDepartmentQuery(db::CurrentLogin().DepartmentCode), QStringLiteral("读取部门"));
+    db::Query q(payroll::ownDepartmentQuery(db::CurrentLogin().DepartmentCode), QStringLiteral("读取部门"));
     TreeView1->clear();
     if (!q.next())
         return;
