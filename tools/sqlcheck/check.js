@@ -211,7 +211,8 @@ function checkEntries(entries, parse, allowList) {
 const RETURNS = '(?:db::)?(?:SqlText|QList<(?:db::)?SqlText>|std::array<(?:db::)?SqlText,\\s*\\d+>|std::optional<(?:db::)?SqlText>)';
 const DECLARATION = new RegExp(`^\\s*(?:static\\s+|virtual\\s+)?${RETURNS}\\s+([\\p{L}\\p{N}_]+)\\s*\\(`, 'u');
 const CLASS = /^(?:class|struct)\s+([\p{L}\p{N}_]+)(?:\s*(?::[^;]*)?)?\s*\{?\s*$/u;
-const isWindowFile = (file) => /^frm/i.test(path.basename(file));
+// Windows: the frm… forms and the shared window bases (…Window).
+const isWindowFile = (file) => /^frm/i.test(path.basename(file)) || /Window\.(h|cpp)$/.test(path.basename(file));
 
 function walk(dir, out = []) {
     for (const d of fs.readdirSync(dir, { withFileTypes: true })) {
