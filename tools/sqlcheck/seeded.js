@@ -81,21 +81,25 @@ test('the check fails when the parser is missing', () => {
 
 test('seeded faults in a scratch copy of the catalogue fail with their label and reason', () => {
     const entries = check.readCatalogue(a.catalogue);
+    // Statements of the reports, not the dialect's own samples.
     const pick = (edition, test) => {
-        const e = entries.find((x) => x.edition === edition && test(x.sql));
+        const e = entries.find((x) => x.edition === edition && x.subsystem !== 'platform/db' && test(x));
         assert.ok(e, `no ${edition} statement to seed`);
         return e;
     };
     // The grammar: a parenthesis left open in a statement that parses.
-    const paren = pick('2000', (s) => /\bWhere\b/i.test(s) && s.includes(')'));
+    const paren = pick('2000', (x) => x.subsystem === 'collection_rate' && /^SELECT Sum/i.test(x.sql) && x.sql.includes(')'));
     const cut = paren.sql.lastIndexOf(')');
     paren.sql = paren.sql.slice(0, cut) + paren.sql.slice(cut + 1);
-    // The refused list: SQLite's length( for the dialect's LEN(, and || for its +.
-    const length = pick('2000', (s) => s.includes('LEN('));
+    // The refused list: SQLite's length( where the dialect's SQL Server branch writes LEN(, and its ||
+    // where that branch concatenates with +.
+    const length = pick('2000', (x) => x.subsystem === 'personnel' && x.sql.includes('LEN('));
     length.sql = length.sql.replace('LEN(', 'length(');
-    const concat = pick('2005', (s) => /楼编号\+'-'\+室/.test(s));
-    concat.sql = concat.sql.replace("楼编号+'-'+室", "楼编号||'-'||室");
+    const concat = pick('2005', (x) => x.builder === 'officeBuildingQuery' && x.sql.includes(') + ('));
+    concat.sql = concat.sql.replace(') + (', ') || (');
     assert.ok(new Set([paren, length, concat]).size === 3, 'three different statements');
+    for (const [what, e] of [['an unbalanced parenthesis', paren], ['length(', length], ['||', concat]])
+        console.log(`seeded ${what} into [${e.edition}] ${e.label}`);
 
     const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'sqlcheck-seeded-'));
     try {
