@@ -157,8 +157,13 @@ function loadParser(modulesDir) {
     return (sql) => parser.astify(sql, { database: 'transactsql' });
 }
 
-function firstLine(text) {
-    return String(text).split('\n')[0].slice(0, 300);
+// The grammar's complaint: where in the statement, and what it found there.
+function grammarReason(err, sql) {
+    const message = String(err.message).split('\n')[0];
+    const found = / but (.*) found\.?$/.exec(message);
+    const at = err.location && err.location.start ? err.location.start.offset : undefined;
+    const where = at === undefined ? '' : ` at ${at}, near "${sql.slice(Math.max(0, at - 30), at + 20)}"`;
+    return `T-SQL grammar${where}: ${found ? `unexpected ${found[1]}` : message.slice(0, 300)}`;
 }
 
 // Checks the entries; returns the failures and the statements that parsed.
@@ -191,10 +196,10 @@ function checkEntries(entries, parse, allowList) {
                     for (const a of gaps)
                         used.add(a);
                 } catch (err2) {
-                    reasons.push('T-SQL grammar: ' + firstLine(err2.message));
+                    reasons.push(grammarReason(err2, text));
                 }
             } else {
-                reasons.push('T-SQL grammar: ' + firstLine(err.message));
+                reasons.push(grammarReason(err, driver.sql));
             }
         }
         if (grammarOk)
