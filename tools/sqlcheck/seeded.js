@@ -120,7 +120,7 @@ test('seeded faults in a scratch copy of the catalogue fail with their label and
                 out.push(lines[i]);
             return out.join('\n');
         };
-        assert.match(reasonsOf(paren), /T-SQL grammar:/);
+        assert.match(reasonsOf(paren), /T-SQL grammar.*: unexpected end of input/);
         assert.doesNotMatch(reasonsOf(paren), /SQLite/);
         assert.match(reasonsOf(length), /length\(\) is SQLite/);
         assert.match(reasonsOf(concat), /\|\| is SQLite concatenation/);
