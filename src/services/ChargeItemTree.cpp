@@ -12,12 +12,16 @@ db::SqlText chargeItemQuery(const QVariant &category)
     return db::SqlText(QStringLiteral("Select DH,XM From SETUPSFXM Where 收费类别=?  order by DH"), { category });
 }
 
+db::SqlText chargeCategoryQuery()
+{
+    return db::SqlText(QStringLiteral("Select 收费类别 From SetupSFXM Group By 收费类别 Order By 收费类别"));
+}
+
 void LoadChargeItemTree(plat::CheckTree &tree)
 {
     QList<QVariant> categories;
     {
-        db::Query q(db::SqlText(QStringLiteral("Select 收费类别 From SetupSFXM Group By 收费类别 Order By 收费类别")),
-            QStringLiteral("读取收费类别"));
+        db::Query q(chargeCategoryQuery(), QStringLiteral("读取收费类别"));
         while (q.next())
             categories.append(q.value(0));
     }

@@ -12,6 +12,8 @@ class CheckTree;
 
 // The charge items of one category, by code; a NULL category is asked with IS NULL.
 db::SqlText chargeItemQuery(const QVariant &category);
+// The charge categories, each once, in order.
+db::SqlText chargeCategoryQuery();
 
 // Fills a check-box tree with the charge categories (key "S" + category, text the category, picture 2),
 // each followed by its items (key "X" + DH, text XM or the code when XM is NULL, picture 1). The tree is

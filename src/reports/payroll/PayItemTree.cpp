@@ -81,4 +81,9 @@ void LoadPayItemTree(plat::CheckTree &tree)
     }
 }
 
+db::SqlText ownDepartmentQuery(const QString &departmentCode)
+{
+    return db::SqlText(QStringLiteral("Select * From 职能部门new Where 职能部门编号=?"), { departmentCode });
+}
+
 } // namespace payroll

@@ -41,6 +41,9 @@ struct PayItemNode
 db::SqlText payItemQuery(const db::SqlDialect &dialect);
 std::vector<PayItemRow> readPayItems();
 
+// One department by its code, whether current or not.
+db::SqlText ownDepartmentQuery(const QString &departmentCode);
+
 // The nodes the rows make: a class node ("F" + trimmed code) before its first item, the classless root
 // "FGDS" before the first item without a class, each item ("X" + trimmed code) as the last child of its
 // class node, even when the class came earlier with other classes between. An item code that comes

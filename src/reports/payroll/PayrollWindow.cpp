@@ -228,9 +228,7 @@ void PayrollWindow::ReloadDepartmentTree()
 void PayrollWindow::loadOwnDepartment()
 {
     // The login's own department alone, without its sub-departments, whether current or not.
-    db::Query q(db::SqlText(QStringLiteral("Select * From 职能部门new Where 职能部门编号=?"),
-                    { db::CurrentLogin().DepartmentCode }),
-        QStringLiteral("读取部门"));
+    db::Query q(payroll::ownDepartmentQuery(db::CurrentLogin().DepartmentCode), QStringLiteral("读取部门"));
     TreeView1->clear();
     if (!q.next())
         return;

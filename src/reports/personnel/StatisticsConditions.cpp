@@ -180,4 +180,15 @@ ConditionPredicates buildConditionPredicates(
     return ConditionPredicates { b.sql, {} };
 }
 
+db::SqlText conditionValuesQuery(const QString &listName)
+{
+    return db::SqlText(
+        QStringLiteral("Select DistInct NewAdd_Text From 编辑列表信息 Where Index_Text=? AND NewAdd_Text<>'无'"),
+        { listName });
+}
+
+db::SqlText postCategoryNamesQuery() { return db::SqlText(QStringLiteral("Select 岗位类别名称 From 岗位类别 ")); }
+
+db::SqlText staffCategoryNamesQuery() { return db::SqlText(QStringLiteral("Select 类别名称 From 员工类别 ")); }
+
 } // namespace personnel

@@ -73,4 +73,10 @@ QDate yearsBack(const QDate &today, int years);
 ConditionPredicates buildConditionPredicates(
     const StatisticsConditions &conditions, StatisticsScope scope, const QDate &today, const db::SqlDialect &dialect);
 
+// The value lists of the conditions: the items kept for a list of 编辑列表信息 (学历, 职称, 技术能级,
+// 工种, 政治面貌) other than "无", and the post and staff category names.
+db::SqlText conditionValuesQuery(const QString &listName);
+db::SqlText postCategoryNamesQuery();
+db::SqlText staffCategoryNamesQuery();
+
 } // namespace personnel

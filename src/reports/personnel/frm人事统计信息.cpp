@@ -349,8 +349,8 @@ void frm人事统计信息::Form_Load()
         DataToList(QStringLiteral("技术能级"), *List3);
         DataToList(QStringLiteral("工种"), *List4);
         DataToList(QStringLiteral("政治面貌"), *List5);
-        fillList(QStringLiteral("Select 岗位类别名称 From 岗位类别 "), QStringLiteral("岗位类别名称"), *List7);
-        fillList(QStringLiteral("Select 类别名称 From 员工类别 "), QStringLiteral("类别名称"), *List8);
+        fillList(personnel::postCategoryNamesQuery(), QStringLiteral("岗位类别名称"), *List7);
+        fillList(personnel::staffCategoryNamesQuery(), QStringLiteral("类别名称"), *List8);
         ReloadDepartmentTree();
         personnel::writeSummaryHeader(
             MSFlexGrid2->store(), plat::FontMeasurer(font()), TwipsPlacer::width(MSFlexGrid2));
@@ -361,18 +361,16 @@ void frm人事统计信息::Form_Load()
 
 void frm人事统计信息::DataToList(const QString &SourceName, plat::ListBox &SourceList)
 {
-    db::Query q(db::SqlText(QStringLiteral("Select DistInct NewAdd_Text From 编辑列表信息 Where Index_Text=? AND "
-                                           "NewAdd_Text<>'无'"),
-                    { SourceName }),
-        QStringLiteral("读取") + SourceName + QStringLiteral("列表"));
+    db::Query q(
+        personnel::conditionValuesQuery(SourceName), QStringLiteral("读取") + SourceName + QStringLiteral("列表"));
     SourceList.clear();
     while (q.next())
         SourceList.addItem(q.text(0));
 }
 
-void frm人事统计信息::fillList(const QString &sql, const QString &column, plat::ListBox &list)
+void frm人事统计信息::fillList(const db::SqlText &sql, const QString &column, plat::ListBox &list)
 {
-    db::Query q(db::SqlText(sql), QStringLiteral("读取") + column);
+    db::Query q(sql, QStringLiteral("读取") + column);
     while (q.next())
         list.addItem(q.text(column));
 }

@@ -66,7 +66,7 @@ private:
     void wireEvents();
 
     void DataToList(const QString &SourceName, plat::ListBox &SourceList);
-    void fillList(const QString &sql, const QString &column, plat::ListBox &list);
+    void fillList(const db::SqlText &sql, const QString &column, plat::ListBox &list);
     void ReloadDepartmentTree();
     void Picture4_Resize();
     void Option3_Click(int Index);

@@ -338,4 +338,6 @@ void runDailyReceipts(plat::GridStore &grid, const DailyReceiptsConditions &c, c
     writeRefundRows(grid, firstRefund, refundRows, measurer);
 }
 
+db::SqlText paymentMethodsQuery() { return db::SqlText(QStringLiteral("select * from 收款方式列表")); }
+
 } // namespace receipts

@@ -44,6 +44,9 @@ db::SqlText receiptsQuery(const db::SqlDialect &dialect, const DailyReceiptsCond
 // method, with the book and form number of the bill's form; in the server's order.
 db::SqlText refundsQuery(const db::SqlDialect &dialect, const DailyReceiptsConditions &c);
 
+// The payment methods the method box offers.
+db::SqlText paymentMethodsQuery();
+
 // One result row as the grid shows it (an empty text for NULL).
 struct ReceiptRow
 {

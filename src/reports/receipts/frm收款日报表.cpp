@@ -132,8 +132,7 @@ void frm收款日报表::Form_Load()
         Combo2->clear();
         Combo2->addItem(QStringLiteral("选择全部"));
         {
-            db::Query methods(
-                db::SqlText(QStringLiteral("select * from 收款方式列表")), QStringLiteral("读取收款方式"));
+            db::Query methods(receipts::paymentMethodsQuery(), QStringLiteral("读取收款方式"));
             while (methods.next())
                 Combo2->addItem(methods.text(QStringLiteral("收款方式")));
         }

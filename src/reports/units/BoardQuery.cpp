@@ -74,6 +74,11 @@ db::SqlText boardQuery(const db::SqlDialect &d, const QString &officeCode, const
     return sql;
 }
 
+db::SqlText legendQuery(const QString &table)
+{
+    return db::SqlText(QStringLiteral("SELECT ID, 编号, 性质, 颜色, LSH From %1 Order By 编号").arg(table));
+}
+
 void runBoardQuery(const QString &officeCode, const QDateTime &now, BoardWalk &walk)
 {
     db::Query q(boardQuery(db::DbConnection().dialect(), officeCode, now), QStringLiteral("读取房源"));

@@ -36,6 +36,10 @@ struct BoardRow
 // floor and room (each by length, then text). Office code, today and the owners' moment are bound.
 db::SqlText boardQuery(const db::SqlDialect &dialect, const QString &officeCode, const QDateTime &now);
 
+// The colour legend of an attribute table (业主属性, 客户属性: a name the program gives, never a user's
+// text), by number.
+db::SqlText legendQuery(const QString &table);
+
 // Runs the board query on DbConnection and walks its rows into `walk`, closing the last building
 // at the end. A failure throws with the rows walked so far kept in `walk`.
 void runBoardQuery(const QString &officeCode, const QDateTime &now, BoardWalk &walk);

@@ -359,8 +359,7 @@ void frm房源一览表::loadLegend(const QString &table, plat::ControlArray<QWi
                                plat::ControlArray<QLabel> &labels)
 {
     try {
-        db::Query q(db::SqlText(QStringLiteral("SELECT ID, 编号, 性质, 颜色, LSH From %1 Order By 编号").arg(table)),
-                    QStringLiteral("读取") + table);
+        db::Query q(units::legendQuery(table), QStringLiteral("读取") + table);
         int k = 1;
         while (q.next()) {
             // A row without code, name or colour cannot make an entry; the others still do.

@@ -1,0 +1,140 @@
+#include "SqlCatalogue.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/ScratchTable.h"
+#include "platform/db/Session.h"
+#include "platform/ui/PlatformError.h"
+#include "services/ChargeItemTree.h"
+#include "services/DepartmentOffices.h"
+#include "services/DepartmentTree.h"
+#include "services/OfficeBuildingTree.h"
+#include "services/SpecialPermission.h"
+#include "shell/LoginQueries.h"
+#include "shell/Permissions.h"
+
+SqlCatalogue::SqlCatalogue(db::SqlDialect::Kind kind)
+    : m_dialect(kind)
+{
+    // Builders that take the dialect from the connection see this edition.
+    db::DbConnection().openTraceOnly(m_dialect);
+}
+
+QString SqlCatalogue::edition() const
+{
+    return m_dialect.kind() == db::SqlDialect::Kind::SqlServer2005 ? QStringLiteral("2005") : QStringLiteral("2000");
+}
+
+void SqlCatalogue::add(
+    const QString &subsystem, const QString &builder, const QString &variant, const db::SqlText &text)
+{
+    QString label = subsystem + QLatin1Char('/') + builder;
+    if (!variant.isEmpty())
+        label += QLatin1Char('[') + variant + QLatin1Char(']');
+    m_entries.append(Entry { edition(), subsystem, builder, label, text });
+}
+
+void SqlCatalogue::add(
+    const QString &subsystem, const QString &builder, const QString &variant, const QList<db::SqlText> &texts)
+{
+    // A builder with nothing to send to SQL Server (the embedded database's indexes) is still listed.
+    if (texts.isEmpty())
+        m_parts.append(Part { subsystem, builder, QString() });
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        add(subsystem, builder, variant + QLatin1Char('#') + QString::number(i + 1), texts[i]);
+}
+
+void SqlCatalogue::traced(
+    const QString &subsystem, const QString &builder, const QString &variant, const std::function<void()> &run)
+{
+    QList<db::SentStatement> trace;
+    db::Connection &connection = db::DbConnection();
+    connection.openTraceOnly(m_dialect);
+    connection.setTrace(&trace);
+    try {
+        run();
+    } catch (...) {
+        connection.setTrace(nullptr);
+        throw;
+    }
+    connection.setTrace(nullptr);
+    QList<db::SqlText> texts;
+    for (const db::SentStatement &s : trace)
+        texts.append(db::SqlText(s.sql, s.params));
+    if (texts.isEmpty())
+        throw plat::PlatformError(0, QStringLiteral("%1/%2[%3] sent nothing").arg(subsystem, builder, variant));
+    add(subsystem, builder, variant, texts);
+}
+
+void SqlCatalogue::part(const QString &subsystem, const QString &builder, const QString &within)
+{
+    m_parts.append(Part { subsystem, builder, within });
+}
+
+void catalogueDatabase(SqlCatalogue &c)
+{
+    const QString sub = QStringLiteral("platform/db");
+    const db::ScratchTable t(db::DbConnection(), QStringLiteral("DanJu_4711_2"));
+    const QString columns = QStringLiteral("ZJ_JE,ZJ_CNY");
+    const QString source = QStringLiteral("单据视图");
+    c.add(sub, QStringLiteral("ScratchTable::createStatement"), {}, t.createStatement(columns, source));
+    c.add(sub, QStringLiteral("ScratchTable::fillStatement"), {},
+        t.fillStatement(
+            columns, source, db::SqlText(QStringLiteral(" Where 管理处 In "), {}) + db::inList({ "01", "02" })));
+    c.part(sub, QStringLiteral("inList"), QStringLiteral("ScratchTable::fillStatement"));
+    c.add(sub, QStringLiteral("ScratchTable::dropStatement"), {}, t.dropStatement());
+    c.add(sub, QStringLiteral("ScratchTable::dropOnCloseStatement"), {}, t.dropOnCloseStatement());
+    // The monthly report's scratch tables, dropped by name when its window closes.
+    for (const QString &prefix : { QStringLiteral("Danju"), QStringLiteral("QCB") })
+        c.add(sub, QStringLiteral("SqlDialect::dropScratchOnClose"), prefix,
+            db::SqlText(c.dialect().dropScratchOnClose(prefix + QStringLiteral("_4711"))));
+    const db::SqlDialect &d = c.dialect();
+    // A writing transaction's bounded lock wait, and the connection's own wait put back after it.
+    for (const int wait : { 3000, -1 })
+        c.add(sub, QStringLiteral("SqlDialect::setLockWait"), QString::number(wait), db::SqlText(d.setLockWait(wait)));
+    c.add(sub, QStringLiteral("SqlDialect::likeContains"), {},
+        db::SqlText(QStringLiteral("Select 姓名 From 员工档案 Where "))
+            + d.likeContains(QStringLiteral("姓名"), "a%_[b]\\"));
+    c.add(sub, QStringLiteral("SqlDialect::expressions"), {},
+        db::SqlText(QStringLiteral("Select ") + d.monthIndex("ZJ_SKRQ") + ", " + d.yearIndex("ZJ_SKRQ") + ", "
+            + d.billMonthIndex("ZJ_CNY") + ", " + d.left("ZJ_CNY", 4) + ", " + d.right("ZJ_CNY", 2) + ", "
+            + d.yyyymm("ZJ_SKRQ") + ", " + d.yyyymmdd("ZJ_SKRQ") + ", " + d.ymdSlash("ZJ_SKRQ") + ", "
+            + d.concat({ "楼编号", "'-'", "室" }) + ", " + d.len("室") + ", " + d.intToText("L_ID") + ", "
+            + d.roundMoney("ZJ_JE*2") + ", " + d.quoteIdent("MI_CNY") + " From 单据视图"));
+}
+
+void catalogueServices(SqlCatalogue &c)
+{
+    const QString sub = QStringLiteral("services");
+    const db::SqlDialect &d = c.dialect();
+    c.add(sub, QStringLiteral("chargeCategoryQuery"), {}, chargeCategoryQuery());
+    c.add(sub, QStringLiteral("chargeItemQuery"), QStringLiteral("null category"), chargeItemQuery(QVariant()));
+    c.add(
+        sub, QStringLiteral("chargeItemQuery"), QStringLiteral("category"), chargeItemQuery(QStringLiteral("物业费")));
+    const QString post = QStringLiteral("0301");
+    c.add(sub, QStringLiteral("specialPermissionQuery"), QStringLiteral("department"),
+        specialPermissionQuery(QStringLiteral("合同管理"), QStringLiteral("03"), nullptr));
+    c.add(sub, QStringLiteral("specialPermissionQuery"), QStringLiteral("department and post"),
+        specialPermissionQuery(QStringLiteral("合同管理"), QStringLiteral("03"), &post));
+    c.add(sub, QStringLiteral("officeBuildingQuery"), {}, officeBuildingQuery(d, QStringLiteral("21")));
+    c.add(sub, QStringLiteral("DepartmentTree::query"), QStringLiteral("by code"),
+        DepartmentTree::query(DepartmentTree::ByCode));
+    c.add(sub, QStringLiteral("DepartmentTree::query"), QStringLiteral("by display position"),
+        DepartmentTree::query(DepartmentTree::ByDisplayPosition));
+    for (const OfficeKind kind : { OfficeKind::Residential, OfficeKind::Commercial })
+        for (const bool widened : { false, true })
+            c.add(sub, QStringLiteral("departmentOfficeQuery"),
+                QStringLiteral("%1,%2").arg(
+                    kind == OfficeKind::Commercial ? "commercial" : "residential", widened ? "widened" : "department"),
+                departmentOfficeQuery(d, kind, QStringLiteral("03"), widened));
+}
+
+void catalogueShell(SqlCatalogue &c)
+{
+    const QString sub = QStringLiteral("shell");
+    c.add(sub, QStringLiteral("employeeQuery"), {}, shell::employeeQuery(QStringLiteral("1001"), QStringLiteral("pw")));
+    c.add(sub, QStringLiteral("postQuery"), {}, shell::postQuery(QStringLiteral("1001")));
+    c.add(sub, QStringLiteral("permissionQuery"), {},
+        shell::permissionQuery(QStringLiteral("0301"), QStringLiteral("物业管理报表")));
+}
