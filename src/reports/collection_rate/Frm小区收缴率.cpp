@@ -30,6 +30,7 @@
 #include "reports/collection_rate/SnapshotIndexes.h"
 #include "services/DepartmentOffices.h"
 #include "services/TreeSelection.h"
+#include "services/YearBox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -520,7 +521,8 @@ Frm小区收缴率::RunInputs Frm小区收缴率::readInputs() const
 
 void Frm小区收缴率::Command2_Click()
 {
-    if (m_running)
+    // The year is checked while its box can still take the focus, before the run changes anything.
+    if (m_running || !CheckYearBox(*Text1))
         return;
     const QPointer<QWidget> self(this);
     const plat::RunGuard guard(
@@ -543,7 +545,7 @@ void Frm小区收缴率::Command2_Click()
 
 void Frm小区收缴率::统计非旧欠()
 {
-    if (m_running)
+    if (m_running || !CheckYearBox(*Text1))
         return;
     const QPointer<QWidget> self(this);
     const plat::RunGuard guard(
@@ -555,7 +557,7 @@ void Frm小区收缴率::统计非旧欠()
 
 void Frm小区收缴率::统计旧欠()
 {
-    if (m_running)
+    if (m_running || !CheckYearBox(*Text1))
         return;
     const QPointer<QWidget> self(this);
     const plat::RunGuard guard(

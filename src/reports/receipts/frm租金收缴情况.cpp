@@ -25,6 +25,7 @@
 #include "services/OfficeBuildingTree.h"
 #include "services/ToggleConditionPanel.h"
 #include "services/TreeSelection.h"
+#include "services/YearBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -255,7 +256,8 @@ void frm租金收缴情况::TreeView1_NodeCheck(const plat::TreeNode &Node) { Ch
 
 void frm租金收缴情况::Command5_Click()
 {
-    if (m_running)
+    // The year goes into every month key: a text that is no year is refused before anything changes.
+    if (m_running || !CheckYearBox(*Text1))
         return;
     QElapsedTimer started;
     started.start();
