@@ -344,13 +344,13 @@ void Frm小区收缴率::Form_Load()
         List1->addItems(offices);
         if (List1->listCount() > 0)
             List1->setListIndex(0);
-        const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
+        // Property types first, each list cleared before its own query runs.
         List3->clear();
-        List3->addItems(lists.propertyTypes);
+        List3->addItems(LoadPropertyTypes());
         if (List3->listCount() > 0)
             List3->setListIndex(0);
         List2->clear();
-        List2->addItems(lists.chargeItems);
+        List2->addItems(LoadChargeItems());
         if (List2->listCount() > 0)
             List2->setListIndex(0);
     } catch (const plat::PlatformError &e) {
