@@ -292,8 +292,17 @@ void frm租金收缴情况::Command5_Click()
             m_gridCollapsed = true;
             placeReportArea();
         };
-        hooks.contractDone = [this, self] {
-            ProgressBar1->setValue(ProgressBar1->value() + 1);
+        // The bar and the message loop follow the run after its first contract and then about every
+        // 20 ms: often enough for a click or a close, while thousands of contracts do not wait on
+        // thousands of repaints.
+        int done = 0;
+        QElapsedTimer turned;
+        hooks.contractDone = [this, self, &done, &turned] {
+            ++done;
+            if (turned.isValid() && !turned.hasExpired(20) && done < ProgressBar1->maximum())
+                return true;
+            turned.start();
+            ProgressBar1->setValue(done);
             plat::DoEvents();
             return !self.isNull() && !m_closeRequested;
         };
