@@ -146,6 +146,9 @@ QStringList writeOffMonthCells(
     plat::Money contractDue;
     plat::Money contractReceived;
     const plat::Money one = plat::Money::fromInt(1);
+    // A lease bills the same amount month after month: its text is made once and shared.
+    std::optional<plat::Money> lastDue;
+    QString lastDueText;
     for (int p = 1; p <= count; ++p) {
         const std::optional<MonthFigures> &month = months[p - 1];
         if (!month) {
@@ -153,7 +156,11 @@ QStringList writeOffMonthCells(
             continue;
         }
         const MonthFigures &f = *month;
-        cells << amount(f.due);
+        if (lastDue != f.due) {
+            lastDue = f.due;
+            lastDueText = amount(f.due);
+        }
+        cells << lastDueText;
         for (WriteOffTally *t : { &tallies[p], &tallies[0] }) {
             t->due += f.due;
             t->dueHouseholds += one;
