@@ -1,7 +1,8 @@
 // Times the write-off status of every commercial building over a whole year, through the window's own
 // code (not shown), against a floor: one hand-written statement over the same contracts' bills grouped
-// by contract and month. Every month cell, contract total and summary row must be equal. Also times a
-// daily receipts run of office 21 over one month.
+// by contract and month. Every month cell, contract total and summary row must be equal, and every
+// repetition's run within 1.25 × the floor measured beside it. Also times a daily receipts run of the
+// office with the most lease bills over one month.
 //
 //   bench_writeoff [--db FILE] [--commercial N] [--today YYYY-MM-DD] [--repeat N] [--parts]
 //
@@ -109,6 +110,7 @@ int main(int argc, char *argv[])
     bool same = true;
     double bestRun = 1e9;
     double bestFloor = 1e9;
+    double worstRatio = 0;
     for (int i = 0; i < repeat; ++i) {
         const double run = seconds([&] { window.Command5_Click(); });
         FloorSums sums;
@@ -148,6 +150,7 @@ int main(int argc, char *argv[])
         same = same && mismatches == 0;
         bestRun = std::min(bestRun, run);
         bestFloor = std::min(bestFloor, floor);
+        worstRatio = std::max(worstRatio, run / floor);
         out << "write-off " << year << " 全年: " << contracts << " contracts, run " << ms(run) << ", floor "
             << ms(floor) << ", ratio " << QString::number(run / floor, 'f', 2)
             << (mismatches ? ", CELLS DIFFER" : ", cells equal") << "\n";
@@ -170,15 +173,21 @@ int main(int argc, char *argv[])
             c.items << it.text(0);
         plat::GridStore g;
         const plat::FontMeasurer m(window.font());
-        out << "parts: run without a window " << ms(seconds([&] { receipts::runWriteOff(g, c, m, {}); }));
-        out << ", column fitting " << ms(seconds([&] { AutoFitGridColumnsHiding(g, m); }));
-        out << ", contract list " << ms(seconds([&] {
-            db::Query q(receipts::writeOffContractQuery(c.buildings), QStringLiteral("x"), db::Query::Mode::Buffered);
-        }));
-        out << ", bill statement read " << ms(seconds([&] {
+        // Where the run's time goes: the whole run without a window, then its statements and the
+        // fitting alone; the rest is placing the rows' figures and writing the grid's cells.
+        const double whole = seconds([&] { receipts::runWriteOff(g, c, m, {}); });
+        const double fitting = seconds([&] { AutoFitGridColumnsHiding(g, m); });
+        const double list = seconds([&] {
+            db::Query q(receipts::writeOffContractQuery(c.buildings), QStringLiteral("x"));
+            while (q.next()) { }
+        });
+        const double statement = seconds([&] {
             db::Query q(receipts::writeOffBillQuery(db::DbConnection().dialect(), c), QStringLiteral("x"));
             while (q.next()) { }
-        })) << "\n";
+        });
+        out << "parts: run without a window " << ms(whole) << ", bill statement read " << ms(statement)
+            << ", contract list " << ms(list) << ", column fitting " << ms(fitting)
+            << ", placing the rows and the grid " << ms(whole - statement - list - fitting) << "\n";
         out.flush();
     }
     // The daily receipts of the office with the most lease bills, over the last month, every item and
@@ -213,10 +222,12 @@ int main(int argc, char *argv[])
         out << "message: " << boxes.texts().join(QStringLiteral(" / ")) << "\n";
         return 1;
     }
-    // Best of the repetitions on both sides: the machine is shared, and either side may lose a turn.
-    const double ratio = bestRun / bestFloor;
+    // The goal holds for every repetition, each run against the floor measured beside it; the best of
+    // both sides is shown too.
+    constexpr double Goal = 1.25;
     out << "best run " << ms(bestRun) << ", best floor " << ms(bestFloor) << ", ratio "
-        << QString::number(ratio, 'f', 2) << (ratio <= 1.5 ? " (goal met)" : " (goal NOT met)") << "; daily receipts "
+        << QString::number(bestRun / bestFloor, 'f', 2) << "; worst repetition " << QString::number(worstRatio, 'f', 2)
+        << (worstRatio <= Goal ? " (goal <= 1.25 met)" : " (goal <= 1.25 NOT met)") << "; daily receipts "
         << (fast ? "under 1 s" : "NOT under 1 s") << "\n";
-    return same && ratio <= 1.5 && fast ? 0 : 2;
+    return same && worstRatio <= Goal && fast ? 0 : 2;
 }

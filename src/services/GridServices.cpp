@@ -29,14 +29,14 @@ bool digitsInterchangeable(const plat::TextMeasurer &window)
     return window.textWidth(QStringLiteral("0123456789")) == window.textWidth(QStringLiteral("0000000000"));
 }
 
-QString digitShape(const QString &text)
+// The text with every digit 1 to 9 made a 0, into `shape` (reused, so a column's many cells take no
+// allocation each).
+void digitShape(const QString &text, QString &shape)
 {
-    QString shape = text;
-    for (QChar &ch : shape) {
-        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
-            ch = QLatin1Char('0');
-    }
-    return shape;
+    shape.resize(text.size());
+    QChar *out = shape.data();
+    for (const QChar ch : text)
+        *out++ = ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch;
 }
 
 // The widest text of column c plus 90 twips; 0 for a General column or a grid without rows. A column
@@ -47,12 +47,15 @@ double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer 
     if (grid.fixedAlignment(c) == plat::align::General)
         return w;
     QSet<QString> measured;
+    QString shape;
     for (int r = 0; r < grid.rows(); ++r) {
         const QString text = grid.textMatrix(r, c);
-        const QString key = byShape ? digitShape(text) : text;
+        if (byShape)
+            digitShape(text, shape);
+        const QString &key = byShape ? shape : text;
         if (measured.contains(key))
             continue;
-        measured.insert(key);
+        measured.insert(QString(key.constData(), key.size()));
         w = std::max(w, window.textWidth(key) + 90);
     }
     return w;

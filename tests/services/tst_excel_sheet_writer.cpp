@@ -8,14 +8,11 @@
 #include "platform/ui/PlatformError.h"
 
 #include "../platform/excel/OpenpyxlProbe.h"
+#include "../platform/excel/SpreadsheetProgram.h"
 #include "Prerequisite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtTest>
 
 #include <functional>
@@ -91,40 +88,6 @@ QStringList merges(const xlsx::Worksheet &ws)
         out << r.toA1();
     out.sort();
     return out;
-}
-
-// One sheet as Debian's spreadsheet program shows it after opening the workbook, read from its CSV
-// export (values as computed, unformatted). Empty when the conversion failed.
-QString spreadsheetCsv(const QString &soffice, const QString &workbook, const QString &sheet)
-{
-    const QFileInfo in(workbook);
-    QTemporaryDir out;
-    // A profile of its own: the tests run side by side, and the user's profile stays untouched.
-    const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString();
-    // UTF-8, every sheet into a file of its own.
-    const QString filter
-        = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
-    QProcess p;
-    p.start(soffice,
-        { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-            QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out.path(), workbook });
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
-        qWarning().noquote() << "conversion failed:" << p.readAllStandardError();
-        return {};
-    }
-    const QString name = in.completeBaseName() + u'-' + sheet + QStringLiteral(".csv");
-    QFile csv(out.filePath(name));
-    if (!csv.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "no" << name << "among" << QDir(out.path()).entryList() << p.readAllStandardOutput();
-        return {};
-    }
-    return QString::fromUtf8(csv.readAll()).trimmed();
-}
-
-QString sofficePath()
-{
-    QString path = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    return path.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("libreoffice")) : path;
 }
 
 } // namespace
@@ -347,12 +310,12 @@ void TestExcelSheetWriter::clearsFormerBlockNotStartingAtA1()
 
 void TestExcelSheetWriter::formulasReadingTheSheetAreComputedAnew()
 {
-    const QString soffice = sofficePath();
+    const QString soffice = SpreadsheetProgram::path();
     ORV_REQUIRE_PREREQUISITE(!soffice.isEmpty(), "LibreOffice Calc (libreoffice-calc-nogui)");
     const QString path = file(QStringLiteral("summed.xlsx"));
     QVERIFY(OpenpyxlProbe::run({ QStringLiteral("summed"), path }));
     // The fixture as saved: the result of the old figures, shown by a reader that trusts it.
-    QCOMPARE(spreadsheetCsv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,6"));
+    QCOMPARE(SpreadsheetProgram::csv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,6"));
 
     plat::GridStore grid;
     fill(grid, 1,
@@ -374,15 +337,15 @@ void TestExcelSheetWriter::formulasReadingTheSheetAreComputedAnew()
         QStringLiteral("B1==SUM(收缴!B5:B7)|0.00|11|h1|v3|-"));
 
     // The spreadsheet program computes the sum of the new figures.
-    QCOMPARE(spreadsheetCsv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,60.5"));
+    QCOMPARE(SpreadsheetProgram::csv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,60.5"));
     // The block is there for it as written: 10 + 20 + 30.5 in B5:B7.
-    const QStringList exported = spreadsheetCsv(soffice, path, QStringLiteral("收缴")).split(u'\n');
+    const QStringList exported = SpreadsheetProgram::csv(soffice, path, QStringLiteral("收缴")).split(u'\n');
     QCOMPARE(exported.mid(3), QStringList({ "项目,金额", "甲,10", "乙,20", "丙,30.5" }));
 }
 
 void TestExcelSheetWriter::addedSheetOpensFirstAndTitleRowsHoldTheirFont()
 {
-    const QString soffice = sofficePath();
+    const QString soffice = SpreadsheetProgram::path();
     ORV_REQUIRE_PREREQUISITE(!soffice.isEmpty(), "LibreOffice Calc (libreoffice-calc-nogui)");
     const QString path = file(QStringLiteral("fresh.xlsx"));
     plat::GridStore grid;
@@ -410,8 +373,8 @@ void TestExcelSheetWriter::addedSheetOpensFirstAndTitleRowsHoldTheirFont()
     QCOMPARE(heights.value(QStringLiteral("2")).toDouble(), 15.75);
     QVERIFY(!heights.contains(QStringLiteral("3")));
     // The spreadsheet program reads the file (the sheet it exports to CSV is the first).
-    QCOMPARE(
-        spreadsheetCsv(soffice, path, QStringLiteral("收缴")).split(u'\n').first(), QStringLiteral("租金收缴情况,"));
+    QCOMPARE(SpreadsheetProgram::csv(soffice, path, QStringLiteral("收缴")).split(u'\n').first(),
+        QStringLiteral("租金收缴情况,"));
 }
 
 void TestExcelSheetWriter::columnWiderThanTheSheetTakesTheWidestWidth()

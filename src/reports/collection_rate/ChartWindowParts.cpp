@@ -353,15 +353,16 @@ QStringList tickedOffices(const plat::CheckTree &tree)
 
 void loadConditionBoxes(plat::ComboBox *chargeItems, plat::ComboBox *propertyTypes)
 {
-    const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
-    propertyTypes->clear();
-    propertyTypes->addItem(QStringLiteral("全部"));
-    propertyTypes->addItems(lists.propertyTypes);
-    propertyTypes->setListIndex(0);
-    chargeItems->clear();
-    chargeItems->addItem(QStringLiteral("全部"));
-    chargeItems->addItems(lists.chargeItems);
-    chargeItems->setListIndex(0);
+    // Property types first; each box is cleared and shows "全部" before its own query runs, so a failing
+    // query leaves the boxes before it filled and its own holding "全部" only.
+    const auto fill = [](plat::ComboBox *box, QStringList (*load)()) {
+        box->clear();
+        box->addItem(QStringLiteral("全部"));
+        box->setListIndex(0);
+        box->addItems(load());
+    };
+    fill(propertyTypes, &LoadPropertyTypes);
+    fill(chargeItems, &LoadChargeItems);
 }
 
 QStringList chosenCodes(const plat::ComboBox *box)

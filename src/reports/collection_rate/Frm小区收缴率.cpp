@@ -30,6 +30,7 @@
 #include "reports/collection_rate/SnapshotIndexes.h"
 #include "services/DepartmentOffices.h"
 #include "services/TreeSelection.h"
+#include "services/YearBox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -343,13 +344,13 @@ void Frm小区收缴率::Form_Load()
         List1->addItems(offices);
         if (List1->listCount() > 0)
             List1->setListIndex(0);
-        const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
+        // Property types first, each list cleared before its own query runs.
         List3->clear();
-        List3->addItems(lists.propertyTypes);
+        List3->addItems(LoadPropertyTypes());
         if (List3->listCount() > 0)
             List3->setListIndex(0);
         List2->clear();
-        List2->addItems(lists.chargeItems);
+        List2->addItems(LoadChargeItems());
         if (List2->listCount() > 0)
             List2->setListIndex(0);
     } catch (const plat::PlatformError &e) {
@@ -520,7 +521,8 @@ Frm小区收缴率::RunInputs Frm小区收缴率::readInputs() const
 
 void Frm小区收缴率::Command2_Click()
 {
-    if (m_running)
+    // The year is checked while its box can still take the focus, before the run changes anything.
+    if (m_running || !CheckYearBox(*Text1))
         return;
     const QPointer<QWidget> self(this);
     const plat::RunGuard guard(
@@ -543,7 +545,7 @@ void Frm小区收缴率::Command2_Click()
 
 void Frm小区收缴率::统计非旧欠()
 {
-    if (m_running)
+    if (m_running || !CheckYearBox(*Text1))
         return;
     const QPointer<QWidget> self(this);
     const plat::RunGuard guard(
@@ -555,7 +557,7 @@ void Frm小区收缴率::统计非旧欠()
 
 void Frm小区收缴率::统计旧欠()
 {
-    if (m_running)
+    if (m_running || !CheckYearBox(*Text1))
         return;
     const QPointer<QWidget> self(this);
     const plat::RunGuard guard(

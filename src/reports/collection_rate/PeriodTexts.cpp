@@ -18,11 +18,6 @@ bool digits(const QString &text, int count)
 }
 } // namespace
 
-bool IsYearText(const QString &text)
-{
-    return digits(text, 4) && text != QLatin1String("0000");
-}
-
 bool IsReportMonthText(const QString &text)
 {
     if (!digits(text, 6) || !IsYearText(text.left(4)))

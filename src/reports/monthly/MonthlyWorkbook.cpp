@@ -6,6 +6,8 @@
 #include "platform/excel/Worksheet.h"
 #include "platform/grid/GridStore.h"
 
+#include <QRegularExpression>
+
 namespace monthly {
 
 namespace {
@@ -18,6 +20,10 @@ namespace {
         "[22]=[5]-[15]；[23]=[21]+[22]；[24]=上月[24]+[11]；[26]=[8]+[9]；[27]=[2]-[7]-[12]");
 
     constexpr int LastCol = 28; // AB: grid column 27
+    constexpr int FirstFigureCol = 2; // grid columns 0 and 1 hold the number and the name of a row
+
+    const QString AmountFormat = QStringLiteral("0.00");
+    const QString RateFormat = QStringLiteral("0.00%");
 
     xlsx::CellRange range(const char *a1) { return xlsx::CellRange::parse(QString::fromLatin1(a1)); }
 
@@ -89,6 +95,26 @@ namespace {
 
 QString MonthlyWorkbook::sheetName(const QString &reportMonth) { return reportMonth + QStringLiteral("实收"); }
 
+std::optional<WorkbookFigure> MonthlyWorkbook::figure(const QString &text)
+{
+    // Digits, a point and two decimals: what "#0.00" and "0.00%" write. The number's own format then
+    // shows the same text, so the cell reads as the grid does.
+    static const QRegularExpression shape(QStringLiteral("^(-?)(0|[1-9][0-9]*)\\.([0-9]{2})(%?)$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool rate = !m.capturedView(4).isEmpty();
+    const QString digits = m.captured(2) + m.captured(3);
+    if (!m.capturedView(1).isEmpty() && digits.count(u'0') == digits.size())
+        return std::nullopt; // "-0.00" would show as 0.00
+    if (digits.size() - (m.captured(2) == u"0" ? 1 : 0) > 15)
+        return std::nullopt; // more digits than a spreadsheet number keeps
+    // A rate is stored as its fraction, read from the text so no rounding of a division comes in.
+    const QString number
+        = m.captured(1) + m.captured(2) + u'.' + m.captured(3) + (rate ? QStringLiteral("e-2") : QString());
+    return WorkbookFigure { number.toDouble(), rate ? RateFormat : AmountFormat };
+}
+
 void MonthlyWorkbook::write(const plat::GridStore &report, const MonthlyWorkbookRequest &request)
 {
     xlsx::Workbook book = xlsx::Workbook::openOrCreate(request.path);
@@ -108,8 +134,16 @@ void MonthlyWorkbook::write(const plat::GridStore &report, const MonthlyWorkbook
     int r = 8;
     for (int i = 3; i < report.rows(); ++i) {
         ++r;
-        for (int j = 0; j <= 27 && j < report.cols(); ++j)
-            ws.setText({ r, j + 1 }, report.textMatrix(i, j));
+        for (int j = 0; j <= 27 && j < report.cols(); ++j) {
+            const QString text = report.textMatrix(i, j);
+            const auto number = j >= FirstFigureCol ? figure(text) : std::nullopt;
+            if (!number) {
+                ws.setText({ r, j + 1 }, text);
+                continue;
+            }
+            ws.setNumber({ r, j + 1 }, number->value);
+            ws.setNumberFormat(xlsx::CellRange::cell(r, j + 1), number->format);
+        }
     }
     // An empty report still frames A9:AB8, as the body range of no rows reaches back to the heading.
     const xlsx::CellRange body(9, 1, r, LastCol);

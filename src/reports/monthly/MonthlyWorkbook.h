@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace plat {
 class GridStore;
 }
@@ -19,15 +21,27 @@ struct MonthlyWorkbookRequest
     QString groupingCaption; // B6; empty writes nothing there
 };
 
-// The monthly report's collections sheet: the eight-row heading, grid rows 3 onwards (columns 0 to 27,
-// as texts) from row 9, the legend row and the sign-off row. The sheet is found by its exact name or
-// added after the last one, its used block cleared; other sheets stay as they are. The workbook is
-// saved once at the end, so any refusal (plat::PlatformError) leaves the file as it was.
+// A figure cell as the workbook stores it: the number and the one format that shows the grid's text.
+struct WorkbookFigure
+{
+    double value = 0;
+    QString format; // "0.00" for an amount, "0.00%" for a rate (the value then its fraction)
+};
+
+// The monthly report's collections sheet: the eight-row heading, grid rows 3 onwards (columns 0 to 27)
+// from row 9, the legend row and the sign-off row. The figures of columns 2 to 27 are numbers, so that
+// the spreadsheet sums them; every other text (row names, "—") stays a text. The sheet is found by its
+// exact name or added after the last one, its used block cleared; other sheets stay as they are. The
+// workbook is saved once at the end, so any refusal (plat::PlatformError) leaves the file as it was.
 class MonthlyWorkbook
 {
 public:
     static QString sheetName(const QString &reportMonth);
     static void write(const plat::GridStore &report, const MonthlyWorkbookRequest &request);
+
+    // The number a figure text stands for when its format shows exactly that text again: an amount
+    // "-1234.50" or a rate "92.59%", two decimals, no leading zero, no "-0.00"; none for anything else.
+    static std::optional<WorkbookFigure> figure(const QString &text);
 };
 
 } // namespace monthly

@@ -3,6 +3,8 @@
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/TextFileAnsi.h"
 
+#include <QDir>
+
 namespace monthly {
 
 QString ReportNumberFile::path() { return plat::AppInfo::programFile(QStringLiteral("综合月报表.INI")); }
@@ -21,7 +23,12 @@ ReportNumbers ReportNumberFile::read(const QString &path, ReportNumbers defaults
 
 bool ReportNumberFile::write(const QString &path, const ReportNumbers &numbers, QString *error)
 {
-    return plat::TextFileAnsi::writeLines(path, { numbers.receivables, numbers.collections }, error);
+    if (plat::TextFileAnsi::writeLines(path, { numbers.receivables, numbers.collections }))
+        return true;
+    // The system's own reason would be in English; the window speaks Chinese, as its other file errors.
+    if (error)
+        *error = QStringLiteral("无法保存文件“%1”：路径不存在或没有写入权限").arg(QDir::toNativeSeparators(path));
+    return false;
 }
 
 } // namespace monthly

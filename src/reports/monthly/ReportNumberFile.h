@@ -18,7 +18,8 @@ public:
     static QString path();
     // The numbers of the file at `path`; a missing file or line keeps the given defaults.
     static ReportNumbers read(const QString &path, ReportNumbers defaults = {});
-    // Writes both as two lines; false with the reason on failure (the file is then as it was).
+    // Writes both as two lines; false with a Chinese description naming the file on failure (the file is
+    // then as it was).
     static bool write(const QString &path, const ReportNumbers &numbers, QString *error);
 };
 

@@ -40,6 +40,7 @@
 #include "services/ChargeItemTree.h"
 #include "services/DepartmentOffices.h"
 #include "services/OfferColumnsToExcel.h"
+#include "services/PanelFocus.h"
 #include "services/ToggleConditionPanel.h"
 #include "services/TreeSelection.h"
 #include "services/WindowServices.h"
@@ -422,6 +423,8 @@ void frm综合月报表B::wireHandlers()
 {
     Label2->installEventFilter(this);
     Label6->installEventFilter(this);
+    // Keys typed after a panel hides must not go on into its boxes (the numbers reach the workbook).
+    MoveFocusOffHiddenPanels({ Picture6, Frame7, Frame2, Frame3, Picture1 });
 
     connect(Combo1, &plat::ListBox::vbClick, this, [this] { Combo1_Click(); });
     connect(Check3, &plat::CheckBox::vbClick, this, [this] { trapped("Check3_Click", [this] { Check3_Click(); }); });

@@ -26,12 +26,22 @@ namespace {
     QString amount(plat::Money m)
     {
         const qint64 units = m.raw();
-        const qint64 cents = (units < 0 ? -units : units) / 100 + ((units < 0 ? -units : units) % 100 >= 50 ? 1 : 0);
-        QString text = QString::number(cents / 100) + QLatin1Char('.')
-            + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+        const quint64 size = units < 0 ? 0 - quint64(units) : quint64(units);
+        const quint64 cents = size / 100 + (size % 100 >= 50 ? 1 : 0);
+        // Written from the right into a buffer: a run writes a quarter of a million of them.
+        char16_t text[24];
+        int at = 24;
+        text[--at] = char16_t(u'0' + cents % 10);
+        text[--at] = char16_t(u'0' + cents / 10 % 10);
+        text[--at] = u'.';
+        quint64 whole = cents / 100;
+        do {
+            text[--at] = char16_t(u'0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
         if (units < 0 && cents != 0)
-            text.prepend(QLatin1Char('-'));
-        return text;
+            text[--at] = u'-';
+        return QString(reinterpret_cast<const QChar *>(text + at), 24 - at);
     }
 
     QString rate(plat::Money part, plat::Money base)
@@ -125,18 +135,32 @@ QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period)
 
 QStringList writeOffMonthCells(const ContractMonths &months, std::vector<WriteOffTally> &tallies)
 {
+    return writeOffMonthCells(months.data(), int(months.size()), tallies);
+}
+
+QStringList writeOffMonthCells(
+    const std::optional<MonthFigures> *months, int count, std::vector<WriteOffTally> &tallies)
+{
     QStringList cells;
+    cells.reserve(2 * count + 2);
     plat::Money contractDue;
     plat::Money contractReceived;
     const plat::Money one = plat::Money::fromInt(1);
-    for (int p = 1; p <= int(months.size()); ++p) {
-        const std::optional<MonthFigures> &month = months[size_t(p - 1)];
+    // A lease bills the same amount month after month: its text is made once and shared.
+    std::optional<plat::Money> lastDue;
+    QString lastDueText;
+    for (int p = 1; p <= count; ++p) {
+        const std::optional<MonthFigures> &month = months[p - 1];
         if (!month) {
             cells << QStringLiteral("-") << QString();
             continue;
         }
         const MonthFigures &f = *month;
-        cells << amount(f.due);
+        if (lastDue != f.due) {
+            lastDue = f.due;
+            lastDueText = amount(f.due);
+        }
+        cells << lastDueText;
         for (WriteOffTally *t : { &tallies[p], &tallies[0] }) {
             t->due += f.due;
             t->dueHouseholds += one;
@@ -164,18 +188,23 @@ WriteOffOutcome runWriteOff(
     const db::SqlDialect &dialect = db::DbConnection().dialect();
     std::vector<WriteOffContract> contracts;
     {
-        db::Query q(writeOffContractQuery(c.buildings), QStringLiteral("读取合同"), db::Query::Mode::Buffered);
-        contracts.reserve(size_t(q.recordCount()));
+        // Read straight through, the fields found once: the list is thousands of contracts long.
+        db::Query q(writeOffContractQuery(c.buildings), QStringLiteral("读取合同"));
+        const int number = q.indexOf(QStringLiteral("合同编号"));
+        const int place = q.indexOf(QStringLiteral("座落"));
+        const int customer = q.indexOf(QStringLiteral("对方单位"));
+        const int ended = q.indexOf(QStringLiteral("合同中止日期"));
         while (q.next()) {
             WriteOffContract k;
-            k.number = q.text(QStringLiteral("合同编号"));
-            k.location = k.number + QLatin1Char(' ') + q.text(QStringLiteral("座落"));
-            if (!q.isNull(QStringLiteral("对方单位"))) {
-                k.customer = q.text(QStringLiteral("对方单位")) + QLatin1Char(' ');
-                if (!q.isNull(QStringLiteral("合同中止日期")))
+            k.number = q.text(number);
+            k.location = k.number + QLatin1Char(' ') + q.text(place);
+            const QVariant party = q.value(customer);
+            if (!party.isNull()) {
+                k.customer = party.toString() + QLatin1Char(' ');
+                if (!q.value(ended).isNull())
                     k.customer += QStringLiteral("[已中止]");
             }
-            contracts.push_back(k);
+            contracts.push_back(std::move(k));
         }
     }
     const WriteOffPeriod period = writeOffPeriod(c.period);
@@ -189,11 +218,21 @@ WriteOffOutcome runWriteOff(
     QHash<QString, int> contractOf;
     for (int i = 0; i < int(contracts.size()); ++i)
         contractOf.insert(contracts[size_t(i)].number, i);
-    std::vector<ContractMonths> bills(contracts.size(), ContractMonths(size_t(n)));
+    // Every contract's months side by side in one block: contract i's start at i × n.
+    std::vector<std::optional<MonthFigures>> bills(contracts.size() * size_t(n));
     {
         db::Query q(writeOffBillQuery(dialect, c), QStringLiteral("读取应收"));
+        // A contract's rows mostly follow each other: its place is looked up when the number changes.
+        QString number;
+        int contract = -1;
+        bool first = true;
         while (q.next()) {
-            const int contract = contractOf.value(q.text(0), -1);
+            const QString rowNumber = q.text(0);
+            if (first || rowNumber != number) {
+                first = false;
+                number = rowNumber;
+                contract = contractOf.value(number, -1);
+            }
             const int position = positionOf.value(q.text(1), -1);
             if (contract < 0 || position < 0)
                 continue;
@@ -201,7 +240,7 @@ WriteOffOutcome runWriteOff(
             f.due = q.money(2);
             f.received = q.money(3);
             f.collected = q.value(4).toLongLong() > 0;
-            bills[size_t(contract)][size_t(position)] = f;
+            bills[size_t(contract) * size_t(n) + size_t(position)] = f;
         }
     }
     if (hooks.listed)
@@ -221,7 +260,7 @@ WriteOffOutcome runWriteOff(
         grid.setTextMatrix(row, 0, QString::number(counter));
         grid.setTextMatrix(row, 1, k.location);
         grid.setTextMatrix(row, 2, k.customer);
-        const QStringList cells = writeOffMonthCells(bills[size_t(counter - 1)], tallies);
+        const QStringList cells = writeOffMonthCells(bills.data() + size_t(counter - 1) * size_t(n), n, tallies);
         for (int i = 0; i < cells.size(); ++i)
             grid.setTextMatrix(row, 3 + i, cells[i]);
         if (hooks.contractDone && !hooks.contractDone()) {

@@ -101,5 +101,8 @@ QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period)
 // The cells of one contract row from column 3 on (month pairs, then the two totals), adding to the
 // tallies (per position from 1, then the period's at index 0).
 QStringList writeOffMonthCells(const ContractMonths &months, std::vector<WriteOffTally> &tallies);
+// The same for `count` months stored one after the other.
+QStringList writeOffMonthCells(
+    const std::optional<MonthFigures> *months, int count, std::vector<WriteOffTally> &tallies);
 
 } // namespace receipts

@@ -25,6 +25,7 @@
 #include "services/OfficeBuildingTree.h"
 #include "services/ToggleConditionPanel.h"
 #include "services/TreeSelection.h"
+#include "services/YearBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -255,7 +256,8 @@ void frm租金收缴情况::TreeView1_NodeCheck(const plat::TreeNode &Node) { Ch
 
 void frm租金收缴情况::Command5_Click()
 {
-    if (m_running)
+    // The year goes into every month key: a text that is no year is refused before anything changes.
+    if (m_running || !CheckYearBox(*Text1))
         return;
     QElapsedTimer started;
     started.start();
@@ -290,8 +292,17 @@ void frm租金收缴情况::Command5_Click()
             m_gridCollapsed = true;
             placeReportArea();
         };
-        hooks.contractDone = [this, self] {
-            ProgressBar1->setValue(ProgressBar1->value() + 1);
+        // The bar and the message loop follow the run after its first contract and then about every
+        // 20 ms: often enough for a click or a close, while thousands of contracts do not wait on
+        // thousands of repaints.
+        int done = 0;
+        QElapsedTimer turned;
+        hooks.contractDone = [this, self, &done, &turned] {
+            ++done;
+            if (turned.isValid() && !turned.hasExpired(20) && done < ProgressBar1->maximum())
+                return true;
+            turned.start();
+            ProgressBar1->setValue(done);
             plat::DoEvents();
             return !self.isNull() && !m_closeRequested;
         };

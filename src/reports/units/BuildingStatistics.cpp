@@ -64,10 +64,14 @@ std::vector<PieSliceShape> pieSlices(const BuildingSummary &b, const std::array<
     double a = 0;
     double f = 0;
     for (int s = 0; s < 4; ++s) {
-        if (!(shares[size_t(s)] > 0))
-            continue;
+        // Every share moves the running fraction, a negative one too: the shares then end at most at a
+        // full turn, and an over-let building's later slices still fit in the disc.
         f += shares[size_t(s)] / 100;
         const double end = 2 * Pi * f;
+        if (!(shares[size_t(s)] > 0)) {
+            a = end;
+            continue;
+        }
         PieSliceShape shape;
         shape.slice = s;
         shape.rimCase = pieSliceCase(a, end);

@@ -42,8 +42,8 @@ struct PieSliceShape
 };
 
 // The slices of a building's pie in drawing order. Face colours in slice order: rented, unrented,
-// reserved, self-use. Only positive shares advance the pie, so a negative share neither draws
-// nor pulls the next slices back.
+// reserved, self-use. Every share advances the running fraction; only a positive one draws, and the
+// next slice starts where the fraction ends (after a negative share, back over the slices before it).
 std::vector<PieSliceShape> pieSlices(const BuildingSummary &b, const std::array<plat::VbColor, 4> &faceColours);
 
 // The caption at the panel's top-left: address, "总面积：" and the total area as a plain number.

@@ -9,6 +9,9 @@ results <path>            writes a workbook of three sheets as a spreadsheet pro
                           defined names and an extension list, no calculation settings
 summed <path>             writes a workbook whose sheet 汇总 sums 收缴!B5:B7 (1, 2, 3) and keeps the
                           result 6 beside the formula, as a spreadsheet program saves it
+summed <path> <sheet> <range>
+                          the same, its sheet 汇总 summing <range> of <sheet>, which is left for the
+                          client to write (the kept result, 6, is then a stale one)
 """
 import json
 import sys
@@ -74,16 +77,17 @@ def make(path):
     wb.save(path)
 
 
-def summed(path):
+def summed(path, sheet=None, block=None):
     wb = openpyxl.Workbook()
     total = wb.active
     total.title = "汇总"
     total["A1"] = "合计"
-    total["B1"] = "=SUM(收缴!B5:B7)"
+    total["B1"] = "=SUM('%s'!%s)" % (sheet, block) if sheet else "=SUM(收缴!B5:B7)"
     total["B1"].number_format = "0.00"
-    data = wb.create_sheet("收缴")
-    for row, value in ((5, 1), (6, 2), (7, 3)):
-        data.cell(row=row, column=2, value=value)
+    if not sheet:
+        data = wb.create_sheet("收缴")
+        for row, value in ((5, 1), (6, 2), (7, 3)):
+            data.cell(row=row, column=2, value=value)
     name = openpyxl.workbook.defined_name.DefinedName("收缴合计", attr_text="汇总!$B$1")
     if hasattr(wb.defined_names, "append"):
         wb.defined_names.append(name)  # openpyxl before 3.1
@@ -176,6 +180,6 @@ if __name__ == "__main__":
     elif mode == "results":
         results(path)
     elif mode == "summed":
-        summed(path)
+        summed(path, *sys.argv[3:5])
     else:
         sys.exit("unknown mode " + mode)

@@ -64,6 +64,7 @@ private slots:
     void cleanup();
 
     void loadListsOfficesItemsAndPeriods();
+    void loadFailureIsReported_data();
     void loadFailureIsReported();
     void figures_data();
     void figures();
@@ -174,19 +175,47 @@ void FrmOfficeComparisonTest::loadListsOfficesItemsAndPeriods()
     QVERIFY(m_window->state().TenPercentHeight > 0);
 }
 
+void FrmOfficeComparisonTest::loadFailureIsReported_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("propertyTypes");
+    QTest::addColumn<QStringList>("chargeItems");
+    // Property types load first; each box shows "全部" before its own query runs, and the box after a
+    // failing query is not reached.
+    QTest::newRow("property types") << "FWXZK" << QStringList { "全部" } << QStringList();
+    QTest::newRow("charge items") << "SetupSFXM" << QStringList { "全部", "01 住宅", "02 商铺" }
+                                  << QStringList { "全部" };
+}
+
 void FrmOfficeComparisonTest::loadFailureIsReported()
 {
+    QFETCH(QString, table);
+    QFETCH(QStringList, propertyTypes);
+    QFETCH(QStringList, chargeItems);
     TestDatabase broken;
-    QVERIFY(broken.exec(QStringLiteral("ALTER TABLE FWXZK RENAME TO FWXZK_old")));
+    QFile fixture(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/office_comparison.sql"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QVERIFY(broken.exec(QString::fromUtf8(fixture.readAll())));
+    QVERIFY(broken.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_old").arg(table)));
     QVERIFY(broken.openAsDbConnection());
     plat::MsgBoxRecorder boxes;
     QWidget *w = open();
     QCOMPARE(boxes.calls().size(), 1);
-    QVERIFY(boxes.calls()[0].text.contains(QStringLiteral("FWXZK")));
+    QVERIFY(boxes.calls()[0].text.contains(table));
     QCOMPARE(boxes.calls()[0].style, plat::mb::Critical);
     QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
-    // The steps after the failing one are skipped: no lists, no period texts. The window stays.
-    QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listCount(), 0);
+    auto items = [w](const char *name) {
+        QStringList out;
+        auto *box = control<plat::ComboBox>(w, name);
+        for (int i = 0; i < box->listCount(); ++i)
+            out << box->list(i);
+        return out;
+    };
+    QCOMPARE(items("Combo3"), propertyTypes);
+    QCOMPARE(items("Combo2"), chargeItems);
+    QCOMPARE(control<plat::ComboBox>(w, "Combo3")->listIndex(), 0);
+    QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listIndex(), chargeItems.isEmpty() ? -1 : 0);
+    // The steps after the failing one are skipped: no period texts. The window stays.
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString());
     boxes.clear();
     control<QPushButton>(w, "Command2")->click();

@@ -605,6 +605,10 @@ void FrmPeriodComparisonTest::loadFailureIsReported()
     QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
     // The offices were listed; the lists, years and month boxes after the failing step were not.
     QCOMPARE(control<plat::CheckTree>(w, "TreeView1")->count(), 2);
+    // The property-type box was cleared and given "全部" before its query failed; the items' box was
+    // not reached.
+    QCOMPARE(control<plat::ComboBox>(w, "Combo3")->listCount(), 1);
+    QCOMPARE(control<plat::ComboBox>(w, "Combo3")->list(0), QStringLiteral("全部"));
     QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listCount(), 0);
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString());
     QVERIFY(control<QWidget>(w, "txtMS")->isEnabled());

@@ -84,6 +84,8 @@ private slots:
     void arrearsRunLeavesTheTable();
     void validationMessagesInOrder_data();
     void validationMessagesInOrder();
+    void yearIsChecked_data();
+    void yearIsChecked();
     void runErrorLeavesWindowUsable_data();
     void runErrorLeavesWindowUsable();
     void popupShowsTheClickedBar();
@@ -449,6 +451,45 @@ void FrmResidentialRateTest::validationMessagesInOrder()
         QCOMPARE(column(w, 1), EmptyColumn);
 }
 
+void FrmResidentialRateTest::yearIsChecked_data()
+{
+    QTest::addColumn<bool>("currentMode");
+    QTest::addColumn<QString>("year");
+    for (bool current : { true, false }) {
+        const char *mode = current ? "current" : "arrears";
+        QTest::addRow("%s, empty", mode) << current << "";
+        QTest::addRow("%s, a quote", mode) << current << "20'3";
+        QTest::addRow("%s, letters", mode) << current << "abcd";
+        QTest::addRow("%s, five digits", mode) << current << "99999";
+        QTest::addRow("%s, year 0000", mode) << current << "0000";
+    }
+}
+
+void FrmResidentialRateTest::yearIsChecked()
+{
+    QFETCH(bool, currentMode);
+    QFETCH(QString, year);
+    QWidget *w = open();
+    run({ "01" }, "2023", true);
+    const QStringList january = column(w, 1);
+    const QString title = control<QLabel>(w, "Label2(1)")->text();
+    control<QPushButton>(w, "Command2")->setFocus();
+    plat::MsgBoxRecorder boxes;
+    run({ "02" }, year, currentMode);
+    QCOMPARE(boxes.texts(), QStringList { "请输入正确的统计年份！" });
+    QCOMPARE(boxes.calls()[0].title, QStringLiteral("警告"));
+    QCOMPARE(boxes.calls()[0].style, plat::mb::OkOnly);
+    auto *box = control<QLineEdit>(w, "Text1");
+    QCOMPARE(w->focusWidget(), box);
+    QCOMPARE(box->text(), year);
+    // Nothing else changed: the last run's table, bars, title and status stay.
+    QCOMPARE(column(w, 1), january);
+    QVERIFY(control<QLabel>(w, "Shape1(0)")->isVisibleTo(w));
+    QCOMPARE(control<QLabel>(w, "Label2(1)")->text(), title);
+    QCOMPARE(status(w), QStringLiteral("统计结束!"));
+    QVERIFY(control<QPushButton>(w, "Command2")->isEnabled());
+}
+
 void FrmResidentialRateTest::runErrorLeavesWindowUsable_data()
 {
     QTest::addColumn<bool>("currentMode");
@@ -459,12 +500,18 @@ void FrmResidentialRateTest::runErrorLeavesWindowUsable_data()
 void FrmResidentialRateTest::runErrorLeavesWindowUsable()
 {
     QFETCH(bool, currentMode);
+    // The bills cannot be read.
+    TestDatabase broken;
+    QVERIFY(broken.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/residential.sql")));
+    QVERIFY(broken.exec(QStringLiteral("DROP VIEW 单据视图")));
+    QVERIFY(broken.openAsDbConnection());
     QWidget *w = open();
     plat::MsgBoxRecorder boxes;
-    // An empty year: January sorts before today's month, and the year is no number.
-    run({}, QString(), currentMode);
+    run({ "01" }, QStringLiteral("2023"), currentMode);
+    QVERIFY(m_db.openAsDbConnection());
     QCOMPARE(boxes.calls().size(), 1);
-    QCOMPARE(boxes.calls()[0].text, QStringLiteral("13 类型不匹配"));
+    QVERIFY2(boxes.calls()[0].text.contains(QStringLiteral("单据视图")), qPrintable(boxes.calls()[0].text));
+    QVERIFY(boxes.calls()[0].text.at(0).isDigit());
     QCOMPARE(boxes.calls()[0].style, plat::mb::Critical);
     QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
     QCOMPARE(status(w), QStringLiteral("存在错误！"));

@@ -577,6 +577,10 @@ void FrmTrendTest::loadFailureKeepsWhatWasFilled()
     QVERIFY(boxes.calls()[0].text.at(0).isDigit());
     QCOMPARE(boxes.calls()[0].style, plat::mb::Critical);
     QCOMPARE(control<plat::ComboBox>(w, "Combo1")->listCount(), 2);
+    // The property-type box was cleared and given "全部" before its query failed; the items' box was
+    // not reached.
+    QCOMPARE(control<plat::ComboBox>(w, "Combo3")->listCount(), 1);
+    QCOMPARE(control<plat::ComboBox>(w, "Combo3")->list(0), QStringLiteral("全部"));
     QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listCount(), 0);
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString());
     QVERIFY(m_window->CloseForm());

@@ -64,6 +64,8 @@ private slots:
     void checksShowTheFirstMissingCondition();
     void runListsTheRows();
     void layoutAndSwitches();
+    void hiddenPanelsGiveUpTheFocus_data();
+    void hiddenPanelsGiveUpTheFocus();
     void detailPanelDrags();
     void closingDropsTheScratchTables();
     void failingDropSkipsTheSecond();
@@ -553,6 +555,60 @@ void FrmMonthlyReportTest::layoutAndSwitches()
     QCoreApplication::processEvents();
     QVERIFY(!panel->isHidden());
     QVERIFY(TwipsPlacer::height(grid) >= 0);
+}
+
+void FrmMonthlyReportTest::hiddenPanelsGiveUpTheFocus_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("how"); // 0 its switch, 1 a resize
+    QTest::newRow("lower frame by its switch") << "Frame7"
+                                               << "Text3(2)" << 0;
+    QTest::newRow("lower frame by a resize") << "Frame7"
+                                             << "Text3(2)" << 1;
+    QTest::newRow("left panel by its switch") << "Picture6"
+                                              << "Combo1" << 0;
+}
+
+void FrmMonthlyReportTest::hiddenPanelsGiveUpTheFocus()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, box);
+    QFETCH(int, how);
+    open();
+    auto *frame = control<QWidget>(m_window, panel);
+    auto *own = control<QWidget>(m_window, box);
+    if (frame->isHidden())
+        m_window->Label2_Click();
+    QVERIFY(own->isVisible());
+    // Another window is active, as when the user works elsewhere while the report stays open: the
+    // report keeps its focus control for when it is active again.
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    own->setFocus();
+    QCOMPARE(m_window->focusWidget(), own);
+    const QString number = control<QLineEdit>(m_window, "Text3(2)")->text();
+
+    if (how == 1) {
+        m_window->setClientSizeTwips(12600, 9300);
+        QCoreApplication::processEvents();
+    } else if (panel == u"Frame7") {
+        m_window->Label2_Click();
+    } else {
+        m_window->Label6_Click();
+    }
+    QVERIFY(frame->isHidden());
+    // The focus is on a visible control of the window, outside the hidden panel.
+    QWidget *focus = m_window->focusWidget();
+    QVERIFY(focus);
+    QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));
+    QVERIFY(!frame->isAncestorOf(focus));
+    // Back in the report, typed keys go to that control, not into the hidden box.
+    QApplication::setActiveWindow(m_window);
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+    QCOMPARE(control<QLineEdit>(m_window, "Text3(2)")->text(), number);
 }
 
 void FrmMonthlyReportTest::detailPanelDrags()

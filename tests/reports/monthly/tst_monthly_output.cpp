@@ -88,6 +88,8 @@ class MonthlyOutputTest : public QObject
 private slots:
     void initTestCase();
     void workbookHeadingBodyAndLegend();
+    void figureCells_data();
+    void figureCells();
     void emptyReportAndSecondWrite();
     void failuresLeaveTheFile_data();
     void failuresLeaveTheFile();
@@ -179,6 +181,44 @@ void MonthlyOutputTest::workbookHeadingBodyAndLegend()
         = OpenpyxlProbe::strings(theirs.value(QStringLiteral("202406实收")).toObject().value(QStringLiteral("merges")));
     theirMerges.sort();
     QCOMPARE(theirMerges, expectedMerges);
+}
+
+void MonthlyOutputTest::figureCells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("amount") << "13707.36" << true << 13707.36 << "0.00";
+    QTest::newRow("zero") << "0.00" << true << 0.0 << "0.00";
+    QTest::newRow("negative") << "-12.50" << true << -12.5 << "0.00";
+    QTest::newRow("fifteen digits") << "1234567890123.45" << true << 1234567890123.45 << "0.00";
+    QTest::newRow("rate as its fraction") << "92.59%" << true << 0.9259 << "0.00%";
+    QTest::newRow("negative rate") << "-5.00%" << true << -0.05 << "0.00%";
+    QTest::newRow("whole rate") << "100.00%" << true << 1.0 << "0.00%";
+    // Texts the formats could not show again stay texts.
+    QTest::newRow("no rate") << QString(QChar(0x2014)) << false << 0.0 << QString();
+    QTest::newRow("leading zeros") << "0012.50" << false << 0.0 << QString();
+    QTest::newRow("minus zero") << "-0.00" << false << 0.0 << QString();
+    QTest::newRow("one decimal") << "12.5" << false << 0.0 << QString();
+    QTest::newRow("whole number") << "12" << false << 0.0 << QString();
+    QTest::newRow("exponent") << "1e5" << false << 0.0 << QString();
+    QTest::newRow("sixteen digits") << "12345678901234.56" << false << 0.0 << QString();
+    QTest::newRow("empty") << "" << false << 0.0 << QString();
+}
+
+void MonthlyOutputTest::figureCells()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QFETCH(double, value);
+    QFETCH(QString, format);
+    const auto figure = monthly::MonthlyWorkbook::figure(text);
+    QCOMPARE(bool(figure), number);
+    if (!figure)
+        return;
+    QCOMPARE(figure->value, value);
+    QCOMPARE(figure->format, format);
 }
 
 void MonthlyOutputTest::emptyReportAndSecondWrite()
@@ -313,7 +353,8 @@ void MonthlyOutputTest::numberFileRoundTrip()
 
     // A folder that is not there: the reason, nothing written.
     QVERIFY(!monthly::ReportNumberFile::write(m_dir.filePath(QStringLiteral("none/x.ini")), written, &error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error,
+        QStringLiteral("无法保存文件“%1”：路径不存在或没有写入权限").arg(m_dir.filePath(QStringLiteral("none/x.ini"))));
 }
 
 QTEST_MAIN(MonthlyOutputTest)

@@ -24,14 +24,20 @@
 #include "platform/ui/VbColor.h"
 #include "services/frmToExcel.h"
 
+#include "platform/excel/CellRef.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
+
+#include "../../platform/excel/OpenpyxlProbe.h"
+#include "../../platform/excel/SpreadsheetProgram.h"
+#include "Prerequisite.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -87,6 +93,7 @@ private slots:
     void dailyWithoutGroupingKeepsTheHeader();
     void exportOffersTheDetailList();
     void workbookFromTheWindow();
+    void workbookFiguresAreNumbers();
     void numbersLoadAndSave();
 
 private:
@@ -798,7 +805,7 @@ void MonthlyRunTest::workbookFromTheWindow()
         QCOMPARE(ws.text({ 4, 3 }), QStringLiteral("2024年06月"));
         QCOMPARE(ws.text({ 4, 26 }), QStringLiteral("统01-2表"));
         QCOMPARE(ws.text({ 11, 2 }), QStringLiteral("合计"));
-        QCOMPARE(ws.text({ 11, 3 }), QStringLiteral("220.00"));
+        QCOMPARE(ws.number({ 11, 3 }), 220.0);
     }
 
     // A failure: the box with number and description, the panel open, the file as it was.
@@ -820,6 +827,65 @@ void MonthlyRunTest::workbookFromTheWindow()
 
     m_window->Command7_Click();
     QVERIFY(frame->isHidden());
+}
+
+void MonthlyRunTest::workbookFiguresAreNumbers()
+{
+    QVERIFY2(QFile::exists(OpenpyxlProbe::Python), "Debian's /usr/bin/python3 with python3-openpyxl is needed");
+    QTemporaryDir dir;
+    // A workbook whose first sheet sums the amounts of the report rows above the total (C9:C10).
+    const QString file = dir.filePath(QStringLiteral("月报.xlsx"));
+    QVERIFY(
+        OpenpyxlProbe::run({ QStringLiteral("summed"), file, QStringLiteral("202406实收"), QStringLiteral("C9:C10") }));
+    plat::MsgBoxRecorder boxes;
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    m_window->Command13_Click();
+    control<QLineEdit>(m_window, "Text2")->setText(file);
+    m_window->Command8_Click();
+    QCOMPARE(boxes.texts(), QStringList());
+
+    // Every figure a number equal to the grid's text, in the format that shows that text; names,
+    // numbers of rows and "—" stay texts.
+    const plat::GridStore &g = m_window->reportGrid();
+    QCOMPARE(g.rows(), 6);
+    const QJsonObject cells = OpenpyxlProbe::cells(
+        OpenpyxlProbe::read(file, { QStringLiteral("202406实收") }), QStringLiteral("202406实收"));
+    static const QRegularExpression figure(QStringLiteral("^-?[0-9]+\\.[0-9]{2}%?$"));
+    int amounts = 0;
+    int rates = 0;
+    for (int r = 3; r < g.rows(); ++r) {
+        for (int c = 0; c <= 27; ++c) {
+            const QString a1 = xlsx::CellRef { r + 6, c + 1 }.toA1();
+            const QJsonObject cell = cells.value(a1).toObject();
+            const QString text = g.textMatrix(r, c);
+            if (c < 2 || !figure.match(text).hasMatch()) {
+                QCOMPARE(cell.value(QStringLiteral("type")).toString(), QStringLiteral("s"));
+                QCOMPARE(cell.value(QStringLiteral("value")).toString(), text);
+                continue;
+            }
+            QVERIFY2(cell.value(QStringLiteral("type")).toString() == u"n", qPrintable(a1 + u' ' + text));
+            const double v = cell.value(QStringLiteral("value")).toDouble();
+            if (text.endsWith(u'%')) {
+                ++rates;
+                QCOMPARE(cell.value(QStringLiteral("format")).toString(), QStringLiteral("0.00%"));
+                QCOMPARE(QString::number(v * 100, 'f', 2) + u'%', text);
+            } else {
+                ++amounts;
+                QCOMPARE(cell.value(QStringLiteral("format")).toString(), QStringLiteral("0.00"));
+                QCOMPARE(QString::number(v, 'f', 2), text);
+            }
+        }
+    }
+    QVERIFY(amounts > 60);
+    QVERIFY(rates > 0);
+
+    // The spreadsheet program sums the report rows of 当月应收 to the total row's figure.
+    const QString soffice = SpreadsheetProgram::path();
+    ORV_REQUIRE_PREREQUISITE(!soffice.isEmpty(), "LibreOffice Calc (libreoffice-calc-nogui)");
+    QCOMPARE(g.textMatrix(5, 1), QStringLiteral("合计"));
+    QCOMPARE(g.textMatrix(5, 2), QStringLiteral("220.00"));
+    QCOMPARE(SpreadsheetProgram::csv(soffice, file, QStringLiteral("汇总")), QStringLiteral("合计,220"));
 }
 
 void MonthlyRunTest::numbersLoadAndSave()
@@ -846,7 +912,10 @@ void MonthlyRunTest::numbersLoadAndSave()
     m_window->Command2_Click();
     QCOMPARE(boxes.calls().size(), 1);
     QCOMPARE(boxes.calls().first().style, int(plat::mb::Critical));
-    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("75 ")));
+    // The number and a description in the window's language, naming the file.
+    QCOMPARE(boxes.texts().first(),
+        QStringLiteral("75 无法保存文件“%1”：路径不存在或没有写入权限")
+            .arg(dir.filePath(QStringLiteral("gone/综合月报表.INI"))));
     QCOMPARE(control<QLineEdit>(m_window, "Text3(2)")->text(), QStringLiteral("007"));
     plat::AppInfo::setProgramDir(saved);
 }

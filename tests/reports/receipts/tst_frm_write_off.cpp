@@ -70,6 +70,8 @@ private slots:
     void periods();
     void refusedPressKeepsRowsWithoutFixedColumns_data();
     void refusedPressKeepsRowsWithoutFixedColumns();
+    void yearIsChecked_data();
+    void yearIsChecked();
     void noContractsGivesSummaryRowsOnly();
     void secondPressAndPeriodChangeDuringARun();
     void closingDuringARunStopsIt();
@@ -224,12 +226,10 @@ void FrmWriteOffTest::periods_data()
         << "2|HT-A 长江路8号101|甲公司 |70.00||-||-||-||-||-||70|0"
         << "5|按金额统计：||70.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|70.00|0.00";
     QTest::addRow("whole year") << "2026" << 2 << 29 << QString() << QString() << QString();
-    // Year texts are bound: a quote or a year without bills gives "-" everywhere.
-    QTest::addRow("a quote in the year") << "2026'" << 3 << 11 << QString()
-                                         << "2|HT-A 长江路8号101|甲公司 |-||-||-||0|0"
-                                         << "5|按金额统计：||0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00";
-    QTest::addRow("not a year") << "abc" << 3 << 11 << QString() << "2|HT-A 长江路8号101|甲公司 |-||-||-||0|0"
-                                << "5|按金额统计：||0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00";
+    // A year without bills gives "-" everywhere.
+    QTest::addRow("a year without bills")
+        << "1999" << 3 << 11 << QString() << "2|HT-A 长江路8号101|甲公司 |-||-||-||0|0"
+        << "5|按金额统计：||0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00";
 }
 
 void FrmWriteOffTest::periods()
@@ -283,6 +283,41 @@ void FrmWriteOffTest::refusedPressKeepsRowsWithoutFixedColumns()
     QCOMPARE(bodyRows(grid()), FirstHalf);
     QCOMPARE(grid().fixedCols(), 0);
     QCOMPARE(control<plat::StatusPanels>(m_window, "StatusBar1")->panelText(6), status);
+}
+
+void FrmWriteOffTest::yearIsChecked_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addRow("empty") << "";
+    QTest::addRow("a quote") << "2026'";
+    QTest::addRow("letters") << "abcd";
+    QTest::addRow("five digits") << "20261";
+    QTest::addRow("three digits") << "202";
+    QTest::addRow("year 0000") << "0000";
+}
+
+void FrmWriteOffTest::yearIsChecked()
+{
+    QFETCH(QString, year);
+    open();
+    choose(QStringLiteral("2026"), 0, { "L1", "L2" }, { "X01", "X11" });
+    run();
+    const QString status = control<plat::StatusPanels>(m_window, "StatusBar1")->panelText(6);
+    auto *box = control<QLineEdit>(m_window, "Text1");
+    control<QPushButton>(m_window, "Command5")->setFocus();
+    plat::MsgBoxRecorder boxes;
+    choose(year, 2, {}, {});
+    run();
+    QCOMPARE(boxes.texts(), QStringList { "请输入正确的统计年份！" });
+    QCOMPARE(boxes.calls()[0].style, int(plat::mb::OkOnly));
+    QCOMPARE(boxes.calls()[0].title, QStringLiteral("警告"));
+    QCOMPARE(m_window->focusWidget(), box);
+    QCOMPARE(box->text(), year);
+    // Nothing else changed: the last run's rows, its fixed columns and its status stay.
+    QCOMPARE(bodyRows(grid()), FirstHalf);
+    QCOMPARE(grid().fixedCols(), 3);
+    QCOMPARE(control<plat::StatusPanels>(m_window, "StatusBar1")->panelText(6), status);
+    QVERIFY(control<QPushButton>(m_window, "Command5")->isEnabled());
 }
 
 void FrmWriteOffTest::noContractsGivesSummaryRowsOnly()

@@ -358,11 +358,12 @@ void UnitsBoardCoreTest::sliceCases()
 void UnitsBoardCoreTest::slicesOfABuilding()
 {
     const std::array<VbColor, 4> faces = { 1, 2, 3, 4 };
+    // Over-let: 95.40 % set to self-use with its leases kept, so the let area exceeds the rentable one.
     BuildingSummary b;
-    b.RentedShare = 50;
-    b.UnrentedShare = -10;
+    b.RentedShare = 18;
+    b.UnrentedShare = -13.4;
     b.ReservedShare = 0;
-    b.SelfUseShare = 25;
+    b.SelfUseShare = 95.4;
     const std::vector<PieSliceShape> s = pieSlices(b, faces);
     QCOMPARE(s.size(), size_t(2)); // negative and zero shares draw nothing
     QCOMPARE(s[0].slice, 0);
@@ -370,20 +371,28 @@ void UnitsBoardCoreTest::slicesOfABuilding()
     QVERIFY(s[0].side.isEmpty());
     QCOMPARE(s[0].face.first(), QPointF(pie::CentreX, pie::CentreY));
     QCOMPARE(s[0].face[1], QPointF(300, pie::CentreY));
-    QVERIFY(s[0].face.last().x() > 2299.5 && s[0].face.last().x() <= 2300);
-    // The self-use quarter starts where the rented half ended, not pulled back by the negative share.
+    // The self-use slice is drawn, starting where the running fraction ends after the negative share
+    // (4.6 % of a turn, back inside the rented wedge) and closing the turn at the left end.
     QCOMPARE(s[1].slice, 3);
     QCOMPARE(s[1].rimCase, 1);
     QCOMPARE(s[1].faceColour, VbColor(4));
-    QVERIFY(!s[1].side.isEmpty());
+    QVERIFY(s[1].face.size() > 2);
+    const double start = pie::CentreX - pie::SemiX * std::cos(2 * pie::Pi * 0.046);
+    QVERIFY2(std::abs(s[1].face[1].x() - start) < 1e-6, qPrintable(QString::number(s[1].face[1].x())));
+    QVERIFY(s[1].face[1].y() < pie::CentreY);
+    QVERIFY(std::abs(s[1].face.last().x() - 300) < 5);
+    QVERIFY(s[1].face.last().y() >= pie::CentreY);
     const QRectF band = s[1].side.boundingRect();
     QVERIFY(std::abs(band.right() - 2300) < 1e-6);
-    QVERIFY(std::abs(band.left() - 1300) < 0.6); // ends at the bottom (angle 1.5 π)
-    QVERIFY(std::abs(band.bottom() - (pie::CentreY + pie::SemiY + pie::Depth)) < 0.01);
-    // Shares below 100 leave a gap: nothing reaches the left half of the lower rim.
-    for (const PieSliceShape &shape : s)
-        for (const QPointF &p : shape.face)
-            QVERIFY(!(p.y() > pie::CentreY && p.x() < 1299));
+    QVERIFY(std::abs(band.left() - 300) < 5);
+    // Every drawn slice stays inside one turn: each point on or within the pie's rim.
+    for (const PieSliceShape &shape : s) {
+        for (const QPointF &p : shape.face) {
+            const double u = (p.x() - pie::CentreX) / pie::SemiX;
+            const double v = (p.y() - pie::CentreY) / pie::SemiY;
+            QVERIFY2(u * u + v * v <= 1 + 1e-6, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        }
+    }
 
     // A slice starting below: rented 80 %, then unrented 10 % starts on the lower rim.
     b = BuildingSummary();
