@@ -5,11 +5,10 @@
 namespace plat {
 
 // What the numeric key filter does with a typed key, before any message is shown.
-enum class NumericKeyVerdict
-{
+enum class NumericKeyVerdict {
     Keep,
-    NotNumeric, // "只能输入数字和小数点"
-    SecondDecimalPoint, // "小数点已经存在"
+    NotNumeric,          // "只能输入数字和小数点"
+    SecondDecimalPoint,  // "小数点已经存在"
 };
 
 // Digits, Backspace (8), Enter (13), "-" (45) and "." (46) pass; a "." when the text already holds one
