@@ -3,6 +3,7 @@
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Console.h"
+#include "platform/ui/QtTranslation.h"
 #include "platform/ui/Twips.h"
 #include "shell/AdministratorSetup.h"
 #include "shell/CommandLine.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(g_qtHandler);
 
     QApplication::setApplicationName(plat::AppInfo::title());
+    plat::useChineseQtTexts();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         plat::Twips::setDpi(screen->logicalDotsPerInch());
     plat::Clock::initFromEnvironment();

@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 QPointer<QMdiArea> g_mdiArea;
 }
@@ -20,7 +22,8 @@ QPointF CenteredPosition(const QSizeF &clientTwips, const QSizeF &outerTwips)
 {
     const float left = (float(clientTwips.width()) - float(outerTwips.width())) / 2.0f;
     const float top = (float(clientTwips.height()) - float(outerTwips.height())) / 2.0f;
-    return QPointF(left, top);
+    // A window larger than the area starts at its edge, title bar in view; the area scrolls to the rest.
+    return QPointF(std::max(left, 0.0f), std::max(top, 0.0f));
 }
 
 void CenterInMdi(QWidget *window)

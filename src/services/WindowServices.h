@@ -18,12 +18,13 @@ void SetMdiClientArea(QMdiArea *area);
 
 // Places a window in the middle of the main window's client area, read at the time of the call: a
 // report window relative to the client area, a top-level window on a rectangle of the client area's
-// size at the screen's top-left corner. A window larger than the area gets a negative position.
-// Nothing happens while no client area is set.
+// size at the screen's top-left corner. A window wider or taller than the area is placed at its left
+// or top edge instead of a negative position, keeping its size. Nothing happens while no client area
+// is set.
 void CenterInMdi(QWidget *window);
 // The same with the client area's inner size in pixels given.
 void CenterInMdi(QWidget *window, const QSize &clientArea);
-// Left and top in twips: (client − outer) / 2 in single precision, not rounded.
+// Left and top in twips: (client − outer) / 2 in single precision, not rounded; 0 where that is negative.
 QPointF CenteredPosition(const QSizeF &clientTwips, const QSizeF &outerTwips);
 
 // The key code a numeric box keeps for a typed key: the code itself, or 0 after the message

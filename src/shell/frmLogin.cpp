@@ -17,6 +17,7 @@
 #include "shell/ProgramEnd.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -243,6 +244,9 @@ void frmLogin::cmdOK_Click()
         } else {
             Label2->show();
             List1->show();
+            // Ready for the keyboard: the arrows choose, Enter takes the post.
+            List1->setListIndex(0);
+            List1->setFocus();
         }
     } catch (const plat::PlatformError &e) {
         plat::MsgBox::show(QString::number(e.number()) + QLatin1Char(' ') + e.description(), plat::mb::Information,
@@ -284,6 +288,14 @@ bool frmLogin::eventFilter(QObject *watched, QEvent *event)
         List1->hide();
     } else if (watched == List1 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         fitToPostList();
+    } else if (watched == List1 && event->type() == QEvent::KeyPress) {
+        // Enter takes the chosen post as a double-click does; it never reaches the dialog's buttons.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!key->isAutoRepeat())
+                List1_DblClick();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -36,8 +36,9 @@ void WindowServicesTest::centredPosition_data()
     QTest::addColumn<QPointF>("position");
 
     QTest::addRow("smaller window") << QSizeF(15000, 9000) << QSizeF(9585, 7785) << QPointF(2707.5, 607.5);
-    QTest::addRow("wider than the area") << QSizeF(6000, 9000) << QSizeF(9585, 7785) << QPointF(-1792.5, 607.5);
-    QTest::addRow("taller than the area") << QSizeF(15000, 3000) << QSizeF(9585, 7785) << QPointF(2707.5, -2392.5);
+    QTest::addRow("wider than the area") << QSizeF(6000, 9000) << QSizeF(9585, 7785) << QPointF(0, 607.5);
+    QTest::addRow("taller than the area") << QSizeF(15000, 3000) << QSizeF(9585, 7785) << QPointF(2707.5, 0);
+    QTest::addRow("larger both ways") << QSizeF(6000, 3000) << QSizeF(9585, 7785) << QPointF(0, 0);
     QTest::addRow("same size") << QSizeF(9585, 7785) << QSizeF(9585, 7785) << QPointF(0, 0);
 }
 
@@ -72,11 +73,15 @@ void WindowServicesTest::centresReportWindowInClientArea()
     const QSize client = area.viewport()->size();
     QCOMPARE(sub->pos(), QPoint((client.width() - 400) / 2, (client.height() - 300) / 2));
 
-    // Larger than the client area: a negative position is applied as it is.
+    // Larger than the client area: at its top-left edge, at its own size.
     sub->resize(1000, 700);
     CenterInMdi(window);
-    QCOMPARE(sub->pos(), QPoint((client.width() - 1000) / 2, (client.height() - 700) / 2));
-    QVERIFY(sub->pos().x() < 0);
+    QCOMPARE(sub->pos(), QPoint(0, 0));
+    QCOMPARE(sub->size(), QSize(1000, 700));
+    // Only taller: still centred across.
+    sub->resize(400, 700);
+    CenterInMdi(window);
+    QCOMPARE(sub->pos(), QPoint((client.width() - 400) / 2, 0));
     SetMdiClientArea(nullptr);
 }
 
@@ -87,7 +92,7 @@ void WindowServicesTest::centresTopLevelWindowOnClientSizedRectangle()
     CenterInMdi(&exportWindow, QSize(1200, 800));
     QCOMPARE(exportWindow.pos(), QPoint(350, 200));
     CenterInMdi(&exportWindow, QSize(300, 800));
-    QCOMPARE(exportWindow.pos(), QPoint(-100, 200));
+    QCOMPARE(exportWindow.pos(), QPoint(0, 200));
 }
 
 void WindowServicesTest::filterNumericKey_data()

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -96,6 +97,8 @@ private slots:
     void unreachableDatabaseEndsTheProgram();
     void cancelEndsTheProgram();
     void enterMovesTheFocusOn();
+    void postChosenByKeyboard_data();
+    void postChosenByKeyboard();
     void reloginRecomputesTheSpecialRight();
 
 private:
@@ -399,6 +402,63 @@ void ShellLoginTest::enterMovesTheFocusOn()
     dialog->TxtUser->setFocus();
     QTRY_VERIFY(!dialog->List1->isVisible());
     QVERIFY(!dialog->Label2->isVisible());
+}
+
+void ShellLoginTest::postChosenByKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("taken"); // index in the post list; -1: none, the dialog waits
+
+    QTest::addRow("enter takes the first") << QList<int> { Qt::Key_Return } << 0;
+    QTest::addRow("down then enter takes the second") << QList<int> { Qt::Key_Down, Qt::Key_Return } << 1;
+    QTest::addRow("down past the end stays on the last")
+        << QList<int> { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter } << 1;
+    QTest::addRow("down, up, keypad enter") << QList<int> { Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter } << 0;
+    QTest::addRow("enter without a chosen item does nothing") << QList<int> { Qt::Key_Space, Qt::Key_Return } << -1;
+}
+
+void ShellLoginTest::postChosenByKeyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, taken);
+
+    frmLogin *dialog = startDialog();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->TxtUser->setText(QStringLiteral("1002"));
+    dialog->txtPassword->setText(QStringLiteral("xyz"));
+    plat::MsgBoxRecorder recorder;
+    dialog->cmdOK->setFocus();
+    QTRY_VERIFY(dialog->cmdOK->hasFocus());
+    QTest::keyClick(dialog->cmdOK, Qt::Key_Return);
+
+    // The list takes the focus with its first item chosen.
+    QCOMPARE(dialog->List1->count(), 2);
+    QTRY_VERIFY(dialog->List1->hasFocus());
+    QCOMPARE(dialog->List1->listIndex(), 0);
+
+    const QList<db::LoginRecord> rows = dialog->postRows();
+    QPointer<frmLogin> alive(dialog);
+    for (const int key : keys) {
+        if (key == Qt::Key_Space)
+            dialog->List1->setListIndex(-1); // nothing chosen
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    }
+    QVERIFY(recorder.calls().isEmpty());
+    // Neither Cancel nor OK was pressed.
+    QCOMPARE(m_ends, 0);
+    if (taken < 0) {
+        QVERIFY(!mainShown());
+        QVERIFY(shell::Forms::isLoginLoaded());
+        QVERIFY(alive && dialog->List1->isVisible());
+        QCOMPARE(db::CurrentLogin().fields(), (QStringList { "", "前一位", "", "", "", "", "", "", "", "" }));
+        return;
+    }
+    QCOMPARE(db::CurrentLogin().PostCode, rows.at(taken).PostCode.trimmed());
+    QCOMPARE(db::CurrentLogin().UserId, QStringLiteral("1002"));
+    QVERIFY(mainShown());
+    QVERIFY(!shell::Forms::isLoginLoaded());
 }
 
 void ShellLoginTest::reloginRecomputesTheSpecialRight()

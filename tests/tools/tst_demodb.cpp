@@ -3,6 +3,9 @@
 // and the demo logins as documented.
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -76,6 +79,7 @@ private slots:
     void invariantHolds();
     void demoLoginOffersPosts_data();
     void demoLoginOffersPosts();
+    void listedLoginsLogIn();
     void specialPermission_data();
     void specialPermission();
     void departmentOffices_data();
@@ -843,6 +847,36 @@ void DemoDbTest::demoLoginOffersPosts()
                        " ORDER BY 岗位员工new.主要岗位 DESC"),
         { user });
     QCOMPARE(offered, posts);
+}
+
+// The logins that README.md lists and scripts/run prints (both through scripts/demo-logins) are the
+// demo's own: each employee's password opens it.
+void DemoDbTest::listedLoginsLogIn()
+{
+    QProcess lister;
+    lister.start(QStringLiteral("bash"), { QStringLiteral(ORV_SOURCE_DIR "/scripts/demo-logins") });
+    QVERIFY(lister.waitForFinished(30000));
+    QCOMPARE(lister.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(lister.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    static const QRegularExpression login(QStringLiteral("^(\\S+) / (\\S+)  \\S"));
+    QStringList users;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch m = login.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        users << m.captured(1);
+        if (m.captured(1) == QLatin1String("qorTa")) {
+            QCOMPARE(m.captured(2), QStringLiteral("vantel"));
+            continue;
+        }
+        QCOMPARE(
+            column(QStringLiteral("demo"), QStringLiteral("Select 工号 From 员工档案 Where 工号 =? and 帐号密码=?"),
+                { m.captured(1), m.captured(2) }),
+            QStringList { m.captured(1) });
+    }
+    // Each once, the kinds of login the demo offers among them.
+    QCOMPARE(QSet<QString>(users.begin(), users.end()).size(), users.size());
+    for (const char *user : { "1001", "1002", "1006", "1007", "qorTa" })
+        QVERIFY2(users.contains(QString::fromLatin1(user)), user);
 }
 
 void DemoDbTest::specialPermission_data()

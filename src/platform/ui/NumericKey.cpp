@@ -14,6 +14,18 @@ NumericKeyVerdict checkNumericKey(int k, const QString &currentText)
     return NumericKeyVerdict::Keep;
 }
 
+bool isNumericPaste(const QString &pasted, const QString &currentText, const QString &replaced)
+{
+    for (const QChar c : pasted) {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!digit && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            return false;
+    }
+    const qsizetype points
+        = currentText.count(QLatin1Char('.')) - replaced.count(QLatin1Char('.')) + pasted.count(QLatin1Char('.'));
+    return points <= 1;
+}
+
 bool isNumberText(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*-?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));

@@ -15,6 +15,11 @@ enum class NumericKeyVerdict {
 // does not; anything else does not.
 NumericKeyVerdict checkNumericKey(int keyCode, const QString &currentText);
 
+// Whether pasting `pasted` in place of `replaced` (the selection, or nothing) into a box holding
+// currentText is taken as typing would be: every pasted character a digit, "-" or ".", and at most one
+// "." in the box afterwards. Backspace and Enter pass as keys but are no characters of an amount.
+bool isNumericPaste(const QString &pasted, const QString &currentText, const QString &replaced);
+
 // Whether a whole text is a number as amount boxes accept it: optional leading "-", digits, at most
 // one ".", at least one digit. Blanks around it are allowed.
 bool isNumberText(const QString &text);

@@ -7,10 +7,13 @@ class QLineEdit;
 
 namespace plat {
 
-// Screens the keys typed into an amount box: digits, Backspace, Enter, "-" and one "." pass; any
-// other key shows "只能输入数字和小数点", a second "." shows "小数点已经存在", and the key is dropped.
-// Typed keys alone cannot keep a box a number ("-" passes anywhere, pasting bypasses keys), so the
-// text is validated again where the amount is read.
+// Screens what goes into an amount box: typed digits, Backspace, Enter, "-" and one "." pass; any
+// other typed character shows "只能输入数字和小数点", a second "." shows "小数点已经存在", and the key is
+// dropped. The editing shortcuts (select all, copy, cut, paste, undo, redo) pass. A paste, by key,
+// from the box's context menu, by the middle button or by dropping text, is taken only when every
+// pasted character is a digit, "-" or "." and the box then holds at most one "."; otherwise the box
+// keeps its text and shows "只能输入数字和小数点". "-" still passes anywhere, so the text is validated
+// again where the amount is read.
 class NumericKeyFilter : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,12 @@ protected:
 
 private:
     explicit NumericKeyFilter(QLineEdit *box);
+
+    // Whether the paste is taken (isNumericPaste); shows the message when it is not.
+    static bool filterPaste(const QString &pasted, const QString &currentText, const QString &replaced);
+    // Pastes the clipboard into the box when the filter takes it.
+    void pasteScreened();
+    bool contextMenu(const QPoint &globalPos);
 
     QLineEdit *m_box;
 };

@@ -15,7 +15,14 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +75,9 @@ private slots:
     void selectsWholeTextOnFocus();
     void numericKeyFilter_data();
     void numericKeyFilter();
+    void numericBoxKeepsEditingShortcuts();
+    void numericBoxPaste_data();
+    void numericBoxPaste();
     void loadedElementCopiesLookAndStartsHidden();
     void controlArrayIndexesAndErrors();
     void twipsPlacerKeepsSizeOnNegativeValue();
@@ -382,6 +392,127 @@ void ControlsTest::numericKeyFilter()
         QCOMPARE(call.style, 0);
         QCOMPARE(call.title, QStringLiteral("Orvandel"));
     }
+}
+
+void ControlsTest::numericBoxKeepsEditingShortcuts()
+{
+    plat::MsgBoxRecorder boxes;
+    QLineEdit box(QStringLiteral("12.5"));
+    plat::NumericKeyFilter::install(&box);
+    QGuiApplication::clipboard()->clear();
+
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box.selectedText(), QStringLiteral("12.5"));
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12.5"));
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(box.text(), QString());
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.text(), QStringLiteral("12.5"));
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(boxes.texts(), QStringList { "只能输入数字和小数点" }); // a second point
+    QCOMPARE(box.text(), QStringLiteral("12.5"));
+    boxes.clear();
+    // Other control keys are still no amount.
+    QTest::keyClick(&box, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(boxes.texts(), QStringList { "只能输入数字和小数点" });
+    QCOMPARE(box.text(), QStringLiteral("12.5"));
+}
+
+void ControlsTest::numericBoxPaste_data()
+{
+    QTest::addColumn<QString>("route"); // key, menu or drop
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("result");
+
+    const QString routes[] = { QStringLiteral("key"), QStringLiteral("menu"), QStringLiteral("drop") };
+    for (const QString &r : routes) {
+        const QByteArray route = r.toUtf8();
+        QTest::addRow("%s: digits", route.data()) << r << "12" << false << "34"
+                                                  << "1234";
+        QTest::addRow("%s: an amount over the selection", route.data()) << r << "12.5" << true << "-7.25"
+                                                                        << "-7.25";
+        QTest::addRow("%s: the first point", route.data()) << r << "12" << false << ".5"
+                                                           << "12.5";
+        QTest::addRow("%s: a second point", route.data()) << r << "12.5" << false << "3.4"
+                                                          << "12.5";
+        QTest::addRow("%s: two points", route.data()) << r << "" << false << "1.2.3"
+                                                      << "";
+        QTest::addRow("%s: a letter", route.data()) << r << "12" << false << "3a"
+                                                    << "12";
+        QTest::addRow("%s: a blank inside", route.data()) << r << "" << false << "1 000"
+                                                          << "";
+        QTest::addRow("%s: a line end", route.data()) << r << "" << false << "12\n"
+                                                      << "";
+        QTest::addRow("%s: a thousands separator", route.data()) << r << "" << false << "1,000"
+                                                                 << "";
+        QTest::addRow("%s: full-width digits", route.data()) << r << "" << false << "１２"
+                                                             << "";
+    }
+}
+
+void ControlsTest::numericBoxPaste()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, initial);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, pasted);
+    QFETCH(QString, result);
+
+    plat::MsgBoxRecorder boxes;
+    QWidget window;
+    window.resize(300, 60);
+    auto *box = new QLineEdit(initial, &window);
+    box->setGeometry(10, 10, 200, 24);
+    plat::NumericKeyFilter::install(box);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (selectAll)
+        box->selectAll();
+    else
+        box->end(false);
+
+    if (route == QLatin1String("drop")) {
+        auto *data = new QMimeData;
+        data->setText(pasted);
+        QDropEvent drop(
+            QPointF(box->width() - 2, box->height() / 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        if (selectAll) // dropped text goes where it is dropped; the selection stays
+            result = initial;
+        QDragEnterEvent enter(drop.position().toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QApplication::sendEvent(box, &drop);
+        delete data;
+    } else {
+        QGuiApplication::clipboard()->setText(pasted);
+        if (route == QLatin1String("key")) {
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            bool offered = false;
+            QTimer::singleShot(0, [&offered] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction *a : menu->actions()) {
+                    if (a->text().startsWith(QLineEdit::tr("&Paste")) && a->isEnabled()) {
+                        offered = true;
+                        a->trigger();
+                    }
+                }
+                menu->close();
+            });
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(box, &menuEvent);
+            QVERIFY(offered);
+        }
+    }
+    const QStringList messages
+        = result == initial && pasted != QString() ? QStringList { "只能输入数字和小数点" } : QStringList();
+    QTRY_COMPARE(boxes.texts(), messages);
+    QCOMPARE(box->text(), result);
 }
 
 void ControlsTest::loadedElementCopiesLookAndStartsHidden()

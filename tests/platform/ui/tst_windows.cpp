@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -77,6 +78,8 @@ private slots:
     void enterOnDialogButtonPressesOnce_data();
     void enterOnDialogButtonPressesOnce();
     void focusGoesBackAfterRun();
+    void scrollBarsGoWithTheChildrenReachingPast_data();
+    void scrollBarsGoWithTheChildrenReachingPast();
     void focusStaysInAnotherWindowChosenDuringRun();
     void childLargerThanClientAreaIsReachableByScrolling();
     void mainWindowOpensHoldingTheLargestWindow_data();
@@ -209,6 +212,56 @@ void WindowsTest::childLargerThanClientAreaIsReachableByScrolling()
     QCoreApplication::processEvents();
     QVERIFY(!h->isVisible());
     QVERIFY(!v->isVisible());
+}
+
+void WindowsTest::scrollBarsGoWithTheChildrenReachingPast_data()
+{
+    QTest::addColumn<bool>("scrolled"); // to the far corner before closing
+    QTest::addColumn<bool>("smallStays"); // a child that fits stays open
+    QTest::addRow("last child closed") << false << false;
+    QTest::addRow("last child closed, scrolled") << true << false;
+    QTest::addRow("a fitting child stays, scrolled") << true << true;
+}
+
+void WindowsTest::scrollBarsGoWithTheChildrenReachingPast()
+{
+    QFETCH(bool, scrolled);
+    QFETCH(bool, smallStays);
+    plat::MdiMainWindow main;
+    main.resize(800, 560);
+    showActive(main);
+    QMdiArea *area = main.mdiArea();
+    QScrollBar *h = area->horizontalScrollBar();
+    QScrollBar *v = area->verticalScrollBar();
+    QPointer<RunWindow> small;
+    if (smallStays) {
+        small = new RunWindow(QSize(200, 100));
+        main.addChild(small);
+        small->subWindow()->move(20, 20);
+    }
+    auto *large = new RunWindow(QSize(1000, 800));
+    main.addChild(large);
+    large->subWindow()->move(0, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(h->isVisible());
+    QVERIFY(v->isVisible());
+    if (scrolled) {
+        h->setValue(h->maximum());
+        v->setValue(v->maximum());
+        QCoreApplication::processEvents();
+    }
+
+    QPointer<QMdiSubWindow> sub = large->subWindow();
+    QVERIFY(sub->close());
+    QTRY_VERIFY(!sub);
+    QCoreApplication::processEvents();
+    QVERIFY(!h->isVisible());
+    QVERIFY(!v->isVisible());
+    if (smallStays) {
+        // Back in the place it had before the area scrolled.
+        QVERIFY(small);
+        QCOMPARE(small->subWindow()->pos(), QPoint(20, 20));
+    }
 }
 
 void WindowsTest::mainWindowOpensHoldingTheLargestWindow_data()

@@ -1,0 +1,276 @@
+#include "DemoGenerator.h"
+#include "DemoOptions.h"
+#include "ReportWindows.h"
+#include "platform/db/basDBUtility.h"
+#include "platform/ui/AppSettings.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/Money.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/QtTranslation.h"
+#include "platform/ui/ReportWindow.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbFormat.h"
+#include "shell/Forms.h"
+#include "shell/MDIForm1.h"
+#include "shell/ReportRegistry.h"
+#include "shell/frmLogin.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using Figure = std::function<QString()>;
+Q_DECLARE_METATYPE(Figure)
+
+namespace {
+
+// A text without its mnemonic: "是(&Y)" and "&Yes" read "是" and "Yes".
+QString withoutMnemonic(QString text)
+{
+    static const QRegularExpression marked(QStringLiteral("\\(&[^)]\\)"));
+    text.remove(marked);
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+// The buttons of the message box that a message of that style shows, left to right.
+QStringList messageBoxButtons(int style)
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QList<QAbstractButton *> buttons = box->buttons();
+        std::sort(buttons.begin(), buttons.end(),
+            [](const QAbstractButton *a, const QAbstractButton *b) { return a->x() < b->x(); });
+        for (const QAbstractButton *b : buttons)
+            texts << withoutMnemonic(b->text());
+        box->done(0);
+    });
+    plat::MsgBox::show(QStringLiteral("继续吗？"), style);
+    return texts;
+}
+
+QStringList systemMenuOfAChild()
+{
+    plat::MdiMainWindow main;
+    main.resize(640, 480);
+    main.show();
+    auto *child = new plat::ReportWindow;
+    child->resize(200, 100);
+    main.addChild(child);
+    QStringList texts;
+    for (const QAction *a : child->subWindow()->systemMenu()->actions()) {
+        if (!a->isSeparator())
+            texts << withoutMnemonic(a->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+// Qt's own texts in Chinese, figures untouched by the locale, and windows that open in view, at a
+// desktop of 1024 × 768 on the demo database.
+class ChineseDesktopTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void qtTextsStayEnglishWithoutTheTranslation();
+    void qtTextsInChinese();
+    void figuresDoNotFollowTheLocale_data();
+    void figuresDoNotFollowTheLocale();
+    void tallWindowsOpenInView_data();
+    void tallWindowsOpenInView();
+
+private:
+    shell::MDIForm1 *loggedInMain();
+    QTemporaryDir m_dir;
+};
+
+void ChineseDesktopTest::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+    plat::Twips::setDpi(96);
+    demodb::DemoOptions options;
+    options.out = m_dir.filePath(QStringLiteral("demo.sqlite"));
+    options.today = QDate(2024, 5, 15);
+    demodb::DemoGenerator(options).run();
+    plat::Clock::setToday(options.today);
+    plat::AppSettings::setText(QStringLiteral("DBConfig"), QStringLiteral("Driver"), QStringLiteral("SQLite"));
+    plat::AppSettings::setText(QStringLiteral("DBConfig"), QStringLiteral("DBname"), options.out);
+    registerReportWindows();
+}
+
+void ChineseDesktopTest::cleanupTestCase()
+{
+    shell::Forms::destroyAll();
+    db::DbConnection().close();
+    QLocale::setDefault(QLocale::c());
+}
+
+void ChineseDesktopTest::qtTextsStayEnglishWithoutTheTranslation()
+{
+    QTemporaryDir empty;
+    QVERIFY(!plat::useChineseQtTexts(empty.path()));
+    QCOMPARE(messageBoxButtons(plat::mb::YesNoCancel), (QStringList { "Yes", "No", "Cancel" }));
+    QCOMPARE(messageBoxButtons(plat::mb::OkOnly), QStringList { "OK" });
+    QVERIFY(systemMenuOfAChild().contains(QStringLiteral("Restore")));
+}
+
+void ChineseDesktopTest::qtTextsInChinese()
+{
+    QVERIFY2(plat::useChineseQtTexts(), "qtbase_zh_CN is missing: scripts/setup installs qt6-translations-l10n");
+    QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+    QCOMPARE(messageBoxButtons(plat::mb::YesNoCancel), (QStringList { "是", "否", "取消" }));
+    QCOMPARE(messageBoxButtons(plat::mb::OkOnly), QStringList { "确定" });
+    QCOMPARE(messageBoxButtons(plat::mb::OkCancel), (QStringList { "确定", "取消" }));
+    const QStringList menu = systemMenuOfAChild();
+    for (const char *entry : { "恢复", "移动", "大小", "最小化", "最大化", "关闭" })
+        QVERIFY2(menu.contains(QString::fromUtf8(entry)), qPrintable(menu.join(QLatin1Char('|'))));
+}
+
+void ChineseDesktopTest::figuresDoNotFollowTheLocale_data()
+{
+    QTest::addColumn<Figure>("figure");
+    QTest::addColumn<QString>("expected");
+
+    using namespace plat;
+    QTest::addRow("amount") << Figure([] { return vb::format(1234567.891, "#0.00"); }) << "1234567.89";
+    QTest::addRow("rate") << Figure([] { return vb::format(0.87654, "#0.00%"); }) << "87.65%";
+    QTest::addRow("money") << Figure([] { return vb::format(*Money::parse("-1234.5"), "0.00"); }) << "-1234.50";
+    QTest::addRow("money as text") << Figure([] { return Money::parse("1234567.5")->toString(); }) << "1234567.5";
+    QTest::addRow("single") << Figure([] { return vb::strSingle(1234.5f); }) << "1234.5";
+    QTest::addRow("value of a text") << Figure([] { return QString::number(vb::val("1234.5"), 'f', 2); }) << "1234.50";
+    QTest::addRow("printed date") << Figure([] { return vb::formatDate(QDate(2024, 5, 15), "yyyy-mm-dd"); })
+                                  << "2024-05-15";
+    QTest::addRow("date and time") << Figure([] { return vb::dateText(QDateTime(QDate(2024, 5, 15), QTime(8, 5))); })
+                                   << "2024-05-15 08:05:00";
+    QTest::addRow("workbook date") << Figure([] {
+        return QDate(2024, 5, 15).toString(QStringLiteral("yyyy年MM月dd日"));
+    }) << "2024年05月15日";
+    QTest::addRow("date picker") << Figure([] {
+        DatePicker picker;
+        picker.setValue(QDate(2024, 5, 15));
+        return picker.text();
+    }) << "2024-05-15";
+    QTest::addRow("month picker") << Figure([] {
+        DatePicker picker;
+        picker.setCustomFormat(QStringLiteral("yyyy年MM月"));
+        picker.setValue(QDate(2024, 5, 15));
+        return picker.text();
+    }) << "2024年05月";
+}
+
+void ChineseDesktopTest::figuresDoNotFollowTheLocale()
+{
+    QFETCH(Figure, figure);
+    QFETCH(QString, expected);
+    const QLocale kept;
+    // Chinese as the program sets it, and German, whose separators differ from the C locale's.
+    for (const QLocale &locale :
+        { QLocale::c(), QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::German, QLocale::Germany) }) {
+        QLocale::setDefault(locale);
+        QCOMPARE(figure(), expected);
+    }
+    QLocale::setDefault(kept);
+}
+
+shell::MDIForm1 *ChineseDesktopTest::loggedInMain()
+{
+    if (shell::MDIForm1 *main = shell::Forms::mainIfMade())
+        return main;
+    plat::MsgBoxRecorder boxes;
+    shell::Forms::start();
+    shell::frmLogin *login = shell::Forms::login();
+    if (!login)
+        return nullptr;
+    login->TxtUser->setText(QStringLiteral("1001"));
+    login->txtPassword->setText(QStringLiteral("demo1001"));
+    login->cmdOK->click();
+    shell::MDIForm1 *main = shell::Forms::mainIfMade();
+    if (!main || !boxes.calls().isEmpty())
+        return nullptr;
+    main->showNormal();
+    main->setGeometry(0, 0, 1024, 768);
+    QCoreApplication::processEvents();
+    return main;
+}
+
+void ChineseDesktopTest::tallWindowsOpenInView_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name :
+        { "Frm小区收缴率比较", "Frm小区收缴率同期比较", "Frm小区旧欠收缴率比较", "Frm小区纵向收缴率比较" })
+        QTest::addRow("%s", name) << QString::fromUtf8(name);
+}
+
+void ChineseDesktopTest::tallWindowsOpenInView()
+{
+    QFETCH(QString, name);
+    shell::MDIForm1 *main = loggedInMain();
+    QVERIFY(main);
+    QCOMPARE(main->size(), QSize(1024, 768));
+    QMdiArea *area = main->mdiArea();
+    QScrollBar *h = area->horizontalScrollBar();
+    QScrollBar *v = area->verticalScrollBar();
+
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = main->openReport(name);
+    QVERIFY(w);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList());
+    QMdiSubWindow *sub = w->subWindow();
+    const QSize client = area->viewport()->size();
+    const QSizeF design = shell::ReportRegistry::find(name)->designSize;
+    QVERIFY2(sub->height() > client.height(), "the window is not taller than the client area");
+
+    // At its design size, the title bar at the top edge, centred across where it fits.
+    QCOMPARE(w->size(), QSize(plat::Twips::toPixels(design.width()), plat::Twips::toPixels(design.height())));
+    QCOMPARE(sub->y(), 0);
+    QVERIFY(sub->x() >= 0);
+    // Centred before the scroll bar took its strip of the area.
+    if (sub->width() <= client.width())
+        QVERIFY2(qAbs(sub->x() - (client.width() + v->width() - sub->width()) / 2) <= 1,
+            qPrintable(QStringLiteral("at %1 in %2 + %3").arg(sub->x()).arg(client.width()).arg(v->width())));
+    QVERIFY(area->viewport()->rect().contains(sub->geometry().topRight() - QPoint(1, 0)));
+
+    // The area scrolls to the rest: scrolled down, the bottom edge shows.
+    QVERIFY(v->isVisible());
+    v->setValue(v->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(sub->geometry().bottom() <= client.height());
+    QVERIFY(sub->geometry().bottom() >= client.height() - 2);
+
+    // Closed, it leaves a plain client area.
+    QPointer<QMdiSubWindow> closing(sub);
+    QVERIFY(main->closeAllChildren());
+    QTRY_VERIFY(area->subWindowList().isEmpty());
+    QTRY_VERIFY(!closing);
+    QCoreApplication::processEvents();
+    QVERIFY(!v->isVisible());
+    QVERIFY(!h->isVisible());
+}
+
+QTEST_MAIN(ChineseDesktopTest)
+#include "tst_chinese_desktop.moc"
