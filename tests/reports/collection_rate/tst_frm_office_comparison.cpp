@@ -143,13 +143,7 @@ void FrmOfficeComparisonTest::loadListsOfficesItemsAndPeriods()
         nodes << tree->node(i).key() + QLatin1Char('|') + tree->node(i).text();
     // Shorter codes first; the office whose mapping ended and the commercial office are not listed.
     QCOMPARE(nodes, QStringList({ "*01|01 东区", "*12|12 南苑", "*123|123 北苑" }));
-    auto items = [w](const char *name) {
-        QStringList out;
-        auto *box = control<plat::ComboBox>(w, name);
-        for (int i = 0; i < box->listCount(); ++i)
-            out << box->list(i);
-        return out;
-    };
+    auto items = [w](const char *name) { return listItems(control<plat::ComboBox>(w, name)); };
     QCOMPARE(items("Combo2"), QStringList({ "全部", "01 物业费", "02 水费" }));
     QCOMPARE(items("Combo3"), QStringList({ "全部", "01 住宅", "02 商铺" }));
     QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listIndex(), 0);
@@ -204,13 +198,7 @@ void FrmOfficeComparisonTest::loadFailureIsReported()
     QVERIFY(boxes.calls()[0].text.contains(table));
     QCOMPARE(boxes.calls()[0].style, plat::mb::Critical);
     QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
-    auto items = [w](const char *name) {
-        QStringList out;
-        auto *box = control<plat::ComboBox>(w, name);
-        for (int i = 0; i < box->listCount(); ++i)
-            out << box->list(i);
-        return out;
-    };
+    auto items = [w](const char *name) { return listItems(control<plat::ComboBox>(w, name)); };
     QCOMPARE(items("Combo3"), propertyTypes);
     QCOMPARE(items("Combo2"), chargeItems);
     QCOMPARE(control<plat::ComboBox>(w, "Combo3")->listIndex(), 0);

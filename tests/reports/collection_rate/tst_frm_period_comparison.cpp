@@ -236,13 +236,7 @@ void FrmPeriodComparisonTest::loadListsAndDesign()
     for (int i = 1; i <= tree->count(); ++i)
         nodes << tree->node(i).key() + QLatin1Char('|') + tree->node(i).text();
     QCOMPARE(nodes, QStringList({ "*01|01 东区", "*02|02 南苑" }));
-    auto items = [w](const char *name) {
-        QStringList out;
-        auto *box = control<plat::ComboBox>(w, name);
-        for (int i = 0; i < box->listCount(); ++i)
-            out << box->list(i);
-        return out;
-    };
+    auto items = [w](const char *name) { return listItems(control<plat::ComboBox>(w, name)); };
     QCOMPARE(items("Combo2"), QStringList({ "全部", "01 物业费", "101 车位费" }));
     QCOMPARE(items("Combo3"), QStringList({ "全部", "01 住宅" }));
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("2024"));

@@ -148,15 +148,9 @@ void FrmResidentialRateTest::run(const QStringList &offices, const QString &year
 void FrmResidentialRateTest::loadFillsListsYearAndTableHeader()
 {
     QWidget *w = open();
-    auto items = [](plat::ListBox *l) {
-        QStringList out;
-        for (int i = 0; i < l->listCount(); ++i)
-            out << l->list(i);
-        return out;
-    };
-    QCOMPARE(items(control<plat::ListBox>(w, "List1")), QStringList({ "01 东区", "02 西区" }));
-    QCOMPARE(items(control<plat::ListBox>(w, "List2")), QStringList({ "01 物业费", "02 水费" }));
-    QCOMPARE(items(control<plat::ListBox>(w, "List3")), QStringList({ "01 住宅", "02 商铺" }));
+    QCOMPARE(listItems(control<plat::ListBox>(w, "List1")), QStringList({ "01 东区", "02 西区" }));
+    QCOMPARE(listItems(control<plat::ListBox>(w, "List2")), QStringList({ "01 物业费", "02 水费" }));
+    QCOMPARE(listItems(control<plat::ListBox>(w, "List3")), QStringList({ "01 住宅", "02 商铺" }));
     QVERIFY(!control<plat::ListBox>(w, "List1")->selected(0));
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("2024"));
     QCOMPARE(w->windowTitle(), QStringLiteral("收缴率统计"));
