@@ -8,10 +8,9 @@ namespace collection_rate {
 
 double PeriodBarWidth(const TwipsLine &xAxis, int n) { return (xAxis.x2 - xAxis.x1) / n - 200; }
 
-double PeriodBarLeft(const TwipsLine &xAxis, int p, double width)
-{
-    return xAxis.x1 + 200.0 * p + (p - 1) * width;
-}
+double PeriodBarLeft(const TwipsLine &xAxis, int p, double width) { return xAxis.x1 + 200.0 * p + (p - 1) * width; }
+
+PeriodCaptionRule PeriodCaptionPlaces(bool run) { return { -50, false, run ? 100.0 : 0.0 }; }
 
 PeriodBarPlacement PlacePeriodBar(const TwipsLine &xAxis, int n, int p, float rate, int tenPercentHeight,
     const TwipsRect &value, const TwipsRect &periodCaption)
@@ -60,6 +59,7 @@ PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &in, PeriodChartGeo
             value.left = bar.left;
             value.width = bar.width;
         }
+        FitPeriodBarCaptions(in, PeriodCaptionPlaces(false), last, g);
     }
     return g;
 }

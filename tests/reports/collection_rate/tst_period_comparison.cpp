@@ -3,6 +3,8 @@
 #include "reports/collection_rate/PeriodComparison.h"
 #include "reports/collection_rate/PeriodRates.h"
 
+#include "ChartCaptionCheck.h"
+
 #include <QTest>
 
 using namespace collection_rate;
@@ -88,6 +90,8 @@ private slots:
     void zeroBarCaptionFollowsTheAxis();
     void barsComeBackAfterTheWindowWasTooLow();
     void runPlacement();
+    void captionsReadAtEveryAcceptedRange_data();
+    void captionsReadAtEveryAcceptedRange();
 };
 
 void PeriodComparisonTest::rangeChecks_data()
@@ -101,31 +105,90 @@ void PeriodComparisonTest::rangeChecks_data()
     QTest::addColumn<PeriodBox>("focus");
     const QString wrongYear = QStringLiteral("请输入正确的统计年份!");
     const QString wrongMonth = QStringLiteral("请输入正确的统计月份!");
-    QTest::addRow("years") << true << "2021" << "2024" << "" << "" << "" << PeriodBox::None;
-    QTest::addRow("year mode ignores the months") << true << "2021" << "2024" << "a" << "" << "" << PeriodBox::None;
-    QTest::addRow("empty start year") << true << "" << "2024" << "" << "" << "统计年份不能为空!" << PeriodBox::StartYear;
-    QTest::addRow("empty end year, month mode") << false << "2021" << "" << "" << "" << "统计年份不能为空!"
-                                                << PeriodBox::StartYear;
-    QTest::addRow("empty month") << false << "2021" << "2024" << "1" << "" << "统计月份不能为空!" << PeriodBox::StartYear;
-    QTest::addRow("wrong start year") << true << "20a1" << "2024" << "" << "" << wrongYear << PeriodBox::EndYear;
-    QTest::addRow("short end year") << true << "2021" << "24" << "" << "" << wrongYear << PeriodBox::EndYear;
-    QTest::addRow("quote in a year") << false << "2'21" << "2024" << "1" << "2" << wrongYear << PeriodBox::EndYear;
-    QTest::addRow("years reversed") << true << "2024" << "2021" << "" << "" << "起始年份不能大于结束年份!"
-                                    << PeriodBox::StartYear;
-    QTest::addRow("months 9..10") << false << "2021" << "2024" << "9" << "10" << "" << PeriodBox::None;
-    QTest::addRow("months 12..9") << false << "2021" << "2024" << "12" << "9" << "起始月份不能大于结束月份!"
-                                  << PeriodBox::StartMonth;
-    QTest::addRow("month a") << false << "2021" << "2024" << "a" << "3" << wrongMonth << PeriodBox::StartMonth;
-    QTest::addRow("month 013") << false << "2021" << "2024" << "1" << "013" << wrongMonth << PeriodBox::StartMonth;
-    QTest::addRow("month 0") << false << "2021" << "2024" << "0" << "3" << wrongMonth << PeriodBox::StartMonth;
-    QTest::addRow("month 13") << false << "2021" << "2024" << "1" << "13" << wrongMonth << PeriodBox::StartMonth;
-    QTest::addRow("same years") << false << "2024" << "2024" << "1" << "3"
+    QTest::addRow("years") << true << "2021"
+                           << "2024"
+                           << ""
+                           << ""
+                           << "" << PeriodBox::None;
+    QTest::addRow("year mode ignores the months") << true << "2021"
+                                                  << "2024"
+                                                  << "a"
+                                                  << ""
+                                                  << "" << PeriodBox::None;
+    QTest::addRow("empty start year") << true << ""
+                                      << "2024"
+                                      << ""
+                                      << ""
+                                      << "统计年份不能为空!" << PeriodBox::StartYear;
+    QTest::addRow("empty end year, month mode") << false << "2021"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "统计年份不能为空!" << PeriodBox::StartYear;
+    QTest::addRow("empty month") << false << "2021"
+                                 << "2024"
+                                 << "1"
+                                 << ""
+                                 << "统计月份不能为空!" << PeriodBox::StartYear;
+    QTest::addRow("wrong start year") << true << "20a1"
+                                      << "2024"
+                                      << ""
+                                      << "" << wrongYear << PeriodBox::EndYear;
+    QTest::addRow("short end year") << true << "2021"
+                                    << "24"
+                                    << ""
+                                    << "" << wrongYear << PeriodBox::EndYear;
+    QTest::addRow("quote in a year") << false << "2'21"
+                                     << "2024"
+                                     << "1"
+                                     << "2" << wrongYear << PeriodBox::EndYear;
+    QTest::addRow("years reversed") << true << "2024"
+                                    << "2021"
+                                    << ""
+                                    << ""
+                                    << "起始年份不能大于结束年份!" << PeriodBox::StartYear;
+    QTest::addRow("months 9..10") << false << "2021"
+                                  << "2024"
+                                  << "9"
+                                  << "10"
+                                  << "" << PeriodBox::None;
+    QTest::addRow("months 12..9") << false << "2021"
+                                  << "2024"
+                                  << "12"
+                                  << "9"
+                                  << "起始月份不能大于结束月份!" << PeriodBox::StartMonth;
+    QTest::addRow("month a") << false << "2021"
+                             << "2024"
+                             << "a"
+                             << "3" << wrongMonth << PeriodBox::StartMonth;
+    QTest::addRow("month 013") << false << "2021"
+                               << "2024"
+                               << "1"
+                               << "013" << wrongMonth << PeriodBox::StartMonth;
+    QTest::addRow("month 0") << false << "2021"
+                             << "2024"
+                             << "0"
+                             << "3" << wrongMonth << PeriodBox::StartMonth;
+    QTest::addRow("month 13") << false << "2021"
+                              << "2024"
+                              << "1"
+                              << "13" << wrongMonth << PeriodBox::StartMonth;
+    QTest::addRow("same years") << false << "2024"
+                                << "2024"
+                                << "1"
+                                << "3"
                                 << "同期比较需要符合不同年的要求,请输入正确统计年月!" << PeriodBox::EndYear;
-    QTest::addRow("month order before same years") << false << "2024" << "2024" << "5" << "3"
+    QTest::addRow("month order before same years") << false << "2024"
+                                                   << "2024"
+                                                   << "5"
+                                                   << "3"
                                                    << "起始月份不能大于结束月份!" << PeriodBox::StartMonth;
-    QTest::addRow("same years before month range") << false << "2024" << "2024" << "1" << "13"
-                                                   << "同期比较需要符合不同年的要求,请输入正确统计年月!"
-                                                   << PeriodBox::EndYear;
+    QTest::addRow("same years before month range")
+        << false << "2024"
+        << "2024"
+        << "1"
+        << "13"
+        << "同期比较需要符合不同年的要求,请输入正确统计年月!" << PeriodBox::EndYear;
 }
 
 void PeriodComparisonTest::rangeChecks()
@@ -159,12 +222,18 @@ void PeriodComparisonTest::futureRanges_data()
     QTest::addColumn<bool>("future");
     const auto C = PeriodRateKind::Current;
     const auto A = PeriodRateKind::Arrears;
-    QTest::addRow("years reaching into the future") << C << true << "2023" << "2026" << false;
-    QTest::addRow("years after this one") << A << true << "2025" << "2026" << true;
-    QTest::addRow("current months up to this year") << C << false << "2022" << "2024" << false;
-    QTest::addRow("current months into next year") << C << false << "2022" << "2025" << true;
-    QTest::addRow("arrears months into next year") << A << false << "2022" << "2025" << false;
-    QTest::addRow("arrears months from next year") << A << false << "2025" << "2026" << true;
+    QTest::addRow("years reaching into the future") << C << true << "2023"
+                                                    << "2026" << false;
+    QTest::addRow("years after this one") << A << true << "2025"
+                                          << "2026" << true;
+    QTest::addRow("current months up to this year") << C << false << "2022"
+                                                    << "2024" << false;
+    QTest::addRow("current months into next year") << C << false << "2022"
+                                                   << "2025" << true;
+    QTest::addRow("arrears months into next year") << A << false << "2022"
+                                                   << "2025" << false;
+    QTest::addRow("arrears months from next year") << A << false << "2025"
+                                                   << "2026" << true;
 }
 
 void PeriodComparisonTest::futureRanges()
@@ -290,11 +359,12 @@ void PeriodComparisonTest::barRows_data()
     QTest::addRow("current, year") << PeriodRateKind::Current << true << current
                                    << QStringList { head, "收缴率 [2023]|80.00%", "预收转入 |200", "收当年 |600",
                                           "当年应收 |1000" };
-    QTest::addRow("current, month at the click") << PeriodRateKind::Current << false << current
-                                                 << QStringList { head, "收缴率 [2023]|80.00%", "预收转入 |200",
-                                                        "收当月 |600", "当月应收 |1000" };
+    QTest::addRow("current, month at the click")
+        << PeriodRateKind::Current << false << current
+        << QStringList { head, "收缴率 [2023]|80.00%", "预收转入 |200", "收当月 |600", "当月应收 |1000" };
     QTest::addRow("arrears, year") << PeriodRateKind::Arrears << true << arrears
-                                   << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |800", "旧欠应收 |1000", "|" };
+                                   << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |800", "旧欠应收 |1000",
+                                          "|" };
     QTest::addRow("arrears, month") << PeriodRateKind::Arrears << false << arrears
                                     << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |800", "旧欠应收 |1000",
                                            "|" };
@@ -448,6 +518,74 @@ void PeriodComparisonTest::runPlacement()
     QCOMPARE(PlacePeriodBar(axis, 4, 1, -3, 867, {}, {}).bar.height, 0.0);
     QVERIFY(PeriodBarWidth(axis, 51) < 0);
     QVERIFY(PeriodBarWidth(axis, 50) >= 0);
+}
+
+void PeriodComparisonTest::captionsReadAtEveryAcceptedRange_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("periods"); // 0: as many as the run accepts at that size
+    QTest::addColumn<bool>("laidOutAgain"); // after the run, a layout at the same size
+    struct Size
+    {
+        const char *name;
+        double width;
+        double height;
+    };
+    // The current window's design size, the arrears window's, and the client area of a window filling
+    // a 1024 x 768 and a 1280 x 800 screen.
+    for (const Size &size : { Size { "design", 14610, 11595 }, Size { "arrears design", 14550, 11595 },
+             Size { "1024x768", 15150, 9600 }, Size { "1280x800", 18990, 10080 } }) {
+        for (int periods : { 0, 48, 30, 12, 5 }) {
+            for (bool again : { false, true }) {
+                QTest::addRow("%s, %d periods%s", size.name, periods, again ? ", laid out again" : "")
+                    << size.width << size.height << periods << again;
+            }
+        }
+    }
+}
+
+void PeriodComparisonTest::captionsReadAtEveryAcceptedRange()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(int, periods);
+    QFETCH(bool, laidOutAgain);
+    PeriodChartInput in = window(width, height);
+    const int most = int((LayoutPeriodChart(in, design(2895, 390)).xAxis.x2 - 585) / 200);
+    const int n = periods ? periods : most;
+    QVERIFY(n <= most);
+    chart_caption_check::fillRunTexts(in, n);
+    in.barsShown = false;
+    // Laid out when shown, then drawn period by period as the run does.
+    PeriodChartGeometry g = LayoutPeriodChart(in, design(2895, 390, n));
+    QVERIFY(PeriodBarWidth(g.xAxis, n) >= 0);
+    for (int p = 1; p <= n; ++p) {
+        const PeriodBarPlacement at = PlacePeriodBar(
+            g.xAxis, n, p, in.rates[size_t(p)], g.TenPercentHeight, g.values[size_t(p - 1)], g.periodCaptions[0]);
+        g.bars[size_t(p - 1)] = at.bar;
+        g.values[size_t(p - 1)] = at.value;
+        g.periodCaptions[size_t(p)] = at.periodCaption;
+        FitPeriodBarCaptions(in, PeriodCaptionPlaces(true), p, g);
+    }
+    in.barsShown = true;
+    if (laidOutAgain)
+        g = LayoutPeriodChart(in, g);
+    const QStringList faults = chart_caption_check::faults(
+        chart_caption_check::layoutCaptions(g, in, n), QSizeF(g.plotFrame.width, g.plotFrame.height));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // Where the texts fit the boxes of the window's own rule, those stay.
+    if (n <= 5) {
+        QCOMPARE(g.periodStyle, (CaptionStyle { CaptionPaint::Level, 9 }));
+        QCOMPARE(g.valueStyle, (CaptionStyle { CaptionPaint::Level, 9 }));
+        for (int p = 1; p <= n; ++p) {
+            const TwipsRect &bar = g.bars[size_t(p - 1)];
+            QCOMPARE(g.periodCaptions[size_t(p)], (TwipsRect { bar.left - 50, g.periodCaptions[0].top, 720, 180 }));
+            QCOMPARE(g.values[size_t(p - 1)].width, bar.width + (laidOutAgain ? 0 : 100));
+            QCOMPARE(g.values[size_t(p - 1)].left, bar.left);
+        }
+    }
 }
 
 QTEST_MAIN(PeriodComparisonTest)
