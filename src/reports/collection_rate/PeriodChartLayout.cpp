@@ -8,7 +8,10 @@ namespace collection_rate {
 
 double PeriodBarWidth(const TwipsLine &xAxis, int n) { return (xAxis.x2 - xAxis.x1) / n - 200; }
 
-double PeriodBarLeft(const TwipsLine &xAxis, int p, double width) { return xAxis.x1 + 200.0 * p + (p - 1) * width; }
+double PeriodBarLeft(const TwipsLine &xAxis, int p, double width)
+{
+    return xAxis.x1 + 200.0 * p + (p - 1) * width;
+}
 
 PeriodCaptionRule PeriodCaptionPlaces(bool run) { return { -50, false, run ? 100.0 : 0.0 }; }
 

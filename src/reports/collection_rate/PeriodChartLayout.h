@@ -46,7 +46,7 @@ PeriodCaptionRule PeriodCaptionPlaces(bool run);
 struct PeriodBarPlacement
 {
     TwipsRect bar;
-    TwipsRect value; // its height kept from the caption
+    TwipsRect value;         // its height kept from the caption
     TwipsRect periodCaption; // its top, width and height kept from the label
 };
 PeriodBarPlacement PlacePeriodBar(const TwipsLine &xAxis, int n, int p, float rate, int tenPercentHeight,

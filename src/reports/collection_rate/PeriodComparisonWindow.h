@@ -146,6 +146,7 @@ private:
     ClickableLabel *Label9 = nullptr;
     QLabel *Label10 = nullptr;
 
+
     PeriodState m_state;
 };
 

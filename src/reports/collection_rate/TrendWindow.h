@@ -137,6 +137,7 @@ private:
     ClickableLabel *Label9 = nullptr;
     QLabel *Label10 = nullptr;
 
+
     PeriodState m_state;
     int m_scaleStep = 0;
 };

@@ -204,54 +204,42 @@ void FrmOfficeComparisonTest::figures_data()
     QTest::addColumn<QString>("arrears");
     // Year 2023, office 01: R = a100 b200 c50 d80 f40 h90 i30 o7; K = a100 d80 o7 − d80; P = c50;
     // AR = k300 l150 n60; AC = l150 n60 − n60.
-    QTest::addRow("year, 01") << true << "2023"
-                              << "" << 1 << QList<Money> { m("597"), m("107"), m("50"), m("510"), m("150") } << "26"
-                              << "29";
+    QTest::addRow("year, 01") << true << "2023" << "" << 1
+                              << QList<Money> { m("597"), m("107"), m("50"), m("510"), m("150") } << "26" << "29";
     QTest::addRow("year, 12: no arrears")
-        << true << "2023"
-        << "" << 2 << QList<Money> { m("12346678.9"), m("12345678.9"), m("0"), m("0"), m("0") } << "100"
-        << "";
-    QTest::addRow("year, 123") << true << "2023"
-                               << "" << 3 << QList<Money> { m("2000"), m("1000"), m("0"), m("400"), m("0") } << "50"
-                               << "0";
-    QTest::addRow("year, 01, item 01") << true << "2023"
-                                       << "01" << 1 << QList<Money> { m("590"), m("100"), m("50"), m("510"), m("150") }
-                                       << "25"
+        << true << "2023" << "" << 2 << QList<Money> { m("12346678.9"), m("12345678.9"), m("0"), m("0"), m("0") }
+        << "100" << "";
+    QTest::addRow("year, 123") << true << "2023" << "" << 3
+                               << QList<Money> { m("2000"), m("1000"), m("0"), m("400"), m("0") } << "50" << "0";
+    QTest::addRow("year, 01, item 01") << true << "2023" << "01" << 1
+                                       << QList<Money> { m("590"), m("100"), m("50"), m("510"), m("150") } << "25"
                                        << "29";
     // 2024: p collected in December of 2023 is prepaid; arrears b e f h k outstanding at January, b
     // collected in February.
-    QTest::addRow("year 2024, 01") << true << "2024"
-                                   << "" << 1 << QList<Money> { m("500"), m("0"), m("500"), m("690"), m("200") }
-                                   << "100"
+    QTest::addRow("year 2024, 01") << true << "2024" << "" << 1
+                                   << QList<Money> { m("500"), m("0"), m("500"), m("690"), m("200") } << "100"
                                    << "29";
     // Months of office 01: d collected in July; l in April against the January arrears; c prepaid
     // and n refunded in June; e changed in an earlier year counts in its month; g ended before its month.
-    QTest::addRow("202307, 01") << false << "202307"
-                                << "" << 1 << QList<Money> { m("80"), m("80"), m("0"), m("510"), m("0") } << "100"
-                                << "0";
+    QTest::addRow("202307, 01") << false << "202307" << "" << 1
+                                << QList<Money> { m("80"), m("80"), m("0"), m("510"), m("0") } << "100" << "0";
     QTest::addRow("202304, 01: no receivable")
-        << false << "202304"
-        << "" << 1 << QList<Money> { m("0"), m("0"), m("0"), m("510"), m("150") } << ""
+        << false << "202304" << "" << 1 << QList<Money> { m("0"), m("0"), m("0"), m("510"), m("150") } << ""
         << "29";
     QTest::addRow("202306, 01: arrears refunded")
-        << false << "202306"
-        << "" << 1 << QList<Money> { m("50"), m("0"), m("50"), m("510"), m("-60") } << "100"
+        << false << "202306" << "" << 1 << QList<Money> { m("50"), m("0"), m("50"), m("510"), m("-60") } << "100"
         << "-12";
-    QTest::addRow("202308, 01: changed earlier")
-        << false << "202308"
-        << "" << 1 << QList<Money> { m("60"), m("0"), m("0"), m("510"), m("0") } << "0"
-        << "0";
-    QTest::addRow("202310, 01: ended early")
-        << false << "202310"
-        << "" << 1 << QList<Money> { m("0"), m("0"), m("0"), m("510"), m("0") } << ""
-        << "0";
-    QTest::addRow("202303, 12") << false << "202303"
-                                << "" << 2 << QList<Money> { m("12346678.9"), m("12345678.9"), m("0"), m("0"), m("0") }
-                                << "100"
+    QTest::addRow("202308, 01: changed earlier") << false << "202308" << "" << 1
+                                                 << QList<Money> { m("60"), m("0"), m("0"), m("510"), m("0") } << "0"
+                                                 << "0";
+    QTest::addRow("202310, 01: ended early") << false << "202310" << "" << 1
+                                             << QList<Money> { m("0"), m("0"), m("0"), m("510"), m("0") } << ""
+                                             << "0";
+    QTest::addRow("202303, 12") << false << "202303" << "" << 2
+                                << QList<Money> { m("12346678.9"), m("12345678.9"), m("0"), m("0"), m("0") } << "100"
                                 << "";
-    QTest::addRow("202301, 123") << false << "202301"
-                                 << "" << 3 << QList<Money> { m("1000"), m("1000"), m("0"), m("400"), m("0") } << "100"
-                                 << "0";
+    QTest::addRow("202301, 123") << false << "202301" << "" << 3
+                                 << QList<Money> { m("1000"), m("1000"), m("0"), m("400"), m("0") } << "100" << "0";
 }
 
 void FrmOfficeComparisonTest::figures()
@@ -332,10 +320,8 @@ void FrmOfficeComparisonTest::validationChangesNothing_data()
                                        << "Text1";
     QTest::addRow("five-digit month") << false << "20231" << QStringList { "01" } << "请输入正确的统计年月！"
                                       << "Text3";
-    QTest::addRow("month 13") << false << "202313" << QStringList { "01" } << "请输入正确的统计年月！"
-                              << "Text3";
-    QTest::addRow("no office") << true << "2023" << QStringList {} << "请选择小区！"
-                               << "";
+    QTest::addRow("month 13") << false << "202313" << QStringList { "01" } << "请输入正确的统计年月！" << "Text3";
+    QTest::addRow("no office") << true << "2023" << QStringList {} << "请选择小区！" << "";
     QTest::addRow("bad year and no office") << true << "20x3" << QStringList {} << "请输入正确的统计年份！"
                                             << "Text1";
 }
@@ -388,7 +374,7 @@ void FrmOfficeComparisonTest::emptyListsAreRefused()
         run({ "01" }, "2023");
         QCOMPARE(boxes.texts(),
             QStringList { table == QByteArray("SetupSFXM") ? QStringLiteral("请选择收费项目！")
-                                                           : QStringLiteral("请选择房屋性质！") });
+                                                          : QStringLiteral("请选择房屋性质！") });
         QCOMPARE(boxes.calls()[0].title, QStringLiteral("警告"));
         QVERIFY(!shown(w, "Shape1(0)"));
         delete m_window.data();
@@ -404,8 +390,7 @@ void FrmOfficeComparisonTest::tooManyOffices()
         "INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('01', '住宅')",
         "INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('01', '物业费', '物业')" };
     for (int i = 1; i <= 120; ++i) {
-        script << QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('%1', 'x', 0)")
-                      .arg(i, 3, 10, QLatin1Char('0'));
+        script << QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('%1', 'x', 0)").arg(i, 3, 10, QLatin1Char('0'));
         script << QStringLiteral("INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号) VALUES ('D1', '%1')")
                       .arg(i, 3, 10, QLatin1Char('0'));
     }
@@ -440,15 +425,15 @@ void FrmOfficeComparisonTest::popupFollowsTheOptionAtTheClick_data()
     const QString head = QStringLiteral("     标 题|     内 容");
     // After a year run over 01, 12 and 123.
     QTest::addRow("current, year") << "Shape1(1)" << true
-                                   << QStringList { head, "当前收缴率 |99.99%", "预收转入 |0", "收当年 |12345678.9",
-                                          "当年应收|12346678.9" };
+                                   << QStringList { head, "当前收缴率 |99.99%", "预收转入 |0",
+                                          "收当年 |12345678.9", "当年应收|12346678.9" };
     QTest::addRow("current, month at the click")
         << "Shape1(0)" << false
         << QStringList { head, "当前收缴率 |26.30%", "预收转入 |50", "收当月 |107", "当月应收|597" };
     QTest::addRow("arrears") << "Shape2(0)" << true
                              << QStringList { head, "收旧欠收缴率 |29.41%", "收旧欠 |150", "旧欠应收 |510" };
-    QTest::addRow("arrears without a base")
-        << "Shape2(1)" << false << QStringList { head, "收旧欠收缴率 |0.00%", "收旧欠 |0", "旧欠应收 |0" };
+    QTest::addRow("arrears without a base") << "Shape2(1)" << false
+                                            << QStringList { head, "收旧欠收缴率 |0.00%", "收旧欠 |0", "旧欠应收 |0" };
 }
 
 void FrmOfficeComparisonTest::popupFollowsTheOptionAtTheClick()
@@ -560,8 +545,8 @@ void FrmOfficeComparisonTest::futureRunLeavesNothingStale()
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(status(w), QStringLiteral("统计结束！"));
     // Only the axes and "小区代号": no bar, no caption, no popup; the first bar's caption cleared.
-    for (const char *name :
-        { "Shape1(0)", "Shape2(0)", "Shape1(1)", "Shape2(1)", "text2(0)", "text4(0)", "text2(2)", "Picture3" })
+    for (const char *name : { "Shape1(0)", "Shape2(0)", "Shape1(1)", "Shape2(1)", "text2(0)", "text4(0)", "text2(2)",
+             "Picture3" })
         QVERIFY2(!shown(w, name), name);
     QCOMPARE(label(w, "Shape1", 0)->text(), QString());
     QVERIFY(!w->findChild<QWidget *>("Shape1(3)"));
@@ -628,18 +613,15 @@ void FrmOfficeComparisonTest::failingFillIsReported()
     QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
     QCOMPARE(status(w), QStringLiteral("存在错误！"));
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
-    for (const char *name :
-        { "Command2", "Command1", "TreeView1", "Check1", "Combo2", "Combo3", "Text1", "Option1(1)" })
+    for (const char *name : { "Command2", "Command1", "TreeView1", "Check1", "Combo2", "Combo3", "Text1", "Option1(1)" })
         QVERIFY2(control<QWidget>(w, name)->isEnabled(), name);
     QVERIFY(!m_window->isRunning());
 
     // The view back, the next run starts clean.
     QVERIFY(broken.exec(QStringLiteral(
-        "CREATE VIEW 单据视图 AS SELECT WYZJ.ZJ_ID, 楼表.管理处 AS 管理处, WYZJ.FWXZ_DH AS fwxz_dh, WYZJ.ZJ_LX AS "
-        "ZJ_LX,"
+        "CREATE VIEW 单据视图 AS SELECT WYZJ.ZJ_ID, 楼表.管理处 AS 管理处, WYZJ.FWXZ_DH AS fwxz_dh, WYZJ.ZJ_LX AS ZJ_LX,"
         " WYZJ.ZJ_JE, WYZJ.ZJ_CNY, WYZJ.ZJ_SKRQ, WYZJ.ZJ_TKRQ, WYZJ.ZJ_BDRQ, WYZJ.ZJ_JZRQ, WYZJ.ZJ_TZRQ FROM WYZJ"
-        " JOIN 业主表 ON 业主表.ZH_ID = WYZJ.Zh_ID JOIN 室表 ON 室表.S_ID = 业主表.S_ID JOIN 楼表 ON 楼表.L_ID = "
-        "室表.L_ID"
+        " JOIN 业主表 ON 业主表.ZH_ID = WYZJ.Zh_ID JOIN 室表 ON 室表.S_ID = 业主表.S_ID JOIN 楼表 ON 楼表.L_ID = 室表.L_ID"
         " JOIN 设置管理处 ON 设置管理处.GYD_DH = 楼表.管理处 WHERE 设置管理处.商用物业 = 0")));
     boxes.clear();
     run({ "01", "12" }, "2023");
@@ -689,8 +671,8 @@ void FrmOfficeComparisonTest::secondRunCannotStartInsideTheFirst()
     plat::MsgBoxRecorder boxes;
     run({ "01", "12", "123" }, "2023");
     QCOMPARE(disabled,
-        QStringList(
-            { "Command2", "Option1(0)", "Option1(1)", "Text1", "Text3", "TreeView1", "Check1", "Combo2", "Combo3" }));
+        QStringList({ "Command2", "Option1(0)", "Option1(1)", "Text1", "Text3", "TreeView1", "Check1", "Combo2",
+            "Combo3" }));
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(status(w), QStringLiteral("统计结束！"));
     QCOMPARE(label(w, "Shape1", 0)->text(), QStringLiteral("26.30"));

@@ -104,8 +104,7 @@ private:
 void FrmPeriodComparisonTest::initTestCase()
 {
     QVERIFY2(m_db.isValid(), qPrintable(m_db.lastError()));
-    QVERIFY2(
-        m_db.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")),
+    QVERIFY2(m_db.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")),
         qPrintable(m_db.lastError()));
     QVERIFY(m_db.openAsDbConnection());
     db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
@@ -167,33 +166,29 @@ void FrmPeriodComparisonTest::figures_data()
     const auto C = PeriodRateKind::Current;
     const auto A = PeriodRateKind::Arrears;
     // a..d: (700 − 100 + 200) / 1000; e changed in 2021 stays out.
-    QTest::addRow("current 2022") << C << true << "2022"
-                                  << "" << m("1000") << m("600") << m("200") << "80.00";
+    QTest::addRow("current 2022") << C << true << "2022" << "" << m("1000") << m("600") << m("200") << "80.00";
     // f: collected, never receivable.
-    QTest::addRow("current 2023, one early-end date") << C << true << "2023"
-                                                      << "" << m("100") << m("70") << Money() << "70.00";
+    QTest::addRow("current 2023, one early-end date") << C << true << "2023" << "" << m("100") << m("70") << Money()
+                                                     << "70.00";
     // e counts in its month.
-    QTest::addRow("current 202209, changed earlier") << C << false << "202209"
-                                                     << "" << m("50") << Money() << Money() << "0.00";
-    QTest::addRow("current 202303, no bills") << C << false << "202303"
-                                              << "" << Money() << Money() << Money() << "";
+    QTest::addRow("current 202209, changed earlier") << C << false << "202209" << "" << m("50") << Money() << Money()
+                                                    << "0.00";
+    QTest::addRow("current 202303, no bills") << C << false << "202303" << "" << Money() << Money() << Money() << "";
     // i was collected before 2021 began: no base.
-    QTest::addRow("arrears 2021, collected before January") << A << true << "2021"
-                                                            << "" << Money() << Money() << Money() << "";
+    QTest::addRow("arrears 2021, collected before January") << A << true << "2021" << "" << Money() << Money()
+                                                           << Money() << "";
     // h and k open at January 2022, nothing collected in 2022.
-    QTest::addRow("arrears 2022") << A << true << "2022"
-                                  << "" << m("390") << Money() << Money() << "0.00";
+    QTest::addRow("arrears 2022") << A << true << "2022" << "" << m("390") << Money() << Money() << "0.00";
     // h, k, d and e open at January 2023; h collected; j counts only from March 2023.
-    QTest::addRow("arrears 2023") << A << true << "2023"
-                                  << "" << m("540") << m("300") << Money() << "55.56";
+    QTest::addRow("arrears 2023") << A << true << "2023" << "" << m("540") << m("300") << Money() << "55.56";
     // Month collections have no change-date test: j raises March above 100 %.
-    QTest::addRow("arrears 202303 above 100") << A << false << "202303"
-                                              << "" << m("540") << m("600") << Money() << "111.11";
-    QTest::addRow("arrears 202302, same base") << A << false << "202302"
-                                               << "" << m("540") << m("300") << Money() << "55.56";
+    QTest::addRow("arrears 202303 above 100") << A << false << "202303" << "" << m("540") << m("600") << Money()
+                                             << "111.11";
+    QTest::addRow("arrears 202302, same base") << A << false << "202302" << "" << m("540") << m("300") << Money()
+                                              << "55.56";
     // A three-character item code: k alone.
-    QTest::addRow("arrears 2023, item 101") << A << true << "2023"
-                                            << "101" << m("90") << Money() << Money() << "0.00";
+    QTest::addRow("arrears 2023, item 101") << A << true << "2023" << "101" << m("90") << Money() << Money()
+                                           << "0.00";
 }
 
 void FrmPeriodComparisonTest::figures()
@@ -224,12 +219,8 @@ void FrmPeriodComparisonTest::loadListsAndDesign_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toggle");
     QTest::addColumn<QString>("heading");
-    QTest::addRow("current") << false << "收缴率同期比较"
-                             << "Label13"
-                             << "Label12";
-    QTest::addRow("arrears") << true << "旧欠收缴率比较"
-                             << "Label12"
-                             << "Label13";
+    QTest::addRow("current") << false << "收缴率同期比较" << "Label13" << "Label12";
+    QTest::addRow("arrears") << true << "旧欠收缴率比较" << "Label12" << "Label13";
 }
 
 void FrmPeriodComparisonTest::loadListsAndDesign()
@@ -310,36 +301,13 @@ void FrmPeriodComparisonTest::rangeRefusedChangesNothing_data()
     QTest::addColumn<QString>("me");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::addRow("empty year") << true << ""
-                                << "2023"
-                                << ""
-                                << ""
-                                << "统计年份不能为空!"
-                                << "Text1";
-    QTest::addRow("wrong start year") << true << "2x22"
-                                      << "2023"
-                                      << ""
-                                      << ""
-                                      << "请输入正确的统计年份!"
-                                      << "Text3";
-    QTest::addRow("months reversed") << false << "2022"
-                                     << "2023"
-                                     << "12"
-                                     << "9"
-                                     << "起始月份不能大于结束月份!"
+    QTest::addRow("empty year") << true << "" << "2023" << "" << "" << "统计年份不能为空!" << "Text1";
+    QTest::addRow("wrong start year") << true << "2x22" << "2023" << "" << "" << "请输入正确的统计年份!" << "Text3";
+    QTest::addRow("months reversed") << false << "2022" << "2023" << "12" << "9" << "起始月份不能大于结束月份!"
                                      << "txtMS";
-    QTest::addRow("same years") << false << "2023"
-                                << "2023"
-                                << "1"
-                                << "2"
-                                << "同期比较需要符合不同年的要求,请输入正确统计年月!"
-                                << "Text3";
-    QTest::addRow("month 13") << false << "2022"
-                              << "2023"
-                              << "1"
-                              << "13"
-                              << "请输入正确的统计月份!"
-                              << "txtMS";
+    QTest::addRow("same years") << false << "2023" << "2023" << "1" << "2"
+                                << "同期比较需要符合不同年的要求,请输入正确统计年月!" << "Text3";
+    QTest::addRow("month 13") << false << "2022" << "2023" << "1" << "13" << "请输入正确的统计月份!" << "txtMS";
 }
 
 void FrmPeriodComparisonTest::rangeRefusedChangesNothing()
@@ -376,8 +344,7 @@ void FrmPeriodComparisonTest::missingConditions()
 
     // No property types: "全部" alone, and the charge-item message.
     TestDatabase empty;
-    QVERIFY(
-        empty.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
+    QVERIFY(empty.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
     QVERIFY(empty.exec(QStringLiteral("DELETE FROM FWXZK")));
     QVERIFY(empty.openAsDbConnection());
     w = open<Frm小区旧欠收缴率比较>();
@@ -422,8 +389,7 @@ void FrmPeriodComparisonTest::popupFollowsTheOptionAtTheClick()
     QTest::mouseClick(label(w, "Shape1", 0), Qt::LeftButton);
     QVERIFY(shown(w, "Picture3"));
     QCOMPARE(popupRows(w),
-        QStringList(
-            { "     标 题|     内 容", "收缴率 [2022]|80.00%", "预收转入 |200", "收当年 |600", "当年应收 |1000" }));
+        QStringList({ "     标 题|     内 容", "收缴率 [2022]|80.00%", "预收转入 |200", "收当年 |600", "当年应收 |1000" }));
     QCOMPARE(label(w, "Shape1", 0)->text(), QString());
     // Its right edge on the plot frame's, which stops short of the chart's.
     QCOMPARE(TwipsPlacer::left(control<QWidget>(w, "Picture3")),
@@ -525,15 +491,14 @@ void FrmPeriodComparisonTest::boxesChangedAfterARunThenAResize()
     // Heights again from the stored rates: 80 % of the new axis.
     const int ten = m_window->state().TenPercentHeight;
     QVERIFY(qAbs(TwipsPlacer::height(label(w, "Shape1", 0)) - 8 * ten) < 20);
-    QVERIFY(
-        qAbs(TwipsPlacer::top(label(w, "Shape1", 0)) + TwipsPlacer::height(label(w, "Shape1", 0)) - axis->y1()) < 20);
+    QVERIFY(qAbs(TwipsPlacer::top(label(w, "Shape1", 0)) + TwipsPlacer::height(label(w, "Shape1", 0)) - axis->y1())
+        < 20);
 }
 
 void FrmPeriodComparisonTest::failingFillIsReported()
 {
     TestDatabase broken;
-    QVERIFY(broken.execFile(
-        QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
+    QVERIFY(broken.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
     QVERIFY(broken.openAsDbConnection());
     QWidget *w = open<Frm小区旧欠收缴率比较>();
     tick({ "01" });
@@ -548,8 +513,8 @@ void FrmPeriodComparisonTest::failingFillIsReported()
     QCOMPARE(boxes.calls()[0].title, QStringLiteral("Orvandel"));
     QCOMPARE(status(w), QStringLiteral("存在错误！"));
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
-    for (const char *name :
-        { "Command2", "Command1", "TreeView1", "Check1", "Combo2", "Combo3", "Text1", "Text3", "Option1(1)" })
+    for (const char *name : { "Command2", "Command1", "TreeView1", "Check1", "Combo2", "Combo3", "Text1", "Text3",
+             "Option1(1)" })
         QVERIFY2(control<QWidget>(w, name)->isEnabled(), name);
     QVERIFY(!m_window->isRunning());
     QCOMPARE(captions(w), QStringList());
@@ -601,8 +566,8 @@ void FrmPeriodComparisonTest::secondRunCannotStartInsideTheFirst()
     plat::MsgBoxRecorder boxes;
     run({ true, "2022", "2023", "", "" });
     QCOMPARE(disabled,
-        QStringList({ "Command2", "Option1(0)", "Option1(1)", "Text1", "Text3", "txtMS", "txtME", "TreeView1", "Check1",
-            "Combo2", "Combo3" }));
+        QStringList({ "Command2", "Option1(0)", "Option1(1)", "Text1", "Text3", "txtMS", "txtME", "TreeView1",
+            "Check1", "Combo2", "Combo3" }));
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(status(w), QStringLiteral("统计结束！"));
     QCOMPARE(captions(w), QStringList({ "80.00", "70.00" }));
@@ -615,8 +580,7 @@ void FrmPeriodComparisonTest::secondRunCannotStartInsideTheFirst()
 void FrmPeriodComparisonTest::duplicateMappingListsOnce()
 {
     TestDatabase twice;
-    QVERIFY(
-        twice.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
+    QVERIFY(twice.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
     QVERIFY(twice.exec(QStringList { "DROP INDEX ux_部门管理处_当前",
         "INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '02', NULL)" }));
     QVERIFY(twice.openAsDbConnection());
@@ -632,8 +596,7 @@ void FrmPeriodComparisonTest::duplicateMappingListsOnce()
 void FrmPeriodComparisonTest::loadFailureIsReported()
 {
     TestDatabase broken;
-    QVERIFY(broken.execFile(
-        QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
+    QVERIFY(broken.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/period_comparison.sql")));
     QVERIFY(broken.exec(QStringLiteral("DROP TABLE FWXZK")));
     QVERIFY(broken.openAsDbConnection());
     plat::MsgBoxRecorder boxes;

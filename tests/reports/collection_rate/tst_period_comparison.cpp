@@ -105,90 +105,31 @@ void PeriodComparisonTest::rangeChecks_data()
     QTest::addColumn<PeriodBox>("focus");
     const QString wrongYear = QStringLiteral("请输入正确的统计年份!");
     const QString wrongMonth = QStringLiteral("请输入正确的统计月份!");
-    QTest::addRow("years") << true << "2021"
-                           << "2024"
-                           << ""
-                           << ""
-                           << "" << PeriodBox::None;
-    QTest::addRow("year mode ignores the months") << true << "2021"
-                                                  << "2024"
-                                                  << "a"
-                                                  << ""
-                                                  << "" << PeriodBox::None;
-    QTest::addRow("empty start year") << true << ""
-                                      << "2024"
-                                      << ""
-                                      << ""
-                                      << "统计年份不能为空!" << PeriodBox::StartYear;
-    QTest::addRow("empty end year, month mode") << false << "2021"
-                                                << ""
-                                                << ""
-                                                << ""
-                                                << "统计年份不能为空!" << PeriodBox::StartYear;
-    QTest::addRow("empty month") << false << "2021"
-                                 << "2024"
-                                 << "1"
-                                 << ""
-                                 << "统计月份不能为空!" << PeriodBox::StartYear;
-    QTest::addRow("wrong start year") << true << "20a1"
-                                      << "2024"
-                                      << ""
-                                      << "" << wrongYear << PeriodBox::EndYear;
-    QTest::addRow("short end year") << true << "2021"
-                                    << "24"
-                                    << ""
-                                    << "" << wrongYear << PeriodBox::EndYear;
-    QTest::addRow("quote in a year") << false << "2'21"
-                                     << "2024"
-                                     << "1"
-                                     << "2" << wrongYear << PeriodBox::EndYear;
-    QTest::addRow("years reversed") << true << "2024"
-                                    << "2021"
-                                    << ""
-                                    << ""
-                                    << "起始年份不能大于结束年份!" << PeriodBox::StartYear;
-    QTest::addRow("months 9..10") << false << "2021"
-                                  << "2024"
-                                  << "9"
-                                  << "10"
-                                  << "" << PeriodBox::None;
-    QTest::addRow("months 12..9") << false << "2021"
-                                  << "2024"
-                                  << "12"
-                                  << "9"
-                                  << "起始月份不能大于结束月份!" << PeriodBox::StartMonth;
-    QTest::addRow("month a") << false << "2021"
-                             << "2024"
-                             << "a"
-                             << "3" << wrongMonth << PeriodBox::StartMonth;
-    QTest::addRow("month 013") << false << "2021"
-                               << "2024"
-                               << "1"
-                               << "013" << wrongMonth << PeriodBox::StartMonth;
-    QTest::addRow("month 0") << false << "2021"
-                             << "2024"
-                             << "0"
-                             << "3" << wrongMonth << PeriodBox::StartMonth;
-    QTest::addRow("month 13") << false << "2021"
-                              << "2024"
-                              << "1"
-                              << "13" << wrongMonth << PeriodBox::StartMonth;
-    QTest::addRow("same years") << false << "2024"
-                                << "2024"
-                                << "1"
-                                << "3"
+    QTest::addRow("years") << true << "2021" << "2024" << "" << "" << "" << PeriodBox::None;
+    QTest::addRow("year mode ignores the months") << true << "2021" << "2024" << "a" << "" << "" << PeriodBox::None;
+    QTest::addRow("empty start year") << true << "" << "2024" << "" << "" << "统计年份不能为空!" << PeriodBox::StartYear;
+    QTest::addRow("empty end year, month mode") << false << "2021" << "" << "" << "" << "统计年份不能为空!"
+                                                << PeriodBox::StartYear;
+    QTest::addRow("empty month") << false << "2021" << "2024" << "1" << "" << "统计月份不能为空!" << PeriodBox::StartYear;
+    QTest::addRow("wrong start year") << true << "20a1" << "2024" << "" << "" << wrongYear << PeriodBox::EndYear;
+    QTest::addRow("short end year") << true << "2021" << "24" << "" << "" << wrongYear << PeriodBox::EndYear;
+    QTest::addRow("quote in a year") << false << "2'21" << "2024" << "1" << "2" << wrongYear << PeriodBox::EndYear;
+    QTest::addRow("years reversed") << true << "2024" << "2021" << "" << "" << "起始年份不能大于结束年份!"
+                                    << PeriodBox::StartYear;
+    QTest::addRow("months 9..10") << false << "2021" << "2024" << "9" << "10" << "" << PeriodBox::None;
+    QTest::addRow("months 12..9") << false << "2021" << "2024" << "12" << "9" << "起始月份不能大于结束月份!"
+                                  << PeriodBox::StartMonth;
+    QTest::addRow("month a") << false << "2021" << "2024" << "a" << "3" << wrongMonth << PeriodBox::StartMonth;
+    QTest::addRow("month 013") << false << "2021" << "2024" << "1" << "013" << wrongMonth << PeriodBox::StartMonth;
+    QTest::addRow("month 0") << false << "2021" << "2024" << "0" << "3" << wrongMonth << PeriodBox::StartMonth;
+    QTest::addRow("month 13") << false << "2021" << "2024" << "1" << "13" << wrongMonth << PeriodBox::StartMonth;
+    QTest::addRow("same years") << false << "2024" << "2024" << "1" << "3"
                                 << "同期比较需要符合不同年的要求,请输入正确统计年月!" << PeriodBox::EndYear;
-    QTest::addRow("month order before same years") << false << "2024"
-                                                   << "2024"
-                                                   << "5"
-                                                   << "3"
+    QTest::addRow("month order before same years") << false << "2024" << "2024" << "5" << "3"
                                                    << "起始月份不能大于结束月份!" << PeriodBox::StartMonth;
-    QTest::addRow("same years before month range")
-        << false << "2024"
-        << "2024"
-        << "1"
-        << "13"
-        << "同期比较需要符合不同年的要求,请输入正确统计年月!" << PeriodBox::EndYear;
+    QTest::addRow("same years before month range") << false << "2024" << "2024" << "1" << "13"
+                                                   << "同期比较需要符合不同年的要求,请输入正确统计年月!"
+                                                   << PeriodBox::EndYear;
 }
 
 void PeriodComparisonTest::rangeChecks()
@@ -222,18 +163,12 @@ void PeriodComparisonTest::futureRanges_data()
     QTest::addColumn<bool>("future");
     const auto C = PeriodRateKind::Current;
     const auto A = PeriodRateKind::Arrears;
-    QTest::addRow("years reaching into the future") << C << true << "2023"
-                                                    << "2026" << false;
-    QTest::addRow("years after this one") << A << true << "2025"
-                                          << "2026" << true;
-    QTest::addRow("current months up to this year") << C << false << "2022"
-                                                    << "2024" << false;
-    QTest::addRow("current months into next year") << C << false << "2022"
-                                                   << "2025" << true;
-    QTest::addRow("arrears months into next year") << A << false << "2022"
-                                                   << "2025" << false;
-    QTest::addRow("arrears months from next year") << A << false << "2025"
-                                                   << "2026" << true;
+    QTest::addRow("years reaching into the future") << C << true << "2023" << "2026" << false;
+    QTest::addRow("years after this one") << A << true << "2025" << "2026" << true;
+    QTest::addRow("current months up to this year") << C << false << "2022" << "2024" << false;
+    QTest::addRow("current months into next year") << C << false << "2022" << "2025" << true;
+    QTest::addRow("arrears months into next year") << A << false << "2022" << "2025" << false;
+    QTest::addRow("arrears months from next year") << A << false << "2025" << "2026" << true;
 }
 
 void PeriodComparisonTest::futureRanges()
@@ -359,12 +294,11 @@ void PeriodComparisonTest::barRows_data()
     QTest::addRow("current, year") << PeriodRateKind::Current << true << current
                                    << QStringList { head, "收缴率 [2023]|80.00%", "预收转入 |200", "收当年 |600",
                                           "当年应收 |1000" };
-    QTest::addRow("current, month at the click")
-        << PeriodRateKind::Current << false << current
-        << QStringList { head, "收缴率 [2023]|80.00%", "预收转入 |200", "收当月 |600", "当月应收 |1000" };
+    QTest::addRow("current, month at the click") << PeriodRateKind::Current << false << current
+                                                 << QStringList { head, "收缴率 [2023]|80.00%", "预收转入 |200",
+                                                        "收当月 |600", "当月应收 |1000" };
     QTest::addRow("arrears, year") << PeriodRateKind::Arrears << true << arrears
-                                   << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |800", "旧欠应收 |1000",
-                                          "|" };
+                                   << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |800", "旧欠应收 |1000", "|" };
     QTest::addRow("arrears, month") << PeriodRateKind::Arrears << false << arrears
                                     << QStringList { head, "收缴率 [2023]|80.00%", "收旧欠 |800", "旧欠应收 |1000",
                                            "|" };

@@ -116,8 +116,7 @@ private:
 void ResidentialRateTest::initTestCase()
 {
     QVERIFY2(m_db.isValid(), qPrintable(m_db.lastError()));
-    QVERIFY2(m_db.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/residential.sql")),
-        qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/residential.sql")), qPrintable(m_db.lastError()));
     QVERIFY(m_db.openAsDbConnection());
 }
 
