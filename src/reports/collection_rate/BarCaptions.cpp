@@ -141,7 +141,9 @@ namespace {
         const QSizeF text(wholePixels(size.width()), wholePixels(size.height()));
         TwipsRect r = c.box;
         if (style.paint == CaptionPaint::Level) {
-            r.width = std::max(std::isinf(room) ? c.box.width : room, text.width());
+            // No wider than the rule's box where the room allows: the caption overhangs its bar only
+            // as far as its text needs.
+            r.width = std::max(text.width(), std::min(room, c.box.width));
             r.left = c.centre - r.width / 2;
             return r;
         }
