@@ -79,10 +79,10 @@ void FitComparisonCaptions(const ComparisonChartInput &in, int count, Comparison
         const TwipsRect &b2 = g.arrearsBars[size_t(k - 1)];
         const TwipsRect office { b1.left, g.officeHeading.top, b1.width + b2.width, g.officeHeading.height };
         offices.push_back({ text(in.officeTexts, k), b1.left + (b1.width + b2.width) / 2, office });
-        values.push_back({ text(in.currentTexts, k - 1), b1.left + b1.width / 2,
-            captionOver(b1, { 0, 0, 0, ValueHeight }, 0) });
-        values.push_back({ text(in.arrearsTexts, k - 1), b2.left + b2.width / 2,
-            captionOver(b2, { 0, 0, 0, ValueHeight }, 50) });
+        values.push_back(
+            { text(in.currentTexts, k - 1), b1.left + b1.width / 2, captionOver(b1, { 0, 0, 0, ValueHeight }, 0) });
+        values.push_back(
+            { text(in.arrearsTexts, k - 1), b2.left + b2.width / 2, captionOver(b2, { 0, 0, 0, ValueHeight }, 50) });
     }
     const CaptionMetrics metrics(in.captionFont);
     const CaptionRowFit officeFit = FitCaptionRow(offices, { true, g.xAxis.y1, g.plotFrame.height, false }, metrics);

@@ -464,9 +464,9 @@ void ComparisonChartTest::captionsReadWhole()
     ComparisonChartGeometry g = LayoutComparisonChart(in, design(offices));
     // Drawn office by office as the run does, then laid out again.
     for (int i = 1; i <= offices; ++i) {
-        const OfficeBarPlacement p = PlaceOfficeBars(g.xAxis, offices, i, current[size_t(i)], arrears[size_t(i)],
-            g.TenPercentHeight, g.currentValues[size_t(i - 1)], g.arrearsValues[size_t(i - 1)],
-            g.officeCaptions[size_t(i)]);
+        const OfficeBarPlacement p
+            = PlaceOfficeBars(g.xAxis, offices, i, current[size_t(i)], arrears[size_t(i)], g.TenPercentHeight,
+                g.currentValues[size_t(i - 1)], g.arrearsValues[size_t(i - 1)], g.officeCaptions[size_t(i)]);
         g.currentBars[size_t(i - 1)] = p.currentBar;
         g.arrearsBars[size_t(i - 1)] = p.arrearsBar;
         g.currentValues[size_t(i - 1)] = p.currentValue;
@@ -493,13 +493,12 @@ void ComparisonChartTest::captionsReadWhole()
         for (int i = 1; i <= offices; ++i) {
             add(QStringLiteral("Label6(%1)").arg(i), in.officeTexts[size_t(i)], g.officeCaptions[size_t(i)],
                 g.officeStyle);
-            add(QStringLiteral("text2(%1)").arg(i - 1), in.currentTexts[size_t(i - 1)],
-                g.currentValues[size_t(i - 1)], g.valueStyle);
-            add(QStringLiteral("text4(%1)").arg(i - 1), in.arrearsTexts[size_t(i - 1)],
-                g.arrearsValues[size_t(i - 1)], g.valueStyle);
+            add(QStringLiteral("text2(%1)").arg(i - 1), in.currentTexts[size_t(i - 1)], g.currentValues[size_t(i - 1)],
+                g.valueStyle);
+            add(QStringLiteral("text4(%1)").arg(i - 1), in.arrearsTexts[size_t(i - 1)], g.arrearsValues[size_t(i - 1)],
+                g.valueStyle);
         }
-        const QStringList faults
-            = chart_caption_check::faults(placed, QSizeF(g.plotFrame.width, g.plotFrame.height));
+        const QStringList faults = chart_caption_check::faults(placed, QSizeF(g.plotFrame.width, g.plotFrame.height));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
     // A few offices keep the boxes of the window's own rule.
