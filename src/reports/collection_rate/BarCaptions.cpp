@@ -134,12 +134,78 @@ namespace {
         return true;
     }
 
+    // Where a standing caption's text lies: across its centre, and from its top down to its foot.
+    // Captions standing on bars of different heights may come closer across than those level with
+    // each other.
+    struct Ink
+    {
+        bool empty = true;
+        double centre = 0;
+        double across = 0;
+        double top = 0;
+        double bottom = 0;
+    };
+
+    Ink standingInk(const RowCaption &c, const CaptionStyle &style, const CaptionMetrics &m, bool ruleBox)
+    {
+        Ink k { c.text.isEmpty(), ruleBox ? c.box.left + c.box.width / 2 : c.centre, across(c, style, m) };
+        if (ruleBox || style.paint == CaptionPaint::Level) {
+            k.top = std::max(0.0, c.box.top);
+            k.bottom = k.top + c.box.height;
+        } else {
+            const double length = along(c, style, m);
+            k.top = std::max(0.0, c.box.top + c.box.height - length);
+            k.bottom = k.top + length;
+        }
+        return k;
+    }
+
+    bool inksClear(const std::vector<Ink> &inks)
+    {
+        for (size_t i = 0; i < inks.size(); ++i) {
+            for (size_t j = i + 1; j < inks.size(); ++j) {
+                const Ink &a = inks[i];
+                const Ink &b = inks[j];
+                if (a.empty || b.empty || a.top >= b.bottom || b.top >= a.bottom)
+                    continue;
+                if (std::abs(a.centre - b.centre) < (a.across + b.across) / 2 + CaptionGap)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool standingRowFits(const std::vector<RowCaption> &c, const CaptionStyle &style, const CaptionMetrics &m)
+    {
+        std::vector<Ink> inks;
+        for (const RowCaption &one : c)
+            inks.push_back(standingInk(one, style, m, false));
+        return inksClear(inks);
+    }
+
+    bool standingRuleBoxesHold(const std::vector<RowCaption> &c, const CaptionMetrics &m, double size)
+    {
+        const CaptionStyle style { CaptionPaint::Level, size };
+        std::vector<Ink> inks;
+        for (const RowCaption &one : c) {
+            if (!one.text.isEmpty() && m.textWidth(one.text, size) > one.box.width)
+                return false;
+            inks.push_back(standingInk(one, style, m, true));
+        }
+        return inksClear(inks);
+    }
+
     TwipsRect boxFor(const RowCaption &c, double room, const CaptionRowRoom &where, const CaptionStyle &style,
         const CaptionMetrics &m)
     {
         const QSizeF size = CaptionTextSize(c.text, style, m);
         const QSizeF text(wholePixels(size.width()), wholePixels(size.height()));
         TwipsRect r = c.box;
+        if (style.paint == CaptionPaint::Level && !where.hanging) {
+            r.width = text.width();
+            r.left = c.centre - r.width / 2;
+            return r;
+        }
         if (style.paint == CaptionPaint::Level) {
             // No wider than the rule's box where the room allows: the caption overhangs its bar only
             // as far as its text needs.
@@ -176,11 +242,13 @@ CaptionRowFit FitCaptionRow(const std::vector<RowCaption> &c, const CaptionRowRo
     const double own = m.pointSize();
     fit.style = { CaptionPaint::Level, own };
     const std::vector<double> room = roomAcross(c);
-    if (partBoxesHold(c, room, m, own)) {
+    // Captions without a text need no measuring.
+    const bool blank = std::all_of(c.begin(), c.end(), [](const RowCaption &one) { return one.text.isEmpty(); });
+    if (blank || (where.hanging ? partBoxesHold(c, room, m, own) : standingRuleBoxesHold(c, m, own))) {
         for (const RowCaption &one : c) {
             TwipsRect box = one.box;
             // A bar taller than the frame takes its value over its top rather than out of sight.
-            if (!where.hanging)
+            if (!where.hanging && !one.text.isEmpty())
                 box.top = std::max(0.0, box.top);
             fit.boxes.push_back(box);
         }
@@ -198,7 +266,7 @@ CaptionRowFit FitCaptionRow(const std::vector<RowCaption> &c, const CaptionRowRo
     for (CaptionPaint paint : paints) {
         for (double size : sizes) {
             const CaptionStyle style { paint, size };
-            if (rowFits(c, room, where, style, m)) {
+            if (where.hanging ? rowFits(c, room, where, style, m) : standingRowFits(c, style, m)) {
                 chosen = style;
                 found = true;
                 break;
@@ -210,7 +278,7 @@ CaptionRowFit FitCaptionRow(const std::vector<RowCaption> &c, const CaptionRowRo
     fit.style = chosen;
     for (size_t i = 0; i < c.size(); ++i) {
         TwipsRect box = boxFor(c[i], room[i], where, chosen, m);
-        if (!where.hanging)
+        if (!where.hanging && !c[i].text.isEmpty())
             box.top = std::max(0.0, box.top);
         fit.boxes.push_back(box);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/collection_rate/RateChartLayout.h"
+#include "reports/collection_rate/ChartTwips.h"
 
 #include <QFont>
 #include <QString>
@@ -82,11 +82,13 @@ struct CaptionRowFit
     std::vector<TwipsRect> boxes;
 };
 
-// Fits a row of captions. Where every text fits the box the chart's rule gives it and no two boxes
-// overlap, the boxes stay and the text keeps the window's size. Otherwise each caption is centred on
-// its bar and may take the room up to its neighbours, less the gap: level at the window's size or
-// smaller down to the smallest size, then (period keys) on two lines, then turned a quarter turn,
-// each at the largest size that fits. A row where nothing fits is turned at the smallest size.
+// Fits a row of captions. Where every text fits the box the chart's rule gives it and no two texts
+// come closer than the gap, the boxes stay and the text keeps the window's size. Otherwise each
+// caption is centred on its bar: level at the window's size or smaller down to the smallest size,
+// then (period keys) on two lines, then turned a quarter turn, each at the largest size that fits. A
+// hung caption may take the room up to its neighbours' centres, less the gap; captions standing on
+// bars of different heights only need to keep clear of those level with them. A row where nothing
+// fits is turned at the smallest size.
 CaptionRowFit FitCaptionRow(
     const std::vector<RowCaption> &captions, const CaptionRowRoom &room, const CaptionMetrics &metrics);
 
