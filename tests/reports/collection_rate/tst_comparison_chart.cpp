@@ -438,7 +438,7 @@ void ComparisonChartTest::captionsReadWhole_data()
     // screen.
     for (const auto &[name, width, height] :
         { std::tuple { "design", 14430.0, 11595.0 }, std::tuple { "1024x768", 15150.0, 9600.0 } }) {
-        for (int offices : { 4, 9, 12, 16 })
+        for (int offices : { 4, 9, 12, 16, 24, 40 })
             QTest::addRow("%s, %d offices", name, offices) << width << height << offices;
     }
 }
