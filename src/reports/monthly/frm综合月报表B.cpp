@@ -327,12 +327,12 @@ void frm综合月报表B::buildControls()
             Frame1, element("Option1", i), QString::fromUtf8(groupings[i]), Option1Group, 100, 260 + i * 300, 2800);
     Picture2 = named(new QFrame(Frame1), QStringLiteral("Picture2"));
     Picture2->setFrameShape(QFrame::Box);
-    place(Picture2, 80, 1480, 2860, 330);
+    place(Picture2, 60, 1480, 2900, 330);
     Option6Group = new plat::OptionGroup(this);
-    // Each option as wide as its caption needs, so that none runs under the next one's circle.
+    // Each option as wide as its caption needs, with a few pixels before the next one's circle.
     const char *const splits[] = { "按管理处", "按性质", "按项目" };
-    const double splitLefts[] = { 40, 1080, 1955 };
-    const double splitWidths[] = { 1035, 870, 870 };
+    const double splitLefts[] = { 30, 1125, 2025 };
+    const double splitWidths[] = { 1035, 855, 840 };
     for (int i = 0; i < 3; ++i)
         Option6[size_t(i)] = option(Picture2, element("Option6", i), QString::fromUtf8(splits[i]), Option6Group,
             splitLefts[i], 30, splitWidths[i]);
