@@ -189,11 +189,30 @@ namespace {
         QFont font;
     };
 
+    OwnPaintReader &ownPaintReader()
+    {
+        static OwnPaintReader reader;
+        return reader;
+    }
+
     bool paintedText(const QWidget *w, Painted *p)
     {
         if (const auto *l = qobject_cast<const QLabel *>(w)) {
             if (!l->pixmap().isNull() || l->text().isEmpty())
                 return false;
+            if (const std::optional<OwnPaint> own = ownPaintReader() ? ownPaintReader()(w) : std::nullopt) {
+                // Measured as drawn: each line whole, the block inside the box (turned, across it).
+                const QFontMetrics fm = l->fontMetrics();
+                p->text = own->lines.join(QLatin1Char('\n'));
+                p->box = l->rect();
+                p->font = l->font();
+                p->alignment = own->alignment;
+                p->needed = lineBlock(fm, p->text);
+                if (own->turned)
+                    p->needed.transpose();
+                p->checkHeight = true;
+                return true;
+            }
             p->text = l->text();
             if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(p->text))) {
                 QTextDocument doc;
@@ -283,6 +302,8 @@ namespace {
     QString sizeText(const QSize &s) { return QStringLiteral("%1×%2 px").arg(s.width()).arg(s.height()); }
 
 } // namespace
+
+void setOwnPaintReader(OwnPaintReader reader) { ownPaintReader() = std::move(reader); }
 
 QString CutText::describe() const { return QStringLiteral("%1 \"%2\": %3").arg(control, text, why); }
 

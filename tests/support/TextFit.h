@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -24,6 +28,18 @@ struct CutText
     QString why;
     QString describe() const;
 };
+
+// How a label that paints its text itself shows it: the lines it draws, aligned in its box, level or
+// turned a quarter turn to read upwards.
+struct OwnPaint
+{
+    QStringList lines;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    bool turned = false;
+};
+// Asked first for every label: nothing means the label paints its text as a QLabel does.
+using OwnPaintReader = std::function<std::optional<OwnPaint>(const QWidget *)>;
+void setOwnPaintReader(OwnPaintReader reader);
 
 // Labels, push buttons, option buttons and check boxes under root that are visible. A control that does
 // not lie wholly inside `view` (root's coordinates: what the main window's client area shows of root)
