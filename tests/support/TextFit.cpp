@@ -158,25 +158,12 @@ namespace {
     // Whether every line's ink lies inside the clip (what the control paints into) once the line is
     // aligned in its box as the control aligns it: ink and advance differ by a pixel either way, so a
     // text whose advance overhangs its margin still reads whole, while one whose digits lose a stroke
-    // does not.
+    // does not. The tight rectangle is rounded outwards: a pixel past the clip is anti-aliasing.
     bool inkFits(
         const QFontMetrics &fm, const QString &text, const QRect &box, const QRect &clip, Qt::Alignment alignment)
     {
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
-            if (line.isEmpty())
-                continue;
-            const int advance = fm.horizontalAdvance(line);
-            const QRect ink = fm.tightBoundingRect(line);
-            int x = box.left();
-            if (alignment & Qt::AlignRight)
-                x = box.right() + 1 - advance;
-            else if (alignment & Qt::AlignHCenter)
-                x = box.left() + (box.width() - advance) / 2;
-            // The tight rectangle is rounded outwards: a pixel past the clip is anti-aliasing, not a stroke.
-            if (x + ink.left() < clip.left() - 1 || x + ink.right() > clip.right() + 1)
-                return false;
-        }
-        return true;
+        const QRect ink = inkRect(fm, text, box, alignment);
+        return ink.isNull() || (ink.left() >= clip.left() - 1 && ink.right() <= clip.right() + 1);
     }
 
     struct Painted
