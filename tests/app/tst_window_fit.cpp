@@ -7,6 +7,7 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/tree/TreeNode.h"
+#include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
@@ -374,6 +375,12 @@ void WindowFitTest::textsShowWhole()
     QVERIFY(entry);
     const Case c = caseOf(window, state);
     logIn(c.login);
+    // The login's post is granted the window, as the menu grants it.
+    bool granted = false;
+    for (const shell::PermissionRow &row :
+        shell::readPermissionRows(db::CurrentLogin().PostCode, plat::AppInfo::exeName()))
+        granted = granted || (row.formName == window && row.allowed);
+    QVERIFY2(granted, qPrintable(db::CurrentLogin().UserId + QStringLiteral(" may not open ") + window));
     plat::MsgBoxRecorder boxes;
 
     plat::MdiMainWindow main;
