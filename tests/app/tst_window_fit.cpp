@@ -17,6 +17,7 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
+#include "reports/collection_rate/ChartLine.h"
 #include "reports/monthly/frm综合月报表B.h"
 #include "reports/units/frm房源一览表.h"
 #include "shell/Permissions.h"
@@ -151,6 +152,19 @@ void openUnitCard(QWidget *window)
     QTest::mouseClick(control<QWidget>(w, "Picture3"), Qt::LeftButton, {}, QPoint(2, 2));
 }
 
+// As many months up to June 2024 as the trend chart's axis takes (one bar per 200 twips), of one office.
+void trendMostMonths(QWidget *w, const QString &office)
+{
+    settle();
+    const auto *axis = control<collection_rate::ChartLine>(w, "Line1");
+    const int n = int((axis->x2() - axis->x1()) / 200);
+    pickOffice(w, "Combo1", office);
+    choose(w, "Option1(1)");
+    type(w, "Text1", Today.addMonths(1 - n).toString(QStringLiteral("yyyyMM")));
+    type(w, "Text3", Today.toString(QStringLiteral("yyyyMM")));
+    click(w, "Command2");
+}
+
 struct Case
 {
     Login login;
@@ -199,6 +213,18 @@ const std::map<QString, Case> &cases()
                     type(w, "txtME", QStringLiteral("6"));
                     click(w, "Command2");
                 } } },
+        // Every month of four years: 48 bars, the most the run accepts.
+        { QStringLiteral("Frm小区收缴率同期比较/most months"),
+            { Residential,
+                [](QWidget *w) {
+                    tickAll(w, "TreeView1");
+                    choose(w, "Option1(1)");
+                    type(w, "Text1", QStringLiteral("2021"));
+                    type(w, "Text3", QStringLiteral("2024"));
+                    type(w, "txtMS", QStringLiteral("1"));
+                    type(w, "txtME", QStringLiteral("12"));
+                    click(w, "Command2");
+                } } },
         { QStringLiteral("Frm小区旧欠收缴率比较/run"),
             { Residential,
                 [](QWidget *w) {
@@ -219,6 +245,14 @@ const std::map<QString, Case> &cases()
                     type(w, "Text1", QStringLiteral("202301"));
                     type(w, "Text3", QStringLiteral("202406"));
                     click(w, "Command2");
+                } } },
+        { QStringLiteral("Frm小区纵向收缴率比较/most months"),
+            { Residential, [](QWidget *w) { trendMostMonths(w, QStringLiteral("01")); } } },
+        { QStringLiteral("Frm商用物业收缴率纵向比/most months"),
+            { Commercial,
+                [](QWidget *w) {
+                    tick(w, "Check2");
+                    trendMostMonths(w, QStringLiteral("21"));
                 } } },
         { QStringLiteral("Frm商用物业收缴率纵向比/run"),
             { Commercial,
@@ -353,9 +387,16 @@ void WindowFitTest::textsShowWhole_data()
     QTest::addColumn<QSize>("size");
     for (const shell::ReportEntry &e : shell::ReportRegistry::entries()) {
         const QString &name = e.name;
-        QStringList states { QStringLiteral("opened"), QStringLiteral("run") };
-        if (cases().count(name + QStringLiteral("/conditions")))
-            states.insert(1, QStringLiteral("conditions"));
+        // As it opens, then every state the table gives the window (conditions shown, a run, the
+        // largest run).
+        QStringList states { QStringLiteral("opened") };
+        const QString prefix = name + QLatin1Char('/');
+        for (const auto &[key, c] : cases()) {
+            if (key.startsWith(prefix))
+                states << key.mid(prefix.size());
+        }
+        if (name.startsWith(QStringLiteral("frm工资")))
+            states << QStringLiteral("run");
         for (const QString &state : states) {
             QTest::addRow("%s %s design", qPrintable(name), qPrintable(state)) << name << state << DesignSize;
             QTest::addRow("%s %s 1024x768", qPrintable(name), qPrintable(state)) << name << state << QSize(1024, 768);
