@@ -24,12 +24,9 @@
 #include "shell/ReportRegistry.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -163,6 +160,16 @@ void trendMostMonths(QWidget *w, const QString &office)
     type(w, "Text1", Today.addMonths(1 - n).toString(QStringLiteral("yyyyMM")));
     type(w, "Text3", Today.toString(QStringLiteral("yyyyMM")));
     click(w, "Command2");
+}
+
+// The payroll windows run alike: every department and item over the year so far.
+void payrollRun(QWidget *w)
+{
+    tick(w, "Check1");
+    tick(w, "Check2");
+    date(w, "DTPicker1", QDate(2024, 1, 1));
+    date(w, "DTPicker2", QDate(2024, 6, 1));
+    click(w, "Command1");
 }
 
 struct Case
@@ -312,6 +319,9 @@ const std::map<QString, Case> &cases()
                     click(w, "Command2");
                     click(w, "Command1");
                 } } },
+        { QStringLiteral("frm工资汇总表/run"), { Commercial, payrollRun } },
+        { QStringLiteral("frm工资明细统计/run"), { Commercial, payrollRun } },
+        { QStringLiteral("frm工资项目按年月统计/run"), { Commercial, payrollRun } },
         { QStringLiteral("frm收款日报表/run"),
             { Commercial,
                 [](QWidget *w) {
@@ -332,20 +342,8 @@ const std::map<QString, Case> &cases()
     return all;
 }
 
-// The payroll windows run alike: every department and item over the year so far.
-void payrollRun(QWidget *w)
-{
-    tick(w, "Check1");
-    tick(w, "Check2");
-    date(w, "DTPicker1", QDate(2024, 1, 1));
-    date(w, "DTPicker2", QDate(2024, 6, 1));
-    click(w, "Command1");
-}
-
 Case caseOf(const QString &window, const QString &state)
 {
-    if (window.startsWith(QStringLiteral("frm工资")))
-        return { Commercial, state == QLatin1String("run") ? payrollRun : std::function<void(QWidget *)>() };
     const auto it = cases().find(window + QLatin1Char('/') + state);
     if (it != cases().end())
         return it->second;
@@ -374,10 +372,8 @@ void WindowFitTest::cleanupTestCase()
 void WindowFitTest::everyWindowHasRows()
 {
     // A window added to the menu gets its run here too.
-    for (const shell::ReportEntry &e : shell::ReportRegistry::entries()) {
-        const bool payroll = e.name.startsWith(QStringLiteral("frm工资"));
-        QVERIFY2(payroll || cases().count(e.name + QStringLiteral("/run")), qPrintable(e.name));
-    }
+    for (const shell::ReportEntry &e : shell::ReportRegistry::entries())
+        QVERIFY2(cases().count(e.name + QStringLiteral("/run")), qPrintable(e.name));
 }
 
 void WindowFitTest::textsShowWhole_data()
@@ -395,8 +391,6 @@ void WindowFitTest::textsShowWhole_data()
             if (key.startsWith(prefix))
                 states << key.mid(prefix.size());
         }
-        if (name.startsWith(QStringLiteral("frm工资")))
-            states << QStringLiteral("run");
         for (const QString &state : states) {
             QTest::addRow("%s %s design", qPrintable(name), qPrintable(state)) << name << state << DesignSize;
             QTest::addRow("%s %s 1024x768", qPrintable(name), qPrintable(state)) << name << state << QSize(1024, 768);
