@@ -1,3 +1,4 @@
+#include "ChartCaptionCheck.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "platform/db/Connection.h"
@@ -155,6 +156,20 @@ void DemoPeriodComparisonTest::pins()
     QVERIFY(future.periods.isEmpty());
     QCOMPARE(future.title, year(-1) + QLatin1Char('-') + year(1) + QStringLiteral(" 收缴率统计"));
     QCOMPARE(control<plat::StatusPanels>(w, "StatusBar1")->panelText(1), QStringLiteral("统计结束！"));
+
+    // Months 1–6 over Y−4..Y: thirty bars whose figures and keys all read whole, at the design size and
+    // on a 1024 x 768 screen.
+    w = open<Frm小区收缴率同期比较>();
+    const Run thirty = run(w, { false, year(-4), year(0), QStringLiteral("1"), QStringLiteral("6") });
+    QVERIFY(thirty.periods.size() >= 25);
+    QVERIFY(!thirty.captions.contains(QString()));
+    const QList<QPair<QString, int>> captions { { "Label6", 1 }, { "text2", 0 } };
+    for (const QSize &size : { w->size(), QSize(1010, 640) }) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        const QStringList faults = chart_caption_check::windowFaults(w, captions);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(DemoPeriodComparisonTest)

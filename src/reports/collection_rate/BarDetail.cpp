@@ -2,6 +2,8 @@
 
 #include "platform/ui/VbFormat.h"
 
+#include <algorithm>
+
 namespace collection_rate {
 
 BarDetail ShowBarDetail(const BarFigures &f, int series, int month, RateMode mode)
@@ -55,5 +57,10 @@ BarDetail ShowBarDetail(const BarFigures &f, int series, int month, RateMode mod
 }
 
 double BarDetailLeft(double chartWidth, double panelWidth) { return chartWidth - panelWidth - 50; }
+
+double BarDetailLeft(double chartWidth, double panelWidth, double frameWidth)
+{
+    return std::min(BarDetailLeft(chartWidth, panelWidth), frameWidth - panelWidth);
+}
 
 } // namespace collection_rate

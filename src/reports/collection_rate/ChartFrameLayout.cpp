@@ -2,6 +2,8 @@
 
 #include "platform/ui/VbFormat.h"
 
+#include <algorithm>
+
 namespace collection_rate {
 
 void SetLayoutSize(double &size, double value)
@@ -58,6 +60,37 @@ int LayoutChartFrame(const ChartFrameInput &in, const ChartFrameParts &g)
     for (int k = 2; k <= 11; ++k)
         g.scaleLabels[size_t(k)].top = g.scaleLabels[size_t(k - 1)].top + g.scaleLabels[size_t(k)].height + step;
     return tenPercent;
+}
+
+void FitPeriodBarCaptions(
+    const PeriodBarChartInput &in, const PeriodCaptionRule &rule, int count, PeriodBarChartGeometry &g)
+{
+    if (g.periodCaptions.empty())
+        return;
+    count = std::min({ count, int(g.bars.size()), int(g.values.size()), int(g.periodCaptions.size()) - 1 });
+    const TwipsRect templ = g.periodCaptions.front();
+    std::vector<RowCaption> periods;
+    std::vector<RowCaption> values;
+    for (int p = 1; p <= count; ++p) {
+        const TwipsRect &bar = g.bars[size_t(p - 1)];
+        const double centre = bar.left + bar.width / 2;
+        const TwipsRect period { bar.left + rule.periodOffset, templ.top,
+            rule.periodAsWideAsBar ? bar.width : templ.width, templ.height };
+        const TwipsRect value { bar.left, bar.top - 200, bar.width + rule.valueExtra, rule.valueHeight };
+        periods.push_back(
+            { size_t(p) < in.periodTexts.size() ? in.periodTexts[size_t(p)] : QString(), centre, period });
+        values.push_back(
+            { size_t(p - 1) < in.valueTexts.size() ? in.valueTexts[size_t(p - 1)] : QString(), centre, value });
+    }
+    const CaptionMetrics metrics(in.captionFont);
+    const CaptionRowFit periodFit = FitCaptionRow(periods, { true, g.xAxis.y1, g.plotFrame.height, true }, metrics);
+    const CaptionRowFit valueFit = FitCaptionRow(values, { false, 0, 0, false }, metrics);
+    for (int p = 1; p <= count; ++p) {
+        g.periodCaptions[size_t(p)] = periodFit.boxes[size_t(p - 1)];
+        g.values[size_t(p - 1)] = valueFit.boxes[size_t(p - 1)];
+    }
+    g.periodStyle = periodFit.style;
+    g.valueStyle = valueFit.style;
 }
 
 ChartFrameParts PeriodBarChartGeometry::frameParts()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "reports/collection_rate/BarCaptions.h"
 #include "reports/collection_rate/RateChartLayout.h"
+
+#include <QFont>
+#include <QString>
 
 #include <array>
 #include <vector>
@@ -43,6 +47,11 @@ struct PeriodBarChartInput : ChartWindowInput
     // The last run's period count and rates (index i = period i).
     int periodCount = 0;
     std::vector<float> rates;
+    // The captions' texts (periodTexts[i] is Label6(i), valueTexts[k] text2(k)) and the window's font
+    // they are measured in.
+    std::vector<QString> periodTexts;
+    std::vector<QString> valueTexts;
+    QFont captionFont;
 };
 
 // What such a window's chart layout places, as it stands before and after a layout.
@@ -63,10 +72,28 @@ struct PeriodBarChartGeometry
     std::vector<TwipsRect> periodCaptions;
     std::vector<TwipsRect> bars;
     std::vector<TwipsRect> values;
+    // How the period captions and the value captions are painted.
+    CaptionStyle periodStyle;
+    CaptionStyle valueStyle;
 
     // The parts the chart frame places; the period captions' template fixes the axis.
     ChartFrameParts frameParts();
 };
+
+// Where a window's own rule puts the captions of a bar.
+struct PeriodCaptionRule
+{
+    double periodOffset = 0; // the period caption's left from the bar's
+    bool periodAsWideAsBar = false; // else as wide as the template Label6(0)
+    double valueExtra = 0; // the value caption is this much wider than its bar, from the bar's left
+    double valueHeight = 180;
+};
+
+// Gives the period and value captions of bars 1 to count the boxes of the rule, with the template's
+// top and height for the period captions and 200 above the bar for the values, and fits each row to
+// its texts (FitCaptionRow): a row whose texts the rule's boxes hold keeps them.
+void FitPeriodBarCaptions(
+    const PeriodBarChartInput &input, const PeriodCaptionRule &rule, int count, PeriodBarChartGeometry &geometry);
 
 // The chart frame of a window: the chart area beside the query panel, or beside the toggle strip while
 // the panel is hidden.

@@ -18,6 +18,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/BarDetail.h"
+#include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ConditionLists.h"
@@ -114,18 +115,49 @@ void readPeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry 
         g.values.push_back(rectOf(c.values[k]));
 }
 
+namespace {
+    void placeCaptions(const PeriodBarChartControls &c, const PeriodBarChartGeometry &g, const QFont &windowFont)
+    {
+        for (size_t k = 0; k < g.periodCaptions.size(); ++k) {
+            if (k > 0)
+                c.periodCaptions[int(k)]->setStyle(g.periodStyle, windowFont);
+            place(c.periodCaptions[int(k)], g.periodCaptions[k]);
+        }
+        for (size_t k = 0; k < g.values.size(); ++k) {
+            c.values[int(k)]->setStyle(g.valueStyle, windowFont);
+            place(c.values[int(k)], g.values[k]);
+        }
+    }
+} // namespace
+
 void placePeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry g)
 {
     plat::TwipsPlacer::setHeight(c.queryFrame, g.frame2Height);
     if (c.tree)
         place(c.tree, g.tree);
     placeChartFrame(c.frame, g.frameParts());
-    for (size_t k = 0; k < g.periodCaptions.size(); ++k)
-        place(c.periodCaptions[int(k)], g.periodCaptions[k]);
     for (size_t k = 0; k < g.bars.size(); ++k)
         place(c.bars[int(k)], g.bars[k]);
-    for (size_t k = 0; k < g.values.size(); ++k)
-        place(c.values[int(k)], g.values[k]);
+    placeCaptions(c, g, c.frame.plotFrame->font());
+}
+
+void readPeriodCaptionTexts(const PeriodBarChartControls &c, PeriodBarChartInput &in, const QFont &windowFont)
+{
+    for (int k = 0; c.periodCaptions.exists(k); ++k)
+        in.periodTexts.push_back(c.periodCaptions[k]->text());
+    for (int k = 0; c.values.exists(k); ++k)
+        in.valueTexts.push_back(c.values[k]->text());
+    in.captionFont = windowFont;
+}
+
+void fitRunCaptions(const PeriodBarChartControls &c, const PeriodCaptionRule &rule, int count, const QFont &windowFont)
+{
+    PeriodBarChartGeometry g;
+    readPeriodBarChart(c, g);
+    PeriodBarChartInput in;
+    readPeriodCaptionTexts(c, in, windowFont);
+    FitPeriodBarCaptions(in, rule, count, g);
+    placeCaptions(c, g, windowFont);
 }
 
 void showError(int number, const QString &description, const QString &title)
@@ -279,7 +311,8 @@ void hideBarTemplate(QWidget *bar, const ChartLine *axis)
 
 void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows)
 {
-    showBarPopupAt(panel, grid, BarDetailLeft(TwipsPlacer::width(chart), TwipsPlacer::width(panel)), rows);
+    const double frame = TwipsPlacer::width(panel->parentWidget());
+    showBarPopupAt(panel, grid, BarDetailLeft(TwipsPlacer::width(chart), TwipsPlacer::width(panel), frame), rows);
 }
 
 void showBarPopupAt(QWidget *panel, plat::GridWidget *grid, double left, const QList<QStringList> &rows)

@@ -33,6 +33,7 @@ class StatusPanels;
 // Widgets, builders and handler steps that the collection-rate chart windows share.
 namespace collection_rate {
 
+class ChartCaption;
 class ChartLine;
 class ClickableLabel;
 
@@ -83,13 +84,19 @@ struct PeriodBarChartControls
     QFrame *queryFrame; // Frame2
     QWidget *tree; // TreeView1
     ChartFrameControls frame;
-    const plat::ControlArray<QLabel> &periodCaptions; // Label6
+    const plat::ControlArray<ChartCaption> &periodCaptions; // Label6
     const plat::ControlArray<ClickableLabel> &bars; // Shape1
-    const plat::ControlArray<QLabel> &values; // text2
+    const plat::ControlArray<ChartCaption> &values; // text2
 };
-// Reads the controls' places into the geometry the chart layout rewrites, and puts them back.
+// Reads the controls' places into the geometry the chart layout rewrites, and puts them back with the
+// captions' paint and size.
 void readPeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry &g);
 void placePeriodBarChart(const PeriodBarChartControls &c, PeriodBarChartGeometry g);
+// The captions' texts and the window's font they are measured in.
+void readPeriodCaptionTexts(const PeriodBarChartControls &c, PeriodBarChartInput &in, const QFont &windowFont);
+// The run's captions of bars 1 to count, placed by the run's rule and fitted to their texts; the bars
+// and everything else stay.
+void fitRunCaptions(const PeriodBarChartControls &c, const PeriodCaptionRule &rule, int count, const QFont &windowFont);
 
 // The error box of a trap: "number description", critical icon, the given title.
 void showError(int number, const QString &description, const QString &title = QString());
@@ -169,7 +176,8 @@ template <class T> void unloadRunElements(plat::ControlArray<T> &array)
 // A bar template at height 0 standing on the axis, hidden.
 void hideBarTemplate(QWidget *bar, const ChartLine *axis);
 
-// The popup's grid takes the rows (two columns each); the popup shows at the top right of the chart.
+// The popup's grid takes the rows (two columns each); the popup shows at the top right of the chart,
+// inside the plot frame that holds it.
 void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows);
 // The same with the popup's left edge given.
 void showBarPopupAt(QWidget *panel, plat::GridWidget *grid, double left, const QList<QStringList> &rows);

@@ -17,6 +17,8 @@ namespace {
         return caption;
     }
 
+    constexpr double ValueHeight = 180;
+
     float rateAt(const std::vector<float> &rates, int i)
     {
         return i >= 0 && i < int(rates.size()) ? rates[size_t(i)] : 0.0f;
@@ -63,6 +65,37 @@ ChartFrameParts ComparisonChartGeometry::frameParts()
         &officeCaptions };
 }
 
+void FitComparisonCaptions(const ComparisonChartInput &in, int count, ComparisonChartGeometry &g)
+{
+    count = std::min({ count, int(g.currentBars.size()), int(g.arrearsBars.size()), int(g.currentValues.size()),
+        int(g.arrearsValues.size()), int(g.officeCaptions.size()) - 1 });
+    auto text = [](const std::vector<QString> &texts, int i) {
+        return i >= 0 && i < int(texts.size()) ? texts[size_t(i)] : QString();
+    };
+    std::vector<RowCaption> offices;
+    std::vector<RowCaption> values;
+    for (int k = 1; k <= count; ++k) {
+        const TwipsRect &b1 = g.currentBars[size_t(k - 1)];
+        const TwipsRect &b2 = g.arrearsBars[size_t(k - 1)];
+        const TwipsRect office { b1.left, g.officeHeading.top, b1.width + b2.width, g.officeHeading.height };
+        offices.push_back({ text(in.officeTexts, k), b1.left + (b1.width + b2.width) / 2, office });
+        values.push_back(
+            { text(in.currentTexts, k - 1), b1.left + b1.width / 2, captionOver(b1, { 0, 0, 0, ValueHeight }, 0) });
+        values.push_back(
+            { text(in.arrearsTexts, k - 1), b2.left + b2.width / 2, captionOver(b2, { 0, 0, 0, ValueHeight }, 50) });
+    }
+    const CaptionMetrics metrics(in.captionFont);
+    const CaptionRowFit officeFit = FitCaptionRow(offices, { true, g.xAxis.y1, g.plotFrame.height, false }, metrics);
+    const CaptionRowFit valueFit = FitCaptionRow(values, { false, 0, 0, false }, metrics);
+    for (int k = 1; k <= count; ++k) {
+        g.officeCaptions[size_t(k)] = officeFit.boxes[size_t(k - 1)];
+        g.currentValues[size_t(k - 1)] = valueFit.boxes[size_t(2 * k - 2)];
+        g.arrearsValues[size_t(k - 1)] = valueFit.boxes[size_t(2 * k - 1)];
+    }
+    g.officeStyle = officeFit.style;
+    g.valueStyle = valueFit.style;
+}
+
 ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, ComparisonChartGeometry g)
 {
     // The query frame reaches 100 below the client area, as designed.
@@ -102,6 +135,7 @@ ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, Co
             g.currentValues[size_t(k - 1)] = captionOver(b1, g.currentValues[size_t(k - 1)], 0);
             g.arrearsValues[size_t(k - 1)] = captionOver(b2, g.arrearsValues[size_t(k - 1)], 50);
         }
+        FitComparisonCaptions(in, last, g);
     }
     return g;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/collection_rate/BarCaptions.h"
 #include "reports/collection_rate/ChartFrameLayout.h"
 #include "reports/collection_rate/RateChartLayout.h"
 
@@ -17,6 +18,12 @@ struct ComparisonChartInput : ChartWindowInput
     int officeCount = 0;
     std::vector<float> currentRates;
     std::vector<float> arrearsRates;
+    // The captions' texts (officeTexts[i] is Label6(i), currentTexts[k] and arrearsTexts[k] text2(k)
+    // and text4(k)) and the window's font they are measured in.
+    std::vector<QString> officeTexts;
+    std::vector<QString> currentTexts;
+    std::vector<QString> arrearsTexts;
+    QFont captionFont;
 };
 
 // Everything the comparison chart layout places, as it stands before and after a layout.
@@ -42,6 +49,9 @@ struct ComparisonChartGeometry
     std::vector<TwipsRect> currentValues;
     std::vector<TwipsRect> arrearsValues;
     int TenPercentHeight = 0;
+    // How the office captions and the value captions are painted.
+    CaptionStyle officeStyle;
+    CaptionStyle valueStyle;
 
     // The parts the chart frame places; the office heading fixes the axis.
     ChartFrameParts frameParts();
@@ -53,6 +63,11 @@ struct ComparisonChartGeometry
 // keeps its size. TenPercentHeight and the label step are rounded half to even. The bars are placed
 // for the last run's office count, each height taken again from its stored rate.
 ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &input, ComparisonChartGeometry geometry);
+
+// Gives the office captions of offices 1 to count their place under their pair of bars and the value
+// captions theirs over their bars (the arrears caption 50 to the right), as wide as the pair and the
+// bar, and fits each row to its texts (FitCaptionRow): a row whose texts those boxes hold keeps them.
+void FitComparisonCaptions(const ComparisonChartInput &input, int count, ComparisonChartGeometry &geometry);
 
 // ---- the run's geometry ----
 

@@ -13,6 +13,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
@@ -130,7 +131,8 @@ void ComparisonWindow::buildChart(const ComparisonDesign &design)
             place(label, 120, 360 + 427.5 * (i - 1), 270, 180);
     }
 
-    auto *heading = new QLabel(design.officeHeading, Frame1);
+    auto *heading = new ChartCaption(Frame1);
+    heading->setText(design.officeHeading);
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label6.setElement(0, heading);
     place(heading, 45, 4950, 720, 180);
@@ -146,7 +148,7 @@ void ComparisonWindow::buildChart(const ComparisonDesign &design)
         place(bar, lefts[s], 5190, 255, 105);
         (s == 0 ? Shape1 : Shape2).setElement(0, bar);
 
-        auto *value = new QLabel(Frame1);
+        auto *value = new ChartCaption(Frame1);
         value->setAlignment(Qt::AlignCenter);
         place(value, 7200 + 420 * s, 120, 255, 180);
         value->hide();
@@ -306,20 +308,24 @@ void ComparisonWindow::applyGeometry(ComparisonChartGeometry g)
     place(Picture4, g.picture4);
     placeChartFrame(chartFrame(), g.frameParts());
     place(Label6[0], g.officeHeading);
-    for (size_t i = 1; i < g.officeCaptions.size(); ++i)
+    for (size_t i = 1; i < g.officeCaptions.size(); ++i) {
+        Label6[int(i)]->setStyle(g.officeStyle, font());
         place(Label6[int(i)], g.officeCaptions[i]);
+    }
     for (size_t k = 0; k < g.currentBars.size(); ++k) {
         place(Shape1[int(k)], g.currentBars[k]);
         place(Shape2[int(k)], g.arrearsBars[k]);
     }
     for (size_t k = 0; k < g.currentValues.size(); ++k) {
+        text2[int(k)]->setStyle(g.valueStyle, font());
+        text4[int(k)]->setStyle(g.valueStyle, font());
         place(text2[int(k)], g.currentValues[k]);
         place(text4[int(k)], g.arrearsValues[k]);
     }
     m_state.TenPercentHeight = g.TenPercentHeight;
 }
 
-void ComparisonWindow::LayoutRateChart()
+ComparisonChartInput ComparisonWindow::layoutInput() const
 {
     ComparisonChartInput in;
     readChartWindow(in, Label11->text() == QStringLiteral("隐藏"), Picture7, Picture6);
@@ -327,8 +333,17 @@ void ComparisonWindow::LayoutRateChart()
     in.officeCount = m_state.officeCount;
     in.currentRates = m_state.CurrentRate;
     in.arrearsRates = m_state.ArrearsRate;
-    applyGeometry(LayoutComparisonChart(in, currentGeometry()));
+    for (int i = 0; Label6.exists(i); ++i)
+        in.officeTexts.push_back(Label6[i]->text());
+    for (int k = 0; text2.exists(k) && text4.exists(k); ++k) {
+        in.currentTexts.push_back(text2[k]->text());
+        in.arrearsTexts.push_back(text4[k]->text());
+    }
+    in.captionFont = font();
+    return in;
 }
+
+void ComparisonWindow::LayoutRateChart() { applyGeometry(LayoutComparisonChart(layoutInput(), currentGeometry())); }
 
 // ---- the run ----
 
@@ -376,6 +391,11 @@ void ComparisonWindow::drawOffice(int i, int n, const OfficeResult &r)
     place(v2, p.arrearsValue);
     v2->show();
     v2->raise();
+
+    // The captions drawn so far, fitted to their texts.
+    ComparisonChartGeometry g = currentGeometry();
+    FitComparisonCaptions(layoutInput(), i, g);
+    applyGeometry(g);
 }
 
 void ComparisonWindow::RunRateComparison()

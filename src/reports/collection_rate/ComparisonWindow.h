@@ -30,6 +30,7 @@ class TreeNode;
 
 namespace collection_rate {
 
+class ChartCaption;
 class ChartLine;
 class ClickableLabel;
 
@@ -131,11 +132,11 @@ protected:
     ChartLine *Line2 = nullptr;
     plat::ControlArray<ChartLine> Line3 { QStringLiteral("Line3") };
     plat::ControlArray<QLabel> Label4 { QStringLiteral("Label4") };
-    plat::ControlArray<QLabel> Label6 { QStringLiteral("Label6") };
+    plat::ControlArray<ChartCaption> Label6 { QStringLiteral("Label6") };
     plat::ControlArray<ClickableLabel> Shape1 { QStringLiteral("Shape1") };
     plat::ControlArray<ClickableLabel> Shape2 { QStringLiteral("Shape2") };
-    plat::ControlArray<QLabel> text2 { QStringLiteral("text2") };
-    plat::ControlArray<QLabel> text4 { QStringLiteral("text4") };
+    plat::ControlArray<ChartCaption> text2 { QStringLiteral("text2") };
+    plat::ControlArray<ChartCaption> text4 { QStringLiteral("text4") };
 
     // Bar popup.
     QWidget *Picture3 = nullptr;
@@ -157,6 +158,8 @@ private:
     void TreeView1_NodeCheck(const plat::TreeNode &node);
     void ShowBarDetail(ComparisonBar bar, int index);
     void LayoutRateChart();
+    // What the chart layout reads of the window, the captions' texts included.
+    ComparisonChartInput layoutInput() const;
 
     // One reset for both windows: the previous run's bars and office labels go, the templates and
     // every value caption are hidden, bar captions cleared, the popup hidden.

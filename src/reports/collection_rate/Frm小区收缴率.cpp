@@ -21,6 +21,7 @@
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ArrearsQueries.h"
 #include "reports/collection_rate/BillPeriodConditions.h"
+#include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartCaptionFont.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ChartWindowParts.h"
@@ -224,7 +225,7 @@ void Frm小区收缴率::buildChart()
         bar->hide();
         bars(s + 1).setElement(0, bar);
 
-        auto *value = new QLabel(Frame1);
+        auto *value = new ChartCaption(Frame1);
         value->setFont(captions);
         value->setAlignment(Qt::AlignCenter);
         place(value, 845 + 180 * s, 4615, 240, 195);
@@ -303,12 +304,12 @@ const plat::ControlArray<ClickableLabel> &Frm小区收缴率::bars(int series) c
     return series == 1 ? Shape1 : series == 2 ? Shape2 : Shape5;
 }
 
-plat::ControlArray<QLabel> &Frm小区收缴率::values(int series)
+plat::ControlArray<ChartCaption> &Frm小区收缴率::values(int series)
 {
     return series == 1 ? text2 : series == 2 ? Text3 : Text5;
 }
 
-const plat::ControlArray<QLabel> &Frm小区收缴率::values(int series) const
+const plat::ControlArray<ChartCaption> &Frm小区收缴率::values(int series) const
 {
     return series == 1 ? text2 : series == 2 ? Text3 : Text5;
 }
@@ -442,22 +443,40 @@ void Frm小区收缴率::applyGeometry(const RateChartGeometry &g)
     for (int s = 0; s < 3; ++s) {
         for (int k = 0; k < 12; ++k) {
             place(bars(s + 1)[k], g.bars[size_t(s)][size_t(k)]);
+            values(s + 1)[k]->setStyle(g.valueStyle, ChartCaptionFont(font()));
             place(values(s + 1)[k], g.values[size_t(s)][size_t(k)]);
         }
     }
     ChartUnit = g.ChartUnit;
 }
 
-void Frm小区收缴率::LayoutRateChart()
+RateChartInput Frm小区收缴率::layoutInput() const
 {
     RateChartInput in;
     readChartWindow(in, Label11->text() != QStringLiteral("显示"), Picture7, Picture6);
     in.rates = { m_figures.BarRates1, m_figures.BarRates2, m_figures.BarRates3 };
     for (int s = 0; s < 3; ++s) {
-        for (int k = 0; k < 12; ++k)
+        for (int k = 0; k < 12; ++k) {
             in.drawn[size_t(s)][size_t(k)] = !bars(s + 1)[k]->isHidden();
+            in.valueTexts[size_t(s)][size_t(k)] = values(s + 1)[k]->text();
+        }
     }
-    applyGeometry(collection_rate::LayoutRateChart(in, currentGeometry()));
+    in.captionFont = ChartCaptionFont(font());
+    return in;
+}
+
+void Frm小区收缴率::LayoutRateChart() { applyGeometry(collection_rate::LayoutRateChart(layoutInput(), currentGeometry())); }
+
+void Frm小区收缴率::fitValueCaptions()
+{
+    RateChartGeometry g = currentGeometry();
+    FitRateValueCaptions(layoutInput(), true, g);
+    for (int s = 0; s < 3; ++s) {
+        for (int k = 0; k < 12; ++k) {
+            values(s + 1)[k]->setStyle(g.valueStyle, ChartCaptionFont(font()));
+            place(values(s + 1)[k], g.values[size_t(s)][size_t(k)]);
+        }
+    }
 }
 
 void Frm小区收缴率::ToggleQueryPanel()
@@ -595,6 +614,7 @@ void Frm小区收缴率::drawMonth(int month, const std::array<SeriesValue, 3> &
         place(value, RunValueCaption(s, rectOf(bars(s + 1)[month - 1]), rectOf(value)));
         value->raise();
     }
+    fitValueCaptions();
 }
 
 void Frm小区收缴率::writeTableColumn(int month)

@@ -32,6 +32,7 @@ class TextMeasurer;
 } // namespace plat
 
 namespace collection_rate {
+class ChartCaption;
 class ChartLine;
 class ClickableLabel;
 } // namespace collection_rate
@@ -143,9 +144,9 @@ private:
     plat::ControlArray<collection_rate::ClickableLabel> Shape1 { QStringLiteral("Shape1") };
     plat::ControlArray<collection_rate::ClickableLabel> Shape2 { QStringLiteral("Shape2") };
     plat::ControlArray<collection_rate::ClickableLabel> Shape5 { QStringLiteral("Shape5") };
-    plat::ControlArray<QLabel> text2 { QStringLiteral("text2") };
-    plat::ControlArray<QLabel> Text3 { QStringLiteral("Text3") };
-    plat::ControlArray<QLabel> Text5 { QStringLiteral("Text5") };
+    plat::ControlArray<collection_rate::ChartCaption> text2 { QStringLiteral("text2") };
+    plat::ControlArray<collection_rate::ChartCaption> Text3 { QStringLiteral("Text3") };
+    plat::ControlArray<collection_rate::ChartCaption> Text5 { QStringLiteral("Text5") };
     QWidget *Picture2 = nullptr;
     collection_rate::ClickableLabel *labShow = nullptr;
 
@@ -169,6 +170,9 @@ private:
     // Series 1..3: Shape1/text2, Shape2/Text3, Shape5/Text5.
     plat::ControlArray<collection_rate::ClickableLabel> &bars(int series);
     const plat::ControlArray<collection_rate::ClickableLabel> &bars(int series) const;
-    plat::ControlArray<QLabel> &values(int series);
-    const plat::ControlArray<QLabel> &values(int series) const;
+    plat::ControlArray<collection_rate::ChartCaption> &values(int series);
+    const plat::ControlArray<collection_rate::ChartCaption> &values(int series) const;
+    // The drawn bars' value captions fitted to their texts by the run's or the layout's rule.
+    collection_rate::RateChartInput layoutInput() const;
+    void fitValueCaptions();
 };

@@ -13,6 +13,8 @@ double PeriodBarLeft(const TwipsLine &xAxis, int p, double width)
     return xAxis.x1 + 200.0 * p + (p - 1) * width;
 }
 
+PeriodCaptionRule PeriodCaptionPlaces(bool run) { return { -50, false, run ? 100.0 : 0.0 }; }
+
 PeriodBarPlacement PlacePeriodBar(const TwipsLine &xAxis, int n, int p, float rate, int tenPercentHeight,
     const TwipsRect &value, const TwipsRect &periodCaption)
 {
@@ -60,6 +62,7 @@ PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &in, PeriodChartGeo
             value.left = bar.left;
             value.width = bar.width;
         }
+        FitPeriodBarCaptions(in, PeriodCaptionPlaces(false), last, g);
     }
     return g;
 }

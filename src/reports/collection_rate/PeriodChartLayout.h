@@ -29,13 +29,18 @@ struct PeriodChartGeometry : PeriodBarChartGeometry
 // the query panel or the toggle strip, plot frame, axes, grid lines, TenPercentHeight, the last run's
 // bars and the scale labels. Each assignment stands alone: a size below zero is not applied and the
 // element keeps its size. TenPercentHeight and the label step are rounded half to even. The bars are
-// placed for the last run's period count, every height again from its stored rate.
+// placed for the last run's period count, every height again from its stored rate, and their captions
+// fitted to their texts (FitPeriodBarCaptions).
 PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &input, PeriodChartGeometry geometry);
 
 // The width of each of n bars on the axis: (X2 − X1) / n − 200; below 0 the axis cannot hold them.
 double PeriodBarWidth(const TwipsLine &xAxis, int n);
 // Period p's bar Left: X1 + 200 p + (p − 1) W.
 double PeriodBarLeft(const TwipsLine &xAxis, int p, double width);
+
+// The period captions 50 left of their bars, as wide as the template; the value captions as wide as
+// their bars after a layout, 100 wider after the run.
+PeriodCaptionRule PeriodCaptionPlaces(bool run);
 
 // Where the run puts period p's bar, its value caption (100 wider than the bar) and period caption.
 struct PeriodBarPlacement

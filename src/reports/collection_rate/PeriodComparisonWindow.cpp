@@ -14,6 +14,7 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
@@ -148,7 +149,7 @@ void PeriodComparisonWindow::buildChart()
             place(label, 210, 360 + (base - 480) / 10 * (k - 1), 300, 180);
     }
 
-    auto *periodTemplate = new QLabel(Frame1);
+    auto *periodTemplate = new ChartCaption(Frame1);
     periodTemplate->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label6.setElement(0, periodTemplate);
     place(periodTemplate, 585, base + 200, 720, 180);
@@ -160,7 +161,7 @@ void PeriodComparisonWindow::buildChart()
     bar->setCursor(Qt::PointingHandCursor);
     place(bar, 800, base - 300, 300, 300);
     Shape1.setElement(0, bar);
-    auto *value = new QLabel(Frame1);
+    auto *value = new ChartCaption(Frame1);
     value->setAlignment(Qt::AlignCenter);
     place(value, 800, base - 500, 400, 180);
     value->hide();
@@ -284,6 +285,7 @@ void PeriodComparisonWindow::LayoutRateChart()
     in.barsShown = !Shape1[0]->isHidden();
     in.periodCount = m_state.periodCount();
     in.rates = m_state.PeriodRate;
+    readPeriodCaptionTexts(chartControls(), in, font());
     applyGeometry(LayoutPeriodChart(in, currentGeometry()));
 }
 
@@ -393,6 +395,7 @@ void PeriodComparisonWindow::Command2_Click()
                     m_state.store(p, result);
                     const QString caption = PeriodValueCaption(result.rate, result.hasBase);
                     drawPeriod(p, n, result, caption);
+                    fitRunCaptions(chartControls(), PeriodCaptionPlaces(true), p, font());
                     average.add(caption);
                 }
                 plat::DoEvents();

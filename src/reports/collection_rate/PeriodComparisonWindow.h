@@ -27,6 +27,7 @@ class StatusPanels;
 
 namespace collection_rate {
 
+class ChartCaption;
 class ChartLine;
 class ClickableLabel;
 
@@ -133,9 +134,9 @@ private:
     ChartLine *Line2 = nullptr;
     plat::ControlArray<ChartLine> Line3 { QStringLiteral("Line3") };
     plat::ControlArray<QLabel> Label4 { QStringLiteral("Label4") };
-    plat::ControlArray<QLabel> Label6 { QStringLiteral("Label6") };
+    plat::ControlArray<ChartCaption> Label6 { QStringLiteral("Label6") };
     plat::ControlArray<ClickableLabel> Shape1 { QStringLiteral("Shape1") };
-    plat::ControlArray<QLabel> text2 { QStringLiteral("text2") };
+    plat::ControlArray<ChartCaption> text2 { QStringLiteral("text2") };
     QWidget *Picture2 = nullptr;
     QLabel *labShow = nullptr;
 

@@ -115,6 +115,8 @@ RateChartGeometry LayoutRateChart(const RateChartInput &in, RateChartGeometry g)
         }
     }
 
+    FitRateValueCaptions(in, false, g);
+
     // 15, 16. Scale captions one tenth apart below "100%".
     const int step = plat::vb::cint((g.yAxis.y1 - g.yAxis.y2) / 10 - g.captions[G::ZeroCaption].height);
     for (int i = 2; i <= G::ZeroCaption; ++i)
@@ -162,6 +164,30 @@ TwipsRect LayoutValueCaption(int series, const TwipsRect &bar, const TwipsRect &
 {
     static constexpr double offsets[] = { -10, 10, -30 };
     return captionOver(bar, caption, offsets[series]);
+}
+
+void FitRateValueCaptions(const RateChartInput &in, bool run, RateChartGeometry &g)
+{
+    constexpr double ValueHeight = 195;
+    std::vector<RowCaption> row;
+    std::vector<std::pair<int, int>> at;
+    for (int k = 0; k < RateChartGeometry::Months; ++k) {
+        for (int s = 0; s < RateChartGeometry::Series; ++s) {
+            if (!in.drawn[size_t(s)][size_t(k)])
+                continue;
+            const TwipsRect &bar = g.bars[size_t(s)][size_t(k)];
+            const TwipsRect rule { 0, 0, 0, ValueHeight };
+            row.push_back({ in.valueTexts[size_t(s)][size_t(k)], bar.left + bar.width / 2,
+                run ? RunValueCaption(s, bar, rule) : LayoutValueCaption(s, bar, rule) });
+            at.emplace_back(s, k);
+        }
+    }
+    if (row.empty())
+        return;
+    const CaptionRowFit fit = FitCaptionRow(row, { false, 0, 0, false }, CaptionMetrics(in.captionFont));
+    for (size_t i = 0; i < at.size(); ++i)
+        g.values[size_t(at[i].first)][size_t(at[i].second)] = fit.boxes[i];
+    g.valueStyle = fit.style;
 }
 
 } // namespace collection_rate

@@ -1,30 +1,16 @@
 #pragma once
 
 #include "platform/ui/Money.h"
+#include "reports/collection_rate/BarCaptions.h"
 #include "reports/collection_rate/BarFigures.h"
+#include "reports/collection_rate/ChartTwips.h"
+
+#include <QFont>
+#include <QString>
 
 #include <array>
 
 namespace collection_rate {
-
-// Geometry in twips.
-struct TwipsRect
-{
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const TwipsRect &) const = default;
-};
-
-struct TwipsLine
-{
-    double x1 = 0;
-    double y1 = 0;
-    double x2 = 0;
-    double y2 = 0;
-    bool operator==(const TwipsLine &) const = default;
-};
 
 // What every chart window's layout reads of the window: its inner area, the status bar, and where
 // the chart area may start with the query panel shown or hidden.
@@ -45,6 +31,9 @@ struct RateChartInput : ChartWindowInput
     std::array<BarFigures::Months, 3> rates {};
     // [series][month − 1]: the bar was drawn by a run (shown), whatever height it has now.
     std::array<std::array<bool, 12>, 3> drawn {};
+    // [series][month − 1]: the value captions' texts, and the font they are measured in.
+    std::array<std::array<QString, 12>, 3> valueTexts {};
+    QFont captionFont;
 };
 
 // Everything the residential window's chart layout places, as it stands before and after a layout.
@@ -72,6 +61,8 @@ struct RateChartGeometry
     std::array<std::array<TwipsRect, Months>, Series> bars {};
     std::array<std::array<TwipsRect, Months>, Series> values {};
     int ChartUnit = 0;
+    // How the value captions are painted.
+    CaptionStyle valueStyle;
 };
 
 // Lays out the panels and the chart for the window's size. Each assignment stands alone: a size
@@ -100,5 +91,8 @@ double RunBarHeight(plat::Money rate, int chartUnit);
 TwipsRect RunValueCaption(int series, const TwipsRect &bar, const TwipsRect &caption);
 // The layout's value caption over its bar: left by −10, +10, −30.
 TwipsRect LayoutValueCaption(int series, const TwipsRect &bar, const TwipsRect &caption);
+// The value captions of the drawn bars placed over them by the run's or the layout's rule and fitted
+// to their texts (FitCaptionRow): where the texts fit those boxes clear of each other, they stay.
+void FitRateValueCaptions(const RateChartInput &input, bool run, RateChartGeometry &geometry);
 
 } // namespace collection_rate

@@ -10,6 +10,8 @@ double TrendBarWidth(const TwipsLine &xAxis, int n) { return std::min((xAxis.x2 
 
 double TrendBarLeft(const TwipsLine &xAxis, int i, double width) { return xAxis.x1 + 200.0 * i + (i - 1) * width; }
 
+PeriodCaptionRule TrendCaptionPlaces(bool run) { return { 0, true, run ? 100.0 : 200.0 }; }
+
 TrendBarPlacement PlaceTrendBar(const TwipsLine &xAxis, int n, int i, float rate, int scaleStep, const TwipsRect &value,
     const TwipsRect &periodCaption)
 {
@@ -60,6 +62,7 @@ TrendChartGeometry LayoutTrendChart(const TrendChartInput &in, TrendChartGeometr
             value.left = bar.left;
             value.width = bar.width + 200;
         }
+        FitPeriodBarCaptions(in, TrendCaptionPlaces(false), last, g);
     }
     return g;
 }

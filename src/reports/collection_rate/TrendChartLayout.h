@@ -24,13 +24,18 @@ struct TrendChartGeometry : PeriodBarChartGeometry
 
 // Lays a trend window out for its size: query frame, range box and tree, then the chart frame, then
 // the last run's bars for its period count, every height again from its stored rate (0 when not
-// above 0). Each step stands alone: a size below zero is not applied and the element keeps its size.
+// above 0), their captions fitted to their texts (FitPeriodBarCaptions). Each step stands alone: a size below zero is
+// not applied and the element keeps its size.
 TrendChartGeometry LayoutTrendChart(const TrendChartInput &input, TrendChartGeometry geometry);
 
 // The width of each of n bars: (X2 − X1) / n − 200, at most 1000; below 0 the axis cannot hold them.
 double TrendBarWidth(const TwipsLine &xAxis, int n);
 // Period i's bar Left: X1 + 200 i + (i − 1) W.
 double TrendBarLeft(const TwipsLine &xAxis, int i, double width);
+
+// The period captions under their bars, as wide; the value captions from the bar's left, 200 wider
+// than the bar after a layout and 100 wider after the run.
+PeriodCaptionRule TrendCaptionPlaces(bool run);
 
 // Where the run puts period i's bar, its value caption (100 wider than the bar) and period caption
 // (the bar's left and width).

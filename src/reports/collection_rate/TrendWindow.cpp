@@ -15,6 +15,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
@@ -136,7 +137,8 @@ void TrendWindow::buildChart()
         place(label, 60, 360 + step * (k - 1), 450, 180);
     }
 
-    auto *periodTemplate = new QLabel(QStringLiteral("01"), Frame1);
+    auto *periodTemplate = new ChartCaption(Frame1);
+    periodTemplate->setText(QStringLiteral("01"));
     periodTemplate->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label6.setElement(0, periodTemplate);
     place(periodTemplate, 585, base + 200, 720, 180);
@@ -148,7 +150,7 @@ void TrendWindow::buildChart()
     bar->setCursor(Qt::PointingHandCursor);
     place(bar, 785, base - 300, 1000, 300);
     Shape1.setElement(0, bar);
-    auto *value = new QLabel(Frame1);
+    auto *value = new ChartCaption(Frame1);
     value->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     place(value, 785, base - 500, 1100, 180);
     value->hide();
@@ -251,6 +253,7 @@ void TrendWindow::Form_Resize()
     in.barsShown = !Shape1[0]->isHidden();
     in.periodCount = m_state.periodCount();
     in.rates = m_state.PeriodRate;
+    readPeriodCaptionTexts(chartControls(), in, font());
     applyGeometry(LayoutTrendChart(in, currentGeometry()));
 }
 
@@ -371,6 +374,7 @@ void TrendWindow::Command2_Click()
                 m_state.store(i, result);
                 const QString caption = TrendValueCaption(result.rate, result.hasBase, year);
                 drawPeriod(i, n, result, caption);
+                fitRunCaptions(chartControls(), TrendCaptionPlaces(true), i, font());
                 average.add(caption);
             }
             Label2[1]->setText(TrendChartTitle(officeText, range, average.text()));

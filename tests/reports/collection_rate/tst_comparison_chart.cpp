@@ -5,6 +5,8 @@
 #include "reports/collection_rate/ComparisonFigures.h"
 #include "reports/collection_rate/PeriodTexts.h"
 
+#include "ChartCaptionCheck.h"
+
 #include <QTest>
 
 using namespace collection_rate;
@@ -87,6 +89,8 @@ private slots:
     void layoutKeepsWidthsItCannotApply();
     void popupRows_data();
     void popupRows();
+    void captionsReadWhole_data();
+    void captionsReadWhole();
 };
 
 void ComparisonChartTest::periodTexts_data()
@@ -425,5 +429,86 @@ void ComparisonChartTest::popupRows()
     QCOMPARE(got, rows);
 }
 
-QTEST_GUILESS_MAIN(ComparisonChartTest)
+void ComparisonChartTest::captionsReadWhole_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("offices");
+    // The residential window's design size and the client area of a window filling a 1024 x 768
+    // screen.
+    for (const auto &[name, width, height] :
+        { std::tuple { "design", 14430.0, 11595.0 }, std::tuple { "1024x768", 15150.0, 9600.0 } }) {
+        for (int offices : { 4, 9, 12, 16, 24, 40 })
+            QTest::addRow("%s, %d offices", name, offices) << width << height << offices;
+    }
+}
+
+void ComparisonChartTest::captionsReadWhole()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(int, offices);
+    static const QStringList values { "100", "88", "-5", "123", "", "7" };
+    std::vector<float> current(1, 0.0f);
+    std::vector<float> arrears(1, 0.0f);
+    ComparisonChartInput in = window(width, height);
+    in.officeTexts.assign(1, QStringLiteral("小区代号"));
+    for (int i = 1; i <= offices; ++i) {
+        in.officeTexts.push_back(QString::number(i).rightJustified(2, QLatin1Char('0')));
+        in.currentTexts.push_back(values[i % values.size()]);
+        in.arrearsTexts.push_back(values[(i + 3) % values.size()]);
+        current.push_back(in.currentTexts.back().toFloat());
+        arrears.push_back(in.arrearsTexts.back().toFloat());
+    }
+    in.captionFont = plat::Fonts::font(QStringLiteral("宋体"), 9);
+    ComparisonChartGeometry g = LayoutComparisonChart(in, design(offices));
+    // Drawn office by office as the run does, then laid out again.
+    for (int i = 1; i <= offices; ++i) {
+        const OfficeBarPlacement p
+            = PlaceOfficeBars(g.xAxis, offices, i, current[size_t(i)], arrears[size_t(i)], g.TenPercentHeight,
+                g.currentValues[size_t(i - 1)], g.arrearsValues[size_t(i - 1)], g.officeCaptions[size_t(i)]);
+        g.currentBars[size_t(i - 1)] = p.currentBar;
+        g.arrearsBars[size_t(i - 1)] = p.arrearsBar;
+        g.currentValues[size_t(i - 1)] = p.currentValue;
+        g.arrearsValues[size_t(i - 1)] = p.arrearsValue;
+        g.officeCaptions[size_t(i)] = p.officeCaption;
+        FitComparisonCaptions(in, i, g);
+    }
+    for (bool again : { false, true }) {
+        if (again) {
+            in.officeCount = offices;
+            in.barsShown = true;
+            in.currentRates = current;
+            in.arrearsRates = arrears;
+            g = LayoutComparisonChart(in, g);
+        }
+        QList<chart_caption_check::Placed> placed;
+        auto add = [&](const QString &name, const QString &text, const TwipsRect &r, const CaptionStyle &style) {
+            QFont f = in.captionFont;
+            f.setPointSizeF(style.pointSize);
+            if (!text.isEmpty())
+                placed << chart_caption_check::Placed { name, text, QRectF(r.left, r.top, r.width, r.height),
+                    style.paint, f };
+        };
+        for (int i = 1; i <= offices; ++i) {
+            add(QStringLiteral("Label6(%1)").arg(i), in.officeTexts[size_t(i)], g.officeCaptions[size_t(i)],
+                g.officeStyle);
+            add(QStringLiteral("text2(%1)").arg(i - 1), in.currentTexts[size_t(i - 1)], g.currentValues[size_t(i - 1)],
+                g.valueStyle);
+            add(QStringLiteral("text4(%1)").arg(i - 1), in.arrearsTexts[size_t(i - 1)], g.arrearsValues[size_t(i - 1)],
+                g.valueStyle);
+        }
+        const QStringList faults = chart_caption_check::faults(placed, QSizeF(g.plotFrame.width, g.plotFrame.height));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+    // A few offices keep the boxes of the window's own rule.
+    if (offices <= 4) {
+        QCOMPARE(g.valueStyle, (CaptionStyle { CaptionPaint::Level, 9 }));
+        QCOMPARE(g.officeCaptions[1].width, 2 * g.currentBars[0].width);
+        QCOMPARE(g.arrearsValues[0].left, g.arrearsBars[0].left + 50);
+    }
+}
+
+// Font metrics need the GUI application.
+QTEST_MAIN(ComparisonChartTest)
 #include "tst_comparison_chart.moc"

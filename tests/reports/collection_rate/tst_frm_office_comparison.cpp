@@ -450,8 +450,10 @@ void FrmOfficeComparisonTest::popupFollowsTheOptionAtTheClick()
     QCOMPARE(control<QLabel>(w, bar)->text(), rows[1].section(QLatin1Char('|'), 1).chopped(1));
     auto *popup = control<QWidget>(w, "Picture3");
     QVERIFY(shown(w, "Picture3"));
-    QCOMPARE(TwipsPlacer::left(popup),
-        TwipsPlacer::width(control<QWidget>(w, "Picture1")) - TwipsPlacer::width(popup) - 50);
+    // Its right edge on the plot frame's, which stops short of the chart's.
+    QCOMPARE(TwipsPlacer::left(popup), TwipsPlacer::width(control<QWidget>(w, "Frame1")) - TwipsPlacer::width(popup));
+    QVERIFY(TwipsPlacer::left(popup)
+        < TwipsPlacer::width(control<QWidget>(w, "Picture1")) - TwipsPlacer::width(popup) - 50);
     QCOMPARE(TwipsPlacer::top(popup), 10.0);
     QCOMPARE(control<QLabel>(w, "Label9")->text(), QStringLiteral("单位:元"));
     QTest::mouseClick(control<QWidget>(w, "Label8"), Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include "ChartCaptionCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -88,6 +89,8 @@ private slots:
     void secondRunCannotStartInsideTheFirst();
     void duplicateMappingListsOnce();
     void loadFailureIsReported();
+    void captionsReadWholeAtTheLargestRuns_data();
+    void captionsReadWholeAtTheLargestRuns();
 
 private:
     template <class W> W *open();
@@ -388,8 +391,9 @@ void FrmPeriodComparisonTest::popupFollowsTheOptionAtTheClick()
     QCOMPARE(popupRows(w),
         QStringList({ "     标 题|     内 容", "收缴率 [2022]|80.00%", "预收转入 |200", "收当年 |600", "当年应收 |1000" }));
     QCOMPARE(label(w, "Shape1", 0)->text(), QString());
+    // Its right edge on the plot frame's, which stops short of the chart's.
     QCOMPARE(TwipsPlacer::left(control<QWidget>(w, "Picture3")),
-        TwipsPlacer::width(control<QWidget>(w, "Picture1")) - TwipsPlacer::width(control<QWidget>(w, "Picture3")) - 50);
+        TwipsPlacer::width(control<QWidget>(w, "Frame1")) - TwipsPlacer::width(control<QWidget>(w, "Picture3")));
     QCOMPARE(TwipsPlacer::top(control<QWidget>(w, "Picture3")), 10.0);
     // The option as it stands at the click names the rows.
     control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
@@ -614,6 +618,49 @@ void FrmPeriodComparisonTest::loadFailureIsReported()
     control<QPushButton>(w, "Command2")->click();
     QCOMPARE(boxes.texts(), QStringList { "统计年份不能为空!" });
     QVERIFY(m_window->CloseForm());
+}
+
+void FrmPeriodComparisonTest::captionsReadWholeAtTheLargestRuns_data()
+{
+    QTest::addColumn<bool>("arrears");
+    QTest::addColumn<QString>("firstYear");
+    QTest::addColumn<QString>("lastMonth");
+    QTest::addRow("current, 30 periods") << false << "2020"
+                                         << "6";
+    QTest::addRow("arrears, 30 periods") << true << "2020"
+                                         << "6";
+    QTest::addRow("current, 48 periods") << false << "2021"
+                                         << "12";
+    QTest::addRow("arrears, 48 periods") << true << "2021"
+                                         << "12";
+}
+
+void FrmPeriodComparisonTest::captionsReadWholeAtTheLargestRuns()
+{
+    QFETCH(bool, arrears);
+    QFETCH(QString, firstYear);
+    QFETCH(QString, lastMonth);
+    QWidget *w = arrears ? static_cast<QWidget *>(open<Frm小区旧欠收缴率比较>())
+                         : static_cast<QWidget *>(open<Frm小区收缴率同期比较>());
+    const QList<QPair<QString, int>> captions { { "Label6", 1 }, { "text2", 0 } };
+    tick({ "01", "02" });
+    plat::MsgBoxRecorder boxes;
+    run({ false, firstYear, "2024", "1", lastMonth });
+    // Accepted at the design size, every period drawn with its key.
+    QCOMPARE(boxes.texts(), QStringList());
+    const int n = (2024 - firstYear.toInt() + 1) * lastMonth.toInt();
+    QCOMPARE(m_window->state().periodCount(), n);
+    QVERIFY(shown(w, QStringLiteral("Label6(%1)").arg(n)));
+    QCOMPARE(label(w, "Label6", n)->text(), QStringLiteral("2024") + lastMonth.rightJustified(2, QLatin1Char('0')));
+    QStringList faults = chart_caption_check::windowFaults(w, captions);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // Laid out again at the design size, on a 1024 x 768 screen and on a larger one.
+    for (const QSize &size : { w->size(), QSize(1010, 640), QSize(1266, 672) }) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        faults = chart_caption_check::windowFaults(w, captions);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(FrmPeriodComparisonTest)

@@ -1,3 +1,4 @@
+#include "ChartCaptionCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/BarCaptions.h"
 #include "reports/collection_rate/ChartCaptionFont.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
@@ -318,9 +320,17 @@ void FrmResidentialRateTest::currentRunDrawsBarsAndCaptions()
         QCOMPARE(TwipsPlacer::top(bar), axis - e.rate / 10 * unit);
         QCOMPARE(caption->text(), QString::fromUtf8(e.text));
         QCOMPARE(TwipsPlacer::top(caption), TwipsPlacer::top(bar) - 200);
-        QCOMPARE(TwipsPlacer::left(caption), TwipsPlacer::left(bar) + e.captionOffset);
-        QCOMPARE(TwipsPlacer::width(caption), TwipsPlacer::width(bar) + 50);
+        // "192" is wider than the run's box, 50 wider than its bar: the row's captions are centred on
+        // their bars instead, each as wide as its whole text, smaller where need be.
+        const double centre = TwipsPlacer::left(bar) + TwipsPlacer::width(bar) / 2;
+        QVERIFY2(qAbs(TwipsPlacer::left(caption) + TwipsPlacer::width(caption) / 2 - centre) <= 1, e.caption);
+        QVERIFY2(plat::FontMeasurer(caption->font()).textWidth(caption->text()) <= TwipsPlacer::width(caption) + 0.5,
+            e.caption);
+        QVERIFY(caption->font().pointSizeF() >= collection_rate::SmallestCaptionSize);
     }
+    // No two of them run together.
+    const QStringList faults = chart_caption_check::windowFaults(w, { { "text2", 0 }, { "Text3", 0 }, { "Text5", 0 } });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // Three bars side by side in each slot, the slots following the month captions.
     const QLabel *first = control<QLabel>(w, "Shape1(1)");
     const QLabel *second = control<QLabel>(w, "Shape2(1)");
@@ -609,7 +619,10 @@ void FrmResidentialRateTest::chartCaptionsKeepTheDesignMeasures()
     Frm小区收缴率 *w = open();
     run({}, "2023");
     QCOMPARE(control<QLabel>(w, "Label4(12)")->font(), captions);
-    QCOMPARE(control<QLabel>(w, "Text5(11)")->font(), captions);
+    // The value captions keep that face, smaller only where their texts need it.
+    const QFont value = control<QLabel>(w, "Text5(11)")->font();
+    QCOMPARE(value.family(), captions.family());
+    QVERIFY(value.pointSizeF() <= captions.pointSizeF() && value.pointSizeF() >= collection_rate::SmallestCaptionSize);
     const double frame = TwipsPlacer::width(control<QWidget>(w, "Frame1"));
     for (const char *name : { "Shape5(11)", "Text5(11)", "Label4(23)" }) {
         const QLabel *l = control<QLabel>(w, name);

@@ -1,3 +1,4 @@
+#include "ChartCaptionCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -83,6 +84,8 @@ private slots:
     void snapshotsStayApart();
     void loadFailureKeepsWhatWasFilled();
     void errorBoxHoldsOffASecondRunAndTheClose();
+    void captionsReadWholeAtTheLargestRuns_data();
+    void captionsReadWholeAtTheLargestRuns();
 
 private:
     template <class W> W *open();
@@ -607,6 +610,56 @@ void FrmTrendTest::errorBoxHoldsOffASecondRunAndTheClose()
     // Once the run has ended the window closes, though its connection has gone and the drop fails.
     db::DbConnection().close();
     QTRY_VERIFY(!w);
+}
+
+void FrmTrendTest::captionsReadWholeAtTheLargestRuns_data()
+{
+    QTest::addColumn<bool>("commercial");
+    QTest::addColumn<QSize>("size"); // empty: the design size
+    QTest::addColumn<int>("months"); // 0: as many as the run accepts
+    QTest::addRow("residential, most months") << false << QSize() << 0;
+    QTest::addRow("commercial, most months") << true << QSize() << 0;
+    QTest::addRow("residential, 18 months at 1280 x 800") << false << QSize(1266, 672) << 18;
+    QTest::addRow("residential, most months at 1024 x 768") << false << QSize(1010, 640) << 0;
+}
+
+void FrmTrendTest::captionsReadWholeAtTheLargestRuns()
+{
+    QFETCH(bool, commercial);
+    QFETCH(QSize, size);
+    QFETCH(int, months);
+    QWidget *w = commercial ? static_cast<QWidget *>(open<Frm商用物业收缴率纵向比>())
+                            : static_cast<QWidget *>(open<Frm小区纵向收缴率比较>());
+    // The commercial window maximises itself once it is active.
+    QCoreApplication::processEvents();
+    if (size.isValid()) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+    }
+    if (commercial) {
+        auto *tree = control<plat::CheckTree>(w, "TreeView1");
+        for (int i = 1; i <= tree->count(); ++i)
+            tree->node(i).setChecked(true);
+    }
+    const auto *axis = control<ChartLine>(w, "Line1");
+    const int n = months ? months : int((axis->x2() - axis->x1()) / 200);
+    // n months up to June 2024, today's.
+    const QDate first = QDate(2024, 6, 1).addMonths(1 - n);
+    plat::MsgBoxRecorder boxes;
+    run(false, first.toString(QStringLiteral("yyyyMM")), QStringLiteral("202406"), commercial ? "21" : "01");
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(m_window->state().periodCount(), n);
+    QCOMPARE(label(w, "Label6", n)->text(), QStringLiteral("202406"));
+    const QList<QPair<QString, int>> captions { { "Label6", 1 }, { "text2", 0 } };
+    QStringList faults = chart_caption_check::windowFaults(w, captions);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // Laid out again at the same size and at a larger one.
+    for (const QSize &again : { w->size(), w->size() + QSize(200, 100) }) {
+        w->resize(again);
+        QCoreApplication::processEvents();
+        faults = chart_caption_check::windowFaults(w, captions);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(FrmTrendTest)

@@ -3,6 +3,8 @@
 #include "reports/collection_rate/PeriodComparison.h"
 #include "reports/collection_rate/PeriodRates.h"
 
+#include "ChartCaptionCheck.h"
+
 #include <QTest>
 
 using namespace collection_rate;
@@ -88,6 +90,8 @@ private slots:
     void zeroBarCaptionFollowsTheAxis();
     void barsComeBackAfterTheWindowWasTooLow();
     void runPlacement();
+    void captionsReadAtEveryAcceptedRange_data();
+    void captionsReadAtEveryAcceptedRange();
 };
 
 void PeriodComparisonTest::rangeChecks_data()
@@ -448,6 +452,74 @@ void PeriodComparisonTest::runPlacement()
     QCOMPARE(PlacePeriodBar(axis, 4, 1, -3, 867, {}, {}).bar.height, 0.0);
     QVERIFY(PeriodBarWidth(axis, 51) < 0);
     QVERIFY(PeriodBarWidth(axis, 50) >= 0);
+}
+
+void PeriodComparisonTest::captionsReadAtEveryAcceptedRange_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("periods"); // 0: as many as the run accepts at that size
+    QTest::addColumn<bool>("laidOutAgain"); // after the run, a layout at the same size
+    struct Size
+    {
+        const char *name;
+        double width;
+        double height;
+    };
+    // The current window's design size, the arrears window's, and the client area of a window filling
+    // a 1024 x 768 and a 1280 x 800 screen.
+    for (const Size &size : { Size { "design", 14610, 11595 }, Size { "arrears design", 14550, 11595 },
+             Size { "1024x768", 15150, 9600 }, Size { "1280x800", 18990, 10080 } }) {
+        for (int periods : { 0, 48, 30, 12, 5 }) {
+            for (bool again : { false, true }) {
+                QTest::addRow("%s, %d periods%s", size.name, periods, again ? ", laid out again" : "")
+                    << size.width << size.height << periods << again;
+            }
+        }
+    }
+}
+
+void PeriodComparisonTest::captionsReadAtEveryAcceptedRange()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(int, periods);
+    QFETCH(bool, laidOutAgain);
+    PeriodChartInput in = window(width, height);
+    const int most = int((LayoutPeriodChart(in, design(2895, 390)).xAxis.x2 - 585) / 200);
+    const int n = periods ? periods : most;
+    QVERIFY(n <= most);
+    chart_caption_check::fillRunTexts(in, n);
+    in.barsShown = false;
+    // Laid out when shown, then drawn period by period as the run does.
+    PeriodChartGeometry g = LayoutPeriodChart(in, design(2895, 390, n));
+    QVERIFY(PeriodBarWidth(g.xAxis, n) >= 0);
+    for (int p = 1; p <= n; ++p) {
+        const PeriodBarPlacement at = PlacePeriodBar(
+            g.xAxis, n, p, in.rates[size_t(p)], g.TenPercentHeight, g.values[size_t(p - 1)], g.periodCaptions[0]);
+        g.bars[size_t(p - 1)] = at.bar;
+        g.values[size_t(p - 1)] = at.value;
+        g.periodCaptions[size_t(p)] = at.periodCaption;
+        FitPeriodBarCaptions(in, PeriodCaptionPlaces(true), p, g);
+    }
+    in.barsShown = true;
+    if (laidOutAgain)
+        g = LayoutPeriodChart(in, g);
+    const QStringList faults = chart_caption_check::faults(
+        chart_caption_check::layoutCaptions(g, in, n), QSizeF(g.plotFrame.width, g.plotFrame.height));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // Where the texts fit the boxes of the window's own rule, those stay.
+    if (n <= 5) {
+        QCOMPARE(g.periodStyle, (CaptionStyle { CaptionPaint::Level, 9 }));
+        QCOMPARE(g.valueStyle, (CaptionStyle { CaptionPaint::Level, 9 }));
+        for (int p = 1; p <= n; ++p) {
+            const TwipsRect &bar = g.bars[size_t(p - 1)];
+            QCOMPARE(g.periodCaptions[size_t(p)], (TwipsRect { bar.left - 50, g.periodCaptions[0].top, 720, 180 }));
+            QCOMPARE(g.values[size_t(p - 1)].width, bar.width + (laidOutAgain ? 0 : 100));
+            QCOMPARE(g.values[size_t(p - 1)].left, bar.left);
+        }
+    }
 }
 
 QTEST_MAIN(PeriodComparisonTest)

@@ -561,6 +561,10 @@ void ResidentialRateTest::barDetail()
     QCOMPARE(rendering(ShowBarDetail(f, series, month, mode)), expected);
     QCOMPARE(BarDetailLeft(11040, 3705), 7285.0);
     QCOMPARE(BarDetailLeft(3000, 3705), -755.0);
+    // Kept inside a plot frame that stops short of the chart's right edge; one that reaches as far
+    // changes nothing.
+    QCOMPARE(BarDetailLeft(11040, 3705, 10880), 7175.0);
+    QCOMPARE(BarDetailLeft(11040, 3705, 10990), 7285.0);
 }
 
 // ---- sums over the fixture ----

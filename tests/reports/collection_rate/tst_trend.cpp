@@ -8,6 +8,8 @@
 #include "reports/collection_rate/Trend.h"
 #include "reports/collection_rate/TrendChartLayout.h"
 
+#include "ChartCaptionCheck.h"
+
 #include <QTest>
 
 using namespace collection_rate;
@@ -79,6 +81,8 @@ private slots:
     void panelHiddenAndCommercialTree();
     void barsFollowTheRunNotTheBoxes();
     void barsComeBackFromTheirRates();
+    void captionsReadAtEveryAcceptedRange_data();
+    void captionsReadAtEveryAcceptedRange();
 
 private:
     TestDatabase m_db;
@@ -352,6 +356,77 @@ void TrendTest::barsComeBackFromTheirRates()
     QCOMPARE(g.bars[2].height, 0.0);
     QCOMPARE(g.bars[2].top, 9615.0);
     QCOMPARE(g.values[2].top, 9415.0);
+}
+
+void TrendTest::captionsReadAtEveryAcceptedRange_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("periods"); // 0: as many as the run accepts at that size
+    QTest::addColumn<bool>("laidOutAgain"); // after the run, a layout at the same size
+    struct Size
+    {
+        const char *name;
+        double width;
+        double height;
+    };
+    // The residential and the commercial window's design sizes, and the client area of a window
+    // filling a 1024 x 768 and a 1280 x 800 screen.
+    for (const Size &size : { Size { "design", 14385, 11580 }, Size { "commercial design", 14385, 11715 },
+             Size { "1024x768", 15150, 9600 }, Size { "1280x800", 18990, 10080 } }) {
+        for (int periods : { 0, 18, 12, 5 }) {
+            for (bool again : { false, true }) {
+                QTest::addRow("%s, %d periods%s", size.name, periods, again ? ", laid out again" : "")
+                    << size.width << size.height << periods << again;
+            }
+        }
+    }
+}
+
+void TrendTest::captionsReadAtEveryAcceptedRange()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(int, periods);
+    QFETCH(bool, laidOutAgain);
+    TrendChartInput in = worked(0, {});
+    in.scaleWidth = width;
+    in.scaleHeight = height;
+    in.barsShown = false;
+    const TrendChartGeometry shown = LayoutTrendChart(in, designed(0));
+    const int most = int((shown.xAxis.x2 - shown.xAxis.x1) / 200);
+    const int n = periods ? periods : most;
+    QVERIFY(n <= most);
+    chart_caption_check::fillRunTexts(in, n);
+    in.barsShown = false;
+    // Laid out when shown, then drawn period by period as the run does.
+    TrendChartGeometry g = LayoutTrendChart(in, designed(n));
+    QVERIFY(TrendBarWidth(g.xAxis, n) >= 0);
+    for (int i = 1; i <= n; ++i) {
+        const TrendBarPlacement at = PlaceTrendBar(
+            g.xAxis, n, i, in.rates[size_t(i)], g.ScaleStep, g.values[size_t(i - 1)], g.periodCaptions[0]);
+        g.bars[size_t(i - 1)] = at.bar;
+        g.values[size_t(i - 1)] = at.value;
+        g.periodCaptions[size_t(i)] = at.periodCaption;
+        FitPeriodBarCaptions(in, TrendCaptionPlaces(true), i, g);
+    }
+    in.barsShown = true;
+    if (laidOutAgain)
+        g = LayoutTrendChart(in, g);
+    const QStringList faults = chart_caption_check::faults(
+        chart_caption_check::layoutCaptions(g, in, n), QSizeF(g.plotFrame.width, g.plotFrame.height));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // Where the texts fit the boxes of the window's own rule, those stay.
+    if (n <= 5) {
+        QCOMPARE(g.periodStyle, (CaptionStyle { CaptionPaint::Level, 9 }));
+        QCOMPARE(g.valueStyle, (CaptionStyle { CaptionPaint::Level, 9 }));
+        for (int i = 1; i <= n; ++i) {
+            const TwipsRect &bar = g.bars[size_t(i - 1)];
+            QCOMPARE(g.periodCaptions[size_t(i)], (TwipsRect { bar.left, g.periodCaptions[0].top, bar.width, 180 }));
+            QCOMPARE(g.values[size_t(i - 1)].width, bar.width + (laidOutAgain ? 200 : 100));
+        }
+    }
 }
 
 QTEST_MAIN(TrendTest)

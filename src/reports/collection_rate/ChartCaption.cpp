@@ -1,0 +1,47 @@
+#include "reports/collection_rate/ChartCaption.h"
+
+#include <QPainter>
+
+namespace collection_rate {
+
+ChartCaption::ChartCaption(QWidget *parent)
+    : QLabel(parent)
+{
+}
+
+void ChartCaption::setStyle(const CaptionStyle &style, const QFont &windowFont)
+{
+    QFont f = windowFont;
+    if (style.pointSize > 0)
+        f.setPointSizeF(style.pointSize);
+    if (f != font())
+        setFont(f);
+    if (style.paint != m_paint) {
+        m_paint = style.paint;
+        update();
+    }
+}
+
+void ChartCaption::paintEvent(QPaintEvent *event)
+{
+    if (m_paint == CaptionPaint::Level) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    if (m_paint == CaptionPaint::TwoLines) {
+        const QStringList lines = CaptionLines(text(), m_paint);
+        const int line = fontMetrics().height();
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QRect(0, i * line, width(), line), Qt::AlignHCenter | Qt::AlignTop, lines[i]);
+        return;
+    }
+    // A quarter turn anticlockwise: the text reads upwards, centred in the box.
+    p.translate(0, height());
+    p.rotate(-90);
+    p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+}
+
+} // namespace collection_rate
