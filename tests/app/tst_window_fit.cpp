@@ -17,6 +17,8 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
+#include "reports/collection_rate/BarCaptions.h"
+#include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/monthly/frm综合月报表B.h"
 #include "reports/units/frm房源一览表.h"
@@ -356,8 +358,22 @@ const QSize DesignSize; // empty: the window's design size
 
 } // namespace
 
+// A chart caption painted on two lines or turned is measured as it is painted.
+static std::optional<textfit::OwnPaint> chartCaptionPaint(const QWidget *w)
+{
+    using collection_rate::CaptionPaint;
+    const auto *c = dynamic_cast<const collection_rate::ChartCaption *>(w);
+    if (!c || c->paint() == CaptionPaint::Level)
+        return std::nullopt;
+    if (c->paint() == CaptionPaint::TwoLines)
+        return textfit::OwnPaint { collection_rate::CaptionLines(c->text(), c->paint()),
+            Qt::AlignHCenter | Qt::AlignTop, false };
+    return textfit::OwnPaint { { c->text() }, Qt::AlignCenter, true };
+}
+
 void WindowFitTest::initTestCase()
 {
+    textfit::setOwnPaintReader(chartCaptionPaint);
     QVERIFY(m_demo.isValid());
     QVERIFY(m_demo.openForDay(Today));
     registerReportWindows();
