@@ -403,6 +403,13 @@ QRect GridWidget::cellTextRect(int r, int c) const
     return QRect();
 }
 
+QFont GridWidget::cellFont(int r, int c) const { return pixelFont(m_store->font(), m_store->cellFormat(r, c).bold); }
+
+Qt::Alignment GridWidget::cellTextAlignment(int r, int c) const
+{
+    return qtAlignment(m_store->cellAlignmentAt(r, c), m_store->textMatrix(r, c));
+}
+
 void GridWidget::paintEvent(QPaintEvent *)
 {
     syncScrollBars();

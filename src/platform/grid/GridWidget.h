@@ -60,6 +60,10 @@ public:
     // The viewport rectangle in which the cell's text is aligned before the grid's edges cut it: the
     // whole cell, or for a merged block its cells that show. Empty when the cell does not show.
     QRect cellTextRect(int r, int c) const;
+    // The font the cell's text is painted in (the grid's font at the twips dpi, bold where the cell is).
+    QFont cellFont(int r, int c) const;
+    // The alignment the cell's text is painted with in cellTextRect (General resolved by the text).
+    Qt::Alignment cellTextAlignment(int r, int c) const;
     // The cell under a point of the viewport, or false when the point is outside every cell.
     bool cellAt(const QPoint &viewportPos, int *row, int *col) const;
 

@@ -122,12 +122,13 @@ void ComparisonWindow::buildChart(const ComparisonDesign &design)
     for (int i = 1; i <= 11; ++i) {
         auto *label = new QLabel(RateScaleTexts[i - 1], Frame1);
         Label4.setElement(i, label);
+        // Each box holds its figure: narrower ones cut the last digit of "90" and of "0".
         if (i == 1)
             place(label, 90, 360, 450, 180);
         else if (i == 11)
-            place(label, 135, 4635, 90, 180);
+            place(label, 135, 4635, 150, 180);
         else
-            place(label, 120, 360 + 427.5 * (i - 1), 180, 180);
+            place(label, 120, 360 + 427.5 * (i - 1), 270, 180);
     }
 
     auto *heading = new ChartCaption(Frame1);

@@ -3,6 +3,7 @@
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace monthly {
@@ -88,9 +89,37 @@ void BT(plat::GridStore &g, const QString &TjType, const plat::TextMeasurer &mea
         g.setFixedAlignment(c, plat::align::CenterCenter);
         g.setMergeCol(c, false);
     }
+    // Column 1 is a fixed column, so its report rows take its fixed alignment: left, as the row names
+    // are read from their start; its header cells keep the centre of the header.
+    g.setFixedAlignment(1, plat::align::LeftCenter);
+    const int fillStyle = g.fillStyle();
+    const int row = g.row();
+    const int col = g.col();
+    g.setFillStyle(plat::fillstyle::Single);
+    g.setCol(1);
+    for (int r = 0; r < g.fixedRows(); ++r) {
+        g.setRow(r);
+        g.setCellAlignment(plat::align::CenterCenter);
+    }
+    g.setFillStyle(fillStyle);
+    g.setRow(row);
+    g.setCol(col);
     g.setMergeRow(0, true);
     for (int c : MergingColumns)
         g.setMergeCol(c, true);
+}
+
+void fitFigureColumns(plat::GridStore &g, const plat::TextMeasurer &measurer)
+{
+    for (int c = 2; c <= 27 && c < g.cols(); ++c) {
+        double widest = 0;
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            widest = std::max(widest, measurer.textWidth(g.textMatrix(r, c)));
+        // A pixel more than the header's padding: the grid rounds column edges to whole pixels.
+        const int w = int(std::ceil(widest)) + plat::GridStore::FormatPadding + 15;
+        if (w > g.colWidth(c))
+            g.setColWidth(c, w);
+    }
 }
 
 } // namespace monthly

@@ -216,10 +216,11 @@ void frm综合月报表B::buildControls()
     Picture3 = named(new QFrame(this), QStringLiteral("Picture3"));
     Shape1 = named(new QFrame(Picture3), QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::Box);
-    place(Shape1, 30, 1470, 255, 885);
+    // One character a line: the four lines need 930 twips (825 would cut the first and the last).
+    place(Shape1, 30, 1470, 255, 990);
     Label6 = named(new QLabel(QStringLiteral("隐藏条件"), Picture3), QStringLiteral("Label6"));
     switchLook(Label6);
-    place(Label6, 60, 1500, 195, 825);
+    place(Label6, 60, 1500, 195, 930);
 
     // Left condition panel: offices over charge items.
     Picture6 = named(new QWidget(this), QStringLiteral("Picture6"));
@@ -327,12 +328,15 @@ void frm综合月报表B::buildControls()
             Frame1, element("Option1", i), QString::fromUtf8(groupings[i]), Option1Group, 100, 260 + i * 300, 2800);
     Picture2 = named(new QFrame(Frame1), QStringLiteral("Picture2"));
     Picture2->setFrameShape(QFrame::Box);
-    place(Picture2, 100, 1480, 2800, 330);
+    place(Picture2, 60, 1480, 2900, 330);
     Option6Group = new plat::OptionGroup(this);
+    // Each option as wide as its caption needs, with a few pixels before the next one's circle.
     const char *const splits[] = { "按管理处", "按性质", "按项目" };
+    const double splitLefts[] = { 30, 1125, 2025 };
+    const double splitWidths[] = { 1035, 855, 840 };
     for (int i = 0; i < 3; ++i)
-        Option6[size_t(i)] = option(
-            Picture2, element("Option6", i), QString::fromUtf8(splits[i]), Option6Group, 40 + i * 900, 30, 880);
+        Option6[size_t(i)] = option(Picture2, element("Option6", i), QString::fromUtf8(splits[i]), Option6Group,
+            splitLefts[i], 30, splitWidths[i]);
     Option6[0]->setValue(true);
     Picture2->hide();
     Check4 = checkBox(Frame1, QStringLiteral("Check4"), QStringLiteral("有选择统计"), 100, 1900, 1300);
@@ -345,7 +349,7 @@ void frm综合月报表B::buildControls()
     Option4Group = new plat::OptionGroup(this);
     Option4[0]
         = option(Frame8, element("Option4", 0), QStringLiteral("按管理处(小区)统计"), Option4Group, 100, 260, 2500);
-    Option4[1] = option(Frame8, element("Option4", 1), QStringLiteral("按小区车库统计"), Option4Group, 100, 560, 1550);
+    Option4[1] = option(Frame8, element("Option4", 1), QStringLiteral("按小区车库统计"), Option4Group, 100, 560, 1590);
     Option4[2]
         = option(Frame8, element("Option4", 2), QStringLiteral("按车主及车位产权人统计"), Option4Group, 100, 860, 2500);
     Option4[0]->setValue(true);
@@ -1088,6 +1092,7 @@ void frm综合月报表B::Command1_Click()
                 m_run->engine->期初统计();
                 const int total = monthly::appendTotalRow(g);
                 m_run->engine->率计算(total);
+                monthly::fitFigureColumns(g, plat::FontMeasurer(g.font()));
             }
             Label6_Click();
             Label2_Click();

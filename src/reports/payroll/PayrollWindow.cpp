@@ -90,13 +90,14 @@ void PayrollWindow::buildConditionPanel()
     place(Picture4, 0, 0, StripWidth, DesignHeight - StatusHeight);
     Shape1 = named(new QFrame(Picture4), QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::Box);
-    place(Shape1, 15, 60, StripWidth - 30, 945);
+    place(Shape1, 15, 60, StripWidth - 30, 975);
     Label6 = named(new QLabel(QStringLiteral("隐藏条件"), Picture4), QStringLiteral("Label6"));
     // One character a line: the strip is only a character wide.
     Label6->setWordWrap(true);
     Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label6->setCursor(Qt::PointingHandCursor);
-    place(Label6, 30, 90, 195, 885);
+    // Four lines of the window's font need 915 twips.
+    place(Label6, 30, 90, 195, 915);
 
     Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
     Picture1->setFrameShape(QFrame::Panel);

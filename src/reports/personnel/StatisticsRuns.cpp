@@ -174,7 +174,11 @@ void writeSummaryHeader(plat::GridStore &summary, const plat::TextMeasurer &meas
         summary.setMergeCol(c, true);
     summary.setMergeRow(0, true);
     summary.setMergeRow(1, true);
-    const int countWidth = int(plat::vb::roundHalfEven(measurer.textWidth(QStringLiteral("    人数    ")) + 90));
+    // The two count columns share the group caption over them: together they hold it on its one line
+    // (a pixel more than the padding, as the grid rounds its edges to whole pixels).
+    const double caption = measurer.textWidth(summary.textMatrix(0, 3)) + 90 + 15;
+    const int countWidth = int(plat::vb::roundHalfEven(
+        std::max(measurer.textWidth(QStringLiteral("    人数    ")) + 90, std::ceil(caption / 2))));
     for (int c = 3; c < summary.cols(); ++c) {
         summary.setColWidth(c, countWidth);
         summary.setColAlignment(c, plat::align::CenterCenter);

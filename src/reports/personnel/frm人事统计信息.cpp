@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 using plat::TwipsPlacer;
 
 namespace {
@@ -47,7 +49,10 @@ constexpr double StatusHeight = 315;
 constexpr double BarHeight = 585;
 constexpr double GridTop = 360;
 constexpr double SummaryWidth = 5565;
-constexpr double PanelWidth = 15465;
+// The condition panel fits inside the design width: a panel wider than the window loses its left edge
+// when centred. The department column gives up what the panel had too much.
+constexpr double PanelWidth = 15225;
+constexpr double TreeWidth = 3990;
 constexpr double PanelHeight = 5265;
 constexpr int NodeImage = 1;
 // The window's scale mode: twips.
@@ -164,10 +169,10 @@ void frm人事统计信息::buildConditionPanel()
     plat::ImageList ImageList1;
     ImageList1.add(style()->standardIcon(QStyle::SP_DirIcon));
     TreeView1->setImageList(ImageList1);
-    place(TreeView1, 60, 360, 4230, 3240);
+    place(TreeView1, 60, 360, TreeWidth, 3240);
 
     Picture3 = named(new QFrame(Picture2), QStringLiteral("Picture3"));
-    place(Picture3, 60, 3660, 4230, 1530);
+    place(Picture3, 60, 3660, TreeWidth, 1530);
     auto *scopeLabel = new QLabel(QStringLiteral("统计范围"), Picture3);
     Label1.setElement(3, scopeLabel);
     place(scopeLabel, 60, 30, 1200, 255);
@@ -175,7 +180,7 @@ void frm人事统计信息::buildConditionPanel()
         auto *l = named(new QFrame(Picture3), name);
         l->setFrameShape(QFrame::HLine);
         l->setFrameShadow(QFrame::Sunken);
-        place(l, 60, top, 4110, 30);
+        place(l, 60, top, TreeWidth - 120, 30);
         return l;
     };
     Line1 = line(QStringLiteral("Line1"), 300);
@@ -194,10 +199,10 @@ void frm人事统计信息::buildConditionPanel()
     place(Check2, 120, 1170, 2300, 255);
     Check2->setValue(1);
     Command2 = named(new QPushButton(SelectAll, Picture3), QStringLiteral("Command2"));
-    place(Command2, 2970, 1140, 1095, 330);
+    place(Command2, TreeWidth - 1095 - 105, 1140, 1095, 330);
 
     Frame1 = named(new QGroupBox(QStringLiteral("统计条件"), Picture2), QStringLiteral("Frame1"));
-    place(Frame1, 4380, 60, 10995, 5130);
+    place(Frame1, TreeWidth + 150, 60, 10995, 5130);
     const QStringList captions
         = { QStringLiteral("性别"), QStringLiteral("学历"), QStringLiteral("职称"), QStringLiteral("技术等级"),
               QStringLiteral("工种"), QStringLiteral("政治面貌"), QStringLiteral("年龄"), QStringLiteral("员工类别"),
@@ -402,8 +407,9 @@ void frm人事统计信息::Form_Resize()
     TwipsPlacer::setLeft(MSFlexGrid2, innerWidth - TwipsPlacer::width(MSFlexGrid2) - 45);
     TwipsPlacer::setWidth(MSFlexGrid1, TwipsPlacer::left(MSFlexGrid2) - TwipsPlacer::left(MSFlexGrid1) - 45);
     TwipsPlacer::setLeft(Label1[2], TwipsPlacer::left(MSFlexGrid2));
-    TwipsPlacer::setTop(Picture2, (innerHeight - TwipsPlacer::height(Picture2)) / 2);
-    TwipsPlacer::setLeft(Picture2, (innerWidth - TwipsPlacer::width(Picture2)) / 2);
+    // Centred, but never past the window's left or top edge, where its captions would be cut.
+    TwipsPlacer::setTop(Picture2, std::max(0.0, (innerHeight - TwipsPlacer::height(Picture2)) / 2));
+    TwipsPlacer::setLeft(Picture2, std::max(0.0, (innerWidth - TwipsPlacer::width(Picture2)) / 2));
 }
 
 void frm人事统计信息::Picture4_Resize()

@@ -48,6 +48,11 @@ constexpr double DesignHeight = 8715;
 constexpr double StatusHeight = 315;
 constexpr double BarHeight = 405;
 constexpr int NodeImage = 1;
+// The count's place in the frame's top row, and how far the second row lies below it.
+constexpr double CountLeft = 6930;
+constexpr double CountTop = 240;
+constexpr double SecondRow = 360;
+constexpr double GridTop = 510;
 
 const QString SystemTitle = QStringLiteral("系统提示");
 
@@ -115,21 +120,22 @@ void frm员工档案::buildControls()
     Command2 = named(new QPushButton(QStringLiteral("排序"), Frame1), QStringLiteral("Command2"));
     place(Command2, 5580, 180, 1005, 315);
     Label2 = named(new QLabel(QStringLiteral("总人数："), Frame1), QStringLiteral("Label2"));
-    place(Label2, 6930, 240, 1080, 255);
+    place(Label2, CountLeft, CountTop, 1080, 255);
     Check1 = named(new plat::CheckBox(QStringLiteral("全公司"), Frame1), QStringLiteral("Check1"));
-    place(Check1, 8040, 247, 885, 180);
+    // As tall as the other controls of the row: a 180-twip box cuts its own tick box.
+    place(Check1, 8040, CountTop, 885, 255);
     Command9 = named(new QPushButton(QStringLiteral("详细信息"), Frame1), QStringLiteral("Command9"));
     place(Command9, 8925, 180, 930, 315);
 
     MSFlexGrid1 = named(new plat::GridWidget(Frame1), QStringLiteral("MSFlexGrid1"));
-    place(MSFlexGrid1, 30, 510, 11700, 7290);
+    place(MSFlexGrid1, 30, GridTop, 11700, 7290);
     MSFlexGrid1->store().setFont(font());
     personnel::setUpRosterGrid(MSFlexGrid1->store(), plat::FontMeasurer(font()));
 
     Picture4 = named(new QFrame(Frame1), QStringLiteral("Picture4"));
     Picture4->setFrameShape(QFrame::Panel);
     Picture4->setAutoFillBackground(true);
-    place(Picture4, 90, 510, 4155, 5415);
+    place(Picture4, 90, GridTop, 4155, 5415);
     List1 = named(new plat::ListBox(Picture4), QStringLiteral("List1"));
     place(List1, -15, 30, 4125, 4920);
     Command10 = named(new QPushButton(QStringLiteral("确定"), Picture4), QStringLiteral("Command10"));
@@ -280,6 +286,19 @@ void frm员工档案::Form_Resize()
     step([&] {
         TwipsPlacer::setLeft(Check1, TwipsPlacer::left(Command9) - TwipsPlacer::width(Check1) - 80);
         return true;
+    });
+    step([&] {
+        // A frame too narrow for its top row: the count, 全公司 and 详细信息 take a second row above the
+        // grid rather than lie over 排序 and the count.
+        const bool second = TwipsPlacer::left(Check1) < CountLeft + TwipsPlacer::width(Label2) + 30;
+        const double down = second ? SecondRow : 0;
+        TwipsPlacer::setLeft(Label2, second ? 120 : CountLeft);
+        TwipsPlacer::setTop(Label2, CountTop + down);
+        TwipsPlacer::setTop(Check1, CountTop + down);
+        TwipsPlacer::setTop(Command9, 180 + down);
+        TwipsPlacer::setTop(MSFlexGrid1, GridTop + down);
+        TwipsPlacer::setTop(Picture4, GridTop + down);
+        return TwipsPlacer::setHeight(MSFlexGrid1, TwipsPlacer::height(Frame1) - TwipsPlacer::top(MSFlexGrid1) - 30);
     });
 }
 

@@ -41,12 +41,13 @@ HideStrip buildHideStrip(QWidget *window, double stripWidth)
     s.Picture4->setBackgroundRole(QPalette::Mid);
     s.Shape1 = named(new QFrame(s.Picture4), QStringLiteral("Shape1"));
     s.Shape1->setFrameShape(QFrame::Box);
-    TwipsPlacer::setGeometryTwips(s.Shape1, 15, 1140, stripWidth - 45, 945);
+    TwipsPlacer::setGeometryTwips(s.Shape1, 15, 1140, stripWidth - 45, 1050);
     s.Label6 = named(new ClickLabel(QStringLiteral("隐藏条件"), s.Picture4), QStringLiteral("Label6"));
     s.Label6->setWordWrap(true);
     s.Label6->setAlignment(Qt::AlignCenter);
     s.Label6->setCursor(Qt::PointingHandCursor);
-    TwipsPlacer::setGeometryTwips(s.Label6, 45, 1200, 195, 825);
+    // One character a line: four lines of the window's font need 930 twips.
+    TwipsPlacer::setGeometryTwips(s.Label6, 45, 1200, 195, 930);
     return s;
 }
 

@@ -107,7 +107,8 @@ Frm客户信息一览表::Frm客户信息一览表(QWidget *parent)
     Label6->setWordWrap(true);
     Label6->setAlignment(Qt::AlignCenter);
     Label6->setCursor(Qt::PointingHandCursor);
-    TwipsPlacer::setGeometryTwips(Label6, 45, 1260, StripWidth - 120, 780);
+    // A character wide: narrower, the switch cuts both sides of its characters.
+    TwipsPlacer::setGeometryTwips(Label6, 30, 1260, 195, 780);
 
     // The condition panel.
     Picture3 = named(new QWidget(this), QStringLiteral("Picture3"));

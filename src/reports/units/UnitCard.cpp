@@ -2,7 +2,12 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/grid/GridStore.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/VbFormat.h"
+
+#include <cmath>
+#include <numeric>
 
 namespace units {
 
@@ -80,6 +85,34 @@ std::vector<QStringList> loadChargeStandards(const QString &contractNumber)
                          q.text(QStringLiteral("固定金额")) });
     }
     return rows;
+}
+
+void fitChargeColumns(plat::GridStore &g, const plat::TextMeasurer &measurer, double width)
+{
+    const int n = g.cols();
+    // A pixel more than the grid's padding: column edges are rounded to whole pixels.
+    constexpr int Padding = plat::GridStore::FormatPadding + 15;
+    std::vector<int> need(size_t(n), 0);
+    std::vector<int> asked(size_t(n), 0);
+    for (int c = 0; c < n; ++c) {
+        double widest = 0;
+        for (int r = 0; r < g.rows(); ++r)
+            widest = std::max(widest, measurer.textWidth(g.textMatrix(r, c).trimmed()));
+        need[size_t(c)] = int(std::ceil(widest)) + Padding;
+        asked[size_t(c)] = std::max(need[size_t(c)], g.colWidth(c));
+    }
+    const int room = int(std::floor(width));
+    const int needed = std::accumulate(need.begin(), need.end(), 0);
+    const int wanted = std::accumulate(asked.begin(), asked.end(), 0);
+    std::vector<int> widths = wanted <= room ? asked : need;
+    if (wanted > room && needed < room) {
+        // Share what is left beyond the texts by what the padded header asked for beyond them.
+        const double share = double(room - needed) / double(wanted - needed);
+        for (int c = 0; c < n; ++c)
+            widths[size_t(c)] += int(std::floor(share * (asked[size_t(c)] - need[size_t(c)])));
+    }
+    for (int c = 0; c < n; ++c)
+        g.setColWidth(c, widths[size_t(c)]);
 }
 
 } // namespace units

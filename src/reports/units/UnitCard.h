@@ -13,6 +13,11 @@
 
 #include <vector>
 
+namespace plat {
+class GridStore;
+class TextMeasurer;
+} // namespace plat
+
 namespace units {
 
 // The letting state the card shows for a unit.
@@ -41,5 +46,11 @@ CardContract loadCardContract(qint32 unitId, const QDate &today);
 // Rows of the charge grid: item, period, unit price, fixed amount, as the database gives them;
 // standards without a fixed amount (null or 0) are left out.
 std::vector<QStringList> loadChargeStandards(const QString &contractNumber);
+
+// Sizes the charge grid's columns to the width it shows (twips) without a horizontal scroll bar: each
+// column gets at least its widest text, header included; the room left is shared in proportion to
+// what each column's padded header asked for beyond that. Only when the texts alone are wider than
+// the grid does it keep them whole and let the grid scroll.
+void fitChargeColumns(plat::GridStore &grid, const plat::TextMeasurer &measurer, double width);
 
 } // namespace units

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 using plat::TwipsPlacer;
 using plat::VbColor;
@@ -296,7 +297,8 @@ void frm房源一览表::buildMarkerAndCard()
     caption(Picture4, QStringLiteral("租赁面积："), 1920, 165);
     field(0, 2880, 120, 1080, 300, true);
     caption(Picture4, QStringLiteral("M"), 3990, 165);
-    auto *square = caption(Picture4, QStringLiteral("2"), 4110, 75);
+    // Raised just past the M's right edge, not over it.
+    auto *square = caption(Picture4, QStringLiteral("2"), 4140, 75);
     square->setFont(plat::Fonts::font(QStringLiteral("宋体"), 6));
     autoSize(square);
     caption(Picture4, QStringLiteral("层次："), 4440, 165);
@@ -329,6 +331,7 @@ void frm房源一览表::buildMarkerAndCard()
     g.setFixedRows(1);
     g.setFixedCols(1);
     g.setFormatString(ChargeFormat);
+    fitChargeGrid();
     Command7 = named(new QPushButton(QStringLiteral("关闭"), Picture4), QStringLiteral("Command7"));
     TwipsPlacer::setGeometryTwips(Command7, CardWidth - 1200 - 150, CardHeight - 390 - 150, 1200, 390);
     Picture4->hide();
@@ -716,9 +719,23 @@ void frm房源一览表::Picture3_Click()
         hourglass.release();
         plat::MsgBox::show(errorText(e));
     }
+    fitChargeGrid();
     Picture4->show();
     Picture4->raise();
     Picture3->raise();
+}
+
+void frm房源一览表::fitChargeGrid()
+{
+    // The width inside the grid's border, less the vertical scroll bar when the rows need one.
+    const plat::GridStore &g = MSFlexGrid3->store();
+    int inner = MSFlexGrid3->width() - 2 * MSFlexGrid3->frameWidth();
+    double rowsHeight = 0;
+    for (int r = 0; r < g.rows(); ++r)
+        rowsHeight += g.rowHeight(r);
+    if (plat::Twips::toPixelsF(rowsHeight) > MSFlexGrid3->height() - 2 * MSFlexGrid3->frameWidth())
+        inner -= MSFlexGrid3->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MSFlexGrid3);
+    units::fitChargeColumns(MSFlexGrid3->store(), plat::FontMeasurer(g.font()), plat::Twips::fromPixels(inner));
 }
 
 void frm房源一览表::Command7_Click()

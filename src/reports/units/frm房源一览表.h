@@ -69,6 +69,8 @@ private:
     void buildBottomBar();
     void buildStatisticsStrip();
     void buildMarkerAndCard();
+    // The charge grid's columns within the card's width.
+    void fitChargeGrid();
     void loadLegend(const QString &table, plat::ControlArray<QWidget> &swatches, plat::ControlArray<QLabel> &labels);
     void dockBottom();
     double bottomBandHeight(bool withStrip) const;

@@ -1,5 +1,7 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
+#include "TextFit.h"
+#include "platform/grid/GridWidget.h"
 #include "TestDatabase.h"
 
 #include "reports/monthly/frm综合月报表B.h"
@@ -63,6 +65,7 @@ private slots:
     void parkingChoices();
     void checksShowTheFirstMissingCondition();
     void runListsTheRows();
+    void largeAmountsShowWhole();
     void layoutAndSwitches();
     void hiddenPanelsGiveUpTheFocus_data();
     void hiddenPanelsGiveUpTheFocus();
@@ -498,6 +501,45 @@ void FrmMonthlyReportTest::runListsTheRows()
     QCOMPARE(g.textMatrix(3, 28), QStringLiteral("101"));
     QCOMPARE(g.textMatrix(4, 1), QStringLiteral("南京路3号201 "));
     QCOMPARE(g.textMatrix(1, 1), QStringLiteral("室号"));
+}
+
+// An estate whose bills run to billions: the figure columns widen to their widest amount,
+// so the 合计 row's leading digits show, and the row names read from their start.
+void FrmMonthlyReportTest::largeAmountsShowWhole()
+{
+    plat::MsgBoxRecorder boxes;
+    const auto exec
+        = [this](const char *sql) { QVERIFY2(m_db.exec(QString::fromUtf8(sql)), qPrintable(m_db.lastError())); };
+    exec("CREATE TABLE WYZJ_kept AS SELECT ZJ_ID, ZJ_JE FROM WYZJ");
+    exec("UPDATE WYZJ SET ZJ_JE = ZJ_JE * 17448236.06");
+    open();
+    m_window->setClientSizeTwips(11400, 9495);
+    QCoreApplication::processEvents();
+    chooseOffices({ 0, 1 });
+    tickItems({ "X01", "X02", "X03" });
+    cmd("Command1")->click();
+    exec("UPDATE WYZJ SET ZJ_JE = (SELECT k.ZJ_JE FROM WYZJ_kept k WHERE k.ZJ_ID = WYZJ.ZJ_ID)");
+    exec("DROP TABLE WYZJ_kept");
+    QCOMPARE(boxes.texts(), QStringList());
+    const plat::GridStore &g = m_window->reportGrid();
+    const int total = g.rows() - 1;
+    QCOMPARE(g.textMatrix(total, 1).trimmed(), QStringLiteral("合计"));
+    QVERIFY2(g.textMatrix(total, 2).indexOf(QLatin1Char('.')) >= 9, qPrintable(g.textMatrix(total, 2)));
+    QCOMPARE(g.cellAlignmentAt(3, 1), plat::align::LeftCenter);
+    QCOMPARE(g.cellAlignmentAt(0, 1), plat::align::CenterCenter);
+
+    // Every figure column in view in turn: no visible cell loses a character.
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    QStringList cut;
+    for (int left = g.fixedCols(); left < 28; ++left) {
+        grid->setLeftCol(left);
+        QCoreApplication::processEvents();
+        for (const textfit::CutText &t : textfit::cutGridCells(*grid, m_window, m_window->rect()))
+            cut << t.describe();
+        if (grid->colIsVisible(27))
+            break;
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void FrmMonthlyReportTest::layoutAndSwitches()

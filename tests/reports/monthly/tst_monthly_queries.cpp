@@ -96,6 +96,7 @@ private slots:
     void header_data();
     void header();
     void headerReplacesAnEarlierReport();
+    void figureColumnsHoldTheirWidestText();
 
     void rowsAndBills_data();
     void rowsAndBills();
@@ -169,8 +170,12 @@ void MonthlyQueriesTest::header()
         QCOMPARE(g.textMatrix(0, c), row0[c]);
         QCOMPARE(g.textMatrix(1, c), row1[c]);
         QCOMPARE(g.textMatrix(2, c), c < 28 ? QStringLiteral("[%1]").arg(c) : QString());
-        QCOMPARE(g.fixedAlignment(c), plat::align::CenterCenter);
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(g.cellAlignmentAt(r, c), plat::align::CenterCenter);
     }
+    // The report rows' names in fixed column 1 are read from their start.
+    QCOMPARE(g.cellAlignmentAt(3, 1), plat::align::LeftCenter);
+    QCOMPARE(g.cellAlignmentAt(3, 0), plat::align::CenterCenter);
     QCOMPARE(g.colWidth(0), 2 * 100 + 90);
     QCOMPARE(g.colWidth(1), int(caption.size() + blanks) * 100 + 90);
     for (int c = 2; c <= 27; ++c)
@@ -227,6 +232,29 @@ void MonthlyQueriesTest::headerReplacesAnEarlierReport()
     QCOMPARE(g.textMatrix(1, 1), QStringLiteral("车库/车位/车主（产权人）/牌照号"));
     QCOMPARE(g.colWidth(1), 17 * 100 + 90);
     QVERIFY(!g.mergeRow(3));
+}
+
+// A nine-digit total is wider than the header's one width: its column widens to hold it, the columns
+// whose texts fit keep the header's width, and the hidden key column stays hidden.
+void MonthlyQueriesTest::figureColumnsHoldTheirWidestText()
+{
+    plat::GridStore g;
+    CharMeasurer m;
+    BT(g, QStringLiteral("按小区统计"), m);
+    g.setRows(5);
+    g.setTextMatrix(3, 6, QStringLiteral("1234.00"));
+    g.setTextMatrix(4, 6, QStringLiteral("174482360.60"));
+    g.setTextMatrix(4, 17, QStringLiteral("9.5%"));
+    g.setTextMatrix(4, 27, QStringLiteral("-2360.60"));
+    g.setTextMatrix(4, 28, QStringLiteral("21-key-of-the-row"));
+    fitFigureColumns(g, m);
+    QCOMPARE(g.colWidth(6), 12 * 100 + 90 + 15);
+    QCOMPARE(g.colWidth(27), 8 * 100 + 90 + 15);
+    for (int c : { 2, 5, 7, 17, 26 })
+        QCOMPARE(g.colWidth(c), 6 * 100 + 90);
+    QCOMPARE(g.colWidth(28), 0);
+    // The header rows never widen a column.
+    QCOMPARE(g.colWidth(1), 17 * 100 + 90);
 }
 
 // ---------------------------------------------------------------- statements on the fixture

@@ -494,7 +494,8 @@ void FrmStatisticsTest::layoutAndWheel()
                 - TwipsPlacer::width(control<QFrame>(w, "Picture4")))
         <= 30);
     auto *panel = control<QFrame>(w, "Picture2");
-    QVERIFY(qAbs(panel->x() - (w->width() - panel->width()) / 2) <= 2);
+    // Centred, but in a window narrower than the panel its left edge stays in view.
+    QVERIFY(qAbs(panel->x() - std::max(0, (w->width() - panel->width()) / 2)) <= 2);
     // Very small: no error.
     plat::MsgBoxRecorder boxes;
     w->resize(40, 30);

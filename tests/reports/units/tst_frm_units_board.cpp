@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "TextFit.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
@@ -69,6 +70,8 @@ private slots:
     void modesBeforeAnyOffice();
     void statisticsPanelsOpenAndClose();
     void markerAndCard();
+    void cardShowsLargeAmountsWhole_data();
+    void cardShowsLargeAmountsWhole();
     void cardOfAUnitWithoutContract();
     void failingCardQueryIsReported();
     void buildErrorKeepsWindowUsable();
@@ -347,6 +350,58 @@ void FrmUnitsBoardTest::markerAndCard()
     QCOMPARE(label(w, "Label3"), QStringLiteral("110"));
     w->Picture3_Click();
     QCOMPARE(TwipsPlacer::left(card), TwipsPlacer::left(marker) - 6555);
+}
+
+void FrmUnitsBoardTest::cardShowsLargeAmountsWhole_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("extraRows"); // more standards than the grid shows: a vertical scroll bar
+    QTest::newRow("seven characters") << "1015.36" << 0;
+    QTest::newRow("seven characters, scrolled") << "428.08" << 6;
+    QTest::newRow("ten characters, scrolled") << "1234567.89" << 6;
+}
+
+// The card's charge grid spans the card's width: its five columns fit it without a horizontal scroll
+// bar and every amount, price and period shows whole.
+void FrmUnitsBoardTest::cardShowsLargeAmountsWhole()
+{
+    QFETCH(QString, amount);
+    QFETCH(int, extraRows);
+    const auto exec = [this](const QString &sql) { QVERIFY2(m_db.exec(sql), qPrintable(m_db.lastError())); };
+    exec(QStringLiteral("UPDATE 合同收费标准设置 SET 固定金额 = %1 WHERE 合同编号 = 'HT001' AND 固定金额 = 600")
+             .arg(amount));
+    for (int i = 0; i < extraRows; ++i)
+        exec(QStringLiteral(
+            "INSERT INTO 合同收费标准设置 (合同编号, 收费项目代号, 收费项目名称, 起始日期, 终止日期, 单价, "
+            "固定金额) VALUES ('HT001', '01', '物业管理费', '2030-01-%1', '2030-12-31', 12.75, %2)")
+                 .arg(i + 10)
+                 .arg(amount));
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C1"));
+    QCoreApplication::processEvents(); // the window's first resize, which closes any card, is over
+    clickCell(control<plat::GridWidget>(w, "MSFlexGrid1"), 1, 1);
+    QTest::mouseClick(control<QWidget>(w, "Picture3"), Qt::LeftButton, {}, QPoint(2, 2));
+    exec(QStringLiteral("DELETE FROM 合同收费标准设置 WHERE 起始日期 >= '2030-01-01'"));
+    exec(QStringLiteral("UPDATE 合同收费标准设置 SET 固定金额 = 600 WHERE 合同编号 = 'HT001' AND 固定金额 = %1")
+             .arg(amount));
+
+    auto *charges = control<plat::GridWidget>(w, "MSFlexGrid3");
+    charges->grab(); // painted: the scroll bars follow the columns and rows
+    QCoreApplication::processEvents();
+    const plat::GridStore &g = charges->store();
+    QVERIFY(charges->isVisible());
+    QCOMPARE(g.rows(), 4 + extraRows);
+    QCOMPARE(g.textMatrix(g.rows() - 1, 4), amount);
+    QCOMPARE(charges->horizontalScrollBar()->maximum(), charges->horizontalScrollBar()->minimum());
+    QVERIFY(!charges->horizontalScrollBar()->isVisible());
+    QCOMPARE(charges->verticalScrollBar()->isVisible(), extraRows > 0);
+    for (int c = 0; c < 5; ++c)
+        QVERIFY2(charges->colIsVisible(c), qPrintable(QString::number(c)));
+    const QList<textfit::CutText> cut = textfit::cutGridCells(*charges, w, w->rect());
+    QStringList lines;
+    for (const textfit::CutText &t : cut)
+        lines << t.describe();
+    QVERIFY2(cut.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 void FrmUnitsBoardTest::cardOfAUnitWithoutContract()

@@ -1,0 +1,466 @@
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
+#include "ReportWindows.h"
+#include "TextFit.h"
+#include "platform/db/Session.h"
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+#include "platform/tree/CheckTree.h"
+#include "platform/tree/TreeNode.h"
+#include "platform/ui/AppInfo.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/ReportWindow.h"
+#include "platform/ui/Twips.h"
+#include "reports/collection_rate/BarCaptions.h"
+#include "reports/collection_rate/ChartCaption.h"
+#include "reports/collection_rate/ChartLine.h"
+#include "reports/monthly/frm综合月报表B.h"
+#include "reports/units/frm房源一览表.h"
+#include "shell/Permissions.h"
+#include "shell/ReportRegistry.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+// Every report window of the menu on the demo database, opened by a login that may open it, as the
+// window opens and after a run that fills it, at its design size and in a 1024 × 768 main window:
+// every text it shows reads whole (TextFit). A failing row names the controls and cells that cut
+// their text.
+class WindowFitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyWindowHasRows();
+    void textsShowWhole_data();
+    void textsShowWhole();
+
+private:
+    DemoDatabase m_demo;
+};
+
+namespace {
+
+const QDate Today(2024, 6, 15);
+
+struct Login
+{
+    const char *user;
+    const char *department;
+    const char *departmentName;
+    const char *post;
+    const char *postName;
+};
+
+const Login Residential { "1001", "02", "住宅物业部", "G07", "住宅物业部经理" };
+const Login Commercial { "1002", "03", "商业物业部", "G09", "商业物业部经理" };
+const Login Personnel { "1003", "0102", "人事部", "G02", "人事部经理" };
+const Login Contracts { "1004", "0104", "合同管理部", "G05", "合同管理部经理" };
+
+void logIn(const Login &l)
+{
+    db::LoginRecord r;
+    r.UserId = QString::fromUtf8(l.user);
+    r.DepartmentCode = QString::fromUtf8(l.department);
+    r.DepartmentName = QString::fromUtf8(l.departmentName);
+    r.PostCode = QString::fromUtf8(l.post);
+    r.PostName = QString::fromUtf8(l.postName);
+    db::CurrentLogin() = r;
+    shell::LoadCommercialSpecialRight();
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void click(QWidget *w, const char *name) { control<QPushButton>(w, QString::fromUtf8(name))->click(); }
+void tick(QWidget *w, const char *name) { control<plat::CheckBox>(w, QString::fromUtf8(name))->setValue(1); }
+void choose(QWidget *w, const char *name) { control<plat::OptionButton>(w, QString::fromUtf8(name))->setValue(true); }
+void type(QWidget *w, const char *name, const QString &text)
+{
+    control<QLineEdit>(w, QString::fromUtf8(name))->setText(text);
+}
+void date(QWidget *w, const char *name, const QDate &d)
+{
+    control<plat::DatePicker>(w, QString::fromUtf8(name))->setValue(d);
+}
+void tickAll(QWidget *w, const char *tree)
+{
+    auto *t = control<plat::CheckTree>(w, QString::fromUtf8(tree));
+    for (int i = 1; i <= t->count(); ++i)
+        t->node(i).setChecked(true);
+}
+// The combo item of an office, "code name".
+void pickOffice(QWidget *w, const char *combo, const QString &code)
+{
+    auto *c = control<plat::ComboBox>(w, QString::fromUtf8(combo));
+    for (int i = 0; i < c->listCount(); ++i) {
+        if (c->list(i).startsWith(code + QLatin1Char(' ')))
+            c->setListIndex(i);
+    }
+}
+
+// The monthly report with office 21 chosen and the office grouping: the conditions the run reads.
+void monthlyConditions(QWidget *w)
+{
+    auto *offices = control<plat::ListBox>(w, "Combo1");
+    for (int i = 0; i < offices->listCount(); ++i) {
+        if (offices->list(i).startsWith(QStringLiteral("21 ")))
+            offices->setSelected(i, true);
+    }
+    tick(w, "Check6");
+    choose(w, "Option1(0)");
+}
+
+// The unit card of a unit whose lease has charge standards.
+void openUnitCard(QWidget *window)
+{
+    auto *w = static_cast<frm房源一览表 *>(window);
+    pickOffice(w, "Combo1", QStringLiteral("21"));
+    settle();
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    const int cols = grid->store().cols();
+    for (size_t i = 0; i < w->unitCells().size(); ++i) {
+        if (w->unitCells()[i].CustomerCode != QLatin1String("KH003"))
+            continue;
+        const int r = int(i) / cols;
+        const int c = int(i) % cols;
+        grid->setTopRow(std::max(grid->store().fixedRows(), std::min(r, grid->store().rows() - 1)));
+        settle();
+        const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(r, c));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
+        break;
+    }
+    settle();
+    QTest::mouseClick(control<QWidget>(w, "Picture3"), Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+// As many months up to June 2024 as the trend chart's axis takes (one bar per 200 twips), of one office.
+void trendMostMonths(QWidget *w, const QString &office)
+{
+    settle();
+    const auto *axis = control<collection_rate::ChartLine>(w, "Line1");
+    const int n = int((axis->x2() - axis->x1()) / 200);
+    pickOffice(w, "Combo1", office);
+    choose(w, "Option1(1)");
+    type(w, "Text1", Today.addMonths(1 - n).toString(QStringLiteral("yyyyMM")));
+    type(w, "Text3", Today.toString(QStringLiteral("yyyyMM")));
+    click(w, "Command2");
+}
+
+// The payroll windows run alike: every department and item over the year so far.
+void payrollRun(QWidget *w)
+{
+    tick(w, "Check1");
+    tick(w, "Check2");
+    date(w, "DTPicker1", QDate(2024, 1, 1));
+    date(w, "DTPicker2", QDate(2024, 6, 1));
+    click(w, "Command1");
+}
+
+struct Case
+{
+    Login login;
+    std::function<void(QWidget *)> fill; // empty: as the window opens
+};
+
+// What each state of a window does after it opens. "opened" is the window as it opens.
+const std::map<QString, Case> &cases()
+{
+    static const std::map<QString, Case> all = {
+        { QStringLiteral("Frm小区收缴率/run"),
+            { Residential,
+                [](QWidget *w) {
+                    tick(w, "Check2");
+                    tick(w, "Check3");
+                    tick(w, "Check4");
+                    type(w, "Text1", QStringLiteral("2023"));
+                    click(w, "Command2");
+                } } },
+        { QStringLiteral("Frm小区收缴率比较/run"),
+            { Residential,
+                [](QWidget *w) {
+                    tickAll(w, "TreeView1");
+                    choose(w, "Option1(1)");
+                    type(w, "Text3", QStringLiteral("202305"));
+                    click(w, "Command2");
+                } } },
+        { QStringLiteral("Frm商用物业收缴率横向比/run"),
+            { Commercial,
+                [](QWidget *w) {
+                    tickAll(w, "TreeView2");
+                    tickAll(w, "TreeView1");
+                    choose(w, "Option1(0)");
+                    type(w, "Text1", QStringLiteral("2023"));
+                    click(w, "Command2");
+                } } },
+        // Offices 01–03, the first half of five years: 30 bars.
+        { QStringLiteral("Frm小区收缴率同期比较/run"),
+            { Residential,
+                [](QWidget *w) {
+                    tickAll(w, "TreeView1");
+                    choose(w, "Option1(1)");
+                    type(w, "Text1", QStringLiteral("2020"));
+                    type(w, "Text3", QStringLiteral("2024"));
+                    type(w, "txtMS", QStringLiteral("1"));
+                    type(w, "txtME", QStringLiteral("6"));
+                    click(w, "Command2");
+                } } },
+        // Every month of four years: 48 bars, the most the run accepts.
+        { QStringLiteral("Frm小区收缴率同期比较/most months"),
+            { Residential,
+                [](QWidget *w) {
+                    tickAll(w, "TreeView1");
+                    choose(w, "Option1(1)");
+                    type(w, "Text1", QStringLiteral("2021"));
+                    type(w, "Text3", QStringLiteral("2024"));
+                    type(w, "txtMS", QStringLiteral("1"));
+                    type(w, "txtME", QStringLiteral("12"));
+                    click(w, "Command2");
+                } } },
+        { QStringLiteral("Frm小区旧欠收缴率比较/run"),
+            { Residential,
+                [](QWidget *w) {
+                    tickAll(w, "TreeView1");
+                    choose(w, "Option1(1)");
+                    type(w, "Text1", QStringLiteral("2020"));
+                    type(w, "Text3", QStringLiteral("2024"));
+                    type(w, "txtMS", QStringLiteral("1"));
+                    type(w, "txtME", QStringLiteral("6"));
+                    click(w, "Command2");
+                } } },
+        // Eighteen months of one office.
+        { QStringLiteral("Frm小区纵向收缴率比较/run"),
+            { Residential,
+                [](QWidget *w) {
+                    pickOffice(w, "Combo1", QStringLiteral("01"));
+                    choose(w, "Option1(1)");
+                    type(w, "Text1", QStringLiteral("202301"));
+                    type(w, "Text3", QStringLiteral("202406"));
+                    click(w, "Command2");
+                } } },
+        { QStringLiteral("Frm小区纵向收缴率比较/most months"),
+            { Residential, [](QWidget *w) { trendMostMonths(w, QStringLiteral("01")); } } },
+        { QStringLiteral("Frm商用物业收缴率纵向比/most months"),
+            { Commercial,
+                [](QWidget *w) {
+                    tick(w, "Check2");
+                    trendMostMonths(w, QStringLiteral("21"));
+                } } },
+        { QStringLiteral("Frm商用物业收缴率纵向比/run"),
+            { Commercial,
+                [](QWidget *w) {
+                    tick(w, "Check2");
+                    pickOffice(w, "Combo1", QStringLiteral("21"));
+                    choose(w, "Option1(1)");
+                    type(w, "Text1", QStringLiteral("202301"));
+                    type(w, "Text3", QStringLiteral("202406"));
+                    click(w, "Command2");
+                } } },
+        { QStringLiteral("frm房源一览表/run"), { Commercial, openUnitCard } },
+        { QStringLiteral("frm合同管理/conditions"), { Contracts, [](QWidget *w) { click(w, "Command2"); } } },
+        { QStringLiteral("frm合同管理/run"),
+            { Contracts,
+                [](QWidget *w) {
+                    click(w, "Command2");
+                    click(w, "Command1");
+                } } },
+        { QStringLiteral("Frm客户信息一览表/run"),
+            { Commercial,
+                [](QWidget *w) {
+                    tick(w, "Check2");
+                    click(w, "Command1");
+                } } },
+        { QStringLiteral("frm合同收付款统计/run"),
+            { Contracts,
+                [](QWidget *w) {
+                    date(w, "DTPicker1", QDate(2024, 1, 1));
+                    date(w, "DTPicker2", QDate(2024, 12, 31));
+                    click(w, "Command1");
+                } } },
+        { QStringLiteral("frm员工档案/run"),
+            { Personnel,
+                [](QWidget *w) {
+                    auto *tree = control<plat::CheckTree>(w, "TreeView1");
+                    const plat::TreeNode node = tree->nodeByKey(QStringLiteral("$0401"));
+                    node.setSelected(true);
+                    emit tree->nodeClick(node);
+                } } },
+        { QStringLiteral("frm综合月报表B/conditions"),
+            { Commercial,
+                [](QWidget *w) {
+                    monthlyConditions(w);
+                    static_cast<frm综合月报表B *>(w)->Label2_Click();
+                } } },
+        { QStringLiteral("frm综合月报表B/run"),
+            { Commercial,
+                [](QWidget *w) {
+                    monthlyConditions(w);
+                    click(w, "Command1");
+                } } },
+        { QStringLiteral("frm人事统计信息/conditions"), { Personnel, [](QWidget *w) { click(w, "Command6"); } } },
+        { QStringLiteral("frm人事统计信息/run"),
+            { Personnel,
+                [](QWidget *w) {
+                    click(w, "Command2");
+                    click(w, "Command1");
+                } } },
+        { QStringLiteral("frm工资汇总表/run"), { Commercial, payrollRun } },
+        { QStringLiteral("frm工资明细统计/run"), { Commercial, payrollRun } },
+        { QStringLiteral("frm工资项目按年月统计/run"), { Commercial, payrollRun } },
+        { QStringLiteral("frm收款日报表/run"),
+            { Commercial,
+                [](QWidget *w) {
+                    control<plat::ComboBox>(w, "Combo1")->setListIndex(0);
+                    date(w, "DTPicker1", Today.addDays(-3));
+                    tick(w, "Check2");
+                    click(w, "Command1(0)");
+                } } },
+        { QStringLiteral("frm租金收缴情况/run"),
+            { Commercial,
+                [](QWidget *w) {
+                    tick(w, "Check2");
+                    tick(w, "Check3");
+                    control<plat::ComboBox>(w, "Combo3")->setListIndex(2);
+                    click(w, "Command5");
+                } } },
+    };
+    return all;
+}
+
+Case caseOf(const QString &window, const QString &state)
+{
+    const auto it = cases().find(window + QLatin1Char('/') + state);
+    if (it != cases().end())
+        return it->second;
+    // As it opens: the login of the window's run.
+    const auto run = cases().find(window + QStringLiteral("/run"));
+    return { run != cases().end() ? run->second.login : Commercial, {} };
+}
+
+const QSize DesignSize; // empty: the window's design size
+
+} // namespace
+
+// A chart caption painted on two lines or turned is measured as it is painted.
+static std::optional<textfit::OwnPaint> chartCaptionPaint(const QWidget *w)
+{
+    using collection_rate::CaptionPaint;
+    const auto *c = dynamic_cast<const collection_rate::ChartCaption *>(w);
+    if (!c || c->paint() == CaptionPaint::Level)
+        return std::nullopt;
+    if (c->paint() == CaptionPaint::TwoLines)
+        return textfit::OwnPaint { collection_rate::CaptionLines(c->text(), c->paint()),
+            Qt::AlignHCenter | Qt::AlignTop, false };
+    return textfit::OwnPaint { { c->text() }, Qt::AlignCenter, true };
+}
+
+void WindowFitTest::initTestCase()
+{
+    textfit::setOwnPaintReader(chartCaptionPaint);
+    QVERIFY(m_demo.isValid());
+    QVERIFY(m_demo.openForDay(Today));
+    registerReportWindows();
+}
+
+void WindowFitTest::cleanupTestCase()
+{
+    DemoDatabase::close();
+    shell::ReportRegistry::clear();
+}
+
+void WindowFitTest::everyWindowHasRows()
+{
+    // A window added to the menu gets its run here too.
+    for (const shell::ReportEntry &e : shell::ReportRegistry::entries())
+        QVERIFY2(cases().count(e.name + QStringLiteral("/run")), qPrintable(e.name));
+}
+
+void WindowFitTest::textsShowWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QSize>("size");
+    for (const shell::ReportEntry &e : shell::ReportRegistry::entries()) {
+        const QString &name = e.name;
+        // As it opens, then every state the table gives the window (conditions shown, a run, the
+        // largest run).
+        QStringList states { QStringLiteral("opened") };
+        const QString prefix = name + QLatin1Char('/');
+        for (const auto &[key, c] : cases()) {
+            if (key.startsWith(prefix))
+                states << key.mid(prefix.size());
+        }
+        for (const QString &state : states) {
+            QTest::addRow("%s %s design", qPrintable(name), qPrintable(state)) << name << state << DesignSize;
+            QTest::addRow("%s %s 1024x768", qPrintable(name), qPrintable(state)) << name << state << QSize(1024, 768);
+        }
+    }
+    // The roster's top row in a narrow main window.
+    QTest::addRow("frm员工档案 run 800x600")
+        << QStringLiteral("frm员工档案") << QStringLiteral("run") << QSize(800, 600);
+}
+
+void WindowFitTest::textsShowWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, state);
+    QFETCH(QSize, size);
+    const shell::ReportEntry *entry = shell::ReportRegistry::find(window);
+    QVERIFY(entry);
+    const Case c = caseOf(window, state);
+    logIn(c.login);
+    // The login's post is granted the window, as the menu grants it.
+    bool granted = false;
+    for (const shell::PermissionRow &row :
+        shell::readPermissionRows(db::CurrentLogin().PostCode, plat::AppInfo::exeName()))
+        granted = granted || (row.formName == window && row.allowed);
+    QVERIFY2(granted, qPrintable(db::CurrentLogin().UserId + QStringLiteral(" may not open ") + window));
+    plat::MsgBoxRecorder boxes;
+
+    plat::MdiMainWindow main;
+    std::unique_ptr<plat::ReportWindow> made = entry->factory();
+    plat::ReportWindow *w = made.release();
+    const QSize design = w->size();
+    main.resize(size.isEmpty() ? main.sizeHolding(design) : size);
+    main.show();
+    main.addChild(w);
+    settle();
+    if (c.fill)
+        c.fill(w);
+    settle();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+
+    const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        main.grab().save(QDir(shots).filePath(
+            QStringLiteral("fit-%1-%2-%3.png")
+                .arg(window, state, size.isEmpty() ? QStringLiteral("design") : QString::number(size.width()))));
+
+    const QWidget *port = main.mdiArea()->viewport();
+    const QRect view(w->mapFrom(port, QPoint(0, 0)), port->size());
+    const QStringList cut = textfit::cutTexts(w, view);
+    for (const QString &line : cut)
+        qInfo().noquote() << line;
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut, first: %2").arg(cut.size()).arg(cut.value(0))));
+    main.closeAllChildren();
+}
+
+QTEST_MAIN(WindowFitTest)
+#include "tst_window_fit.moc"

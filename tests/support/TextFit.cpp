@@ -1,0 +1,405 @@
+#include "TextFit.h"
+
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <climits>
+
+namespace textfit {
+
+namespace {
+
+    QString nameOf(const QWidget *w)
+    {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    }
+
+    QString pathOf(const QWidget *w, const QWidget *root)
+    {
+        QStringList names;
+        for (const QWidget *p = w; p && p != root; p = p->parentWidget())
+            names.prepend(nameOf(p));
+        return names.join(QLatin1Char('/'));
+    }
+
+    QRect rectIn(const QWidget *w, const QWidget *root, const QRect &local)
+    {
+        return local.translated(w->mapTo(root, QPoint(0, 0)));
+    }
+
+    QRect rectIn(const QWidget *w, const QWidget *root) { return rectIn(w, root, w->rect()); }
+
+    QSize lineBlock(const QFontMetrics &fm, const QString &text)
+    {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int width = 0;
+        for (const QString &line : lines)
+            width = std::max(width, fm.horizontalAdvance(line));
+        return { width, int(lines.size()) * fm.height() };
+    }
+
+    // Where the lines' ink lies once aligned in the box as a label or button aligns them: across, from
+    // the first inked pixel to the last; down, the lines' block (cut to the box for one line).
+    QRect inkRect(const QFontMetrics &fm, const QString &text, const QRect &box, Qt::Alignment alignment)
+    {
+        QSize block = lineBlock(fm, text);
+        if (!text.contains(QLatin1Char('\n')))
+            block.setHeight(std::min(block.height(), box.height()));
+        const QRect lines = QStyle::alignedRect(Qt::LeftToRight, alignment, block, box);
+        int left = INT_MAX;
+        int right = INT_MIN;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.isEmpty())
+                continue;
+            const int advance = fm.horizontalAdvance(line);
+            const QRect ink = fm.tightBoundingRect(line);
+            int x = box.left();
+            if (alignment & Qt::AlignRight)
+                x = box.right() + 1 - advance;
+            else if (alignment & Qt::AlignHCenter)
+                x = box.left() + (box.width() - advance) / 2;
+            left = std::min(left, x + ink.left());
+            right = std::max(right, x + ink.right());
+        }
+        if (left > right)
+            return QRect();
+        return QRect(QPoint(left, lines.top()), QPoint(right, lines.bottom()));
+    }
+
+    // The widget, or the innermost of its containers up to root, that cuts `r` (root's coordinates).
+    const QWidget *cutter(const QWidget *w, const QWidget *root, const QRect &r)
+    {
+        for (const QWidget *p = w;; p = p->parentWidget()) {
+            if (!rectIn(p, root).contains(r))
+                return p;
+            if (p == root)
+                return nullptr;
+        }
+    }
+
+    bool isPlainContainer(const QWidget *s)
+    {
+        const QMetaObject *m = s->metaObject();
+        if (m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject || qobject_cast<const QGroupBox *>(s))
+            return true;
+        // A label without text or picture paints only its frame.
+        const auto *l = qobject_cast<const QLabel *>(s);
+        return l && l->text().isEmpty() && l->pixmap().isNull();
+    }
+
+    // Whether s (or what it holds) paints over the rectangle r of root.
+    bool paintsOver(const QWidget *s, const QRect &r, const QWidget *root)
+    {
+        if (s->isHidden() || s->isWindow() || !rectIn(s, root).intersects(r))
+            return false;
+        if (s->autoFillBackground() || s->testAttribute(Qt::WA_OpaquePaintEvent))
+            return true;
+        // A label on the window's back paints its text (and frame), not its whole box.
+        if (const auto *l = qobject_cast<const QLabel *>(s); l && !l->text().isEmpty() && l->pixmap().isNull()) {
+            const QFontMetrics fm = l->fontMetrics();
+            const QRect box = l->contentsRect();
+            const QRect text = l->wordWrap() ? fm.boundingRect(box, int(l->alignment() | Qt::TextWordWrap), l->text())
+                                             : inkRect(fm, l->text(), box, l->alignment());
+            if (rectIn(s, root, text).intersects(r))
+                return true;
+            return l->frameShape() != QFrame::NoFrame && !rectIn(s, root, box).contains(r);
+        }
+        if (!isPlainContainer(s))
+            return true;
+        // A frame or group box draws its border (and title), not its inside.
+        const auto *f = qobject_cast<const QFrame *>(s);
+        if ((f && f->frameShape() != QFrame::NoFrame) || qobject_cast<const QGroupBox *>(s)) {
+            if (!rectIn(s, root, s->contentsRect()).contains(r))
+                return true;
+        }
+        for (const QObject *o : s->children()) {
+            const auto *c = qobject_cast<const QWidget *>(o);
+            if (c && paintsOver(c, r, root))
+                return true;
+        }
+        return false;
+    }
+
+    // A control stacked above w, or above one of its containers, that paints over r.
+    const QWidget *coverer(const QWidget *w, const QWidget *root, const QRect &r)
+    {
+        for (const QWidget *level = w; level != root && level->parentWidget(); level = level->parentWidget()) {
+            const QObjectList &siblings = level->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
+                const auto *s = qobject_cast<const QWidget *>(siblings.at(i));
+                if (s && paintsOver(s, r, root))
+                    return s;
+            }
+        }
+        return nullptr;
+    }
+
+    QString shownButtonText(const QString &text)
+    {
+        QString shown = text;
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        return shown;
+    }
+
+    // Whether every line's ink lies inside the clip (what the control paints into) once the line is
+    // aligned in its box as the control aligns it: ink and advance differ by a pixel either way, so a
+    // text whose advance overhangs its margin still reads whole, while one whose digits lose a stroke
+    // does not. The tight rectangle is rounded outwards: a pixel past the clip is anti-aliasing.
+    bool inkFits(
+        const QFontMetrics &fm, const QString &text, const QRect &box, const QRect &clip, Qt::Alignment alignment)
+    {
+        const QRect ink = inkRect(fm, text, box, alignment);
+        return ink.isNull() || (ink.left() >= clip.left() - 1 && ink.right() <= clip.right() + 1);
+    }
+
+    struct Painted
+    {
+        QString text;
+        QRect box; // where the control lays the text out, in the control's coordinates
+        QSize needed;
+        Qt::Alignment alignment;
+        bool checkHeight = false;
+        QFont font;
+    };
+
+    OwnPaintReader &ownPaintReader()
+    {
+        static OwnPaintReader reader;
+        return reader;
+    }
+
+    bool paintedText(const QWidget *w, Painted *p)
+    {
+        if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            if (!l->pixmap().isNull() || l->text().isEmpty())
+                return false;
+            if (const std::optional<OwnPaint> own = ownPaintReader() ? ownPaintReader()(w) : std::nullopt) {
+                // Measured as drawn: each line whole, the block inside the box (turned, across it).
+                const QFontMetrics fm = l->fontMetrics();
+                p->text = own->lines.join(QLatin1Char('\n'));
+                p->box = l->rect();
+                p->font = l->font();
+                p->alignment = own->alignment;
+                p->needed = lineBlock(fm, p->text);
+                if (own->turned)
+                    p->needed.transpose();
+                p->checkHeight = true;
+                return true;
+            }
+            p->text = l->text();
+            if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(p->text))) {
+                QTextDocument doc;
+                doc.setHtml(p->text);
+                p->text = doc.toPlainText();
+            }
+            const QFontMetrics fm = l->fontMetrics();
+            const int m = l->margin();
+            QRect box = l->contentsRect().adjusted(m, m, -m, -m);
+            int indent = l->indent();
+            if (indent < 0 && l->frameWidth() > 0)
+                indent = fm.horizontalAdvance(QLatin1Char('x')) / 2;
+            if (indent > 0) {
+                if (l->alignment() & Qt::AlignLeft)
+                    box.setLeft(box.left() + indent);
+                if (l->alignment() & Qt::AlignRight)
+                    box.setRight(box.right() - indent);
+            }
+            p->box = box;
+            p->alignment = l->alignment();
+            p->font = l->font();
+            if (l->wordWrap()) {
+                p->needed = fm.boundingRect(box, int(l->alignment() | Qt::TextWordWrap), p->text).size();
+                p->checkHeight = true;
+            } else {
+                p->needed = lineBlock(fm, p->text);
+                p->checkHeight = p->text.contains(QLatin1Char('\n'));
+            }
+            return true;
+        }
+        const auto *b = qobject_cast<const QAbstractButton *>(w);
+        if (!b || b->text().isEmpty())
+            return false;
+        QStyle::SubElement contents;
+        if (qobject_cast<const QPushButton *>(b))
+            contents = QStyle::SE_PushButtonContents;
+        else if (qobject_cast<const QRadioButton *>(b))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (qobject_cast<const QCheckBox *>(b))
+            contents = QStyle::SE_CheckBoxContents;
+        else
+            return false;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        QRect box = b->style()->subElementRect(contents, &opt, b);
+        if (!b->icon().isNull())
+            box.setLeft(box.left() + b->iconSize().width() + 4);
+        p->text = shownButtonText(b->text());
+        p->box = box;
+        p->needed = lineBlock(b->fontMetrics(), p->text);
+        p->font = b->font();
+        p->alignment = contents == QStyle::SE_PushButtonContents ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
+        p->checkHeight = false;
+        return true;
+    }
+
+    bool isTextControl(const QWidget *w)
+    {
+        return qobject_cast<const QLabel *>(w) || qobject_cast<const QPushButton *>(w)
+            || qobject_cast<const QRadioButton *>(w) || qobject_cast<const QCheckBox *>(w);
+    }
+
+    // An option button's circle or a check box's square that its own box cuts.
+    QString cutIndicator(const QWidget *w)
+    {
+        QStyle::SubElement indicator;
+        if (qobject_cast<const QRadioButton *>(w))
+            indicator = QStyle::SE_RadioButtonIndicator;
+        else if (qobject_cast<const QCheckBox *>(w))
+            indicator = QStyle::SE_CheckBoxIndicator;
+        else
+            return QString();
+        QStyleOptionButton opt;
+        opt.initFrom(w);
+        const QRect mark = w->style()->subElementRect(indicator, &opt, w);
+        if (w->rect().contains(mark))
+            return QString();
+        return QStringLiteral("its box (%1) cuts its %2 (%3)")
+            .arg(QStringLiteral("%1×%2 px").arg(w->width()).arg(w->height()),
+                indicator == QStyle::SE_RadioButtonIndicator ? QStringLiteral("circle") : QStringLiteral("square"),
+                QStringLiteral("%1×%2 px").arg(mark.width()).arg(mark.height()));
+    }
+
+    QString sizeText(const QSize &s) { return QStringLiteral("%1×%2 px").arg(s.width()).arg(s.height()); }
+
+} // namespace
+
+void setOwnPaintReader(OwnPaintReader reader) { ownPaintReader() = std::move(reader); }
+
+QString CutText::describe() const { return QStringLiteral("%1 \"%2\": %3").arg(control, text, why); }
+
+QList<CutText> cutControlTexts(QWidget *root, const QRect &view)
+{
+    QList<CutText> cuts;
+    const QList<QWidget *> all = root->findChildren<QWidget *>();
+    for (const QWidget *w : all) {
+        if (!w->isVisible() || !isTextControl(w) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (const QString why = cutIndicator(w); !why.isEmpty() && view.contains(rectIn(w, root))) {
+            cuts.append({ pathOf(w, root), qobject_cast<const QAbstractButton *>(w)->text(), why });
+            continue;
+        }
+        Painted p;
+        if (!paintedText(w, &p))
+            continue;
+        const QRect whole = rectIn(w, root);
+        if (!view.contains(whole))
+            continue; // out of view: the reader scrolls or widens the main window
+        const QString path = pathOf(w, root);
+        const bool wide = p.checkHeight && !p.text.contains(QLatin1Char('\n'))
+            ? p.needed.width() > p.box.width()
+            : !inkFits(QFontMetrics(p.font), p.text, p.box, w->rect(), p.alignment);
+        const bool high = p.checkHeight && p.needed.height() > p.box.height();
+        if (wide || high) {
+            cuts.append({ path, p.text,
+                QStringLiteral("needs %1, its box is %2").arg(sizeText(p.needed), sizeText(p.box.size())) });
+            continue;
+        }
+        QRect text = p.checkHeight ? QStyle::alignedRect(Qt::LeftToRight, p.alignment, p.needed, p.box)
+                                   : inkRect(QFontMetrics(p.font), p.text, p.box, p.alignment);
+        // The tight rectangle is rounded outwards by a pixel.
+        if (text.width() > 2)
+            text.adjust(1, 0, -1, 0);
+        text = rectIn(w, root, text);
+        if (const QWidget *c = cutter(w, root, text)) {
+            cuts.append({ path, p.text,
+                QStringLiteral("cut by the edge of %1")
+                    .arg(c == root ? QStringLiteral("the window") : pathOf(c, root)) });
+            continue;
+        }
+        if (const QWidget *c = coverer(w, root, text))
+            cuts.append({ path, p.text, QStringLiteral("covered by %1").arg(pathOf(c, root)) });
+    }
+    return cuts;
+}
+
+QList<CutText> cutGridCells(const plat::GridWidget &grid, QWidget *root, const QRect &view)
+{
+    QList<CutText> cuts;
+    if (!grid.isVisible())
+        return cuts;
+    const plat::GridStore &s = grid.store();
+    const QWidget *port = grid.viewport();
+    const QRect portRect = port->rect();
+    const QString path = pathOf(&grid, root);
+    QSet<QString> seen;
+    for (int r = 0; r < s.rows(); ++r) {
+        if (!grid.rowIsVisible(r))
+            continue;
+        for (int c = 0; c < s.cols(); ++c) {
+            if (!grid.colIsVisible(c))
+                continue;
+            const QString text = s.textMatrix(r, c);
+            if (text.isEmpty())
+                continue;
+            const QRect box = grid.cellTextRect(r, c);
+            // The whole cell: the text rectangle with the grid's margins.
+            const QRect cell = box.adjusted(-2, -1, 3, 2);
+            if (box.isEmpty() || !portRect.contains(cell))
+                continue;
+            const QRect inRoot = rectIn(port, root, cell);
+            if (!view.contains(inRoot) || cutter(port, root, inRoot))
+                continue;
+            const QString key
+                = QStringLiteral("%1,%2,%3,%4|").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()) + text;
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            const QFontMetrics fm(grid.cellFont(r, c));
+            QSize needed;
+            bool checkHeight = false;
+            if (s.wordWrap() || text.contains(QLatin1Char('\n'))) {
+                needed = fm.boundingRect(box, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), text).size();
+                checkHeight = true;
+            } else {
+                needed = lineBlock(fm, text);
+            }
+            const Qt::Alignment aligned = QStyle::visualAlignment(grid.layoutDirection(), grid.cellTextAlignment(r, c));
+            const bool cut = checkHeight ? needed.width() > box.width() || needed.height() > box.height()
+                                         : !inkFits(fm, text, box, cell, aligned);
+            if (cut)
+                cuts.append({ QStringLiteral("%1[%2,%3]").arg(path).arg(r).arg(c), text,
+                    QStringLiteral("needs %1, the cell shows %2").arg(sizeText(needed), sizeText(box.size())) });
+        }
+    }
+    return cuts;
+}
+
+QStringList cutTexts(QWidget *root, const QRect &view)
+{
+    QList<CutText> cuts = cutControlTexts(root, view);
+    for (const plat::GridWidget *g : root->findChildren<plat::GridWidget *>())
+        cuts += cutGridCells(*g, root, view);
+    QStringList lines;
+    for (const CutText &c : cuts)
+        lines << c.describe();
+    return lines;
+}
+
+} // namespace textfit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace plat {
+class GridWidget;
+}
+
+// What a reader sees of the texts of a window: every text that shows only in part, so that it may read
+// as another value. A text shows whole when the width (and, wrapped, the height) its font needs fits
+// the box the control paints it in, no container cuts it and no control stacked above covers it. A
+// text shortened on purpose ("…") fits its box and so passes.
+namespace textfit {
+
+struct CutText
+{
+    QString control; // object names from the window down, e.g. "Frame1/Option1(2)", a cell "MSFlexGrid1[3,2]"
+    QString text;
+    QString why;
+    QString describe() const;
+};
+
+// How a label that paints its text itself shows it: the lines it draws, aligned in its box, level or
+// turned a quarter turn to read upwards.
+struct OwnPaint
+{
+    QStringList lines;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    bool turned = false;
+};
+// Asked first for every label: nothing means the label paints its text as a QLabel does.
+using OwnPaintReader = std::function<std::optional<OwnPaint>(const QWidget *)>;
+void setOwnPaintReader(OwnPaintReader reader);
+
+// Labels, push buttons, option buttons and check boxes under root that are visible. A control that does
+// not lie wholly inside `view` (root's coordinates: what the main window's client area shows of root)
+// is out of view, not cut: the reader scrolls or widens the main window to see it.
+QList<CutText> cutControlTexts(QWidget *root, const QRect &view);
+
+// The cells of a grid whose row and column show whole in the grid, inside every container up to root
+// and inside `view`, and whose text does not fit the rectangle the grid paints it in.
+QList<CutText> cutGridCells(const plat::GridWidget &grid, QWidget *root, const QRect &view);
+
+// Both, over every control and every grid under root, one line per cut text.
+QStringList cutTexts(QWidget *root, const QRect &view);
+
+} // namespace textfit
