@@ -112,9 +112,10 @@ void frm合同管理::buildFilterPanel()
     m_dateColumns = new plat::OptionGroup(this);
     const QStringList columns
         = { QStringLiteral("按生效日期"), QStringLiteral("按终止日期"), QStringLiteral("按中止日期") };
+    // Each option just as wide as its caption, with a few pixels before the next one's circle.
     for (int i = 0; i < 3; ++i) {
         auto *b = new plat::OptionButton(columns[i], Frame2);
-        place(b, 100 + 1220 * i, 300, 1220, 285);
+        place(b, 60 + 1260 * i, 300, 1215, 285);
         m_dateColumns->add(b);
         Option5.setElement(i, b);
     }
