@@ -494,19 +494,8 @@ void PeriodComparisonTest::captionsReadAtEveryAcceptedRange()
     // Laid out when shown, then drawn period by period as the run does.
     PeriodChartGeometry g = LayoutPeriodChart(in, design(2895, 390, n));
     QVERIFY(PeriodBarWidth(g.xAxis, n) >= 0);
-    for (int p = 1; p <= n; ++p) {
-        const PeriodBarPlacement at = PlacePeriodBar(
-            g.xAxis, n, p, in.rates[size_t(p)], g.TenPercentHeight, g.values[size_t(p - 1)], g.periodCaptions[0]);
-        g.bars[size_t(p - 1)] = at.bar;
-        g.values[size_t(p - 1)] = at.value;
-        g.periodCaptions[size_t(p)] = at.periodCaption;
-        FitPeriodBarCaptions(in, PeriodCaptionPlaces(true), p, g);
-    }
-    in.barsShown = true;
-    if (laidOutAgain)
-        g = LayoutPeriodChart(in, g);
-    const QStringList faults = chart_caption_check::faults(
-        chart_caption_check::layoutCaptions(g, in, n), QSizeF(g.plotFrame.width, g.plotFrame.height));
+    const QStringList faults = chart_caption_check::drawnRunFaults(in, g, n, PlacePeriodBar,
+        &PeriodChartGeometry::TenPercentHeight, PeriodCaptionPlaces(true), LayoutPeriodChart, laidOutAgain);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     // Where the texts fit the boxes of the window's own rule, those stay.

@@ -402,19 +402,8 @@ void TrendTest::captionsReadAtEveryAcceptedRange()
     // Laid out when shown, then drawn period by period as the run does.
     TrendChartGeometry g = LayoutTrendChart(in, designed(n));
     QVERIFY(TrendBarWidth(g.xAxis, n) >= 0);
-    for (int i = 1; i <= n; ++i) {
-        const TrendBarPlacement at = PlaceTrendBar(
-            g.xAxis, n, i, in.rates[size_t(i)], g.ScaleStep, g.values[size_t(i - 1)], g.periodCaptions[0]);
-        g.bars[size_t(i - 1)] = at.bar;
-        g.values[size_t(i - 1)] = at.value;
-        g.periodCaptions[size_t(i)] = at.periodCaption;
-        FitPeriodBarCaptions(in, TrendCaptionPlaces(true), i, g);
-    }
-    in.barsShown = true;
-    if (laidOutAgain)
-        g = LayoutTrendChart(in, g);
-    const QStringList faults = chart_caption_check::faults(
-        chart_caption_check::layoutCaptions(g, in, n), QSizeF(g.plotFrame.width, g.plotFrame.height));
+    const QStringList faults = chart_caption_check::drawnRunFaults(in, g, n, PlaceTrendBar,
+        &TrendChartGeometry::ScaleStep, TrendCaptionPlaces(true), LayoutTrendChart, laidOutAgain);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     // Where the texts fit the boxes of the window's own rule, those stay.
