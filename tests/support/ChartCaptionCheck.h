@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRectF>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -149,6 +150,32 @@ inline QList<Placed> layoutCaptions(
             g.valueStyle);
     }
     return out;
+}
+
+// A window's client size in twips, named for the rows.
+struct RangeSize
+{
+    const char *name;
+    double width;
+    double height;
+};
+
+// The rows of a check at every accepted range: each size with each period count (0: as many as the
+// run accepts at that size), drawn by the run and then laid out again or not.
+inline void addRangeRows(std::initializer_list<RangeSize> sizes, std::initializer_list<int> periodCounts)
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("periods"); // 0: as many as the run accepts at that size
+    QTest::addColumn<bool>("laidOutAgain"); // after the run, a layout at the same size
+    for (const RangeSize &size : sizes) {
+        for (int periods : periodCounts) {
+            for (bool again : { false, true }) {
+                QTest::addRow("%s, %d periods%s", size.name, periods, again ? ", laid out again" : "")
+                    << size.width << size.height << periods << again;
+            }
+        }
+    }
 }
 
 // Where a run puts bar i of n: its bar, value caption and period caption, from the axis, the bar's

@@ -456,27 +456,11 @@ void PeriodComparisonTest::runPlacement()
 
 void PeriodComparisonTest::captionsReadAtEveryAcceptedRange_data()
 {
-    QTest::addColumn<double>("width");
-    QTest::addColumn<double>("height");
-    QTest::addColumn<int>("periods"); // 0: as many as the run accepts at that size
-    QTest::addColumn<bool>("laidOutAgain"); // after the run, a layout at the same size
-    struct Size
-    {
-        const char *name;
-        double width;
-        double height;
-    };
     // The current window's design size, the arrears window's, and the client area of a window filling
     // a 1024 x 768 and a 1280 x 800 screen.
-    for (const Size &size : { Size { "design", 14610, 11595 }, Size { "arrears design", 14550, 11595 },
-             Size { "1024x768", 15150, 9600 }, Size { "1280x800", 18990, 10080 } }) {
-        for (int periods : { 0, 48, 30, 12, 5 }) {
-            for (bool again : { false, true }) {
-                QTest::addRow("%s, %d periods%s", size.name, periods, again ? ", laid out again" : "")
-                    << size.width << size.height << periods << again;
-            }
-        }
-    }
+    chart_caption_check::addRangeRows({ { "design", 14610, 11595 }, { "arrears design", 14550, 11595 },
+                                          { "1024x768", 15150, 9600 }, { "1280x800", 18990, 10080 } },
+        { 0, 48, 30, 12, 5 });
 }
 
 void PeriodComparisonTest::captionsReadAtEveryAcceptedRange()
