@@ -1,9 +1,6 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "DemoDatabase.h"
 #include "ReportWindows.h"
 #include "platform/db/basDBUtility.h"
-#include "platform/ui/AppSettings.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/Money.h"
@@ -29,7 +26,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -105,27 +101,21 @@ private slots:
 
 private:
     shell::MDIForm1 *loggedInMain();
-    QTemporaryDir m_dir;
+    DemoDatabase m_demo;
 };
 
 void ChineseDesktopTest::initTestCase()
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
     plat::Twips::setDpi(96);
-    demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 5, 15);
-    demodb::DemoGenerator(options).run();
-    plat::Clock::setToday(options.today);
-    plat::AppSettings::setText(QStringLiteral("DBConfig"), QStringLiteral("Driver"), QStringLiteral("SQLite"));
-    plat::AppSettings::setText(QStringLiteral("DBConfig"), QStringLiteral("DBname"), options.out);
+    QVERIFY(m_demo.isValid());
+    m_demo.prepareLoginForDay(QDate(2024, 5, 15));
     registerReportWindows();
 }
 
 void ChineseDesktopTest::cleanupTestCase()
 {
     shell::Forms::destroyAll();
-    db::DbConnection().close();
+    DemoDatabase::close();
     QLocale::setDefault(QLocale::c());
 }
 

@@ -1,12 +1,9 @@
-#include "DemoGenerator.h"
-#include "DemoOptions.h"
+#include "DemoDatabase.h"
 #include "ReportWindows.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
-#include "platform/ui/AppSettings.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/StatusPanels.h"
@@ -20,8 +17,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 // From the login dialog to a clicked bar, on the demo database, as a user goes.
@@ -35,26 +30,20 @@ private slots:
     void loginOpenRunAndClickABar();
 
 private:
-    QTemporaryDir m_dir;
+    DemoDatabase m_demo;
 };
 
 void RoadOfOneRequestTest::initTestCase()
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
-    demodb::DemoOptions options;
-    options.out = m_dir.filePath(QStringLiteral("demo.sqlite"));
-    options.today = QDate(2024, 5, 15);
-    demodb::DemoGenerator(options).run();
-    plat::Clock::setToday(options.today);
-    plat::AppSettings::setText(QStringLiteral("DBConfig"), QStringLiteral("Driver"), QStringLiteral("SQLite"));
-    plat::AppSettings::setText(QStringLiteral("DBConfig"), QStringLiteral("DBname"), options.out);
+    QVERIFY(m_demo.isValid());
+    m_demo.prepareLoginForDay(QDate(2024, 5, 15));
     registerReportWindows();
 }
 
 void RoadOfOneRequestTest::cleanupTestCase()
 {
     shell::Forms::destroyAll();
-    db::DbConnection().close();
+    DemoDatabase::close();
 }
 
 void RoadOfOneRequestTest::loginOpenRunAndClickABar()
@@ -93,7 +82,7 @@ void RoadOfOneRequestTest::loginOpenRunAndClickABar()
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QCOMPARE(window->findChild<plat::StatusPanels *>(QStringLiteral("StatusBar1"))->panelText(1),
-             QStringLiteral("统计结束!"));
+        QStringLiteral("统计结束!"));
 
     // A past year: all twelve months computed, each month's receivable and rate written.
     const plat::GridStore &table = window->findChild<plat::GridWidget *>(QStringLiteral("MSFlexGrid2"))->store();
@@ -101,7 +90,9 @@ void RoadOfOneRequestTest::loginOpenRunAndClickABar()
         QVERIFY2(table.textMatrix(3, month + 1) != QLatin1String("0"), qPrintable(QString::number(month)));
         QVERIFY(table.textMatrix(4, month + 1).endsWith(QLatin1Char('%')));
     }
-    QVERIFY(window->findChild<QLabel *>(QStringLiteral("Label2(1)"))->text().startsWith(QStringLiteral(" 年平均收缴率： ")));
+    QVERIFY(window->findChild<QLabel *>(QStringLiteral("Label2(1)"))
+                ->text()
+                .startsWith(QStringLiteral(" 年平均收缴率： ")));
 
     // A click on January's first bar shows its figures.
     QWidget *bar = window->findChild<QWidget *>(QStringLiteral("Shape1(0)"));

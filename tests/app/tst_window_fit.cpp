@@ -151,17 +151,39 @@ void openUnitCard(QWidget *window)
     QTest::mouseClick(control<QWidget>(w, "Picture3"), Qt::LeftButton, {}, QPoint(2, 2));
 }
 
+// The trend windows' run: the months from–to ("yyyyMM") of one office.
+void trendRun(QWidget *w, const QString &office, const QString &from, const QString &to)
+{
+    pickOffice(w, "Combo1", office);
+    choose(w, "Option1(1)");
+    type(w, "Text1", from);
+    type(w, "Text3", to);
+    click(w, "Command2");
+}
+
 // As many months up to June 2024 as the trend chart's axis takes (one bar per 200 twips), of one office.
 void trendMostMonths(QWidget *w, const QString &office)
 {
     settle();
     const auto *axis = control<collection_rate::ChartLine>(w, "Line1");
     const int n = int((axis->x2() - axis->x1()) / 200);
-    pickOffice(w, "Combo1", office);
-    choose(w, "Option1(1)");
-    type(w, "Text1", Today.addMonths(1 - n).toString(QStringLiteral("yyyyMM")));
-    type(w, "Text3", Today.toString(QStringLiteral("yyyyMM")));
-    click(w, "Command2");
+    trendRun(
+        w, office, Today.addMonths(1 - n).toString(QStringLiteral("yyyyMM")), Today.toString(QStringLiteral("yyyyMM")));
+}
+
+// The same-period windows' run: every office of the tree, the months fromMonth–toMonth of each year
+// fromYear–toYear.
+std::function<void(QWidget *)> periodRun(int fromYear, int toYear, int fromMonth, int toMonth)
+{
+    return [=](QWidget *w) {
+        tickAll(w, "TreeView1");
+        choose(w, "Option1(1)");
+        type(w, "Text1", QString::number(fromYear));
+        type(w, "Text3", QString::number(toYear));
+        type(w, "txtMS", QString::number(fromMonth));
+        type(w, "txtME", QString::number(toMonth));
+        click(w, "Command2");
+    };
 }
 
 // The payroll windows run alike: every department and item over the year so far.
@@ -211,49 +233,15 @@ const std::map<QString, Case> &cases()
                     click(w, "Command2");
                 } } },
         // Offices 01–03, the first half of five years: 30 bars.
-        { QStringLiteral("Frm小区收缴率同期比较/run"),
-            { Residential,
-                [](QWidget *w) {
-                    tickAll(w, "TreeView1");
-                    choose(w, "Option1(1)");
-                    type(w, "Text1", QStringLiteral("2020"));
-                    type(w, "Text3", QStringLiteral("2024"));
-                    type(w, "txtMS", QStringLiteral("1"));
-                    type(w, "txtME", QStringLiteral("6"));
-                    click(w, "Command2");
-                } } },
+        { QStringLiteral("Frm小区收缴率同期比较/run"), { Residential, periodRun(2020, 2024, 1, 6) } },
         // Every month of four years: 48 bars, the most the run accepts.
-        { QStringLiteral("Frm小区收缴率同期比较/most months"),
-            { Residential,
-                [](QWidget *w) {
-                    tickAll(w, "TreeView1");
-                    choose(w, "Option1(1)");
-                    type(w, "Text1", QStringLiteral("2021"));
-                    type(w, "Text3", QStringLiteral("2024"));
-                    type(w, "txtMS", QStringLiteral("1"));
-                    type(w, "txtME", QStringLiteral("12"));
-                    click(w, "Command2");
-                } } },
-        { QStringLiteral("Frm小区旧欠收缴率比较/run"),
-            { Residential,
-                [](QWidget *w) {
-                    tickAll(w, "TreeView1");
-                    choose(w, "Option1(1)");
-                    type(w, "Text1", QStringLiteral("2020"));
-                    type(w, "Text3", QStringLiteral("2024"));
-                    type(w, "txtMS", QStringLiteral("1"));
-                    type(w, "txtME", QStringLiteral("6"));
-                    click(w, "Command2");
-                } } },
+        { QStringLiteral("Frm小区收缴率同期比较/most months"), { Residential, periodRun(2021, 2024, 1, 12) } },
+        { QStringLiteral("Frm小区旧欠收缴率比较/run"), { Residential, periodRun(2020, 2024, 1, 6) } },
         // Eighteen months of one office.
         { QStringLiteral("Frm小区纵向收缴率比较/run"),
             { Residential,
                 [](QWidget *w) {
-                    pickOffice(w, "Combo1", QStringLiteral("01"));
-                    choose(w, "Option1(1)");
-                    type(w, "Text1", QStringLiteral("202301"));
-                    type(w, "Text3", QStringLiteral("202406"));
-                    click(w, "Command2");
+                    trendRun(w, QStringLiteral("01"), QStringLiteral("202301"), QStringLiteral("202406"));
                 } } },
         { QStringLiteral("Frm小区纵向收缴率比较/most months"),
             { Residential, [](QWidget *w) { trendMostMonths(w, QStringLiteral("01")); } } },
@@ -267,11 +255,7 @@ const std::map<QString, Case> &cases()
             { Commercial,
                 [](QWidget *w) {
                     tick(w, "Check2");
-                    pickOffice(w, "Combo1", QStringLiteral("21"));
-                    choose(w, "Option1(1)");
-                    type(w, "Text1", QStringLiteral("202301"));
-                    type(w, "Text3", QStringLiteral("202406"));
-                    click(w, "Command2");
+                    trendRun(w, QStringLiteral("21"), QStringLiteral("202301"), QStringLiteral("202406"));
                 } } },
         { QStringLiteral("frm房源一览表/run"), { Commercial, openUnitCard } },
         { QStringLiteral("frm合同管理/conditions"), { Contracts, [](QWidget *w) { click(w, "Command2"); } } },

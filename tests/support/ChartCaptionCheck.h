@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRectF>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -149,6 +150,59 @@ inline QList<Placed> layoutCaptions(
             g.valueStyle);
     }
     return out;
+}
+
+// A window's client size in twips, named for the rows.
+struct RangeSize
+{
+    const char *name;
+    double width;
+    double height;
+};
+
+// The rows of a check at every accepted range: each size with each period count (0: as many as the
+// run accepts at that size), drawn by the run and then laid out again or not.
+inline void addRangeRows(std::initializer_list<RangeSize> sizes, std::initializer_list<int> periodCounts)
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("periods"); // 0: as many as the run accepts at that size
+    QTest::addColumn<bool>("laidOutAgain"); // after the run, a layout at the same size
+    for (const RangeSize &size : sizes) {
+        for (int periods : periodCounts) {
+            for (bool again : { false, true }) {
+                QTest::addRow("%s, %d periods%s", size.name, periods, again ? ", laid out again" : "")
+                    << size.width << size.height << periods << again;
+            }
+        }
+    }
+}
+
+// Where a run puts bar i of n: its bar, value caption and period caption, from the axis, the bar's
+// rate, the chart's scale, and the value caption and the period template as they stand.
+template <class Placement>
+using PlaceBar = Placement (*)(const collection_rate::TwipsLine &xAxis, int n, int i, float rate, int scale,
+    const collection_rate::TwipsRect &value, const collection_rate::TwipsRect &periodCaption);
+
+// Draws bars 1 to n of a chart laid out for them bar by bar as the run does (placed, then the captions
+// so far fitted to the run's rule), shows them, lays the chart out again when asked, and says what is
+// wrong with the captions of g as it then stands. scale is the chart's scale member.
+template <class Input, class Geometry, class Placement>
+QStringList drawnRunFaults(Input &in, Geometry &g, int n, PlaceBar<Placement> place, int Geometry::*scale,
+    const collection_rate::PeriodCaptionRule &runRule, Geometry (*layout)(const Input &, Geometry), bool layOutAgain)
+{
+    for (int i = 1; i <= n; ++i) {
+        const Placement at
+            = place(g.xAxis, n, i, in.rates[size_t(i)], g.*scale, g.values[size_t(i - 1)], g.periodCaptions[0]);
+        g.bars[size_t(i - 1)] = at.bar;
+        g.values[size_t(i - 1)] = at.value;
+        g.periodCaptions[size_t(i)] = at.periodCaption;
+        collection_rate::FitPeriodBarCaptions(in, runRule, i, g);
+    }
+    in.barsShown = true;
+    if (layOutAgain)
+        g = layout(in, g);
+    return faults(layoutCaptions(g, in, n), QSizeF(g.plotFrame.width, g.plotFrame.height));
 }
 
 } // namespace chart_caption_check

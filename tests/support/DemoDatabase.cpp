@@ -3,7 +3,10 @@
 #include "DemoGenerator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/basDBUtility.h"
+#include "platform/ui/AppSettings.h"
 #include "platform/ui/Clock.h"
+
+#include <QSettings>
 
 demodb::DemoOptions DemoDatabase::optionsFor(const QDate &today) const
 {
@@ -26,6 +29,15 @@ bool DemoDatabase::openDated(const demodb::DemoOptions &options)
 {
     plat::Clock::setToday(options.today);
     return open(options);
+}
+
+void DemoDatabase::prepareLogin(const demodb::DemoOptions &options)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, filePath(QStringLiteral("config")));
+    demodb::DemoGenerator(options).run();
+    plat::Clock::setToday(options.today);
+    plat::AppSettings::setText(QStringLiteral("DBConfig"), QStringLiteral("Driver"), QStringLiteral("SQLite"));
+    plat::AppSettings::setText(QStringLiteral("DBConfig"), QStringLiteral("DBname"), options.out);
 }
 
 void DemoDatabase::close()

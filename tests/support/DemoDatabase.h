@@ -25,6 +25,11 @@ public:
     // The same, with the clock set to the demo's day.
     bool openDated(const demodb::DemoOptions &options);
     bool openForDay(const QDate &today) { return openDated(optionsFor(today)); }
+    // For a login through the shell: writes the demo for options, sets the clock to its day and points
+    // the connection settings at it, with the program's settings kept in the temporary folder.
+    // DbConnection is left to the login to open.
+    void prepareLogin(const demodb::DemoOptions &options);
+    void prepareLoginForDay(const QDate &today) { prepareLogin(optionsFor(today)); }
     // Closes DbConnection and gives the clock back.
     static void close();
 

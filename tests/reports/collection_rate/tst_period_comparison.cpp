@@ -456,27 +456,11 @@ void PeriodComparisonTest::runPlacement()
 
 void PeriodComparisonTest::captionsReadAtEveryAcceptedRange_data()
 {
-    QTest::addColumn<double>("width");
-    QTest::addColumn<double>("height");
-    QTest::addColumn<int>("periods"); // 0: as many as the run accepts at that size
-    QTest::addColumn<bool>("laidOutAgain"); // after the run, a layout at the same size
-    struct Size
-    {
-        const char *name;
-        double width;
-        double height;
-    };
     // The current window's design size, the arrears window's, and the client area of a window filling
     // a 1024 x 768 and a 1280 x 800 screen.
-    for (const Size &size : { Size { "design", 14610, 11595 }, Size { "arrears design", 14550, 11595 },
-             Size { "1024x768", 15150, 9600 }, Size { "1280x800", 18990, 10080 } }) {
-        for (int periods : { 0, 48, 30, 12, 5 }) {
-            for (bool again : { false, true }) {
-                QTest::addRow("%s, %d periods%s", size.name, periods, again ? ", laid out again" : "")
-                    << size.width << size.height << periods << again;
-            }
-        }
-    }
+    chart_caption_check::addRangeRows({ { "design", 14610, 11595 }, { "arrears design", 14550, 11595 },
+                                          { "1024x768", 15150, 9600 }, { "1280x800", 18990, 10080 } },
+        { 0, 48, 30, 12, 5 });
 }
 
 void PeriodComparisonTest::captionsReadAtEveryAcceptedRange()
@@ -494,19 +478,8 @@ void PeriodComparisonTest::captionsReadAtEveryAcceptedRange()
     // Laid out when shown, then drawn period by period as the run does.
     PeriodChartGeometry g = LayoutPeriodChart(in, design(2895, 390, n));
     QVERIFY(PeriodBarWidth(g.xAxis, n) >= 0);
-    for (int p = 1; p <= n; ++p) {
-        const PeriodBarPlacement at = PlacePeriodBar(
-            g.xAxis, n, p, in.rates[size_t(p)], g.TenPercentHeight, g.values[size_t(p - 1)], g.periodCaptions[0]);
-        g.bars[size_t(p - 1)] = at.bar;
-        g.values[size_t(p - 1)] = at.value;
-        g.periodCaptions[size_t(p)] = at.periodCaption;
-        FitPeriodBarCaptions(in, PeriodCaptionPlaces(true), p, g);
-    }
-    in.barsShown = true;
-    if (laidOutAgain)
-        g = LayoutPeriodChart(in, g);
-    const QStringList faults = chart_caption_check::faults(
-        chart_caption_check::layoutCaptions(g, in, n), QSizeF(g.plotFrame.width, g.plotFrame.height));
+    const QStringList faults = chart_caption_check::drawnRunFaults(in, g, n, PlacePeriodBar,
+        &PeriodChartGeometry::TenPercentHeight, PeriodCaptionPlaces(true), LayoutPeriodChart, laidOutAgain);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     // Where the texts fit the boxes of the window's own rule, those stay.

@@ -360,27 +360,11 @@ void TrendTest::barsComeBackFromTheirRates()
 
 void TrendTest::captionsReadAtEveryAcceptedRange_data()
 {
-    QTest::addColumn<double>("width");
-    QTest::addColumn<double>("height");
-    QTest::addColumn<int>("periods"); // 0: as many as the run accepts at that size
-    QTest::addColumn<bool>("laidOutAgain"); // after the run, a layout at the same size
-    struct Size
-    {
-        const char *name;
-        double width;
-        double height;
-    };
     // The residential and the commercial window's design sizes, and the client area of a window
     // filling a 1024 x 768 and a 1280 x 800 screen.
-    for (const Size &size : { Size { "design", 14385, 11580 }, Size { "commercial design", 14385, 11715 },
-             Size { "1024x768", 15150, 9600 }, Size { "1280x800", 18990, 10080 } }) {
-        for (int periods : { 0, 18, 12, 5 }) {
-            for (bool again : { false, true }) {
-                QTest::addRow("%s, %d periods%s", size.name, periods, again ? ", laid out again" : "")
-                    << size.width << size.height << periods << again;
-            }
-        }
-    }
+    chart_caption_check::addRangeRows({ { "design", 14385, 11580 }, { "commercial design", 14385, 11715 },
+                                          { "1024x768", 15150, 9600 }, { "1280x800", 18990, 10080 } },
+        { 0, 18, 12, 5 });
 }
 
 void TrendTest::captionsReadAtEveryAcceptedRange()
@@ -402,19 +386,8 @@ void TrendTest::captionsReadAtEveryAcceptedRange()
     // Laid out when shown, then drawn period by period as the run does.
     TrendChartGeometry g = LayoutTrendChart(in, designed(n));
     QVERIFY(TrendBarWidth(g.xAxis, n) >= 0);
-    for (int i = 1; i <= n; ++i) {
-        const TrendBarPlacement at = PlaceTrendBar(
-            g.xAxis, n, i, in.rates[size_t(i)], g.ScaleStep, g.values[size_t(i - 1)], g.periodCaptions[0]);
-        g.bars[size_t(i - 1)] = at.bar;
-        g.values[size_t(i - 1)] = at.value;
-        g.periodCaptions[size_t(i)] = at.periodCaption;
-        FitPeriodBarCaptions(in, TrendCaptionPlaces(true), i, g);
-    }
-    in.barsShown = true;
-    if (laidOutAgain)
-        g = LayoutTrendChart(in, g);
-    const QStringList faults = chart_caption_check::faults(
-        chart_caption_check::layoutCaptions(g, in, n), QSizeF(g.plotFrame.width, g.plotFrame.height));
+    const QStringList faults = chart_caption_check::drawnRunFaults(in, g, n, PlaceTrendBar,
+        &TrendChartGeometry::ScaleStep, TrendCaptionPlaces(true), LayoutTrendChart, laidOutAgain);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     // Where the texts fit the boxes of the window's own rule, those stay.
