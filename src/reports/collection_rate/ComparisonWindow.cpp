@@ -408,9 +408,12 @@ void ComparisonWindow::RunRateComparison()
     // nothing.
     const bool year = yearMode();
     const QString period = year ? Text1->text() : Text3->text();
-    if (year ? !IsYearText(period) : !IsReportMonthText(period)) {
-        warn(year ? QStringLiteral("请输入正确的统计年份！") : QStringLiteral("请输入正确的统计年月！"));
-        (year ? Text1 : Text3)->setFocus();
+    if (year) {
+        if (!CheckYearBox(*Text1))
+            return;
+    } else if (!IsReportMonthText(period)) {
+        warn(QStringLiteral("请输入正确的统计年月！"));
+        Text3->setFocus();
         return;
     }
     const QStringList offices = tickedOffices();
