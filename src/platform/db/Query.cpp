@@ -252,20 +252,16 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (m_connection.isTraceOnly()) {
-        m_open = false;
-        restoreLockWait();
-        return;
-    }
-    QSqlDatabase db = m_connection.database();
-    if (!db.commit()) {
-        const QSqlError e = db.lastError();
-        db.rollback();
-        m_open = false;
-        restoreLockWait();
-        raise(QStringLiteral("提交事务"), e);
-    }
     m_open = false;
+    if (!m_connection.isTraceOnly()) {
+        QSqlDatabase db = m_connection.database();
+        if (!db.commit()) {
+            const QSqlError e = db.lastError();
+            db.rollback();
+            restoreLockWait();
+            raise(QStringLiteral("提交事务"), e);
+        }
+    }
     restoreLockWait();
 }
 
