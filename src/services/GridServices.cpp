@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -73,6 +74,22 @@ void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
 }
 
 } // namespace
+
+void WidenColumnsToTexts(
+    plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra)
+{
+    for (int c = std::max(firstCol, 0); c <= lastCol && c < grid.cols(); ++c) {
+        double widest = 0;
+        for (int r = firstRow; r < grid.rows(); ++r) {
+            const QString text = grid.textMatrix(r, c);
+            if (!text.isEmpty())
+                widest = std::max(widest, window.textWidth(text));
+        }
+        const int needed = int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra;
+        if (widest > 0 && needed > grid.colWidth(c))
+            grid.setColWidth(c, needed);
+    }
+}
 
 void AutoFitGridColumns(plat::GridStore &grid, const plat::TextMeasurer &window) { fit(grid, window, false); }
 

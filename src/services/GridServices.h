@@ -12,6 +12,12 @@ class TextMeasurer;
 void AutoFitGridColumns(plat::GridStore &grid, const plat::TextMeasurer &window);
 void AutoFitGridColumns(plat::GridStore &grid, const QWidget &window);
 
+// Widens each column from firstCol to lastCol whose widest text of the rows from firstRow on, plus 90
+// twips and `extra`, does not fit its width, so that no figure loses its leading digits at the column's
+// edge. Columns whose texts fit, or that hold no text, keep their width.
+void WidenColumnsToTexts(
+    plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra = 0);
+
 // The same, but every column is set: General columns and all columns of a grid without rows get 0
 // and so disappear.
 void AutoFitGridColumnsHiding(plat::GridStore &grid, const plat::TextMeasurer &window);

@@ -2,8 +2,8 @@
 
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
+#include "services/GridServices.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace monthly {
@@ -111,15 +111,8 @@ void BT(plat::GridStore &g, const QString &TjType, const plat::TextMeasurer &mea
 
 void fitFigureColumns(plat::GridStore &g, const plat::TextMeasurer &measurer)
 {
-    for (int c = 2; c <= 27 && c < g.cols(); ++c) {
-        double widest = 0;
-        for (int r = g.fixedRows(); r < g.rows(); ++r)
-            widest = std::max(widest, measurer.textWidth(g.textMatrix(r, c)));
-        // A pixel more than the header's padding: the grid rounds column edges to whole pixels.
-        const int w = int(std::ceil(widest)) + plat::GridStore::FormatPadding + 15;
-        if (w > g.colWidth(c))
-            g.setColWidth(c, w);
-    }
+    // A pixel more than the header's padding: the grid rounds column edges to whole pixels.
+    WidenColumnsToTexts(g, measurer, g.fixedRows(), 2, 27, 15);
 }
 
 } // namespace monthly

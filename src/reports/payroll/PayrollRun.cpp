@@ -10,11 +10,9 @@
 #include "platform/ui/Money.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/VbFormat.h"
+#include "services/GridServices.h"
 
 #include <QHash>
-
-#include <algorithm>
-#include <cmath>
 
 namespace payroll {
 
@@ -317,16 +315,7 @@ void showPayrollResult(plat::GridStore &grid, const PayrollResult &result, const
             grid.setTextMatrix(int(r) + 1, c, row[c]);
     }
     // A header narrower than its figures would cut off their leading digits: such columns widen.
-    for (int c = 0; c < grid.cols(); ++c) {
-        double widest = 0;
-        for (const QStringList &row : result.rows) {
-            if (c < row.size() && !row[c].isEmpty())
-                widest = std::max(widest, measurer.textWidth(row[c]));
-        }
-        const int needed = int(std::ceil(widest)) + plat::GridStore::FormatPadding;
-        if (widest > 0 && needed > grid.colWidth(c))
-            grid.setColWidth(c, needed);
-    }
+    WidenColumnsToTexts(grid, measurer, 1, 0, grid.cols() - 1);
     if (result.mergeDepartments) {
         grid.setMergeCells(plat::merge::RestrictColumns);
         grid.setMergeCol(1, true);
