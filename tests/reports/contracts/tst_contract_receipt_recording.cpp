@@ -523,10 +523,7 @@ void ContractReceiptRecordingTest::anotherUsersRecordingHoldsTheLock()
 {
     // Another workstation's recording, its transaction still open.
     db::Connection other(QStringLiteral("receipts-other"));
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    p.database = m_db->path();
-    QVERIFY(other.open(p));
+    QVERIFY(m_db->openOther(other));
     const QStringList before = dump();
     QSqlQuery hold(other.database());
     QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
@@ -555,10 +552,7 @@ void ContractReceiptRecordingTest::checksWaitNoLongerThanTheWriting()
 {
     // Another program holds the whole database: even the budget line cannot be read.
     db::Connection other(QStringLiteral("receipts-other"));
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    p.database = m_db->path();
-    QVERIFY(other.open(p));
+    QVERIFY(m_db->openOther(other));
     QSqlQuery hold(other.database());
     QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     ContractReceiptRecording recording(db::DbConnection(), std::chrono::milliseconds(100));

@@ -506,10 +506,7 @@ void FrmContractReceiptTest::anotherUsersRecordingHoldsTheLock()
         count("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL") };
     frm合同收款处理::setLockWait(std::chrono::milliseconds(100));
     db::Connection other(QStringLiteral("receipt-window-other"));
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    p.database = m_db->path();
-    QVERIFY(other.open(p));
+    QVERIFY(m_db->openOther(other));
     QSqlQuery hold(other.database());
     QVERIFY(hold.exec(begin));
     QVERIFY(hold.exec(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 150 WHERE ID = 3")));
