@@ -3,6 +3,7 @@
 #include "SchemaScript.h"
 
 #include <QFile>
+#include "platform/db/Connection.h"
 #include "platform/db/basDBUtility.h"
 
 #include <QSqlDatabase>
@@ -64,6 +65,14 @@ bool TestDatabase::exec(const QStringList &statements)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+bool TestDatabase::openOther(db::Connection &connection) const
+{
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::SQLite;
+    p.database = m_path;
+    return connection.open(p);
 }
 
 bool TestDatabase::openAsDbConnection()

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace db {
+class Connection;
+}
+
 // A company database in a temporary file, made from the schema the generator carries, for a test
 // to put its own small fixture into.
 class TestDatabase
@@ -24,6 +28,9 @@ public:
     QString lastError() const { return m_error; }
     // Opens the program's DbConnection on this file, with a fresh RunToken.
     bool openAsDbConnection();
+    // Opens another connection on this file, as another workstation's: to hold locks against the
+    // program's.
+    bool openOther(db::Connection &connection) const;
 
 private:
     QTemporaryDir m_dir;

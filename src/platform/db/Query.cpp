@@ -221,24 +221,17 @@ Transaction::Transaction(Connection &connection, std::chrono::milliseconds lockW
     : m_connection(connection)
 {
     const SqlDialect &dialect = connection.dialect();
-    if (connection.takesLockWait()) {
-        executeDirect(dialect.setLockWait(int(lockWait.count())), QStringLiteral("设置锁等待时间"), connection);
-        m_lockWaitSet = true;
-    }
-    try {
-        const QString begin = dialect.beginWriting();
-        if (begin.isEmpty()) {
-            if (!connection.isTraceOnly()) {
-                QSqlDatabase db = connection.database();
-                if (!db.transaction())
-                    raise(QStringLiteral("开始事务"), db.lastError());
-            }
-        } else {
-            executeDirect(SqlText(begin), QStringLiteral("开始事务"), connection);
+    // A failing start puts the wait back as the member ends.
+    m_lockWait.emplace(connection, lockWait);
+    const QString begin = dialect.beginWriting();
+    if (begin.isEmpty()) {
+        if (!connection.isTraceOnly()) {
+            QSqlDatabase db = connection.database();
+            if (!db.transaction())
+                raise(QStringLiteral("开始事务"), db.lastError());
         }
-    } catch (...) {
-        restoreLockWait();
-        throw;
+    } else {
+        executeDirect(SqlText(begin), QStringLiteral("开始事务"), connection);
     }
     m_open = true;
 }
@@ -247,7 +240,7 @@ Transaction::~Transaction()
 {
     if (m_open && !m_connection.isTraceOnly())
         m_connection.database().rollback();
-    restoreLockWait();
+    // The wait is put back as the member ends, after the rollback.
 }
 
 void Transaction::commit()
@@ -258,24 +251,11 @@ void Transaction::commit()
         if (!db.commit()) {
             const QSqlError e = db.lastError();
             db.rollback();
-            restoreLockWait();
+            m_lockWait.reset();
             raise(QStringLiteral("提交事务"), e);
         }
     }
-    restoreLockWait();
-}
-
-void Transaction::restoreLockWait() noexcept
-{
-    if (!m_lockWaitSet)
-        return;
-    m_lockWaitSet = false;
-    try {
-        executeDirect(m_connection.dialect().setLockWait(m_connection.lockWait()), QStringLiteral("设置锁等待时间"),
-            m_connection);
-    } catch (const DbError &) {
-        // The connection is gone or broken: nothing is left to wait on it.
-    }
+    m_lockWait.reset();
 }
 
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/LockWait.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Money.h"
 
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -92,11 +94,9 @@ public:
     void commit();
 
 private:
-    void restoreLockWait() noexcept;
-
     Connection &m_connection;
     bool m_open = false;
-    bool m_lockWaitSet = false;
+    std::optional<LockWait> m_lockWait;
 };
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MsgBox.h"
@@ -45,6 +46,15 @@ namespace {
             throw Changed {};
     }
 
+    // A failed statement: another user's lock held past the wait is his recording, not a fault.
+    ReceiptOutcome refuse(const db::DbError &e, const db::SqlDialect &dialect)
+    {
+        if (dialect.isLockConflict(e))
+            return refuse(ReceiptFailure::LockConflict, ContractReceiptRecording::LockConflictText, plat::mb::OkOnly,
+                Prompt);
+        return refuse(ReceiptFailure::Database, e.description());
+    }
+
 } // namespace
 
 QString bookOf(const QString &bookItem)
@@ -70,9 +80,11 @@ ReceiptOutcome ContractReceiptRecording::check(const ReceiptRequest &r) const
     if (!r.accountCode.isEmpty()) {
         BudgetLineFlags flags;
         try {
+            // The read waits no longer for another user's lock than the writing does.
+            const db::LockWait wait(m_connection, m_lockWait);
             flags = readBudgetLineFlags(r.department, r.budgetYear, r.accountCode, m_connection);
         } catch (const db::DbError &e) {
-            return refuse(ReceiptFailure::Database, e.description());
+            return refuse(e, m_connection.dialect());
         }
         if (flags.formula)
             return refuse(
@@ -154,9 +166,7 @@ ReceiptOutcome ContractReceiptRecording::record(
     } catch (const Changed &) {
         return refuse(ReceiptFailure::PlanChanged, PlanChangedText, plat::mb::OkOnly, Prompt);
     } catch (const db::DbError &e) {
-        if (dialect.isLockConflict(e))
-            return refuse(ReceiptFailure::LockConflict, LockConflictText, plat::mb::OkOnly, Prompt);
-        return refuse(ReceiptFailure::Database, e.description());
+        return refuse(e, dialect);
     }
     return {};
 }

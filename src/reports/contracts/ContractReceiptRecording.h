@@ -85,14 +85,15 @@ struct ReceiptOutcome
 class ContractReceiptRecording
 {
 public:
-    // The window is blocked while the recording waits for another user's recording to end: a few
-    // seconds, not the connection's own wait.
+    // The window is blocked while the recording, its checks included, waits for another user's lock
+    // to end: a few seconds, not the connection's own wait.
     static constexpr std::chrono::milliseconds DefaultLockWait { 3000 };
 
     explicit ContractReceiptRecording(db::Connection &connection, std::chrono::milliseconds lockWait = DefaultLockWait);
 
     // The checks that need no writing, in the window's order: the account's budget line, the
-    // handler, the payer, the invoice number, then the amounts.
+    // handler, the payer, the invoice number, then the amounts. The budget line's read waits for
+    // another user's lock no longer than the writing does.
     ReceiptOutcome check(const ReceiptRequest &request) const;
 
     // Writes the receipt after check() passed: all of it lands or nothing does. stage is called with

@@ -94,6 +94,12 @@ std::chrono::milliseconds &lockWait()
     return wait;
 }
 
+bool isDatabaseStop(contracts::ReceiptFailure failure)
+{
+    using F = contracts::ReceiptFailure;
+    return failure == F::LockConflict || failure == F::Database || failure == F::PlanChanged;
+}
+
 constexpr int PlanCols = 9;
 constexpr int TakenCol = 6;
 
@@ -129,6 +135,9 @@ void frm合同收款处理::buildContractBlock()
     caption(Frame1, QStringLiteral("合同名称"), 3600, 270);
     Text3[1] = named(new QLineEdit(Frame1), QStringLiteral("Text3(1)"));
     place(Text3[1], 4440, 270, 4725, 300);
+    // They show the contract handed over; another number typed here would mix two contracts.
+    for (QLineEdit *box : Text3)
+        box->setReadOnly(true);
 }
 
 void frm合同收款处理::buildPlanBlock()
@@ -304,6 +313,8 @@ void frm合同收款处理::installOpener()
 
 void frm合同收款处理::handOver(const contracts::ContractHandOver &contract)
 {
+    m_contractNumber = contract.number;
+    m_contractName = contract.name;
     Text3[0]->setText(contract.number);
     Text3[0]->setProperty("Tag", contract.id);
     Text3[1]->setText(contract.name);
@@ -362,7 +373,7 @@ void frm合同收款处理::loadPlan()
 {
     plat::GridStore &g = MSFlexGrid1->store();
     const std::vector<contracts::ReceiptPlanRow> plan
-        = contracts::readReceiptPlan(Text3[0]->text(), plat::Clock::today());
+        = contracts::readReceiptPlan(m_contractNumber, plat::Clock::today());
     Text1->setText(QStringLiteral("0"));
     g.setRows(1);
     m_storedBalances.clear();
@@ -565,7 +576,7 @@ void frm合同收款处理::Command4_Click()
 contracts::ReceiptRequest frm合同收款处理::readRequest() const
 {
     contracts::ReceiptRequest r;
-    r.contractName = Text3[1]->text();
+    r.contractName = m_contractName;
     r.amountText = Text1->text();
     r.paymentMethod = Combo1->text();
     r.accountName = Text9->text();
@@ -658,6 +669,10 @@ void frm合同收款处理::Command1_Click()
             // The plan on screen is stale: only a new opening may record.
             m_closedForRecording = true;
         }
+        // Stopped by the database, the recording has no stage left to show; a check's stop keeps
+        // the checking text.
+        if (isDatabaseStop(outcome.failure))
+            Label2->clear();
         focusNumber = outcome.failure == contracts::ReceiptFailure::NoInvoiceNumber;
     }
     updateCommand1();
@@ -673,7 +688,7 @@ void frm合同收款处理::Command1_Click()
 
 void frm合同收款处理::Command3_Click()
 {
-    const std::vector<contracts::ReceiptHistoryRow> history = contracts::readReceiptHistory(Text3[0]->text());
+    const std::vector<contracts::ReceiptHistoryRow> history = contracts::readReceiptHistory(m_contractNumber);
     plat::GridStore &g = MSFlexGrid2->store();
     g.setRows(1);
     const plat::FontMeasurer measure(font());
@@ -704,7 +719,7 @@ void frm合同收款处理::Command6_Click() { Picture1->hide(); }
 
 void frm合同收款处理::Command7_Click()
 {
-    const QString subtitle = QStringLiteral("合同编号") + Text3[0]->text() + QStringLiteral(" 截至日期")
+    const QString subtitle = QStringLiteral("合同编号") + m_contractNumber + QStringLiteral(" 截至日期")
         + plat::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QString title = QStringLiteral("合同收款清单");
     // The window's scale mode: twips.

@@ -152,6 +152,10 @@ private:
     bool m_noPlan = false;
     bool m_closedForRecording = false;
     int m_editRow = -1;
+    // The contract handed over: the plan, the history, the printed list and the recording use it,
+    // whatever the boxes show.
+    QString m_contractNumber;
+    QString m_contractName;
     // The balance of each plan row exactly as the database gave it: the recording replaces only
     // that balance.
     std::map<qint64, QVariant> m_storedBalances;

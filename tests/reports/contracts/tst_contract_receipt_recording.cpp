@@ -103,6 +103,7 @@ private slots:
     void settling_data();
     void settling();
     void anotherUsersRecordingHoldsTheLock();
+    void checksWaitNoLongerThanTheWriting();
     void waitsForARecordingThatEnds();
     void odbcPathIsAllOrNothing();
 
@@ -522,10 +523,7 @@ void ContractReceiptRecordingTest::anotherUsersRecordingHoldsTheLock()
 {
     // Another workstation's recording, its transaction still open.
     db::Connection other(QStringLiteral("receipts-other"));
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    p.database = m_db->path();
-    QVERIFY(other.open(p));
+    QVERIFY(m_db->openOther(other));
     const QStringList before = dump();
     QSqlQuery hold(other.database());
     QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
@@ -548,6 +546,39 @@ void ContractReceiptRecordingTest::anotherUsersRecordingHoldsTheLock()
     QCOMPARE(dump(), landed);
     QCOMPARE(recording.record(c01Receipt()).failure, ReceiptFailure::PlanChanged);
     QCOMPARE(dump(), landed);
+}
+
+void ContractReceiptRecordingTest::checksWaitNoLongerThanTheWriting()
+{
+    // Another program holds the whole database: even the budget line cannot be read.
+    db::Connection other(QStringLiteral("receipts-other"));
+    QVERIFY(m_db->openOther(other));
+    QSqlQuery hold(other.database());
+    QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ContractReceiptRecording recording(db::DbConnection(), std::chrono::milliseconds(100));
+    const ReceiptOutcome locked = recording.check(c01Receipt());
+    QCOMPARE(locked.failure, ReceiptFailure::LockConflict);
+    QCOMPARE(locked.text, ContractReceiptRecording::LockConflictText);
+    QCOMPARE(locked.title, QStringLiteral("提示"));
+    QCOMPARE(db::scalarInt("PRAGMA busy_timeout", "wait"), 30000);
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    hold.finish();
+    QVERIFY(recording.check(c01Receipt()).ok());
+
+    // On SQL Server the read runs under the recording's lock time-out, and the server's own (none)
+    // comes back after it.
+    db::Connection traced(QStringLiteral("receipts-trace"));
+    traced.openTraceOnly(db::SqlDialect(db::SqlDialect::Kind::SqlServer2000));
+    QList<db::SentStatement> trace;
+    traced.setTrace(&trace);
+    QVERIFY(ContractReceiptRecording(traced).check(c01Receipt()).ok());
+    QStringList sent;
+    for (const db::SentStatement &s : trace)
+        sent << (s.path == db::SentStatement::Path::Direct ? QStringLiteral("direct ") : QStringLiteral("prepared "))
+                + s.sql.section(QLatin1Char(' '), 0, 1);
+    QCOMPARE(sent, QStringList({ "direct SET LOCK_TIMEOUT", "prepared Select 预算详细.公式", "direct SET LOCK_TIMEOUT" }));
+    QCOMPARE(trace.first().sql, QStringLiteral("SET LOCK_TIMEOUT 3000"));
+    QCOMPARE(trace.last().sql, QStringLiteral("SET LOCK_TIMEOUT -1"));
 }
 
 void ContractReceiptRecordingTest::waitsForARecordingThatEnds()

@@ -18,6 +18,7 @@
 #include "reports/contracts/ContractReceiptRecording.h"
 #include "reports/contracts/frm合同收款处理.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -110,9 +111,11 @@ private slots:
     void secondClickAndCloseDuringTheRecording();
     void databaseFailureThenRetry();
     void planChangedKeepsTheButtonDisabled();
+    void anotherUsersRecordingHoldsTheLock_data();
     void anotherUsersRecordingHoldsTheLock();
     void checksInTheirOrder();
     void historyAndPrint();
+    void contractBoxesFollowTheHandOver();
     void openedThroughTheRegisterSeam();
     void accountChooserFillsTheAccount();
     void recordingOnTheDemoCompany();
@@ -485,29 +488,48 @@ void FrmContractReceiptTest::planChangedKeepsTheButtonDisabled()
     QVERIFY(button(w, "Command1")->isEnabled());
 }
 
+void FrmContractReceiptTest::anotherUsersRecordingHoldsTheLock_data()
+{
+    QTest::addColumn<QString>("begin");
+    // Another recording holds the write lock: reads go on, the writing waits.
+    QTest::addRow("write lock") << "BEGIN IMMEDIATE";
+    // Another program holds the whole database: the checks' reads wait as well.
+    QTest::addRow("exclusive lock") << "BEGIN EXCLUSIVE";
+}
+
 void FrmContractReceiptTest::anotherUsersRecordingHoldsTheLock()
 {
+    QFETCH(QString, begin);
     frm合同收款处理 *w = open(contract("C01", "空调维保"));
     prepareC01Receipt();
+    const QList<qint64> before = { count("SELECT COUNT(*) FROM 票据开票数据"), count("SELECT COUNT(*) FROM 合同收款记录"),
+        count("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL") };
     frm合同收款处理::setLockWait(std::chrono::milliseconds(100));
     db::Connection other(QStringLiteral("receipt-window-other"));
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::SQLite;
-    p.database = m_db->path();
-    QVERIFY(other.open(p));
+    QVERIFY(m_db->openOther(other));
     QSqlQuery hold(other.database());
-    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(hold.exec(begin));
     QVERIFY(hold.exec(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 150 WHERE ID = 3")));
 
     button(w, "Command1")->click();
     QCOMPARE(m_boxes->texts(), QStringList({ "其他用户正在登记收款，请稍后再试" }));
     QCOMPARE(m_boxes->calls()[0].title, QStringLiteral("提示"));
-    QVERIFY(button(w, "Command1")->isEnabled());
+    // Usable again: nothing greyed, no hourglass, no stage left in the status.
+    QCOMPARE(label(w, "Label2"), QString());
+    for (QWidget *child : w->findChildren<QWidget *>())
+        QVERIFY2(child->isEnabled(), qPrintable(child->objectName()));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!w->isRecording());
     QCOMPARE(listItems(control<plat::ListBox>(w, "List1")), QStringList({ "0001", "0003" }));
-
-    // Once the other recording is done, the same entry is recorded.
     QVERIFY(hold.exec(QStringLiteral("COMMIT")));
     hold.finish();
+    // Everything else waits as long as the connection always did.
+    QCOMPARE(db::scalarInt("PRAGMA busy_timeout", "wait"), 30000);
+    QCOMPARE(QList<qint64>({ count("SELECT COUNT(*) FROM 票据开票数据"), count("SELECT COUNT(*) FROM 合同收款记录"),
+                 count("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL") }),
+        before);
+
+    // Once the other recording is done, the same entry is recorded.
     m_boxes->clear();
     button(w, "Command1")->click();
     QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
@@ -588,6 +610,41 @@ void FrmContractReceiptTest::historyAndPrint()
     QVERIFY(page.contains(QStringLiteral("0008")));
     button(w, "Command6")->click();
     QVERIFY(!control<QWidget>(w, "Picture1")->isVisible());
+}
+
+void FrmContractReceiptTest::contractBoxesFollowTheHandOver()
+{
+    m_window = new frm合同收款处理;
+    frm合同收款处理 *w = m_window;
+    w->handOver(contract("C02", "会议场地", "星河会展", ""));
+    QLineEdit *number = box(w, "Text3(0)");
+    QLineEdit *name = box(w, "Text3(1)");
+    QVERIFY(number->isReadOnly());
+    QVERIFY(name->isReadOnly());
+    // Whatever the boxes are made to show, the window works on the contract it was handed.
+    number->setText(QStringLiteral("C03"));
+    name->setText(QStringLiteral("文印服务"));
+    w->show();
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("10.00"));
+    QCOMPARE(plan(w).rows(), 4);
+
+    button(w, "Command3")->click();
+    const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid2")->store();
+    QCOMPARE(g.rows(), 2);
+    QCOMPARE(g.textMatrix(1, 4), QStringLiteral("0008"));
+    QCOMPARE(label(w, "Label1(15)"), QStringLiteral("合计收入： 30.00"));
+    auto surface = std::make_shared<plat::RecordingSurface>();
+    frm合同收款处理::setPrinterChooser([surface](QWidget *) { return surface; });
+    button(w, "Command7")->click();
+    const QStringList page = surface->pageTexts().value(0);
+    QVERIFY2(page.contains(QStringLiteral("合同编号C02 截至日期2024-06-15")), qPrintable(page.join('|')));
+    button(w, "Command6")->click();
+
+    combo(w, "Combo5")->setListIndex(0);
+    button(w, "Command1")->click();
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据 WHERE 摘要 = '会议场地合同款'"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = 4 AND 余额 = 0"), 1);
 }
 
 void FrmContractReceiptTest::openedThroughTheRegisterSeam()
