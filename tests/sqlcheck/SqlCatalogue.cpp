@@ -95,7 +95,8 @@ void catalogueDatabase(SqlCatalogue &c)
     // The monthly report's scratch tables, dropped by name when its window closes.
     for (const QString &prefix : { QStringLiteral("Danju"), QStringLiteral("QCB") })
         c.traced(sub, QStringLiteral("SqlDialect::dropScratchOnClose"), prefix, [&] {
-            db::executeDirect(db::SqlText(d.dropScratchOnClose(prefix + QStringLiteral("_4711"))), QStringLiteral("删除临时表"));
+            db::executeDirect(
+                db::SqlText(d.dropScratchOnClose(prefix + QStringLiteral("_4711"))), QStringLiteral("删除临时表"));
         });
     // A writing transaction's bounded lock wait, and the connection's own wait put back after it.
     c.traced(sub, QStringLiteral("SqlDialect::setLockWait"), QStringLiteral("writing transaction"),

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 // ODBC's values of the two statement attributes.
@@ -41,7 +43,11 @@ struct TracedStatement
 
     QString describe() const
     {
-        return QStringLiteral("%1 cursor type %2, concurrency %3: %4").arg(call).arg(cursorType).arg(concurrency).arg(sql);
+        return QStringLiteral("%1 cursor type %2, concurrency %3: %4")
+            .arg(call)
+            .arg(cursorType)
+            .arg(concurrency)
+            .arg(sql);
     }
 };
 
@@ -119,6 +125,9 @@ private slots:
 
 private:
     qint64 traceSize() const { return QFileInfo(m_traceFile).size(); }
+    // Fills the database from a fixture under tests/reports and opens DbConnection on it through the
+    // SQLite ODBC driver, in the given dialect (unset: SQL Server, as the program chooses).
+    void openOverOdbc(TestDatabase &data, const QString &fixture, std::optional<db::SqlDialect::Kind> dialect);
     // Every statement traced from byte `from` on went forward-only and read-only, and some statement
     // holds each of `expected`.
     void verifySentForwardOnly(qint64 from, const QStringList &expected);
@@ -146,9 +155,17 @@ void OdbcCursorsTest::initTestCase()
     qputenv("ODBCINI", QFile::encodeName(m_dir.filePath(QStringLiteral("odbc.ini"))));
 }
 
-void OdbcCursorsTest::cleanup()
+void OdbcCursorsTest::cleanup() { db::DbConnection().close(); }
+
+void OdbcCursorsTest::openOverOdbc(
+    TestDatabase &data, const QString &fixture, std::optional<db::SqlDialect::Kind> dialect)
 {
-    db::DbConnection().close();
+    QVERIFY2(data.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/") + fixture), qPrintable(data.lastError()));
+    db::ConnectionParams p;
+    p.driver = db::DriverKind::Odbc;
+    p.odbcDriver = QStringLiteral("SQLite3");
+    p.odbcDialect = dialect;
+    QVERIFY(db::OpenConnection(QString(), QString(), data.path(), QString(), p));
 }
 
 void OdbcCursorsTest::verifySentForwardOnly(qint64 from, const QStringList &expected)
@@ -165,21 +182,19 @@ void OdbcCursorsTest::verifySentForwardOnly(qint64 from, const QStringList &expe
     for (const QString &fragment : expected)
         QVERIFY2(seen.filter(fragment, Qt::CaseInsensitive).size() > 0,
             qPrintable(QStringLiteral("no traced statement holds \"%1\":\n%2").arg(fragment, seen.join('\n'))));
-    QVERIFY2(offending.isEmpty(), qPrintable(QStringLiteral("not forward-only and read-only:\n") + offending.join('\n')));
+    QVERIFY2(
+        offending.isEmpty(), qPrintable(QStringLiteral("not forward-only and read-only:\n") + offending.join('\n')));
 }
 
 void OdbcCursorsTest::collectionRateRunIsForwardOnly()
 {
     using namespace collection_rate;
     TestDatabase data;
-    QVERIFY2(data.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/residential.sql")),
-        qPrintable(data.lastError()));
-    // The SQLite engine behind the driver reads the SQLite dialect; the cursor is the driver's either way.
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::Odbc;
-    p.odbcDriver = QStringLiteral("SQLite3");
-    p.odbcDialect = db::SqlDialect::Kind::SQLite;
-    QVERIFY(db::OpenConnection(QString(), QString(), data.path(), QString(), p));
+    // The run's statements in the dialect of the engine behind the driver; the cursor is the driver's
+    // either way.
+    openOverOdbc(data, QStringLiteral("collection_rate/fixtures/residential.sql"), db::SqlDialect::Kind::SQLite);
+    if (QTest::currentTestFailed())
+        return;
     const qint64 from = traceSize();
 
     const PropertyTypesAndItems lists = LoadPropertyTypesAndItems();
@@ -191,30 +206,27 @@ void OdbcCursorsTest::collectionRateRunIsForwardOnly()
     const BillPeriodConditions bills(db::DbConnection().dialect(), snapshot.ref());
     QCOMPARE(SumCurrentMonth(bills, MonthPeriod { "2023", 1 }).MR.toString(), QStringLiteral("160"));
     const ArrearsQueries queries(bills, offices, codes, codes);
-    const ArrearsMonthSums arrears = SumArrearsMonth(queries, MonthPeriod { "2023", 12 }, SumArrearsStart(queries, "2023"));
+    const ArrearsMonthSums arrears
+        = SumArrearsMonth(queries, MonthPeriod { "2023", 12 }, SumArrearsStart(queries, "2023"));
     QCOMPARE(arrears.A.toString(), QStringLiteral("400"));
     snapshot.DropBillSnapshot();
 
-    verifySentForwardOnly(from, { "SELECT * FROM FWXZK", "CREATE TEMP TABLE", "INSERT INTO", "CREATE INDEX",
-                                    "SELECT Sum", "DROP TABLE IF EXISTS" });
+    verifySentForwardOnly(from,
+        { "SELECT * FROM FWXZK", "CREATE TEMP TABLE", "INSERT INTO", "CREATE INDEX", "SELECT Sum",
+            "DROP TABLE IF EXISTS" });
 }
 
 void OdbcCursorsTest::receiptRecordingIsForwardOnly()
 {
     using namespace contracts;
     TestDatabase data;
-    QVERIFY2(data.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/contracts/fixtures/receipts.sql")),
-        qPrintable(data.lastError()));
-    db::ConnectionParams p;
-    p.driver = db::DriverKind::Odbc;
-    p.odbcDriver = QStringLiteral("SQLite3");
-    p.database = data.path();
-    db::Connection odbc(QStringLiteral("receipts-odbc"));
-    QString error;
-    QVERIFY2(odbc.open(p, &error), qPrintable(error));
+    // The recording's statements as written for SQL Server: the SQLite engine takes them too.
+    openOverOdbc(data, QStringLiteral("contracts/fixtures/receipts.sql"), std::nullopt);
+    if (QTest::currentTestFailed())
+        return;
     const qint64 from = traceSize();
 
-    ContractReceiptRecording recording(odbc);
+    ContractReceiptRecording recording(db::DbConnection());
     const ReceiptOutcome checked = recording.check(c01Receipt());
     QVERIFY2(checked.ok(), qPrintable(checked.text));
     const ReceiptOutcome outcome = recording.record(c01Receipt());

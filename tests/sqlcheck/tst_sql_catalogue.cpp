@@ -81,7 +81,7 @@ void SqlCatalogueTest::writeCatalogue()
             for (const QVariant &v : e.text.params)
                 params.append(paramJson(v));
             // How a traced run sent it; null for a statement taken from its builder alone.
-            const QJsonValue path = !e.sent ? QJsonValue()
+            const QJsonValue path = !e.sent                       ? QJsonValue()
                 : e.sent->path == db::SentStatement::Path::Direct ? QJsonValue(QStringLiteral("direct"))
                                                                   : QJsonValue(QStringLiteral("prepared"));
             const QJsonValue forwardOnly = e.sent ? QJsonValue(e.sent->forwardOnly) : QJsonValue();
