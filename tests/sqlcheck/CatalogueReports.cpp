@@ -204,6 +204,11 @@ QList<std::pair<QString, personnel::StatisticsConditions>> statisticsConditions(
                         s });
             }
         }
+    // The filled conditions choose 男 whenever gender is on; 女 alone.
+    StatisticsConditions female;
+    female.on[GenderSwitch] = true;
+    female.female = true;
+    out.append({ QStringLiteral("switch %1,female").arg(GenderSwitch), female });
     StatisticsConditions all;
     fill(all, true, 6, 7);
     all.on.fill(true);

@@ -29,10 +29,16 @@ QString SqlCatalogue::edition() const
 void SqlCatalogue::add(
     const QString &subsystem, const QString &builder, const QString &variant, const db::SqlText &text)
 {
+    add(subsystem, builder, variant, text, std::nullopt);
+}
+
+void SqlCatalogue::add(const QString &subsystem, const QString &builder, const QString &variant,
+    const db::SqlText &text, const std::optional<db::SentStatement> &sent)
+{
     QString label = subsystem + QLatin1Char('/') + builder;
     if (!variant.isEmpty())
         label += QLatin1Char('[') + variant + QLatin1Char(']');
-    m_entries.append(Entry { edition(), subsystem, builder, label, text });
+    m_entries.append(Entry { edition(), subsystem, builder, label, text, sent });
 }
 
 void SqlCatalogue::add(
@@ -59,12 +65,11 @@ void SqlCatalogue::traced(
         throw;
     }
     connection.setTrace(nullptr);
-    QList<db::SqlText> texts;
-    for (const db::SentStatement &s : trace)
-        texts.append(db::SqlText(s.sql, s.params));
-    if (texts.isEmpty())
+    if (trace.isEmpty())
         throw plat::PlatformError(0, QStringLiteral("%1/%2[%3] sent nothing").arg(subsystem, builder, variant));
-    add(subsystem, builder, variant, texts);
+    for (qsizetype i = 0; i < trace.size(); ++i)
+        add(subsystem, builder, variant + QLatin1Char('#') + QString::number(i + 1),
+            db::SqlText(trace[i].sql, trace[i].params), trace[i]);
 }
 
 void SqlCatalogue::part(const QString &subsystem, const QString &builder, const QString &within)
@@ -78,21 +83,24 @@ void catalogueDatabase(SqlCatalogue &c)
     const db::ScratchTable t(db::DbConnection(), QStringLiteral("DanJu_4711_2"));
     const QString columns = QStringLiteral("ZJ_JE,ZJ_CNY");
     const QString source = QStringLiteral("单据视图");
-    c.add(sub, QStringLiteral("ScratchTable::createStatement"), {}, t.createStatement(columns, source));
-    c.add(sub, QStringLiteral("ScratchTable::fillStatement"), {},
-        t.fillStatement(
-            columns, source, db::SqlText(QStringLiteral(" Where 管理处 In "), {}) + db::inList({ "01", "02" })));
+    // The scratch table's statements as create, fill and the drops send them.
+    c.traced(sub, QStringLiteral("ScratchTable::createStatement"), {}, [&] { t.create(columns, source); });
+    c.traced(sub, QStringLiteral("ScratchTable::fillStatement"), {}, [&] {
+        t.fill(columns, source, db::SqlText(QStringLiteral(" Where 管理处 In "), {}) + db::inList({ "01", "02" }));
+    });
     c.part(sub, QStringLiteral("inList"), QStringLiteral("ScratchTable::fillStatement"));
-    c.add(sub, QStringLiteral("ScratchTable::dropStatement"), {}, t.dropStatement());
-    c.add(sub, QStringLiteral("ScratchTable::dropOnCloseStatement"), {}, t.dropOnCloseStatement());
+    c.traced(sub, QStringLiteral("ScratchTable::dropStatement"), {}, [&] { t.drop(); });
+    c.traced(sub, QStringLiteral("ScratchTable::dropOnCloseStatement"), {}, [&] { t.dropOnClose(); });
+    const db::SqlDialect &d = c.dialect();
     // The monthly report's scratch tables, dropped by name when its window closes.
     for (const QString &prefix : { QStringLiteral("Danju"), QStringLiteral("QCB") })
-        c.add(sub, QStringLiteral("SqlDialect::dropScratchOnClose"), prefix,
-            db::SqlText(c.dialect().dropScratchOnClose(prefix + QStringLiteral("_4711"))));
-    const db::SqlDialect &d = c.dialect();
+        c.traced(sub, QStringLiteral("SqlDialect::dropScratchOnClose"), prefix, [&] {
+            db::executeDirect(
+                db::SqlText(d.dropScratchOnClose(prefix + QStringLiteral("_4711"))), QStringLiteral("删除临时表"));
+        });
     // A writing transaction's bounded lock wait, and the connection's own wait put back after it.
-    for (const int wait : { 3000, -1 })
-        c.add(sub, QStringLiteral("SqlDialect::setLockWait"), QString::number(wait), db::SqlText(d.setLockWait(wait)));
+    c.traced(sub, QStringLiteral("SqlDialect::setLockWait"), QStringLiteral("writing transaction"),
+        [] { const db::Transaction writing(db::DbConnection(), std::chrono::milliseconds(3000)); });
     c.add(sub, QStringLiteral("SqlDialect::likeContains"), {},
         db::SqlText(QStringLiteral("Select 姓名 From 员工档案 Where "))
             + d.likeContains(QStringLiteral("姓名"), "a%_[b]\\"));

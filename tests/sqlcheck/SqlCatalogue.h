@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlText.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Every statement the client can send to SQL Server, as its builders write it for one edition.
 // An entry is labelled "subsystem/Builder[variant]"; the variant names the conditions that change
@@ -22,6 +24,8 @@ public:
         QString builder;
         QString label; // subsystem/builder[variant]#n
         db::SqlText text;
+        // How a traced run sent it (path and cursor); none for a statement taken from its builder.
+        std::optional<db::SentStatement> sent;
     };
     struct Part
     {
@@ -38,7 +42,8 @@ public:
     // One statement of a builder.
     void add(const QString &subsystem, const QString &builder, const QString &variant, const db::SqlText &text);
     void add(const QString &subsystem, const QString &builder, const QString &variant, const QList<db::SqlText> &texts);
-    // Every statement `run` sends on a trace-only SQL Server connection of this edition (DbConnection).
+    // Every statement `run` sends on a trace-only SQL Server connection of this edition (DbConnection),
+    // with the path and cursor it was sent with.
     void traced(
         const QString &subsystem, const QString &builder, const QString &variant, const std::function<void()> &run);
     void part(const QString &subsystem, const QString &builder, const QString &within);
@@ -47,6 +52,9 @@ public:
     const QList<Part> &parts() const { return m_parts; }
 
 private:
+    void add(const QString &subsystem, const QString &builder, const QString &variant, const db::SqlText &text,
+        const std::optional<db::SentStatement> &sent);
+
     db::SqlDialect m_dialect;
     QList<Entry> m_entries;
     QList<Part> m_parts;

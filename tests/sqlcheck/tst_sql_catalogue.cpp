@@ -80,8 +80,14 @@ void SqlCatalogueTest::writeCatalogue()
             QJsonArray params;
             for (const QVariant &v : e.text.params)
                 params.append(paramJson(v));
+            // How a traced run sent it; null for a statement taken from its builder alone.
+            const QJsonValue path = !e.sent                       ? QJsonValue()
+                : e.sent->path == db::SentStatement::Path::Direct ? QJsonValue(QStringLiteral("direct"))
+                                                                  : QJsonValue(QStringLiteral("prepared"));
+            const QJsonValue forwardOnly = e.sent ? QJsonValue(e.sent->forwardOnly) : QJsonValue();
             const QJsonObject o { { "edition", e.edition }, { "subsystem", e.subsystem }, { "builder", e.builder },
-                { "label", e.label }, { "sql", e.text.sql }, { "params", params } };
+                { "label", e.label }, { "sql", e.text.sql }, { "params", params }, { "path", path },
+                { "forwardOnly", forwardOnly } };
             statements += QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
             ++counts[e.subsystem][e.builder];
         }

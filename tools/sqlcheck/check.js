@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Checks the catalogue of SQL Server statements (tests/sqlcheck writes it): every statement must parse
-// with node-sql-parser's T-SQL grammar, carry no construct SQL Server lacks, and bind one value per
-// placeholder; every statement builder declared under src/ must be in the catalogue; no window may
-// write a statement itself.
+// with node-sql-parser's T-SQL grammar, carry no construct SQL Server lacks, bind one value per
+// placeholder, and go forward-only (scratch creations, scratch drops and SETs also directly); every
+// statement builder declared under src/ must be in the catalogue; no window may write a statement
+// itself.
 //
 //   node check.js --modules DIR --catalogue FILE --builders FILE --src DIR [--allow FILE]
 //
@@ -142,6 +143,54 @@ function refusals(sql, edition) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// How a statement is sent (the path and cursor a traced run recorded). With a scrollable cursor the
+// ODBC driver runs a statement inside a server cursor (sp_cursoropen) instead of sending it as a plain
+// batch; a prepared statement runs inside a call (sp_prepexec). A scratch table made, or a SET made,
+// inside such a call may end with it: those go directly, as plain batches without values.
+
+// What kind of session statement this is, or null: a scratch table's creation (SELECT … INTO #…),
+// a scratch drop (DROP TABLE #…) or a SET.
+function sessionKind(sql) {
+    const { masked } = mask(sql);
+    // A bracketed name is blanked in the mask: read the name's first character in the statement.
+    const scratchAt = (i) => sql[i] === '#' || (sql[i] === '[' && sql[i + 1] === '#');
+    const anyScratch = (re) => {
+        for (let m; (m = re.exec(masked));)
+            if (scratchAt(m.index + m[0].length))
+                return true;
+        return false;
+    };
+    if (new RegExp(`^\\s*select${E}`, 'iu').test(masked) && anyScratch(new RegExp(`${B}into\\s+`, 'giu')))
+        return 'a scratch table creation (SELECT … INTO #…)';
+    if (new RegExp(`^\\s*set${E}`, 'iu').test(masked))
+        return 'a SET';
+    if (anyScratch(new RegExp(`${B}drop\\s+table\\s+`, 'giu')))
+        return 'a scratch drop';
+    return null;
+}
+
+// Why a statement may not be sent the way the catalogue says it was.
+function sendingReasons(e) {
+    const reasons = [];
+    const traced = e.path !== undefined && e.path !== null;
+    if (traced && e.path !== 'direct' && e.path !== 'prepared')
+        reasons.push(`sent by an unknown path ${JSON.stringify(e.path)}`);
+    if (traced && typeof e.forwardOnly !== 'boolean')
+        reasons.push('sent with no cursor recorded');
+    if (e.forwardOnly === false)
+        reasons.push('sent with a scrollable cursor: the driver runs it inside a server cursor (sp_cursoropen) ' +
+            'instead of as a plain batch; send it forward-only');
+    if (e.path === 'direct' && (e.params || []).length > 0)
+        reasons.push('sent directly with bound values');
+    const kind = sessionKind(e.sql);
+    if (kind && !traced)
+        reasons.push(`${kind} with no path recorded: catalogue it through the run that sends it`);
+    else if (kind && e.path !== 'direct')
+        reasons.push(`${kind} sent ${e.path}: it must go directly, without values, or what it makes ends with the call`);
+    return reasons;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The grammar.
 
 function loadParser(modulesDir) {
@@ -172,7 +221,7 @@ function checkEntries(entries, parse, allowList) {
     const used = new Set();
     let parsed = 0;
     for (const e of entries) {
-        const reasons = refusals(e.sql, e.edition);
+        const reasons = refusals(e.sql, e.edition).concat(sendingReasons(e));
         const driver = withDriverPlaceholders(e.sql);
         const values = (e.params || []).length;
         if (driver.count !== values)
@@ -388,13 +437,14 @@ function main() {
 
     const editions = [...new Set(entries.map((e) => e.edition))].sort().join(' and ');
     console.log(`${coverage.declared} builders declared under src/, ${coverage.problems.length} not covered`);
+    const traced = entries.filter((e) => e.path !== undefined && e.path !== null).length;
     console.log(`${entries.length} statements (SQL Server ${editions}), ${parsed} parse as T-SQL, ` +
-        `${entries.length - failures.length} pass every check`);
+        `${traced} sent by a traced run, ${entries.length - failures.length} pass every check`);
     failed = failed || failures.length > 0 || coverage.problems.length > 0;
     return failed ? 1 : 0;
 }
 
-module.exports = { mask, withDriverPlaceholders, refusals, loadParser, checkEntries, readCatalogue, readAllowList };
+module.exports = { mask, withDriverPlaceholders, refusals, sessionKind, sendingReasons, loadParser, checkEntries, readCatalogue, readAllowList };
 
 if (require.main === module) {
     try {

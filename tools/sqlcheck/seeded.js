@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Shows that the check catches what it is for: faults seeded into a scratch copy of the catalogue
-// (an unbalanced parenthesis for the grammar; length( and || for the refused constructs) fail with
+// (an unbalanced parenthesis for the grammar; length( and || for the refused constructs; a scrollable
+// cursor, and a scratch creation, scratch drop and SET sent prepared, for the sending) fail with
 // their label and reason, the matching keeps to code outside literals and [names] on word
 // boundaries, and a missing parser fails the check instead of passing it.
 //
@@ -60,6 +61,41 @@ test('refused constructs keep to code outside literals and [names], on word boun
         assert.strictEqual(check.refusals(sql, edition).length > 0, refused, `${edition}: ${sql}`);
 });
 
+test('every statement goes forward-only; scratch creations, scratch drops and SETs directly', () => {
+    const drop = "if exists (select * from tempdb.dbo.sysobjects where id = object_id(N'tempdb..[#D_1]') " +
+        "and xtype = N'U') drop table [#D_1]";
+    const create = 'select ZJ_JE into [#DanJu_1_2] from 单据视图 Where 1 = 0';
+    const cases = [
+        // [statement, path, forwardOnly, fails?]
+        ['Select a From t', 'prepared', true, false],
+        ['Select a From t', 'prepared', false, true],
+        ['Select a From t', 'direct', false, true],
+        // A builder's statement alone: how it is sent is not known.
+        ['Select a From t', null, null, false],
+        [create, 'direct', true, false],
+        [create, 'prepared', true, true],
+        [create, null, null, true],
+        [create, 'direct', false, true],
+        ['select a into [DanJu] from v', 'prepared', true, false],
+        ["Select 'into #x', [into #y] From t", 'prepared', true, false],
+        ['INSERT INTO [#DanJu_1_2] select ZJ_JE from 单据视图', 'prepared', true, false],
+        ['SET LOCK_TIMEOUT 3000', 'direct', true, false],
+        ['SET LOCK_TIMEOUT 3000', 'prepared', true, true],
+        ['SET LOCK_TIMEOUT -1', null, null, true],
+        ['Update t Set a = 1', 'prepared', true, false],
+        [drop, 'direct', true, false],
+        [drop, 'prepared', true, true],
+        ['DROP TABLE t', 'prepared', true, false],
+        ['Select a From t', 'prepared', undefined, true],
+    ];
+    for (const [sql, path, forwardOnly, fails] of cases) {
+        const reasons = check.sendingReasons({ sql, path, forwardOnly, params: [] });
+        assert.strictEqual(reasons.length > 0, fails, `${path} ${forwardOnly}: ${sql}: ${reasons.join('; ')}`);
+    }
+    assert.strictEqual(check.sendingReasons({ sql: 'Select a From t Where b = ?', path: 'direct', forwardOnly: true,
+        params: [1] }).length, 1, 'a direct statement with values');
+});
+
 test('placeholders outside literals become @P1, @P2, … as the driver sends them', () => {
     const r = check.withDriverPlaceholders("Select '?' From t Where a=? And [b?]=? And c Like ? Escape '\\'");
     assert.strictEqual(r.sql, "Select '?' From t Where a=@P1 And [b?]=@P2 And c Like @P3 Escape '\\'");
@@ -97,8 +133,25 @@ test('seeded faults in a scratch copy of the catalogue fail with their label and
     length.sql = length.sql.replace('LEN(', 'length(');
     const concat = pick('2005', (x) => x.builder === 'officeBuildingQuery' && x.sql.includes(') + ('));
     concat.sql = concat.sql.replace(') + (', ') || (');
-    assert.ok(new Set([paren, length, concat]).size === 3, 'three different statements');
-    for (const [what, e] of [['an unbalanced parenthesis', paren], ['length(', length], ['||', concat]])
+    // How statements are sent: a traced sum through a scrollable cursor, and a traced scratch creation,
+    // scratch drop and SET prepared instead of direct.
+    const scrollable = pick('2005', (x) => x.path === 'prepared' && /^SELECT Sum/i.test(x.sql));
+    scrollable.forwardOnly = false;
+    // The SETs are the writing transaction's, catalogued with the database layer.
+    const prepared = (kind, edition) => {
+        const e = entries.find((x) => x.edition === edition && x.path === 'direct' && check.sessionKind(x.sql) === kind);
+        assert.ok(e, `no ${edition} ${kind} sent directly to seed`);
+        e.path = 'prepared';
+        return e;
+    };
+    const creation = prepared('a scratch table creation (SELECT … INTO #…)', '2000');
+    const set = prepared('a SET', '2005');
+    const drop = prepared('a scratch drop', '2005');
+    const seeded = [paren, length, concat, scrollable, creation, set, drop];
+    assert.ok(new Set(seeded).size === seeded.length, 'different statements');
+    for (const [what, e] of [['an unbalanced parenthesis', paren], ['length(', length], ['||', concat],
+        ['a scrollable cursor', scrollable], ['the prepared path', creation], ['the prepared path', set],
+        ['the prepared path', drop]])
         console.log(`seeded ${what} into [${e.edition}] ${e.label}`);
 
     const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'sqlcheck-seeded-'));
@@ -110,8 +163,8 @@ test('seeded faults in a scratch copy of the catalogue fail with their label and
             { encoding: 'utf8', maxBuffer: 256 * 1024 * 1024 });
         assert.strictEqual(run.status, 1, 'the seeded copy must fail');
         const failed = run.stdout.split('\n').filter((l) => /^FAIL \[/.test(l));
-        assert.deepStrictEqual(failed.sort(), [`FAIL [2000] ${paren.label}`, `FAIL [2000] ${length.label}`,
-            `FAIL [2005] ${concat.label}`].sort(), run.stdout.slice(0, 4000));
+        assert.deepStrictEqual(failed.sort(), seeded.map((e) => `FAIL [${e.edition}] ${e.label}`).sort(),
+            run.stdout.slice(0, 4000));
         const reasonsOf = (e) => {
             const lines = run.stdout.split('\n');
             const at = lines.indexOf(`FAIL [${e.edition}] ${e.label}`);
@@ -124,6 +177,10 @@ test('seeded faults in a scratch copy of the catalogue fail with their label and
         assert.doesNotMatch(reasonsOf(paren), /SQLite/);
         assert.match(reasonsOf(length), /length\(\) is SQLite/);
         assert.match(reasonsOf(concat), /\|\| is SQLite concatenation/);
+        assert.match(reasonsOf(scrollable), /scrollable cursor.*server cursor/);
+        assert.match(reasonsOf(creation), /scratch table creation .* sent prepared: it must go directly/);
+        assert.match(reasonsOf(set), /a SET sent prepared: it must go directly/);
+        assert.match(reasonsOf(drop), /a scratch drop sent prepared: it must go directly/);
     } finally {
         fs.rmSync(scratch, { recursive: true, force: true });
     }

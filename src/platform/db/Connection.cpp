@@ -69,10 +69,11 @@ bool Connection::open(const ConnectionParams &p, QString *error)
         m_takesLockWait = true;
         // Large sorts (a scratch table's index over a million bills) may use worker threads.
         QSqlQuery threads(db);
+        threads.setForwardOnly(true);
         threads.exec(QStringLiteral("PRAGMA threads = %1").arg(qBound(0, QThread::idealThreadCount() - 1, 4)));
         return true;
     }
-    m_dialect = SqlDialect::forSqlServerEdition(p.edition);
+    m_dialect = p.odbcDialect ? SqlDialect(*p.odbcDialect) : SqlDialect::forSqlServerEdition(p.edition);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     if (!db.isValid())
         return fail(QStringLiteral("ODBC driver not available"));

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 namespace db {
 
 enum class DriverKind { Odbc, SQLite };
@@ -21,16 +23,21 @@ struct ConnectionParams
     QString password;
     QString edition = QStringLiteral("2000");
     int timeoutSeconds = 30;
+    // Through ODBC, the dialect of an engine that is not SQL Server (a test reaches the SQLite ODBC
+    // driver with the SQLite dialect); unset, SQL Server of `edition`. No setting gives it.
+    std::optional<SqlDialect::Kind> odbcDialect;
 };
 
 // A statement as the database layer sent it: directly (the driver sends the text as it stands) or
-// prepared with its bound values.
+// prepared with its bound values; forward-only (a plain result set) or with a scrollable cursor,
+// which the SQL Server driver opens as a server cursor.
 struct SentStatement
 {
     enum class Path { Direct, Prepared };
     Path path = Path::Prepared;
     QString sql;
     QVariantList params;
+    bool forwardOnly = true;
     bool operator==(const SentStatement &) const = default;
 };
 

@@ -28,12 +28,27 @@ QList<int> nativeCodes(const QSqlError &e)
     throw DbError(codes.isEmpty() ? plat::err::Database : codes.first(), context, e.text(), codes);
 }
 
-// Keeps the statement in the connection's trace; true when the connection has no engine to send it to.
+// Every statement, on every path, is sent forward-only and read-only (ODBC's default concurrency,
+// which nothing here changes). With any other cursor type Qt's ODBC plugin asks for a static cursor,
+// and the SQL Server ODBC driver then runs the statement inside a server cursor (sp_cursoropen)
+// instead of as a plain batch: a SELECT … INTO or a SET inside it may not outlive the call.
+constexpr bool SentForwardOnly = true;
+
+// Keeps the statement in the connection's trace, with its path and cursor; true when the connection
+// has no engine to send it to.
 bool traced(Connection &connection, SentStatement::Path path, const SqlText &text)
 {
     if (QList<SentStatement> *trace = connection.trace())
-        trace->append(SentStatement { path, text.sql, text.params });
+        trace->append(SentStatement { path, text.sql, text.params, SentForwardOnly });
     return connection.isTraceOnly();
+}
+
+// A new statement on the connection, as every path sends it.
+QSqlQuery statementOn(Connection &connection)
+{
+    QSqlQuery q(connection.database());
+    q.setForwardOnly(SentForwardOnly);
+    return q;
 }
 
 void prepareAndRun(QSqlQuery &q, const SqlText &text, const QString &context)
@@ -54,7 +69,7 @@ void prepareAndRun(QSqlQuery &q, const SqlText &text, const QString &context)
 } // namespace
 
 Query::Query(const SqlText &text, const QString &context, Mode mode, Connection &connection)
-    : m_query(connection.database())
+    : m_query(statementOn(connection))
     , m_context(context)
     , m_buffered(mode == Mode::Buffered)
 {
@@ -63,7 +78,6 @@ Query::Query(const SqlText &text, const QString &context, Mode mode, Connection 
     m_traceOnly = traced(connection, SentStatement::Path::Prepared, text);
     if (m_traceOnly)
         return;
-    m_query.setForwardOnly(true);
     prepareAndRun(m_query, text, context);
     m_record = m_query.record();
     if (m_buffered) {
@@ -153,7 +167,7 @@ void execute(const SqlText &text, const QString &context, Connection &connection
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
     if (traced(connection, SentStatement::Path::Prepared, text))
         return;
-    QSqlQuery q(connection.database());
+    QSqlQuery q = statementOn(connection);
     prepareAndRun(q, text, context);
 }
 
@@ -163,7 +177,7 @@ int executeChanging(const SqlText &text, const QString &context, Connection &con
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
     if (traced(connection, SentStatement::Path::Prepared, text))
         return 0;
-    QSqlQuery q(connection.database());
+    QSqlQuery q = statementOn(connection);
     prepareAndRun(q, text, context);
     return q.numRowsAffected();
 }
@@ -176,7 +190,7 @@ void executeDirect(const SqlText &text, const QString &context, Connection &conn
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
     if (traced(connection, SentStatement::Path::Direct, text))
         return;
-    QSqlQuery q(connection.database());
+    QSqlQuery q = statementOn(connection);
     if (!q.exec(text.sql))
         raise(context, q.lastError());
 }

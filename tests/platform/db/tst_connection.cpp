@@ -31,11 +31,6 @@ void makeDatabase(const QString &file, const QString &marker)
     db::execute(db::SqlText("INSERT INTO m VALUES (?)", { marker }), "make", c);
 }
 
-bool haveOdbcSqlite()
-{
-    QSettings drivers(QStringLiteral("/etc/odbcinst.ini"), QSettings::IniFormat);
-    return drivers.childGroups().contains(QStringLiteral("SQLite3"));
-}
 } // namespace
 
 class ConnectionTest : public QObject
@@ -169,7 +164,7 @@ void ConnectionTest::valuesCannotAlterTheConnectionString()
 
 void ConnectionTest::odbcPathRunsQueries()
 {
-    ORV_REQUIRE_PREREQUISITE(haveOdbcSqlite(), "the SQLite ODBC driver (libsqliteodbc)");
+    ORV_REQUIRE_PREREQUISITE(orvHaveOdbcSqlite(), "the SQLite ODBC driver (libsqliteodbc)");
     const QString file = m_dir.filePath(QStringLiteral("odbc's.sqlite"));
     makeDatabase(file, QStringLiteral("odbc"));
     db::ConnectionParams p;

@@ -1,4 +1,5 @@
 #include "Prerequisite.h"
+#include "ReceiptFixture.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -21,11 +22,6 @@ using plat::Money;
 
 namespace {
 
-bool haveOdbcSqlite()
-{
-    QSettings drivers(QStringLiteral("/etc/odbcinst.ini"), QSettings::IniFormat);
-    return drivers.childGroups().contains(QStringLiteral("SQLite3"));
-}
 
 // The four tables a recording writes, row by row.
 QStringList dump(db::Connection &c = db::DbConnection())
@@ -50,26 +46,6 @@ QStringList dump(db::Connection &c = db::DbConnection())
         }
     }
     return out;
-}
-
-// The receipt of the three-instalment contract C01: 100.00 of the first, 30.00 of the second.
-ReceiptRequest c01Receipt()
-{
-    ReceiptRequest r;
-    r.contractName = QStringLiteral("空调维保");
-    r.amountText = QStringLiteral("130.00");
-    r.paymentMethod = QStringLiteral("现金");
-    r.accountName = QStringLiteral("服务收入");
-    r.accountCode = QStringLiteral("5102");
-    r.department = QStringLiteral("0104");
-    r.handler = QStringLiteral("1004 刘洋");
-    r.payer = QStringLiteral("凯达机电");
-    r.bookItem = QStringLiteral("B01 服务业发票");
-    r.invoiceNumber = QStringLiteral("0001");
-    r.receiptDate = QDate(2024, 6, 15);
-    r.budgetYear = 2024;
-    r.taken = { { 1, 1, 100, QStringLiteral("100.00") }, { 2, 2, 50, QStringLiteral("30.00") } };
-    return r;
 }
 
 PlanLine line(const char *balance, const char *taken = "", bool ticked = false)
@@ -619,7 +595,7 @@ void ContractReceiptRecordingTest::waitsForARecordingThatEnds()
 
 void ContractReceiptRecordingTest::odbcPathIsAllOrNothing()
 {
-    ORV_REQUIRE_PREREQUISITE(haveOdbcSqlite(), "the SQLite ODBC driver (libsqliteodbc)");
+    ORV_REQUIRE_PREREQUISITE(orvHaveOdbcSqlite(), "the SQLite ODBC driver (libsqliteodbc)");
     db::DbConnection().close();
     db::ConnectionParams p;
     p.driver = db::DriverKind::Odbc;
