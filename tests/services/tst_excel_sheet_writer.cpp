@@ -407,7 +407,7 @@ void TestExcelSheetWriter::figuresWiderThanTheirGridColumnShowWhole()
                                         "|收款日期    |结账日期    |调整日期    |补打日期    |退款日期    "));
     grid.setFixedRows(1);
     grid.setFixedCols(1);
-    const int widths[] = { 420, 2600, 900, 780, 1900, 1300, 1200, 1200, 1200, 1200, 1200 };
+    const int widths[] = { 420, 3450, 900, 780, 1900, 1300, 1200, 1200, 1200, 1200, 1200 };
     for (int c = 0; c < 11; ++c)
         grid.setColWidth(c, widths[c]);
     const int bills = 12;
@@ -443,7 +443,7 @@ void TestExcelSheetWriter::figuresWiderThanTheirGridColumnShowWhole()
     };
     QCOMPARE(ShownWidths::problems(sheet, letters, 4, total + 4, gridWidth), QStringList());
     // Columns whose values fit keep the grid's width.
-    for (const char *kept : { "B", "F", "G" })
+    for (const char *kept : { "C", "E", "F", "G" })
         QCOMPARE(ShownWidths::characters(sheet, QLatin1String(kept)), gridWidth(QLatin1String(kept)));
 
     const QString soffice = SpreadsheetProgram::path();

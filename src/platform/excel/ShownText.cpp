@@ -40,6 +40,17 @@ namespace {
         return out;
     }
 
+    QString withoutTrailingZeros(QString s)
+    {
+        if (s.contains(u'.')) {
+            while (s.endsWith(u'0'))
+                s.chop(1);
+            if (s.endsWith(u'.'))
+                s.chop(1);
+        }
+        return s;
+    }
+
     // The general format: up to 11 characters, an exponent form for very large and very small numbers.
     QString general(double value)
     {
@@ -48,17 +59,13 @@ namespace {
             return QStringLiteral("0");
         if (a >= 1e11 || a < 1e-9)
             return QString::number(value, 'E', 5);
-        QString s = QString::number(value, 'f', 10);
-        if (s.contains(u'.')) {
-            while (s.endsWith(u'0'))
-                s.chop(1);
-            if (s.endsWith(u'.'))
-                s.chop(1);
-        }
+        QString s = QString::number(value, 'g', 15);
+        if (s.contains(u'e'))
+            s = withoutTrailingZeros(QString::number(value, 'f', 15));
         if (s.size() > 11) {
             const qsizetype point = s.indexOf(u'.');
             const int decimals = int(std::max<qsizetype>(0, 11 - (point < 0 ? s.size() : point) - 1));
-            s = QString::number(value, 'f', decimals);
+            s = withoutTrailingZeros(QString::number(value, 'f', decimals));
         }
         return s;
     }
@@ -101,7 +108,7 @@ namespace {
                 // [$¥-804]: a currency text; colours and conditions show nothing.
                 if (inside.startsWith(u'$'))
                     literal(inside.mid(1).section(u'-', 0, 0));
-                else if (inside.contains(QRegularExpression(QStringLiteral("^(h+|m+|s+)$"), Qt::CaseInsensitive)))
+                else if (inside.contains(QRegularExpression(QStringLiteral("^(h+|m+|s+)$"), QRegularExpression::CaseInsensitiveOption)))
                     s.date = true;
                 i = end < 0 ? code.size() : end;
             } else if (u == u'0' || u == u'#' || u == u'?') {
@@ -194,8 +201,12 @@ QString shownNumber(double value, const QString &code)
     const Section s = parse(section);
     if (s.date)
         return dateShape(section);
-    if (s.general || !s.digits)
-        return (s.general ? s.prefix : QString()) + general(value) + (s.general ? s.suffix : QString());
+    if (s.general)
+        return s.prefix + general(value) + s.suffix;
+    if (!s.digits) {
+        // A section of literal text shows that text; "@" alone shows the number as the general format.
+        return section.contains(u'@') && s.prefix.isEmpty() ? general(value) : s.prefix;
+    }
     if (s.exponent) {
         return (sign ? QStringLiteral("-") : QString()) + s.prefix
             + QString::number(std::abs(value), 'E', s.decimals) + s.suffix;

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -56,7 +57,7 @@ inline double digits(const QString &text, double points)
 inline double characters(const QJsonObject &sheet, const QString &letters)
 {
     const QJsonValue w = sheet.value(QStringLiteral("widths")).toObject().value(letters);
-    return w.isDouble() ? (w.toDouble() * 7 - 5) / 7 : 8.43;
+    return w.isDouble() ? std::round((w.toDouble() * 7 - 5) / 7 * 100) / 100 : 8.43;
 }
 
 // One line for every column of `letters` that is narrower than its minimum or than the widest value of
