@@ -389,7 +389,9 @@ void TestExcelSheetWriter::columnWiderThanTheSheetTakesTheWidestWidth()
     grid.setColWidth(0, 1500);
     grid.setColWidth(1, 36090);
     const QString path = file(QStringLiteral("wide-column.xlsx"));
-    QCOMPARE(describe([&] { ExcelSheetWriter::write(grid, request(path, QStringLiteral("客户"), { 0, 1 })); }),
+    QCOMPARE(describe([&] {
+        ExcelSheetWriter::write(grid, request(path, QStringLiteral("客户"), { 0, 1 }));
+    }),
         QStringLiteral("<written>"));
     xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
     const xlsx::Worksheet &ws = book.sheet(book.findSheetExact(QStringLiteral("客户")));
@@ -413,8 +415,9 @@ void TestExcelSheetWriter::figuresWiderThanTheirGridColumnShowWhole()
     const int bills = 12;
     grid.setRows(bills + 2);
     for (int r = 1; r <= bills; ++r) {
-        const QStringList cells { QString::number(r), QStringLiteral("南京西路100弄1号%1室 王五科技有限公司").arg(100 + r),
-            QStringLiteral("85.50"), QStringLiteral("202406"), QStringLiteral("物业管理费"),
+        const QStringList cells { QString::number(r),
+            QStringLiteral("南京西路100弄1号%1室 王五科技有限公司").arg(100 + r), QStringLiteral("85.50"),
+            QStringLiteral("202406"), QStringLiteral("物业管理费"),
             QStringLiteral("%1.%2").arg(1234567 * r).arg(r + 10), QStringLiteral("2024-06-15"), QString(), QString(),
             QString(), QString() };
         for (int c = 0; c < 11; ++c)
@@ -433,24 +436,22 @@ void TestExcelSheetWriter::figuresWiderThanTheirGridColumnShowWhole()
     const QString path = file(QStringLiteral("bills.xlsx"));
     ExcelSheetWriter::write(grid, request(path, QStringLiteral("明细"), all));
 
-    const QJsonObject sheet = OpenpyxlProbe::read(path, { QStringLiteral("明细") }).value(QStringLiteral("明细")).toObject();
+    const QJsonObject sheet
+        = OpenpyxlProbe::read(path, { QStringLiteral("明细") }).value(QStringLiteral("明细")).toObject();
     QVERIFY(!sheet.isEmpty());
     QStringList letters;
     for (int col = 1; col <= 11; ++col)
         letters << xlsx::CellRef::columnName(col);
-    const auto gridWidth = [&](const QString &letters) {
-        return grid.colWidth(xlsx::CellRef::columnNumber(letters) - 1) / 100.0;
-    };
+    const auto gridWidth
+        = [&](const QString &letters) { return grid.colWidth(xlsx::CellRef::columnNumber(letters) - 1) / 100.0; };
     QCOMPARE(ShownWidths::problems(sheet, letters, 4, total + 4, gridWidth), QStringList());
     // Columns whose values fit keep the grid's width.
     for (const char *kept : { "C", "E", "F", "G" })
         QCOMPARE(ShownWidths::characters(sheet, QLatin1String(kept)), gridWidth(QLatin1String(kept)));
 
-    const QString soffice = SpreadsheetProgram::path();
-    ORV_REQUIRE_PREREQUISITE(!soffice.isEmpty(), "LibreOffice Calc (libreoffice-calc-nogui)");
-    const QString pdftotext = SpreadsheetProgram::pdfToTextPath();
-    ORV_REQUIRE_PREREQUISITE(!pdftotext.isEmpty(), "pdftotext (poppler-utils)");
-    const QString printed = SpreadsheetProgram::printedText(soffice, pdftotext, path);
+    ORV_REQUIRE_PREREQUISITE(
+        SpreadsheetProgram::canPrint(), "LibreOffice Calc or pdftotext (libreoffice-calc-nogui, poppler-utils)");
+    const QString printed = SpreadsheetProgram::printedText(path);
     QVERIFY2(printed.contains(QStringLiteral("202406.00")), qPrintable(printed));
     QVERIFY2(printed.contains(QStringLiteral("96296226.18")), qPrintable(printed));
     QVERIFY2(printed.contains(QStringLiteral("13.00")), qPrintable(printed));

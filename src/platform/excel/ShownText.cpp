@@ -108,7 +108,8 @@ namespace {
                 // [$¥-804]: a currency text; colours and conditions show nothing.
                 if (inside.startsWith(u'$'))
                     literal(inside.mid(1).section(u'-', 0, 0));
-                else if (inside.contains(QRegularExpression(QStringLiteral("^(h+|m+|s+)$"), QRegularExpression::CaseInsensitiveOption)))
+                else if (inside.contains(QRegularExpression(
+                             QStringLiteral("^(h+|m+|s+)$"), QRegularExpression::CaseInsensitiveOption)))
                     s.date = true;
                 i = end < 0 ? code.size() : end;
             } else if (u == u'0' || u == u'#' || u == u'?') {
@@ -208,8 +209,8 @@ QString shownNumber(double value, const QString &code)
         return section.contains(u'@') && s.prefix.isEmpty() ? general(value) : s.prefix;
     }
     if (s.exponent) {
-        return (sign ? QStringLiteral("-") : QString()) + s.prefix
-            + QString::number(std::abs(value), 'E', s.decimals) + s.suffix;
+        return (sign ? QStringLiteral("-") : QString()) + s.prefix + QString::number(std::abs(value), 'E', s.decimals)
+            + s.suffix;
     }
 
     double v = std::abs(value) * std::pow(100.0, s.percents) / std::pow(1000.0, s.scale);

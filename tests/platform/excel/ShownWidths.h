@@ -85,7 +85,8 @@ inline QStringList problems(const QJsonObject &sheet, const QStringList &letters
             const QJsonObject cell = cells.value(a1).toObject();
             const QString text = shown(cell);
             if (text.isNull() && !cell.value(QStringLiteral("value")).isNull()) {
-                out << QStringLiteral("%1: unknown format \"%2\"").arg(a1, cell.value(QStringLiteral("format")).toString());
+                out << QStringLiteral("%1: unknown format \"%2\"")
+                           .arg(a1, cell.value(QStringLiteral("format")).toString());
                 continue;
             }
             const double d = digits(text, cell.value(QStringLiteral("size")).toDouble(11));

@@ -24,6 +24,9 @@ inline QString path()
 // poppler-utils' reader of PDF files, for what a printed workbook shows.
 inline QString pdfToTextPath() { return QStandardPaths::findExecutable(QStringLiteral("pdftotext")); }
 
+// Both programs printedText() runs are there.
+inline bool canPrint() { return !path().isEmpty() && !pdfToTextPath().isEmpty(); }
+
 // Runs the program on a workbook with a profile of its own (the tests run side by side, and the user's
 // profile stays untouched), converting it with `filter` into `out`. False when the conversion failed.
 inline bool convert(const QString &soffice, const QString &workbook, const QString &filter, const QTemporaryDir &out)
@@ -42,14 +45,14 @@ inline bool convert(const QString &soffice, const QString &workbook, const QStri
 
 // Every sheet of the workbook as the program prints it, cell texts as they are drawn in their columns
 // ("###" where a figure does not fit), read from its PDF with pdftotext. Empty when a step failed.
-inline QString printedText(const QString &soffice, const QString &pdftotext, const QString &workbook)
+inline QString printedText(const QString &workbook)
 {
     QTemporaryDir out;
-    if (!convert(soffice, workbook, QStringLiteral("pdf"), out))
+    if (!convert(path(), workbook, QStringLiteral("pdf"), out))
         return {};
     const QString pdf = out.filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".pdf"));
     QProcess p;
-    p.start(pdftotext, { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    p.start(pdfToTextPath(), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning().noquote() << "pdftotext failed on" << QDir(out.path()).entryList() << p.readAllStandardError();
         return {};

@@ -273,11 +273,13 @@ void MonthlyOutputTest::largeFiguresShowWhole()
         const int r = 3 + i;
         const bool total = i == 12;
         g.setTextMatrix(r, 0, total ? QString() : QString::number(i + 1));
-        g.setTextMatrix(r, 1, total ? QStringLiteral("合计") : QStringLiteral("[S%1]管理处").arg(i + 1, 2, 10, QChar(u'0')));
+        g.setTextMatrix(
+            r, 1, total ? QStringLiteral("合计") : QStringLiteral("[S%1]管理处").arg(i + 1, 2, 10, QChar(u'0')));
         for (int c = 2; c <= 27; ++c) {
             QString text;
             if (c >= 17 && c <= 20)
-                text = i % 4 == 3 ? QStringLiteral("—") : QStringLiteral("%1.%2%").arg(80 + c).arg(i, 2, 10, QChar(u'0'));
+                text = i % 4 == 3 ? QStringLiteral("—")
+                                  : QStringLiteral("%1.%2%").arg(80 + c).arg(i, 2, 10, QChar(u'0'));
             else if (c >= 10 && c <= 13)
                 text = QStringLiteral("%1.50").arg(100 * i + c);
             else if (c == 23)
@@ -303,11 +305,9 @@ void MonthlyOutputTest::largeFiguresShowWhole()
     QCOMPARE(ShownWidths::characters(theirs, QStringLiteral("B")), 16.0);
 
     // The spreadsheet program draws every figure whole.
-    const QString soffice = SpreadsheetProgram::path();
-    ORV_REQUIRE_PREREQUISITE(!soffice.isEmpty(), "LibreOffice Calc (libreoffice-calc-nogui)");
-    const QString pdftotext = SpreadsheetProgram::pdfToTextPath();
-    ORV_REQUIRE_PREREQUISITE(!pdftotext.isEmpty(), "pdftotext (poppler-utils)");
-    const QString printed = SpreadsheetProgram::printedText(soffice, pdftotext, path);
+    ORV_REQUIRE_PREREQUISITE(
+        SpreadsheetProgram::canPrint(), "LibreOffice Calc or pdftotext (libreoffice-calc-nogui, poppler-utils)");
+    const QString printed = SpreadsheetProgram::printedText(path);
     QVERIFY2(printed.contains(QStringLiteral("11851853864.12")), qPrintable(printed));
     QVERIFY2(printed.contains(QStringLiteral("-27160474.25")), qPrintable(printed));
     QVERIFY2(!printed.contains(QStringLiteral("###")), qPrintable(printed));
