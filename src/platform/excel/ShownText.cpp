@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace xlsx {
 
@@ -70,10 +72,54 @@ namespace {
         return s;
     }
 
+    // One piece of a section: a character of the code, or a text shown as it is.
+    struct Token
+    {
+        QChar code; // null for a shown text
+        QString text;
+    };
+
+    bool elapsedTime(const QString &bracketed)
+    {
+        static const QRegularExpression shape(
+            QStringLiteral("^(h+|m+|s+)$"), QRegularExpression::CaseInsensitiveOption);
+        return shape.match(bracketed).hasMatch();
+    }
+
+    // Quoted texts, escaped characters, the room of "_x" (as x) and currency texts ([$¥-804]) are shown;
+    // fill characters, colours and conditions are not; elapsed time ([h]) stays code.
+    std::vector<Token> tokens(const QString &section)
+    {
+        std::vector<Token> out;
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            const QChar ch = section.at(i);
+            if (ch == u'"') {
+                const qsizetype end = section.indexOf(u'"', i + 1);
+                out.push_back({ QChar(), section.mid(i + 1, (end < 0 ? section.size() : end) - i - 1) });
+                i = end < 0 ? section.size() : end;
+            } else if ((ch == u'\\' || ch == u'_') && i + 1 < section.size()) {
+                out.push_back({ QChar(), section.at(++i) });
+            } else if (ch == u'*') {
+                ++i; // a fill character takes whatever room is left
+            } else if (ch == u'[') {
+                const qsizetype end = section.indexOf(u']', i + 1);
+                const QString inside = section.mid(i + 1, (end < 0 ? section.size() : end) - i - 1);
+                if (inside.startsWith(u'$'))
+                    out.push_back({ QChar(), inside.mid(1).section(u'-', 0, 0) });
+                else if (elapsedTime(inside))
+                    out.push_back({ QChar(u'['), QString(inside.size() + 1, u'0') }); // may pass 99 hours
+                i = end < 0 ? section.size() : end;
+            } else {
+                out.push_back({ ch, QString() });
+            }
+        }
+        return out;
+    }
+
     struct Section
     {
-        QString prefix; // literal text before the first digit placeholder
-        QString suffix; // literal text after it
+        QString prefix; // shown text before the first digit placeholder
+        QString suffix; // shown text after it
         int intZeros = 0; // integer digits always shown
         int decimals = 0;
         bool point = false;
@@ -84,34 +130,25 @@ namespace {
         bool date = false;
         bool exponent = false;
         bool general = false;
+        bool textPlaceholder = false;
     };
 
-    Section parse(const QString &code)
+    Section parse(const std::vector<Token> &code)
     {
         Section s;
         int pendingCommas = 0;
-        auto literal = [&s](const QString &text) { (s.digits ? s.suffix : s.prefix) += text; };
-        for (qsizetype i = 0; i < code.size(); ++i) {
-            const QChar ch = code.at(i);
+        auto shown = [&s](const QString &text) { (s.digits ? s.suffix : s.prefix) += text; };
+        const auto placeholderAfter = [&code](size_t i) {
+            return std::any_of(code.begin() + qsizetype(i) + 1, code.end(),
+                [](const Token &t) { return t.code == u'0' || t.code == u'#' || t.code == u'?'; });
+        };
+        for (size_t i = 0; i < code.size(); ++i) {
+            const QChar ch = code[i].code;
             const char16_t u = ch.unicode();
-            if (u == u'"') {
-                const qsizetype end = code.indexOf(u'"', i + 1);
-                literal(code.mid(i + 1, (end < 0 ? code.size() : end) - i - 1));
-                i = end < 0 ? code.size() : end;
-            } else if ((u == u'\\' || u == u'_') && i + 1 < code.size()) {
-                literal(code.at(++i));
-            } else if (u == u'*') {
-                ++i; // a fill character takes whatever room is left
+            if (ch.isNull()) {
+                shown(code[i].text);
             } else if (u == u'[') {
-                const qsizetype end = code.indexOf(u']', i + 1);
-                const QString inside = code.mid(i + 1, (end < 0 ? code.size() : end) - i - 1);
-                // [$¥-804]: a currency text; colours and conditions show nothing.
-                if (inside.startsWith(u'$'))
-                    literal(inside.mid(1).section(u'-', 0, 0));
-                else if (inside.contains(QRegularExpression(
-                             QStringLiteral("^(h+|m+|s+)$"), QRegularExpression::CaseInsensitiveOption)))
-                    s.date = true;
-                i = end < 0 ? code.size() : end;
+                s.date = true;
             } else if (u == u'0' || u == u'#' || u == u'?') {
                 if (s.exponent)
                     continue; // the exponent's digits
@@ -123,11 +160,7 @@ namespace {
                 else if (u != u'#')
                     ++s.intZeros;
                 s.digits = true;
-            } else if (u == u'.') {
-                if (s.point || (!s.digits && !code.mid(i + 1).contains(QRegularExpression(QStringLiteral("[0#?]"))))) {
-                    literal(ch);
-                    continue;
-                }
+            } else if (u == u'.' && !s.point && (s.digits || placeholderAfter(i))) {
                 s.scale += pendingCommas;
                 pendingCommas = 0;
                 s.point = true;
@@ -136,18 +169,27 @@ namespace {
                 ++pendingCommas;
             } else if (u == u'%') {
                 ++s.percents;
-                literal(ch);
+                shown(ch);
             } else if ((u == u'E' || u == u'e') && i + 1 < code.size()
-                && (code.at(i + 1) == u'+' || code.at(i + 1) == u'-')) {
+                && (code[i + 1].code == u'+' || code[i + 1].code == u'-')) {
                 s.exponent = true;
                 ++i;
-            } else if (code.mid(i, 7).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
-                s.general = true;
-                i += 6;
-            } else if (QStringLiteral("yYmMdDhHsS").contains(ch)) {
+            } else if (u == u'G' || u == u'g') {
+                QString word;
+                for (size_t j = i; j < code.size() && j < i + 7; ++j)
+                    word += code[j].code;
+                if (word.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
+                    s.general = true;
+                    i += 6;
+                } else {
+                    shown(ch);
+                }
+            } else if (QStringView(u"yYmMdDhHsS").contains(ch)) {
                 s.date = true;
-            } else if (u != u'@') {
-                literal(ch);
+            } else if (u == u'@') {
+                s.textPlaceholder = true;
+            } else {
+                shown(ch);
             }
         }
         s.scale += pendingCommas;
@@ -155,31 +197,16 @@ namespace {
     }
 
     // A date or time code, each letter standing for a digit.
-    QString dateShape(const QString &code)
+    QString dateShape(const std::vector<Token> &code)
     {
         QString out;
-        for (qsizetype i = 0; i < code.size(); ++i) {
-            const QChar ch = code.at(i);
-            if (ch == u'"') {
-                const qsizetype end = code.indexOf(u'"', i + 1);
-                out += code.mid(i + 1, (end < 0 ? code.size() : end) - i - 1);
-                i = end < 0 ? code.size() : end;
-            } else if ((ch == u'\\' || ch == u'_') && i + 1 < code.size()) {
-                out += code.at(++i);
-            } else if (ch == u'*') {
-                ++i;
-            } else if (ch == u'[') {
-                const qsizetype end = code.indexOf(u']', i + 1);
-                const QString inside = code.mid(i + 1, (end < 0 ? code.size() : end) - i - 1);
-                if (!inside.startsWith(u'$') && !inside.contains(u'<') && !inside.contains(u'>')
-                    && !inside.contains(u'='))
-                    out += QString(inside.size() + 1, u'0'); // elapsed hours may pass 99
-                i = end < 0 ? code.size() : end;
-            } else if (ch.isLetter() && ch.unicode() < 0x80) {
+        for (const Token &t : code) {
+            if (t.code.isNull() || t.code == u'[')
+                out += t.text;
+            else if (t.code.isLetter() && t.code.unicode() < 0x80)
                 out += u'0';
-            } else {
-                out += ch;
-            }
+            else
+                out += t.code;
         }
         return out;
     }
@@ -199,14 +226,15 @@ QString shownNumber(double value, const QString &code)
     } else if (value == 0 && parts.size() >= 3) {
         section = parts.at(2);
     }
-    const Section s = parse(section);
+    const std::vector<Token> pieces = tokens(section);
+    const Section s = parse(pieces);
     if (s.date)
-        return dateShape(section);
+        return dateShape(pieces);
     if (s.general)
         return s.prefix + general(value) + s.suffix;
     if (!s.digits) {
-        // A section of literal text shows that text; "@" alone shows the number as the general format.
-        return section.contains(u'@') && s.prefix.isEmpty() ? general(value) : s.prefix;
+        // A section of shown text shows that text; "@" alone shows the number as the general format.
+        return s.textPlaceholder && s.prefix.isEmpty() ? general(value) : s.prefix;
     }
     if (s.exponent) {
         return (sign ? QStringLiteral("-") : QString()) + s.prefix + QString::number(std::abs(value), 'E', s.decimals)

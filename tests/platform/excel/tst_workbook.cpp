@@ -781,6 +781,7 @@ void TestWorkbook::showsNumbersInTheirFormat_data()
     QTest::newRow("exponent") << 1234.5 << QStringLiteral("0.00E+00") << "1.23E+03";
     QTest::newRow("date") << 45458.0 << QStringLiteral("yyyy-mm-dd") << "0000-00-00";
     QTest::newRow("chinese date") << 45458.0 << QStringLiteral("yyyy\"年\"mm\"月\"dd\"日\"") << "0000年00月00日";
+    QTest::newRow("elapsed hours in red") << 2.5 << QStringLiteral("[Red][h]:mm") << "00:00";
     QTest::newRow("general") << 12345678.9 << QStringLiteral("General") << "12345678.9";
     QTest::newRow("general of a third") << 1.0 / 3 << QStringLiteral("General") << "0.333333333";
     QTest::newRow("general of a large number") << 123456789012.0 << QStringLiteral("General") << "1.23457E+11";
