@@ -1,5 +1,6 @@
 #include "platform/excel/ShownText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -211,25 +212,47 @@ namespace {
         return out;
     }
 
+    struct ParsedSection
+    {
+        std::vector<Token> pieces;
+        Section section;
+    };
+
+    // A sheet holds a handful of codes and a column may hold many thousand values: each code is read once.
+    const std::vector<ParsedSection> &parsed(const QString &code)
+    {
+        thread_local QHash<QString, std::vector<ParsedSection>> known;
+        if (const auto it = known.constFind(code); it != known.constEnd())
+            return *it;
+        if (known.size() >= 256)
+            known.clear();
+        std::vector<ParsedSection> out;
+        for (const QString &section : sections(code)) {
+            std::vector<Token> pieces = tokens(section);
+            const Section s = parse(pieces);
+            out.push_back({ std::move(pieces), s });
+        }
+        return *known.insert(code, std::move(out));
+    }
+
 } // namespace
 
 QString shownNumber(double value, const QString &code)
 {
     if (!std::isfinite(value))
         return QStringLiteral("#NUM!");
-    const QStringList parts = sections(code);
-    QString section = parts.first();
+    const std::vector<ParsedSection> &parts = parsed(code);
+    const ParsedSection *chosen = &parts.front();
     bool sign = value < 0;
-    if (value < 0 && parts.size() >= 2 && !parts.at(1).isEmpty()) {
-        section = parts.at(1);
+    if (value < 0 && parts.size() >= 2 && !parts[1].pieces.empty()) {
+        chosen = &parts[1];
         sign = false;
     } else if (value == 0 && parts.size() >= 3) {
-        section = parts.at(2);
+        chosen = &parts[2];
     }
-    const std::vector<Token> pieces = tokens(section);
-    const Section s = parse(pieces);
+    const Section &s = chosen->section;
     if (s.date)
-        return dateShape(pieces);
+        return dateShape(chosen->pieces);
     if (s.general)
         return s.prefix + general(value) + s.suffix;
     if (!s.digits) {
