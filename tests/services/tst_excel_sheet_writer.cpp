@@ -443,7 +443,7 @@ void TestExcelSheetWriter::figuresWiderThanTheirGridColumnShowWhole()
     for (int col = 1; col <= 11; ++col)
         letters << xlsx::CellRef::columnName(col);
     const auto gridWidth
-        = [&](const QString &letters) { return grid.colWidth(xlsx::CellRef::columnNumber(letters) - 1) / 100.0; };
+        = [&](const QString &column) { return grid.colWidth(xlsx::CellRef::columnNumber(column) - 1) / 100.0; };
     QCOMPARE(ShownWidths::problems(sheet, letters, 4, total + 4, gridWidth), QStringList());
     // Columns whose values fit keep the grid's width.
     for (const char *kept : { "C", "E", "F", "G" })
