@@ -144,5 +144,10 @@ void ExcelSheetWriter::write(const plat::GridStore &grid, const ExcelSheetReques
     if (grid.fixedRows() == 2)
         mergeTwoHeaderRows(ws, k);
 
+    // The grid's width is what the screen needed; a figure in its number format ("202406.00 ") may need
+    // more, and would show as "###".
+    for (int col = 1; col <= k; ++col)
+        ws.widenToShownValues(col, 4, n + 3);
+
     book.save();
 }

@@ -23,7 +23,8 @@ struct ExcelSheetRequest
 
 // Writes the chosen columns of a grid into one sheet of a workbook under the three-line heading: the
 // sheet is found by its exact name or added after the last, its former block is cleared, and the
-// workbook is saved as a whole. Any refusal is a plat::PlatformError and leaves the file as it was.
+// workbook is saved as a whole. A sheet column is as wide as its grid column (width / 100), wider where a
+// value in its number format needs more. Any refusal is a plat::PlatformError and leaves the file as it was.
 class ExcelSheetWriter
 {
 public:

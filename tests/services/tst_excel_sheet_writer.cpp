@@ -8,6 +8,7 @@
 #include "platform/ui/PlatformError.h"
 
 #include "../platform/excel/OpenpyxlProbe.h"
+#include "../platform/excel/ShownWidths.h"
 #include "../platform/excel/SpreadsheetProgram.h"
 #include "Prerequisite.h"
 
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -107,6 +109,7 @@ private slots:
     void formulasReadingTheSheetAreComputedAnew();
     void addedSheetOpensFirstAndTitleRowsHoldTheirFont();
     void columnWiderThanTheSheetTakesTheWidestWidth();
+    void figuresWiderThanTheirGridColumnShowWhole();
     void refusals_data();
     void refusals();
 
@@ -386,13 +389,73 @@ void TestExcelSheetWriter::columnWiderThanTheSheetTakesTheWidestWidth()
     grid.setColWidth(0, 1500);
     grid.setColWidth(1, 36090);
     const QString path = file(QStringLiteral("wide-column.xlsx"));
-    QCOMPARE(describe([&] { ExcelSheetWriter::write(grid, request(path, QStringLiteral("客户"), { 0, 1 })); }),
+    QCOMPARE(describe([&] {
+        ExcelSheetWriter::write(grid, request(path, QStringLiteral("客户"), { 0, 1 }));
+    }),
         QStringLiteral("<written>"));
     xlsx::Workbook book = xlsx::Workbook::openOrCreate(path);
     const xlsx::Worksheet &ws = book.sheet(book.findSheetExact(QStringLiteral("客户")));
     QCOMPARE(ws.columnWidth(1), 15.0);
     QCOMPARE(ws.columnWidth(2), 255.0);
     QCOMPARE(ws.text({ 5, 2 }), QString(200, u'营'));
+}
+
+void TestExcelSheetWriter::figuresWiderThanTheirGridColumnShowWhole()
+{
+    // The monthly report's bill list, as a large run leaves it on screen: every column of general
+    // alignment, so its figures get "0.00_ "; the grid sized each column to its texts ("202406", "12").
+    plat::GridStore grid;
+    grid.setFormatString(QStringLiteral("序 |地址/车位               |建筑面积|年月   |项目              |金额     "
+                                        "|收款日期    |结账日期    |调整日期    |补打日期    |退款日期    "));
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    const int widths[] = { 420, 3450, 900, 780, 1900, 1300, 1200, 1200, 1200, 1200, 1200 };
+    for (int c = 0; c < 11; ++c)
+        grid.setColWidth(c, widths[c]);
+    const int bills = 12;
+    grid.setRows(bills + 2);
+    for (int r = 1; r <= bills; ++r) {
+        const QStringList cells { QString::number(r),
+            QStringLiteral("南京西路100弄1号%1室 王五科技有限公司").arg(100 + r), QStringLiteral("85.50"),
+            QStringLiteral("202406"), QStringLiteral("物业管理费"),
+            QStringLiteral("%1.%2").arg(1234567 * r).arg(r + 10), QStringLiteral("2024-06-15"), QString(), QString(),
+            QString(), QString() };
+        for (int c = 0; c < 11; ++c)
+            grid.setTextMatrix(r, c, cells[c]);
+    }
+    const int total = bills + 1;
+    grid.setTextMatrix(total, 0, QString::number(total));
+    for (int c = 1; c <= 4; ++c)
+        grid.setTextMatrix(total, c, QStringLiteral("合计"));
+    grid.setTextMatrix(total, 5, QStringLiteral("96296226.18"));
+    grid.setTextMatrix(total, 6, QStringLiteral("96296226.18"));
+    for (int c = 7; c <= 10; ++c)
+        grid.setTextMatrix(total, c, QStringLiteral("0.00"));
+    std::vector<int> all(11);
+    std::iota(all.begin(), all.end(), 0);
+    const QString path = file(QStringLiteral("bills.xlsx"));
+    ExcelSheetWriter::write(grid, request(path, QStringLiteral("明细"), all));
+
+    const QJsonObject sheet
+        = OpenpyxlProbe::read(path, { QStringLiteral("明细") }).value(QStringLiteral("明细")).toObject();
+    QVERIFY(!sheet.isEmpty());
+    QStringList letters;
+    for (int col = 1; col <= 11; ++col)
+        letters << xlsx::CellRef::columnName(col);
+    const auto gridWidth
+        = [&](const QString &column) { return grid.colWidth(xlsx::CellRef::columnNumber(column) - 1) / 100.0; };
+    QCOMPARE(ShownWidths::problems(sheet, letters, 4, total + 4, gridWidth), QStringList());
+    // Columns whose values fit keep the grid's width.
+    for (const char *kept : { "C", "E", "F", "G" })
+        QCOMPARE(ShownWidths::characters(sheet, QLatin1String(kept)), gridWidth(QLatin1String(kept)));
+
+    ORV_REQUIRE_PREREQUISITE(
+        SpreadsheetProgram::canPrint(), "LibreOffice Calc or pdftotext (libreoffice-calc-nogui, poppler-utils)");
+    const QString printed = SpreadsheetProgram::printedText(path);
+    QVERIFY2(printed.contains(QStringLiteral("202406.00")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("96296226.18")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("13.00")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("###")), qPrintable(printed));
 }
 
 void TestExcelSheetWriter::refusals_data()
@@ -439,5 +502,6 @@ void TestExcelSheetWriter::refusals()
     QCOMPARE(QFile::exists(path), !before.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestExcelSheetWriter)
+// A QGuiApplication: the width checks measure texts with fonts.
+QTEST_MAIN(TestExcelSheetWriter)
 #include "tst_excel_sheet_writer.moc"

@@ -1,6 +1,7 @@
 #include "platform/excel/Worksheet.h"
 
 #include "platform/excel/SharedStrings.h"
+#include "platform/excel/ShownText.h"
 #include "platform/excel/StyleSheet.h"
 #include "platform/excel/XmlText.h"
 #include "platform/ui/PlatformError.h"
@@ -67,6 +68,10 @@ namespace {
     }
 
     plat::PlatformError refused(const QString &what) { return plat::PlatformError(plat::err::Spreadsheet, what); }
+
+    // Room left beside a value that is widened to, in digits: the spreadsheet's own padding is part of a
+    // column's width already, this covers a font whose figures draw a little wider than the model's.
+    constexpr double ShownValueRoom = 0.5;
 
 } // namespace
 
@@ -601,6 +606,53 @@ void Worksheet::setColumnWidth(int col, double chars)
         attrs.emplace_back("hidden", "1");
     m_colsDirty = true;
     m_part.markDirty();
+}
+
+QString Worksheet::shownText(const CellRef &ref) const
+{
+    if (kind(ref) == CellKind::Number) {
+        if (const auto v = number(ref))
+            return shownNumber(*v, numberFormat(ref));
+    }
+    return text(ref);
+}
+
+double Worksheet::shownWidth(const CellRef &ref) const
+{
+    // Column widths count digits of the default font. A digit of the cell's font is that many pixels
+    // wider or narrower, rounded up as the screen draws it (6 pixels at 9 points beside 7 at 11).
+    const double mdw = maxDigitWidth();
+    const double digit = std::max(1.0, std::ceil(mdw * fontSize(ref) / m_styles.fontSize(0) - 1e-9));
+    double widest = 0;
+    for (const QString &line : shownText(ref).split(u'\n'))
+        widest = std::max(widest, widthInDigits(line));
+    if (widest == 0)
+        return 0;
+    // Half a digit of room beside the value, then up to a quarter character.
+    return std::ceil((widest * digit / mdw + ShownValueRoom) * 4 - 1e-9) / 4;
+}
+
+void Worksheet::widenToShownValues(int col, int firstRow, int lastRow)
+{
+    if (col < 1 || col > MaxCols)
+        throw refused(QStringLiteral("列号%1无效").arg(col));
+    std::vector<CellRange> across;
+    for (const CellRange &m : m_merges) {
+        if (m.firstCol() <= col && col <= m.lastCol() && m.firstCol() != m.lastCol())
+            across.push_back(m);
+    }
+    double needed = 0;
+    for (auto it = m_rows.lower_bound(firstRow); it != m_rows.end() && it->first <= lastRow; ++it) {
+        if (!it->second.cells.contains(col))
+            continue;
+        const int r = it->first;
+        if (std::any_of(across.begin(), across.end(), [&](const CellRange &m) { return m.contains(r, col); }))
+            continue;
+        needed = std::max(needed, shownWidth({ r, col }));
+    }
+    needed = std::min(needed, 255.0);
+    if (needed > columnWidth(col))
+        setColumnWidth(col, needed);
 }
 
 double Worksheet::columnWidth(int col) const

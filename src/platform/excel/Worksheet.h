@@ -81,9 +81,17 @@ public:
     void setFontSize(const CellRange &range, double points);
     /// Width in the spreadsheet's character units (0 hides the column, at most 255).
     void setColumnWidth(int col, double chars);
+    /// Widens the column so that the value of every cell of rows first to last shows whole in the cell's
+    /// font and number format, with a little room beside it; a value too wide for its cell would show as
+    /// "###". Cells merged across columns do not count. A column is never made narrower nor wider than 255.
+    void widenToShownValues(int col, int firstRow, int lastRow);
 
     std::vector<CellRange> merges() const { return m_merges; }
     QString numberFormat(const CellRef &ref) const;
+    /// The value as the spreadsheet shows it: a number in the cell's number format, a text as it is.
+    QString shownText(const CellRef &ref) const;
+    /// The width in character units the cell's shown value needs in the cell's font, room beside it included.
+    double shownWidth(const CellRef &ref) const;
     int hAlign(const CellRef &ref) const;
     int vAlign(const CellRef &ref) const;
     bool hasBorders(const CellRef &ref) const;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Opens workbooks with Debian's spreadsheet program (LibreOffice Calc, headless), which computes the
-// formulas as a user's spreadsheet would.
+// formulas and draws the cells as a user's spreadsheet would.
 
 #include <QDebug>
 #include <QDir>
@@ -21,29 +21,59 @@ inline QString path()
     return path.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("libreoffice")) : path;
 }
 
-// One sheet as the program shows it after opening the workbook, read from its CSV export (values as
-// computed, unformatted). Empty when the conversion failed.
-inline QString csv(const QString &soffice, const QString &workbook, const QString &sheet)
+// poppler-utils' reader of PDF files, for what a printed workbook shows.
+inline QString pdfToTextPath() { return QStandardPaths::findExecutable(QStringLiteral("pdftotext")); }
+
+// Both programs printedText() runs are there.
+inline bool canPrint() { return !path().isEmpty() && !pdfToTextPath().isEmpty(); }
+
+// Runs the program on a workbook with a profile of its own (the tests run side by side, and the user's
+// profile stays untouched), converting it with `filter` into `out`. False when the conversion failed.
+inline bool convert(const QString &soffice, const QString &workbook, const QString &filter, const QTemporaryDir &out)
 {
-    const QFileInfo in(workbook);
-    QTemporaryDir out;
-    // A profile of its own: the tests run side by side, and the user's profile stays untouched.
     const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString();
-    // UTF-8, every sheet into a file of its own.
-    const QString filter
-        = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
     QProcess p;
     p.start(soffice,
         { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
             QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out.path(), workbook });
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning().noquote() << "conversion failed:" << p.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+// Every sheet of the workbook as the program prints it, cell texts as they are drawn in their columns
+// ("###" where a figure does not fit), read from its PDF with pdftotext. Empty when a step failed.
+inline QString printedText(const QString &workbook)
+{
+    QTemporaryDir out;
+    if (!convert(path(), workbook, QStringLiteral("pdf"), out))
+        return {};
+    const QString pdf = out.filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".pdf"));
+    QProcess p;
+    p.start(pdfToTextPath(), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning().noquote() << "pdftotext failed on" << QDir(out.path()).entryList() << p.readAllStandardError();
         return {};
     }
-    const QString name = in.completeBaseName() + u'-' + sheet + QStringLiteral(".csv");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// One sheet as the program shows it after opening the workbook, read from its CSV export (values as
+// computed, unformatted). Empty when the conversion failed.
+inline QString csv(const QString &soffice, const QString &workbook, const QString &sheet)
+{
+    QTemporaryDir out;
+    // UTF-8, every sheet into a file of its own.
+    const QString filter
+        = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
+    if (!convert(soffice, workbook, filter, out))
+        return {};
+    const QString name = QFileInfo(workbook).completeBaseName() + u'-' + sheet + QStringLiteral(".csv");
     QFile file(out.filePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "no" << name << "among" << QDir(out.path()).entryList() << p.readAllStandardOutput();
+        qWarning().noquote() << "no" << name << "among" << QDir(out.path()).entryList();
         return {};
     }
     return QString::fromUtf8(file.readAll()).trimmed();

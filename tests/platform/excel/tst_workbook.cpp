@@ -2,6 +2,7 @@
 
 #include "platform/excel/CellRange.h"
 #include "platform/excel/RangeNom.h"
+#include "platform/excel/ShownText.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/excel/ZipPackage.h"
@@ -116,6 +117,11 @@ private slots:
     void refusesBadRequests();
     void sharesEqualFormats();
     void savesTwice();
+    void showsNumbersInTheirFormat_data();
+    void showsNumbersInTheirFormat();
+    void measuresTextsInDigits_data();
+    void measuresTextsInDigits();
+    void widensColumnsToShownValues();
 
 private:
     QTemporaryDir m_dir;
@@ -750,6 +756,101 @@ void TestWorkbook::savesTwice()
     QVERIFY(!again.sheet(0).isTabSelected());
     QCOMPARE(jsonStrings(readWithOpenpyxl(path, {}).value(QStringLiteral("sheets"))),
         QStringList({ QStringLiteral("Sheet1"), QStringLiteral("200905实收") }));
+}
+
+void TestWorkbook::showsNumbersInTheirFormat_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("amount") << 12345678.9 << QStringLiteral("0.00") << "12345678.90";
+    QTest::newRow("negative amount") << -1234.5 << QStringLiteral("0.00") << "-1234.50";
+    QTest::newRow("room of a blank") << 202406.0 << QStringLiteral("0.00_ ") << "202406.00 ";
+    QTest::newRow("grouping") << 12345678.9 << QStringLiteral("#,##0.00") << "12,345,678.90";
+    QTest::newRow("rate") << 0.9259 << QStringLiteral("0.00%") << "92.59%";
+    QTest::newRow("rounded up to a digit more") << 9.999 << QStringLiteral("0.00") << "10.00";
+    QTest::newRow("negative section") << -1234.5 << QStringLiteral("#,##0.00;[Red]-#,##0.00") << "-1,234.50";
+    QTest::newRow("brackets for negatives") << -1234.5 << QStringLiteral("#,##0.00_);(#,##0.00)") << "(1,234.50)";
+    QTest::newRow("room of a bracket") << 1234.5 << QStringLiteral("#,##0.00_);(#,##0.00)") << "1,234.50)";
+    QTest::newRow("zero section") << 0.0 << QStringLiteral("0.00;-0.00;\"—\"") << "—";
+    QTest::newRow("quoted currency") << 1234.5 << QStringLiteral("\"¥\"#,##0.00") << "¥1,234.50";
+    QTest::newRow("locale currency") << -1234.5 << QStringLiteral("[$¥-804]#,##0.00") << "-¥1,234.50";
+    QTest::newRow("escaped unit") << 12.0 << QStringLiteral("0\\元") << "12元";
+    QTest::newRow("no whole digit") << 0.5 << QStringLiteral("#.00") << ".50";
+    QTest::newRow("thousands") << 1234567.0 << QStringLiteral("#,##0,") << "1,235";
+    QTest::newRow("exponent") << 1234.5 << QStringLiteral("0.00E+00") << "1.23E+03";
+    QTest::newRow("date") << 45458.0 << QStringLiteral("yyyy-mm-dd") << "0000-00-00";
+    QTest::newRow("chinese date") << 45458.0 << QStringLiteral("yyyy\"年\"mm\"月\"dd\"日\"") << "0000年00月00日";
+    QTest::newRow("elapsed hours in red") << 2.5 << QStringLiteral("[Red][h]:mm") << "00:00";
+    QTest::newRow("general") << 12345678.9 << QStringLiteral("General") << "12345678.9";
+    QTest::newRow("general of a third") << 1.0 / 3 << QStringLiteral("General") << "0.333333333";
+    QTest::newRow("general of a large number") << 123456789012.0 << QStringLiteral("General") << "1.23457E+11";
+    QTest::newRow("text format") << 202406.0 << QStringLiteral("@") << "202406";
+}
+
+void TestWorkbook::showsNumbersInTheirFormat()
+{
+    QFETCH(double, value);
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    QCOMPARE(shownNumber(value, code), shown);
+}
+
+void TestWorkbook::measuresTextsInDigits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("digits");
+    QTest::newRow("figure") << "12345678.90" << 10.5;
+    QTest::newRow("rate") << "92.59%" << 6.0;
+    QTest::newRow("chinese") << "合计（元）" << 10.0;
+    QTest::newRow("dash") << "—" << 2.0;
+    QTest::newRow("beyond the basic plane") << QString::fromUtf8("\xf0\xa0\x80\x80") << 2.0;
+    QTest::newRow("latin") << "Mw Ab" << 6.0;
+}
+
+void TestWorkbook::measuresTextsInDigits()
+{
+    QFETCH(QString, text);
+    QFETCH(double, digits);
+    QCOMPARE(widthInDigits(text), digits);
+}
+
+void TestWorkbook::widensColumnsToShownValues()
+{
+    const QString path = file(QStringLiteral("widths.xlsx"));
+    {
+        Workbook book = Workbook::openOrCreate(path);
+        Worksheet &ws = book.sheet(0);
+        // A: an eleven-character figure at 9 points in a column of 7.5; its row 1 caption is merged across.
+        ws.setColumnWidth(1, 7.5);
+        ws.setText({ 1, 1 }, QStringLiteral("合计应收合计应收合计应收"));
+        ws.merge(CellRange(1, 1, 1, 2));
+        ws.setNumber({ 2, 1 }, 12345678.9);
+        ws.setNumberFormat(CellRange(2, 1, 2, 1), QStringLiteral("0.00"));
+        ws.setFontSize(CellRange(2, 1, 2, 1), 9);
+        // B: narrow values in a wide column stay in it.
+        ws.setColumnWidth(2, 15);
+        ws.setNumber({ 2, 2 }, 1.5);
+        // C: the same figure at 11 points needs more; D: a long text takes the widest width; E: a figure
+        // below the measured rows does not count.
+        ws.setNumber({ 2, 3 }, 12345678.9);
+        ws.setNumberFormat(CellRange(2, 3, 2, 3), QStringLiteral("#,##0.00"));
+        ws.setText({ 2, 4 }, QString(200, u'营'));
+        ws.setNumber({ 3, 5 }, 123456789012345.0);
+        for (int col = 1; col <= 5; ++col)
+            ws.widenToShownValues(col, 1, 2);
+        book.save();
+    }
+    Workbook book = Workbook::openOrCreate(path);
+    const Worksheet &ws = book.sheet(0);
+    QCOMPARE(ws.shownText({ 2, 1 }), QStringLiteral("12345678.90"));
+    QCOMPARE(ws.shownText({ 1, 1 }), QStringLiteral("合计应收合计应收合计应收"));
+    // 10.5 digits of 6 pixels beside the default 7, and half a digit of room
+    QCOMPARE(ws.columnWidth(1), 9.5);
+    QCOMPARE(ws.columnWidth(2), 15.0);
+    QCOMPARE(ws.columnWidth(3), 12.0);
+    QCOMPARE(ws.columnWidth(4), 255.0);
+    QCOMPARE(ws.columnWidth(5), 8.43);
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)

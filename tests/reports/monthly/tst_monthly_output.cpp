@@ -10,6 +10,9 @@
 #include "platform/ui/TextFileAnsi.h"
 
 #include "../../platform/excel/OpenpyxlProbe.h"
+#include "../../platform/excel/ShownWidths.h"
+#include "../../platform/excel/SpreadsheetProgram.h"
+#include "Prerequisite.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,6 +94,7 @@ private slots:
     void figureCells_data();
     void figureCells();
     void emptyReportAndSecondWrite();
+    void largeFiguresShowWhole();
     void failuresLeaveTheFile_data();
     void failuresLeaveTheFile();
     void numberFile_data();
@@ -255,6 +259,58 @@ void MonthlyOutputTest::emptyReportAndSecondWrite()
     QCOMPARE(sortedMerges(ws), expectedMerges);
     QVERIFY(ws.hasBorders({ 9, 1 }));
     QVERIFY(!ws.hasBorders({ 11, 1 }));
+}
+
+void MonthlyOutputTest::largeFiguresShowWhole()
+{
+    // Twelve report rows and the total of a large company: figures of eight and more whole digits in
+    // the charge and collection columns, small ones in the advance columns, rates and "—" between.
+    plat::GridStore g;
+    g.setCols(29);
+    g.setRows(3 + 13);
+    g.setFixedRows(3);
+    for (int i = 0; i < 13; ++i) {
+        const int r = 3 + i;
+        const bool total = i == 12;
+        g.setTextMatrix(r, 0, total ? QString() : QString::number(i + 1));
+        g.setTextMatrix(
+            r, 1, total ? QStringLiteral("合计") : QStringLiteral("[S%1]管理处").arg(i + 1, 2, 10, QChar(u'0')));
+        for (int c = 2; c <= 27; ++c) {
+            QString text;
+            if (c >= 17 && c <= 20)
+                text = i % 4 == 3 ? QStringLiteral("—")
+                                  : QStringLiteral("%1.%2%").arg(80 + c).arg(i, 2, 10, QChar(u'0'));
+            else if (c >= 10 && c <= 13)
+                text = QStringLiteral("%1.50").arg(100 * i + c);
+            else if (c == 23)
+                text = QStringLiteral("-%1.25").arg(1234567 * (i + 10));
+            else
+                text = QStringLiteral("%1.%2").arg(qint64(987654321) * (total ? 12 : 1) + 1000 * c + i).arg(c + 10);
+            g.setTextMatrix(r, c, text);
+        }
+    }
+    const QString path = m_dir.filePath(QStringLiteral("large.xlsx"));
+    monthly::MonthlyWorkbook::write(g, request(path));
+
+    const QString sheet = QStringLiteral("202406实收");
+    const QJsonObject theirs = OpenpyxlProbe::read(path, { sheet }).value(sheet).toObject();
+    QVERIFY(!theirs.isEmpty());
+    QStringList figureColumns;
+    for (int col = 3; col <= 28; ++col)
+        figureColumns << xlsx::CellRef::columnName(col);
+    QCOMPARE(ShownWidths::problems(theirs, figureColumns, 9, 21, [](const QString &) { return 7.5; }), QStringList());
+    // Small figures keep the heading's width; the name and number columns keep theirs.
+    QCOMPARE(ShownWidths::characters(theirs, QStringLiteral("K")), 7.5);
+    QCOMPARE(ShownWidths::characters(theirs, QStringLiteral("A")), 4.0);
+    QCOMPARE(ShownWidths::characters(theirs, QStringLiteral("B")), 16.0);
+
+    // The spreadsheet program draws every figure whole.
+    ORV_REQUIRE_PREREQUISITE(
+        SpreadsheetProgram::canPrint(), "LibreOffice Calc or pdftotext (libreoffice-calc-nogui, poppler-utils)");
+    const QString printed = SpreadsheetProgram::printedText(path);
+    QVERIFY2(printed.contains(QStringLiteral("11851853864.12")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("-27160474.25")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("###")), qPrintable(printed));
 }
 
 void MonthlyOutputTest::failuresLeaveTheFile_data()
