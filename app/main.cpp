@@ -3,6 +3,7 @@
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Console.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/QtTranslation.h"
 #include "platform/ui/Twips.h"
 #include "shell/AdministratorSetup.h"
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
 
     QApplication::setApplicationName(plat::AppInfo::title());
     plat::useChineseQtTexts();
+    plat::Fonts::useFormFontThroughout();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         plat::Twips::setDpi(screen->logicalDotsPerInch());
     plat::Clock::initFromEnvironment();

@@ -1,7 +1,10 @@
 #include "DemoDatabase.h"
+#include "Prerequisite.h"
 #include "ReportWindows.h"
 #include "platform/db/basDBUtility.h"
+#include "platform/print/QPrinterSurface.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/Money.h"
 #include "platform/ui/MsgBox.h"
@@ -16,6 +19,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -23,11 +28,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -65,6 +74,26 @@ QStringList messageBoxButtons(int style)
     return texts;
 }
 
+// The family every text is drawn with whatever the locale, under the names fontconfig gives it (the
+// font database lists it under the locale's one).
+const QStringList DrawingFamily = { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("文泉驿微米黑"),
+    QStringLiteral("文泉驛微米黑") };
+
+// The families a line of text is drawn with, as their font files name them.
+QStringList drawnFamilies(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (!families.contains(run.rawFont().familyName()))
+            families << run.rawFont().familyName();
+    }
+    return families;
+}
+
 QStringList systemMenuOfAChild()
 {
     plat::MdiMainWindow main;
@@ -83,8 +112,9 @@ QStringList systemMenuOfAChild()
 
 } // namespace
 
-// Qt's own texts in Chinese, figures untouched by the locale, and windows that open in view, at a
-// desktop of 1024 × 768 on the demo database.
+// Qt's own texts in Chinese, figures untouched by the locale, one font family whatever the locale, and
+// windows that open in view, at a desktop of 1024 × 768 on the demo database. Run in the C locale and
+// under zh_CN.UTF-8, where fontconfig prefers another CJK family.
 class ChineseDesktopTest : public QObject
 {
     Q_OBJECT
@@ -96,6 +126,9 @@ private slots:
     void qtTextsInChinese();
     void figuresDoNotFollowTheLocale_data();
     void figuresDoNotFollowTheLocale();
+    void oneFamilyWhateverTheLocale_data();
+    void oneFamilyWhateverTheLocale();
+    void printedPagesUseTheOneFamily();
     void tallWindowsOpenInView_data();
     void tallWindowsOpenInView();
 
@@ -107,6 +140,7 @@ private:
 void ChineseDesktopTest::initTestCase()
 {
     plat::Twips::setDpi(96);
+    plat::Fonts::useFormFontThroughout();
     QVERIFY(m_demo.isValid());
     m_demo.prepareLoginForDay(QDate(2024, 5, 15));
     registerReportWindows();
@@ -184,6 +218,61 @@ void ChineseDesktopTest::figuresDoNotFollowTheLocale()
         QCOMPARE(figure(), expected);
     }
     QLocale::setDefault(kept);
+}
+
+void ChineseDesktopTest::oneFamilyWhateverTheLocale_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("text");
+    const std::pair<const char *, QFont> fonts[] = {
+        { "application", QApplication::font() },
+        { "宋体 9", plat::Fonts::font(QStringLiteral("宋体"), 9) },
+        { "黑体 15 bold", plat::Fonts::font(QStringLiteral("黑体"), 15, true) },
+    };
+    // Chinese, digits, Latin letters, full-width and other punctuation, the area's superscript.
+    const char *texts[] = { "隐藏条件", "2175683.77", "Ctrl+End [S01] A-z", "总人数：1234（人），共有“3”份；",
+        "100% 90 -5.5", "建筑面积M²", "南京西路…|沪A" };
+    for (const auto &[name, font] : fonts) {
+        for (const char *text : texts)
+            QTest::addRow("%s %s", name, text) << font << QString::fromUtf8(text);
+    }
+}
+
+void ChineseDesktopTest::oneFamilyWhateverTheLocale()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, text);
+    const QStringList drawn = drawnFamilies(text, font);
+    QCOMPARE(drawn.size(), 1);
+    QVERIFY2(DrawingFamily.contains(drawn.first()), qPrintable(drawn.first()));
+}
+
+void ChineseDesktopTest::printedPagesUseTheOneFamily()
+{
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    ORV_REQUIRE_PREREQUISITE(!pdffonts.isEmpty(), "pdffonts (poppler-utils)");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    auto pdf = plat::QPrinterSurface::pdf(file);
+    pdf->setFontName(QStringLiteral("宋体"));
+    pdf->setFontSize(16);
+    pdf->setFontBold(true);
+    pdf->print(QStringLiteral("收费清单"));
+    pdf->setFontSize(9);
+    pdf->setFontBold(false);
+    pdf->print(QStringLiteral("打印日期：2024年06月15日 合计 2175683.77"));
+    pdf->endDoc();
+
+    QProcess p;
+    p.start(pdffonts, { file });
+    QVERIFY(p.waitForFinished());
+    // After the two heading lines, one line per embedded font: "ABCDEF+Family-Style  type …".
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 2);
+    for (const QString &line : lines.mid(2)) {
+        const QString face = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+        QVERIFY2(face.startsWith(QStringLiteral("WenQuanYi")), qPrintable(line));
+    }
 }
 
 shell::MDIForm1 *ChineseDesktopTest::loggedInMain()

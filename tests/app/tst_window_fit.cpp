@@ -11,6 +11,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"
@@ -37,7 +38,7 @@
 // Every report window of the menu on the demo database, opened by a login that may open it, as the
 // window opens and after a run that fills it, at its design size and in a 1024 × 768 main window:
 // every text it shows reads whole (TextFit). A failing row names the controls and cells that cut
-// their text.
+// their text. CTest runs it in the C locale and under zh_CN.UTF-8.
 class WindowFitTest : public QObject
 {
     Q_OBJECT
@@ -358,6 +359,7 @@ static std::optional<textfit::OwnPaint> chartCaptionPaint(const QWidget *w)
 void WindowFitTest::initTestCase()
 {
     textfit::setOwnPaintReader(chartCaptionPaint);
+    plat::Fonts::useFormFontThroughout();
     QVERIFY(m_demo.isValid());
     QVERIFY(m_demo.openForDay(Today));
     registerReportWindows();

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -89,6 +90,30 @@ namespace {
         }
     }
 
+    // The circle of an option button or the square of a check box, in its own coordinates; null for
+    // other controls.
+    QRect markRect(const QWidget *w)
+    {
+        QStyle::SubElement indicator;
+        if (qobject_cast<const QRadioButton *>(w))
+            indicator = QStyle::SE_RadioButtonIndicator;
+        else if (qobject_cast<const QCheckBox *>(w))
+            indicator = QStyle::SE_CheckBoxIndicator;
+        else
+            return QRect();
+        QStyleOptionButton opt;
+        opt.initFrom(w);
+        return w->style()->subElementRect(indicator, &opt, w);
+    }
+
+    // An option button or check box without a caption set on a frame's title, over the blanks that
+    // begin it: a part of the title.
+    bool isCaptionMark(const QWidget *w, const QWidget *c)
+    {
+        const auto *b = qobject_cast<const QAbstractButton *>(c);
+        return qobject_cast<const QGroupBox *>(w) && b && b->text().isEmpty() && !markRect(b).isNull();
+    }
+
     bool isPlainContainer(const QWidget *s)
     {
         const QMetaObject *m = s->metaObject();
@@ -132,9 +157,15 @@ namespace {
         return false;
     }
 
-    // A control stacked above w, or above one of its containers, that paints over r.
+    // A control inside w (a frame's title lies under what the frame holds), stacked above w or above
+    // one of its containers, that paints over r.
     const QWidget *coverer(const QWidget *w, const QWidget *root, const QRect &r)
     {
+        for (const QObject *o : w->children()) {
+            const auto *c = qobject_cast<const QWidget *>(o);
+            if (c && paintsOver(c, r, root))
+                return c;
+        }
         for (const QWidget *level = w; level != root && level->parentWidget(); level = level->parentWidget()) {
             const QObjectList &siblings = level->parentWidget()->children();
             for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
@@ -230,6 +261,31 @@ namespace {
             }
             return true;
         }
+        if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
+            if (g->title().isEmpty())
+                return false;
+            // The title as the style places it: on the frame's top edge, as wide as its text.
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            opt.text = g->title();
+            opt.textAlignment = g->alignment();
+            opt.lineWidth = 1;
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+            p->text = g->title();
+            const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+            // Down, only the inked band: the line's descent reaches below the frame's top edge, where
+            // what the frame holds may start.
+            const QFontMetrics fm = g->fontMetrics();
+            const QRect ink = fm.tightBoundingRect(p->text);
+            const int baseline = label.top() + (label.height() - fm.height()) / 2 + fm.ascent();
+            p->box = QRect(label.left(), baseline + ink.top(), label.width(), ink.height());
+            p->needed = lineBlock(fm, p->text);
+            p->font = g->font();
+            p->alignment = Qt::AlignCenter;
+            p->checkHeight = false;
+            return true;
+        }
         const auto *b = qobject_cast<const QAbstractButton *>(w);
         if (!b || b->text().isEmpty())
             return false;
@@ -262,27 +318,19 @@ namespace {
     bool isTextControl(const QWidget *w)
     {
         return qobject_cast<const QLabel *>(w) || qobject_cast<const QPushButton *>(w)
-            || qobject_cast<const QRadioButton *>(w) || qobject_cast<const QCheckBox *>(w);
+            || qobject_cast<const QRadioButton *>(w) || qobject_cast<const QCheckBox *>(w)
+            || qobject_cast<const QGroupBox *>(w);
     }
 
     // An option button's circle or a check box's square that its own box cuts.
     QString cutIndicator(const QWidget *w)
     {
-        QStyle::SubElement indicator;
-        if (qobject_cast<const QRadioButton *>(w))
-            indicator = QStyle::SE_RadioButtonIndicator;
-        else if (qobject_cast<const QCheckBox *>(w))
-            indicator = QStyle::SE_CheckBoxIndicator;
-        else
-            return QString();
-        QStyleOptionButton opt;
-        opt.initFrom(w);
-        const QRect mark = w->style()->subElementRect(indicator, &opt, w);
-        if (w->rect().contains(mark))
+        const QRect mark = markRect(w);
+        if (mark.isNull() || w->rect().contains(mark))
             return QString();
         return QStringLiteral("its box (%1) cuts its %2 (%3)")
             .arg(QStringLiteral("%1×%2 px").arg(w->width()).arg(w->height()),
-                indicator == QStyle::SE_RadioButtonIndicator ? QStringLiteral("circle") : QStringLiteral("square"),
+                qobject_cast<const QRadioButton *>(w) ? QStringLiteral("circle") : QStringLiteral("square"),
                 QStringLiteral("%1×%2 px").arg(mark.width()).arg(mark.height()));
     }
 
@@ -333,7 +381,7 @@ QList<CutText> cutControlTexts(QWidget *root, const QRect &view)
                     .arg(c == root ? QStringLiteral("the window") : pathOf(c, root)) });
             continue;
         }
-        if (const QWidget *c = coverer(w, root, text))
+        if (const QWidget *c = coverer(w, root, text); c && !isCaptionMark(w, c))
             cuts.append({ path, p.text, QStringLiteral("covered by %1").arg(pathOf(c, root)) });
     }
     return cuts;

@@ -41,9 +41,9 @@ struct OwnPaint
 using OwnPaintReader = std::function<std::optional<OwnPaint>(const QWidget *)>;
 void setOwnPaintReader(OwnPaintReader reader);
 
-// Labels, push buttons, option buttons and check boxes under root that are visible. A control that does
-// not lie wholly inside `view` (root's coordinates: what the main window's client area shows of root)
-// is out of view, not cut: the reader scrolls or widens the main window to see it.
+// Labels, push buttons, option buttons, check boxes and frame titles under root that are visible. A
+// control that does not lie wholly inside `view` (root's coordinates: what the main window's client
+// area shows of root) is out of view, not cut: the reader scrolls or widens the main window to see it.
 QList<CutText> cutControlTexts(QWidget *root, const QRect &view);
 
 // The cells of a grid whose row and column show whole in the grid, inside every container up to root

@@ -2,29 +2,56 @@
 
 #include "platform/ui/Twips.h"
 
-#include <QFontDatabase>
+#include <QApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace plat {
 
-QString Fonts::family(const QString &name)
+namespace {
+
+// The name the font database gives an installed family, empty when it is not installed. Fontconfig
+// lists a family under its name in the locale's language ("文泉驿微米黑" under zh_CN), so the English
+// name is matched against the font file itself.
+QString installedName(const QString &family)
+{
+    const QFont f(family);
+    const QRawFont raw = QRawFont::fromFont(f);
+    if (!raw.isValid() || raw.familyName().compare(family, Qt::CaseInsensitive) != 0)
+        return {};
+    return QFontInfo(f).family();
+}
+
+// WenQuanYi Micro Hei first: scripts/setup installs it, and it holds the Latin letters, digits and
+// full-width punctuation the windows show, so no text falls back to another family.
+// Searched once the application exists (the callers check).
+QString drawingFamily()
 {
     static const QStringList cjk = { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                                     QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN") };
+        QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN") };
+    static const QString found = [] {
+        for (const QString &f : cjk) {
+            if (const QString name = installedName(f); !name.isEmpty())
+                return name;
+        }
+        return QString();
+    }();
+    return found;
+}
+
+} // namespace
+
+QString Fonts::family(const QString &name)
+{
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return name;
-    const QStringList installed = QFontDatabase::families();
-    if (installed.contains(name))
-        return name;
-    for (const QString &f : cjk) {
-        if (installed.contains(f))
-            return f;
-    }
-    return name;
+    const QString one = drawingFamily();
+    return one.isEmpty() ? name : one;
 }
 
 QFont Fonts::font(const QString &name, double pointSize, bool bold)
@@ -33,6 +60,16 @@ QFont Fonts::font(const QString &name, double pointSize, bool bold)
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;
+}
+
+QFont Fonts::formFont()
+{
+    return font(QStringLiteral("宋体"), 9);
+}
+
+void Fonts::useFormFontThroughout()
+{
+    QApplication::setFont(formFont());
 }
 
 FontMeasurer::FontMeasurer(const QFont &font)

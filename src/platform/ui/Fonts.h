@@ -9,13 +9,20 @@
 
 namespace plat {
 
-// Fonts named as the forms name them ("宋体", "黑体"), resolved to an installed CJK family.
+// Fonts named as the forms name them ("宋体", "黑体"), all drawn with one installed CJK family whatever
+// the desktop's locale: fontconfig prefers another CJK family per locale (Noto Sans CJK under zh_CN,
+// with taller lines), and the windows are laid out for one.
 class Fonts
 {
 public:
     static QFont font(const QString &name, double pointSize, bool bold = false);
-    // The installed family that stands in for a Windows face name.
+    // The installed family that stands in for a Windows face name, as the font database lists it.
     static QString family(const QString &name);
+    // The font of a form that sets none: 宋体 9 pt.
+    static QFont formFont();
+    // Makes the form font the application's, so that message boxes, menus and windows that set no
+    // font of their own draw with the same family. Called once the QApplication exists.
+    static void useFormFontThroughout();
 };
 
 // Measures texts in twips. Report code takes one of these so tests can use a fixed-width fake.

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 using plat::TwipsPlacer;
 using namespace receipts::parts;
 
@@ -46,6 +48,12 @@ constexpr double TreeTop = 1050;
 constexpr double ButtonPanelHeight = 1695; // Picture1
 constexpr double TitleTop = 60;
 constexpr double TitleHeight = 420;
+
+// The grid's top in its frame: 200, or under the frame's caption when its font draws it taller.
+double gridTop(const QGroupBox &frame)
+{
+    return std::max(200.0, plat::FontMeasurer(frame.font()).textHeight(frame.title()) + 30);
+}
 
 } // namespace
 
@@ -101,7 +109,7 @@ frm收款日报表::frm收款日报表(QWidget *parent)
     Frame2 = named(new QGroupBox(QStringLiteral("收费清单"), this), QStringLiteral("Frame2"));
     MSFlexGrid1 = named(new plat::GridWidget(Frame2), QStringLiteral("MSFlexGrid1"));
     setUpReportGrid(*MSFlexGrid1, font(), QString::fromUtf8(receipts::DailyReceiptsFormat), 1);
-    TwipsPlacer::setGeometryTwips(MSFlexGrid1, 50, 200, 8000, 6000);
+    TwipsPlacer::setGeometryTwips(MSFlexGrid1, 50, gridTop(*Frame2), 8000, 6000);
 
     StatusBar1 = named(new plat::StatusPanels(this), QStringLiteral("StatusBar1"));
     StatusBar1->addPanel(plat::StatusPanels::Kind::Text, QStringLiteral("部门"), 600);
@@ -183,7 +191,7 @@ void frm收款日报表::placeReportArea()
     });
     step([&] {
         TwipsPlacer::setWidth(MSFlexGrid1, TwipsPlacer::width(Frame2) - 100);
-        TwipsPlacer::setHeight(MSFlexGrid1, TwipsPlacer::height(Frame2) - 200);
+        TwipsPlacer::setHeight(MSFlexGrid1, TwipsPlacer::height(Frame2) - gridTop(*Frame2));
     });
 }
 

@@ -369,7 +369,9 @@ void FrmDailyReceiptsTest::panelToggleAndLayout()
     QCOMPARE(TwipsPlacer::left(frame2), shownLeft);
     QCOMPARE(TwipsPlacer::top(frame2), TwipsPlacer::top(label5) + TwipsPlacer::height(label5));
     QCOMPARE(TwipsPlacer::width(gridWidget), TwipsPlacer::width(frame2) - 100);
-    QCOMPARE(TwipsPlacer::height(gridWidget), TwipsPlacer::height(frame2) - 200);
+    // Under the frame's caption (200 or lower, as its font needs), down to the frame's bottom edge.
+    QVERIFY(TwipsPlacer::top(gridWidget) >= 200);
+    QCOMPARE(TwipsPlacer::top(gridWidget) + TwipsPlacer::height(gridWidget), TwipsPlacer::height(frame2));
     auto *tree = control<QWidget>(w, "TreeView1");
     auto *buttons = control<QWidget>(w, "Picture1");
     QCOMPARE(TwipsPlacer::top(buttons), TwipsPlacer::top(tree) + TwipsPlacer::height(tree));
