@@ -372,23 +372,40 @@ int oneDepartment(const QString &department)
         QStringLiteral("fit"));
 }
 
-// The large estate's monthly report of office S01 and every item: by office, or by room over every
-// room.
-void largeMonthly(QWidget *w, bool byRoom)
+// The monthly report of one office and every item, by office, by room over every room or by parking
+// owner over every garage.
+enum class Grouping
+{
+    Office,
+    Room,
+    ParkingOwner
+};
+void largeMonthly(QWidget *w, const QString &office, Grouping grouping)
 {
     auto *offices = control<plat::ListBox>(w, "Combo1");
     for (int i = 0; i < offices->listCount(); ++i) {
-        if (offices->list(i).startsWith(QStringLiteral("S01 ")))
+        if (offices->list(i).startsWith(office + QLatin1Char(' ')))
             offices->setSelected(i, true);
     }
     tick(w, "Check6");
-    if (byRoom) {
+    switch (grouping) {
+    case Grouping::Office:
+        choose(w, "Option1(0)");
+        break;
+    case Grouping::Room:
         choose(w, "Option1(3)");
         click(w, "Command5");
         tick(w, "Check8");
         click(w, "Command6(0)");
-    } else {
-        choose(w, "Option1(0)");
+        break;
+    case Grouping::ParkingOwner: {
+        choose(w, "Option3(1)");
+        choose(w, "Option4(2)");
+        auto *garages = control<plat::ListBox>(w, "List3");
+        for (int i = 0; i < garages->listCount(); ++i)
+            garages->setSelected(i, true);
+        break;
+    }
     }
     click(w, "Command1");
 }
@@ -396,7 +413,7 @@ void largeMonthly(QWidget *w, bool byRoom)
 // The bills of the office's 当月应收, listed: hundreds of bills and a sum of seven digits.
 void largestFigureListed(QWidget *w)
 {
-    largeMonthly(w, false);
+    largeMonthly(w, QStringLiteral("S01"), Grouping::Office);
     auto *report = static_cast<frm综合月报表B *>(w);
     plat::GridStore &g = report->reportGrid();
     QVERIFY(g.rows() > g.fixedRows() + 1);
@@ -420,7 +437,13 @@ const std::map<QString, Case> &largeCases()
                     tick(w, "Check2");
                     click(w, "Command1(0)");
                 } } },
-        { QStringLiteral("frm综合月报表B/run"), { Commercial, [](QWidget *w) { largeMonthly(w, true); } } },
+        { QStringLiteral("frm综合月报表B/run"),
+            { Commercial, [](QWidget *w) { largeMonthly(w, QStringLiteral("S01"), Grouping::Room); } } },
+        // The demo's own office: addresses and names of its rooms and parking owners.
+        { QStringLiteral("frm综合月报表B/rooms"),
+            { Commercial, [](QWidget *w) { largeMonthly(w, QStringLiteral("21"), Grouping::Room); } } },
+        { QStringLiteral("frm综合月报表B/parking owners"),
+            { Commercial, [](QWidget *w) { largeMonthly(w, QStringLiteral("21"), Grouping::ParkingOwner); } } },
         { QStringLiteral("frm综合月报表B/detail"), { Commercial, largestFigureListed } },
     };
     return all;
@@ -606,17 +629,18 @@ void WindowFitTest::textsShowWholeAtScale()
     const QWidget *port = main.mdiArea()->viewport();
     const QRect view(w->mapFrom(port, QPoint(0, 0)), port->size());
     QStringList cut = textfit::cutTexts(w, view);
+    const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
     for (const bool lastColumn : { false, true }) {
         scrollToEnd(w, lastColumn);
+        if (!shots.isEmpty())
+            main.grab().save(QDir(shots).filePath(QStringLiteral("fit-large-%1-%2-%3-%4.png")
+                    .arg(window, state, size.isEmpty() ? QStringLiteral("design") : QString::number(size.width()),
+                        lastColumn ? QStringLiteral("corner") : QStringLiteral("end"))));
         for (const QString &line : textfit::cutTexts(w, view)) {
             if (!cut.contains(line))
                 cut << line;
         }
     }
-    const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
-    if (!shots.isEmpty())
-        main.grab().save(QDir(shots).filePath(QStringLiteral("fit-large-%1-%2-%3.png")
-                .arg(window, state, size.isEmpty() ? QStringLiteral("design") : QString::number(size.width()))));
     for (const QString &line : cut)
         qInfo().noquote() << line;
     QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut, first: %2").arg(cut.size()).arg(cut.value(0))));
