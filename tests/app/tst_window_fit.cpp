@@ -18,7 +18,6 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/BarCaptions.h"
 #include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
@@ -352,8 +351,9 @@ const QSize DesignSize; // empty: the window's design size
 // The pass on the large demo is its own CTest entry, which sets this; the plain run skips it.
 bool atScaleAsked() { return qEnvironmentVariableIsSet("ORV_FIT_AT_SCALE"); }
 
-// Offices S01 … of about 100 000 lease bills (sums of eight digits and more, hundreds of receipts and
-// thousands of listing lines), and more than a thousand employees, paid every month.
+// Offices S01 … of about 100 000 lease bills (sums of eight digits and more, some 19 000 receipts of
+// S01, nearly a thousand listing lines, an office's month of 400 bills), and more than a thousand
+// employees, paid every month.
 demodb::DemoOptions largeDemo(const DemoDatabase &demo)
 {
     demodb::DemoOptions o = demo.optionsFor(Today);
