@@ -272,7 +272,7 @@ void windowOutputs(plat::GridStore &grid, MonthlyFigureEngine &engine, const QTe
                     DrillDownList::appendBill(detail, q, true, sums, measurer);
                 listed = detail.rows() - 1;
                 engine.期初详细(sums[0], row, col, detail);
-                DrillDownList::appendTotal(detail, sums);
+                DrillDownList::appendTotal(detail, sums, measurer);
             });
             const QString cell = grid.textMatrix(row, col);
             const QString total = detail.textMatrix(detail.rows() - 1, 5);

@@ -40,16 +40,14 @@ void digitShape(const QString &text, QString &shape)
         *out++ = ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch;
 }
 
-// The widest text of column c plus 90 twips; 0 for a General column or a grid without rows. A column
-// repeats its texts ("-", "√", amounts of one shape): each distinct one is measured once.
-double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer &window, bool byShape)
+// The widest text of column c from firstRow on (0 without rows). A column repeats its texts ("-",
+// "√", amounts of one shape): each distinct one is measured once.
+double widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape)
 {
     double w = 0;
-    if (grid.fixedAlignment(c) == plat::align::General)
-        return w;
     QSet<QString> measured;
     QString shape;
-    for (int r = 0; r < grid.rows(); ++r) {
+    for (int r = std::max(firstRow, 0); r < grid.rows(); ++r) {
         const QString text = grid.textMatrix(r, c);
         if (byShape)
             digitShape(text, shape);
@@ -57,9 +55,17 @@ double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer 
         if (measured.contains(key))
             continue;
         measured.insert(QString(key.constData(), key.size()));
-        w = std::max(w, window.textWidth(key) + 90);
+        w = std::max(w, window.textWidth(key));
     }
     return w;
+}
+
+// The widest text of column c plus 90 twips; 0 for a General column or a grid without rows.
+double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer &window, bool byShape)
+{
+    if (grid.fixedAlignment(c) == plat::align::General || grid.rows() == 0)
+        return 0;
+    return widestText(grid, c, 0, window, byShape) + 90;
 }
 
 void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
@@ -78,13 +84,11 @@ void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
 void WidenColumnsToTexts(
     plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra)
 {
+    if (firstRow >= grid.rows())
+        return;
+    const bool byShape = digitsInterchangeable(window);
     for (int c = std::max(firstCol, 0); c <= lastCol && c < grid.cols(); ++c) {
-        double widest = 0;
-        for (int r = firstRow; r < grid.rows(); ++r) {
-            const QString text = grid.textMatrix(r, c);
-            if (!text.isEmpty())
-                widest = std::max(widest, window.textWidth(text));
-        }
+        const double widest = widestText(grid, c, firstRow, window, byShape);
         const int needed = int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra;
         if (widest > 0 && needed > grid.colWidth(c))
             grid.setColWidth(c, needed);

@@ -13,8 +13,10 @@ void AutoFitGridColumns(plat::GridStore &grid, const plat::TextMeasurer &window)
 void AutoFitGridColumns(plat::GridStore &grid, const QWidget &window);
 
 // Widens each column from firstCol to lastCol whose widest text of the rows from firstRow on, plus 90
-// twips and `extra`, does not fit its width, so that no figure loses its leading digits at the column's
-// edge. Columns whose texts fit, or that hold no text, keep their width.
+// twips and `extra`, does not fit its width, so that no figure, row number, total or name loses its
+// leading digits or its end at the column's edge. Columns whose texts fit, or that hold no text, keep
+// their width: widths a window sets stay the least. Each distinct text (by digit shape where the
+// digits measure alike) is measured once, so long lists cost little.
 void WidenColumnsToTexts(
     plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra = 0);
 

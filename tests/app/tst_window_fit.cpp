@@ -2,6 +2,7 @@
 #include "DemoDatabase.h"
 #include "ReportWindows.h"
 #include "TextFit.h"
+#include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
@@ -49,9 +50,14 @@ private slots:
     void everyWindowHasRows();
     void textsShowWhole_data();
     void textsShowWhole();
+    // The same windows on a demo made at scale (run by its own CTest entry, see atScaleAsked()).
+    void textsShowWholeAtScale_data();
+    void textsShowWholeAtScale();
 
 private:
     DemoDatabase m_demo;
+    DemoDatabase m_large;
+    bool m_largeOpen = false;
 };
 
 namespace {
@@ -341,6 +347,122 @@ Case caseOf(const QString &window, const QString &state)
 
 const QSize DesignSize; // empty: the window's design size
 
+// ---- the demo made at scale ----
+
+// The pass on the large demo is its own CTest entry, which sets this; the plain run skips it.
+bool atScaleAsked() { return qEnvironmentVariableIsSet("ORV_FIT_AT_SCALE"); }
+
+// Offices S01 … of about 100 000 lease bills (sums of eight digits and more, some 19 000 receipts of
+// S01, nearly a thousand listing lines, an office's month of 400 bills), and more than a thousand
+// employees, paid every month.
+demodb::DemoOptions largeDemo(const DemoDatabase &demo)
+{
+    demodb::DemoOptions o = demo.optionsFor(Today);
+    o.out = demo.filePath(QStringLiteral("large.sqlite"));
+    o.commercial = 1;
+    o.staff = 1100;
+    return o;
+}
+
+// The extra staff all work in one department, so that its roster holds the whole company. The number
+// of posts moved.
+int oneDepartment(const QString &department)
+{
+    return db::executeChanging(
+        db::SqlText(QStringLiteral("Update 岗位信息new Set 职能部门代号 = ? Where 岗位代号 Like 'S%'"), { department }),
+        QStringLiteral("fit"));
+}
+
+// The monthly report of one office and every item, by office, by room over every room or by parking
+// owner over every garage.
+enum class Grouping
+{
+    Office,
+    Room,
+    ParkingOwner
+};
+void largeMonthly(QWidget *w, const QString &office, Grouping grouping)
+{
+    auto *offices = control<plat::ListBox>(w, "Combo1");
+    for (int i = 0; i < offices->listCount(); ++i) {
+        if (offices->list(i).startsWith(office + QLatin1Char(' ')))
+            offices->setSelected(i, true);
+    }
+    tick(w, "Check6");
+    switch (grouping) {
+    case Grouping::Office:
+        choose(w, "Option1(0)");
+        break;
+    case Grouping::Room:
+        choose(w, "Option1(3)");
+        click(w, "Command5");
+        tick(w, "Check8");
+        click(w, "Command6(0)");
+        break;
+    case Grouping::ParkingOwner: {
+        choose(w, "Option3(1)");
+        choose(w, "Option4(2)");
+        auto *garages = control<plat::ListBox>(w, "List3");
+        for (int i = 0; i < garages->listCount(); ++i)
+            garages->setSelected(i, true);
+        break;
+    }
+    }
+    click(w, "Command1");
+}
+
+// The bills of the office's 当月应收, listed: hundreds of bills and a sum of seven digits.
+void largestFigureListed(QWidget *w)
+{
+    largeMonthly(w, QStringLiteral("S01"), Grouping::Office);
+    auto *report = static_cast<frm综合月报表B *>(w);
+    plat::GridStore &g = report->reportGrid();
+    QVERIFY(g.rows() > g.fixedRows() + 1);
+    g.setRow(g.fixedRows());
+    g.setCol(2);
+    report->MSFlexGrid1_Click();
+    report->Command10_Click();
+}
+
+// What differs on the large demo from cases(): the runs that reach its estate, and the states only
+// it gives. Every other window runs as cases() runs it.
+const std::map<QString, Case> &largeCases()
+{
+    static const std::map<QString, Case> all = {
+        { QStringLiteral("frm收款日报表/run"),
+            { Commercial,
+                [](QWidget *w) {
+                    pickOffice(w, "Combo1", QStringLiteral("S01"));
+                    date(w, "DTPicker1", QDate(2019, 1, 1));
+                    date(w, "DTPicker2", Today);
+                    tick(w, "Check2");
+                    click(w, "Command1(0)");
+                } } },
+        { QStringLiteral("frm综合月报表B/run"),
+            { Commercial, [](QWidget *w) { largeMonthly(w, QStringLiteral("S01"), Grouping::Room); } } },
+        // The demo's own office: addresses and names of its rooms and parking owners.
+        { QStringLiteral("frm综合月报表B/rooms"),
+            { Commercial, [](QWidget *w) { largeMonthly(w, QStringLiteral("21"), Grouping::Room); } } },
+        { QStringLiteral("frm综合月报表B/parking owners"),
+            { Commercial, [](QWidget *w) { largeMonthly(w, QStringLiteral("21"), Grouping::ParkingOwner); } } },
+        { QStringLiteral("frm综合月报表B/detail"), { Commercial, largestFigureListed } },
+    };
+    return all;
+}
+
+// Every grid of the window shows its last rows, then also its last columns.
+void scrollToEnd(QWidget *w, bool lastColumn)
+{
+    for (plat::GridWidget *g : w->findChildren<plat::GridWidget *>()) {
+        const plat::GridStore &s = g->store();
+        if (s.rows() > s.fixedRows())
+            g->setTopRow(s.rows() - 1);
+        if (lastColumn && s.cols() > s.fixedCols())
+            g->setLeftCol(s.cols() - 1);
+    }
+    settle();
+}
+
 } // namespace
 
 // A chart caption painted on two lines or turned is measured as it is painted.
@@ -442,6 +564,85 @@ void WindowFitTest::textsShowWhole()
     const QWidget *port = main.mdiArea()->viewport();
     const QRect view(w->mapFrom(port, QPoint(0, 0)), port->size());
     const QStringList cut = textfit::cutTexts(w, view);
+    for (const QString &line : cut)
+        qInfo().noquote() << line;
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut, first: %2").arg(cut.size()).arg(cut.value(0))));
+    main.closeAllChildren();
+}
+
+void WindowFitTest::textsShowWholeAtScale_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QSize>("size");
+    if (!atScaleAsked()) {
+        QTest::newRow("skipped") << QString() << QString() << QSize();
+        return;
+    }
+    for (const shell::ReportEntry &e : shell::ReportRegistry::entries()) {
+        QStringList states { QStringLiteral("run") };
+        const QString prefix = e.name + QLatin1Char('/');
+        for (const auto &[key, c] : largeCases()) {
+            if (key.startsWith(prefix) && !states.contains(key.mid(prefix.size())))
+                states << key.mid(prefix.size());
+        }
+        for (const QString &state : states) {
+            QTest::addRow("%s %s design", qPrintable(e.name), qPrintable(state)) << e.name << state << DesignSize;
+            QTest::addRow("%s %s 1024x768", qPrintable(e.name), qPrintable(state))
+                << e.name << state << QSize(1024, 768);
+        }
+    }
+}
+
+// Every window after its run on the large demo, as filled, scrolled to its last row and then to its last
+// column: the long lists, their row numbers and sums, and the long names read whole.
+void WindowFitTest::textsShowWholeAtScale()
+{
+    if (!atScaleAsked())
+        QSKIP("the demo made at scale is the tst_window_fit_at_scale entry's (ORV_FIT_AT_SCALE)");
+    QFETCH(QString, window);
+    QFETCH(QString, state);
+    QFETCH(QSize, size);
+    if (!m_largeOpen) {
+        DemoDatabase::close();
+        QVERIFY(m_large.isValid());
+        QVERIFY(m_large.openDated(largeDemo(m_large)));
+        QVERIFY(oneDepartment(QStringLiteral("0401")) > 1000);
+        m_largeOpen = true;
+    }
+    const shell::ReportEntry *entry = shell::ReportRegistry::find(window);
+    QVERIFY(entry);
+    const auto large = largeCases().find(window + QLatin1Char('/') + state);
+    const Case c = large != largeCases().end() ? large->second : caseOf(window, state);
+    QVERIFY(c.fill);
+    logIn(c.login);
+    plat::MsgBoxRecorder boxes;
+
+    plat::MdiMainWindow main;
+    plat::ReportWindow *w = entry->factory().release();
+    main.resize(size.isEmpty() ? main.sizeHolding(w->size()) : size);
+    main.show();
+    main.addChild(w);
+    settle();
+    c.fill(w);
+    settle();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+
+    const QWidget *port = main.mdiArea()->viewport();
+    const QRect view(w->mapFrom(port, QPoint(0, 0)), port->size());
+    QStringList cut = textfit::cutTexts(w, view);
+    const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+    for (const bool lastColumn : { false, true }) {
+        scrollToEnd(w, lastColumn);
+        if (!shots.isEmpty())
+            main.grab().save(QDir(shots).filePath(QStringLiteral("fit-large-%1-%2-%3-%4.png")
+                    .arg(window, state, size.isEmpty() ? QStringLiteral("design") : QString::number(size.width()),
+                        lastColumn ? QStringLiteral("corner") : QStringLiteral("end"))));
+        for (const QString &line : textfit::cutTexts(w, view)) {
+            if (!cut.contains(line))
+                cut << line;
+        }
+    }
     for (const QString &line : cut)
         qInfo().noquote() << line;
     QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut, first: %2").arg(cut.size()).arg(cut.value(0))));

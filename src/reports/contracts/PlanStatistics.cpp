@@ -5,6 +5,7 @@
 #include "platform/grid/GridStore.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/contracts/DefaultText.h"
+#include "services/GridServices.h"
 
 namespace contracts {
 
@@ -59,7 +60,7 @@ QStringList planStatisticsHeaders(PlanKind kind)
         QStringLiteral("合同金额"), t.totalHeader, t.dateHeader, t.amountHeader, t.balanceHeader };
 }
 
-void setUpPlanStatisticsGrid(plat::GridStore &grid, PlanKind kind)
+void setUpPlanStatisticsGrid(plat::GridStore &grid, PlanKind kind, const plat::TextMeasurer &measurer)
 {
     grid.setCols(Columns);
     grid.setRows(1);
@@ -72,6 +73,8 @@ void setUpPlanStatisticsGrid(plat::GridStore &grid, PlanKind kind)
         grid.setColAlignment(col, 1);
     for (int col : { 7, 8, 10, 11 })
         grid.setColAlignment(col, 7);
+    // Until the first run fits the columns, the headers read whole.
+    WidenColumnsToTexts(grid, measurer, 0, 0, Columns - 1);
 }
 
 db::SqlText planStatisticsStatement(

@@ -12,6 +12,7 @@ class SqlDialect;
 
 namespace plat {
 class GridStore;
+class TextMeasurer;
 } // namespace plat
 
 namespace contracts {
@@ -25,8 +26,9 @@ enum class PlanKind
 
 // The twelve column headers of a statistics grid.
 QStringList planStatisticsHeaders(PlanKind kind);
-// Sets a grid to its twelve columns, one fixed row with the headers and the column alignments.
-void setUpPlanStatisticsGrid(plat::GridStore &grid, PlanKind kind);
+// Sets a grid to its twelve columns, one fixed row with the headers and the column alignments, each
+// column at least as wide as its header + 90 in the measurer's font.
+void setUpPlanStatisticsGrid(plat::GridStore &grid, PlanKind kind, const plat::TextMeasurer &measurer);
 
 // The instalments of a department's contracts of one kind due from `from` to `to` (both included),
 // each with its contract's figures and the total received (paid, valid payments only) over all the

@@ -88,7 +88,7 @@ frm合同收付款统计::frm合同收付款统计(QWidget *parent)
         auto *grid = named(new plat::GridWidget(page), name);
         plat::GridStore &g = grid->store();
         g.setFont(font());
-        contracts::setUpPlanStatisticsGrid(g, kind);
+        contracts::setUpPlanStatisticsGrid(g, kind, plat::FontMeasurer(font()));
         return grid;
     };
     MSFlexGrid1 = addTab(PlanKind::Receipts, QStringLiteral("MSFlexGrid1"), QStringLiteral("  合同收款统计  "));

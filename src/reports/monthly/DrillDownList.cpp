@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "services/GridServices.h"
 
 #include <cmath>
 
@@ -88,7 +89,7 @@ void DrillDownList::appendBill(
     }
 }
 
-void DrillDownList::appendTotal(plat::GridStore &detail, const Sums &sums)
+void DrillDownList::appendTotal(plat::GridStore &detail, const Sums &sums, const plat::TextMeasurer &measurer)
 {
     const int r = detail.rows();
     detail.setRows(r + 1);
@@ -100,6 +101,8 @@ void DrillDownList::appendTotal(plat::GridStore &detail, const Sums &sums)
     detail.setMergeCol(1, true);
     detail.setMergeCol(2, true);
     detail.setMergeRow(r, true);
+    // The sums and the opening balance rows widened nothing yet: as a bill row widens, text + 150.
+    WidenColumnsToTexts(detail, measurer, detail.fixedRows(), 0, detail.cols() - 1, 60);
 }
 
 } // namespace monthly

@@ -29,8 +29,9 @@ public:
     // and shades columns 2 to 10 of even rows.
     static void appendBill(
         plat::GridStore &detail, const db::Query &bill, bool daily, Sums &sums, const plat::TextMeasurer &measurer);
-    // The total row, and the marks that join its "合计" cells and equal places down columns 1 and 2.
-    static void appendTotal(plat::GridStore &detail, const Sums &sums);
+    // The total row, and the marks that join its "合计" cells and equal places down columns 1 and 2;
+    // then every column as wide as its widest text of the list, sums and opening balances included.
+    static void appendTotal(plat::GridStore &detail, const Sums &sums, const plat::TextMeasurer &measurer);
 };
 
 } // namespace monthly

@@ -89,17 +89,21 @@ void BT(plat::GridStore &g, const QString &TjType, const plat::TextMeasurer &mea
         g.setFixedAlignment(c, plat::align::CenterCenter);
         g.setMergeCol(c, false);
     }
-    // Column 1 is a fixed column, so its report rows take its fixed alignment: left, as the row names
-    // are read from their start; its header cells keep the centre of the header.
+    // Columns 0 and 1 are fixed columns, so their report rows take their fixed alignment: the row
+    // numbers general, as every column below the header, the row names left, as they are read from
+    // their start; their header cells keep the centre of the header.
+    g.setFixedAlignment(0, plat::align::General);
     g.setFixedAlignment(1, plat::align::LeftCenter);
     const int fillStyle = g.fillStyle();
     const int row = g.row();
     const int col = g.col();
     g.setFillStyle(plat::fillstyle::Single);
-    g.setCol(1);
-    for (int r = 0; r < g.fixedRows(); ++r) {
-        g.setRow(r);
-        g.setCellAlignment(plat::align::CenterCenter);
+    for (int c = 0; c <= 1; ++c) {
+        g.setCol(c);
+        for (int r = 0; r < g.fixedRows(); ++r) {
+            g.setRow(r);
+            g.setCellAlignment(plat::align::CenterCenter);
+        }
     }
     g.setFillStyle(fillStyle);
     g.setRow(row);
@@ -111,8 +115,9 @@ void BT(plat::GridStore &g, const QString &TjType, const plat::TextMeasurer &mea
 
 void fitFigureColumns(plat::GridStore &g, const plat::TextMeasurer &measurer)
 {
-    // A pixel more than the header's padding: the grid rounds column edges to whole pixels.
-    WidenColumnsToTexts(g, measurer, g.fixedRows(), 2, 27, 15);
+    // The row numbers, the row names and the figures; a pixel more than the header's padding: the grid
+    // rounds column edges to whole pixels.
+    WidenColumnsToTexts(g, measurer, g.fixedRows(), 0, 27, 15);
 }
 
 } // namespace monthly

@@ -20,8 +20,9 @@ QString headerFormat(const QString &TjType);
 // the header's joins marked. Report rows never join. Every earlier text goes.
 void BT(plat::GridStore &grid, const QString &TjType, const plat::TextMeasurer &measurer);
 
-// Widens each figure column (2 to 27) whose widest report text does not fit the header's width, so that
-// no amount loses a digit at the column's edge; columns whose texts fit keep their width.
+// Widens the row number and name columns (0, 1) and each figure column (2 to 27) whose widest report
+// text does not fit the header's width, so that no name or amount loses its end or a digit at the
+// column's edge; columns whose texts fit keep their width.
 void fitFigureColumns(plat::GridStore &grid, const plat::TextMeasurer &measurer);
 
 } // namespace monthly

@@ -1201,7 +1201,7 @@ void frm综合月报表B::Command10_Click()
                     engine.期初详细(sums[0], row, col, detail);
                 if (!self || m_closeRequested)
                     return;
-                monthly::DrillDownList::appendTotal(detail, sums);
+                monthly::DrillDownList::appendTotal(detail, sums, measurer);
             }
             TwipsPlacer::setGeometryTwips(Picture1, TwipsPlacer::left(MSFlexGrid1), TwipsPlacer::top(MSFlexGrid1),
                 TwipsPlacer::width(MSFlexGrid1), TwipsPlacer::height(MSFlexGrid1));

@@ -7,6 +7,7 @@
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/personnel/PersonnelCells.h"
+#include "services/GridServices.h"
 
 #include <cmath>
 
@@ -347,6 +348,8 @@ void showStatistics(plat::GridStore &roster, plat::GridStore &summary, const Sta
         for (int c = firstMeasured; c <= LastWrittenCol; ++c)
             widenColumnToText(roster, c, roster.textMatrix(row, c), measurer);
     }
+    // The rows leave the row numbers unmeasured in post scope: a thousand employees need four digits.
+    WidenColumnsToTexts(roster, measurer, roster.fixedRows(), 0, 0);
 
     if (inPost) {
         // A summary row each time the department code changes.

@@ -51,6 +51,7 @@ constexpr int NodeImage = 1;
 // The count's place in the frame's top row, and how far the second row lies below it.
 constexpr double CountLeft = 6930;
 constexpr double CountTop = 240;
+constexpr double CountWidth = 1080; // Label2 as designed; a larger count widens it
 constexpr double SecondRow = 360;
 constexpr double GridTop = 510;
 
@@ -120,7 +121,7 @@ void frm员工档案::buildControls()
     Command2 = named(new QPushButton(QStringLiteral("排序"), Frame1), QStringLiteral("Command2"));
     place(Command2, 5580, 180, 1005, 315);
     Label2 = named(new QLabel(QStringLiteral("总人数："), Frame1), QStringLiteral("Label2"));
-    place(Label2, CountLeft, CountTop, 1080, 255);
+    place(Label2, CountLeft, CountTop, CountWidth, 255);
     Check1 = named(new plat::CheckBox(QStringLiteral("全公司"), Frame1), QStringLiteral("Check1"));
     // As tall as the other controls of the row: a 180-twip box cuts its own tick box.
     place(Check1, 8040, CountTop, 885, 255);
@@ -380,6 +381,10 @@ void frm员工档案::FillRosterGrid(db::Query &records, const std::optional<QSt
     }
     // After a failure the rows written stay, counted, with the grid shown and the pointer back.
     Label2->setText(personnel::headCountText(g));
+    // Every digit of the count shows; the layout then decides whether the row still holds it.
+    TwipsPlacer::setWidth(
+        Label2, std::max(CountWidth, plat::FontMeasurer(Label2->font()).textWidth(Label2->text()) + 15));
+    Form_Resize();
     if (failed)
         plat::MsgBox::show(failure, plat::mb::Information, SystemTitle);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Money.h"
 #include "platform/ui/VbFormat.h"
+#include "services/GridServices.h"
 
 #include <cmath>
 
@@ -218,6 +219,13 @@ namespace {
         }
     }
 
+    // Once a part is written: each row widens columns 1–4 only, so row numbers, the other texts and the
+    // sums would be cut.
+    void widenEveryColumn(plat::GridStore &grid, const plat::TextMeasurer &measurer)
+    {
+        WidenColumnsToTexts(grid, measurer, grid.fixedRows(), 0, grid.cols() - 1, 5);
+    }
+
     int appendRow(plat::GridStore &grid)
     {
         grid.setRows(grid.rows() + 1);
@@ -293,6 +301,7 @@ int writeReceiptRows(plat::GridStore &grid, const std::vector<ReceiptRow> &rows,
     grid.setTextMatrix(row, 3, QStringLiteral("收款小计："));
     grid.setTextMatrix(row, ReceiptAmountCol, plat::vb::format(total, QStringLiteral("#0.00")));
     paintSummaryRow(grid, row);
+    widenEveryColumn(grid, measurer);
     return grid.rows();
 }
 
@@ -327,6 +336,7 @@ void writeRefundRows(
     grid.setMergeCells(3);
     for (int c = 0; c <= 2; ++c)
         grid.setMergeCol(c, true);
+    widenEveryColumn(grid, measurer);
 }
 
 void runDailyReceipts(plat::GridStore &grid, const DailyReceiptsConditions &c, const plat::TextMeasurer &measurer)

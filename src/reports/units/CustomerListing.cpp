@@ -6,6 +6,7 @@
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/VbFormat.h"
+#include "services/GridServices.h"
 
 namespace units {
 
@@ -193,7 +194,7 @@ int fillListingGrid(plat::GridStore &grid, const std::vector<QStringList> &rows,
     return int(rows.size());
 }
 
-void settleListingColumns(plat::GridStore &grid)
+void settleListingColumns(plat::GridStore &grid, const plat::TextMeasurer &measurer)
 {
     grid.setColWidth(1, 1500);
     grid.setColWidth(2, 3000);
@@ -201,6 +202,8 @@ void settleListingColumns(plat::GridStore &grid)
     grid.setMergeCells(plat::merge::RestrictColumns);
     for (int c = 1; c <= 3; ++c)
         grid.setMergeCol(c, true);
+    // The rows widen columns 4 on only; row numbers, names and the total row's sum would be cut.
+    WidenColumnsToTexts(grid, measurer, 0, 0, grid.cols() - 1);
 }
 
 std::vector<QStringList> filterListingRows(const plat::GridStore &listing, const QString &text)

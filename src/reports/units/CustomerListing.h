@@ -92,8 +92,9 @@ std::vector<QStringList> listingRows(const std::vector<ListingRecord> &records);
 // numbers of column 13. Returns the number of rows appended before the total.
 int fillListingGrid(plat::GridStore &grid, const std::vector<QStringList> &rows, const plat::TextMeasurer &measurer);
 
-// Columns 1–3 at 1500, 3000 and 4000 twips, merging of equal contracts, customers and locations.
-void settleListingColumns(plat::GridStore &grid);
+// Columns 1–3 at 1500, 3000 and 4000 twips, merging of equal contracts, customers and locations;
+// then every column, header and total row included, at least as wide as its widest text + 90.
+void settleListingColumns(plat::GridStore &grid, const plat::TextMeasurer &measurer);
 
 // The listing rows 1 … Rows − 2 (the total row never) whose customer contains the text, case
 // sensitive, renumbered from 1; the other columns as listed.

@@ -275,8 +275,9 @@ void Frm客户信息一览表::Command1_Click()
         return;
     }
     plat::GridStore &g = Grid1->store();
-    units::fillListingGrid(g, units::listingRows(records), plat::FontMeasurer(font()));
-    units::settleListingColumns(g);
+    const plat::FontMeasurer measurer(font());
+    units::fillListingGrid(g, units::listingRows(records), measurer);
+    units::settleListingColumns(g, measurer);
 }
 
 void Frm客户信息一览表::Command3_Click() { CloseForm(); }
@@ -297,11 +298,11 @@ void Frm客户信息一览表::Command6_Click()
     if (text.isEmpty())
         return;
     plat::GridStore &g = Grid2->store();
-    const int found
-        = units::fillListingGrid(g, units::filterListingRows(Grid1->store(), text), plat::FontMeasurer(font()));
+    const plat::FontMeasurer measurer(font());
+    const int found = units::fillListingGrid(g, units::filterListingRows(Grid1->store(), text), measurer);
     if (found == 0)
         return;
-    units::settleListingColumns(g);
+    units::settleListingColumns(g, measurer);
     TwipsPlacer::setGeometryTwips(Grid2, TwipsPlacer::left(Grid1), TwipsPlacer::top(Grid1), TwipsPlacer::width(Grid1),
         TwipsPlacer::height(Grid1));
     Grid2->show();

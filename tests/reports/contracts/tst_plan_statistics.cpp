@@ -178,6 +178,14 @@ void PlanStatisticsTest::loadAndFirstActivation()
     QCOMPARE(grid(w, 0).textMatrix(0, 11), QStringLiteral("本次应收余额"));
     QCOMPARE(grid(w, 0).colAlignment(9), 1);
     QCOMPARE(grid(w, 0).colAlignment(10), 7);
+    // Before any run every header reads whole ("合同生效日期", "本次应付余额" …).
+    const plat::FontMeasurer measure(w->font());
+    for (int tab : { 0, 1 }) {
+        for (int c = 0; c < grid(w, tab).cols(); ++c) {
+            const QString header = grid(w, tab).textMatrix(0, c);
+            QVERIFY2(grid(w, tab).colWidth(c) >= measure.textWidth(header) + 90, qPrintable(header));
+        }
+    }
     // A later activation neither rebuilds the tree nor moves the selection.
     tree(w)->nodeByKey(QStringLiteral("$0101")).setSelected(true);
     m_window->activated();

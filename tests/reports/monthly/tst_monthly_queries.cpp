@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "reports/monthly/DrillDownList.h"
 #include "reports/monthly/MonthlyConditions.h"
 #include "reports/monthly/MonthlyReportHeader.h"
 #include "reports/monthly/MonthlyStatements.h"
@@ -97,6 +98,8 @@ private slots:
     void header();
     void headerReplacesAnEarlierReport();
     void figureColumnsHoldTheirWidestText();
+    void nameAndNumberColumnsHoldTheirWidestText();
+    void detailTotalHoldsItsSums();
 
     void rowsAndBills_data();
     void rowsAndBills();
@@ -175,7 +178,8 @@ void MonthlyQueriesTest::header()
     }
     // The report rows' names in fixed column 1 are read from their start.
     QCOMPARE(g.cellAlignmentAt(3, 1), plat::align::LeftCenter);
-    QCOMPARE(g.cellAlignmentAt(3, 0), plat::align::CenterCenter);
+    // The row numbers below the header as every other report cell: general.
+    QCOMPARE(g.cellAlignmentAt(3, 0), plat::align::General);
     QCOMPARE(g.colWidth(0), 2 * 100 + 90);
     QCOMPARE(g.colWidth(1), int(caption.size() + blanks) * 100 + 90);
     for (int c = 2; c <= 27; ++c)
@@ -255,6 +259,57 @@ void MonthlyQueriesTest::figureColumnsHoldTheirWidestText()
     QCOMPARE(g.colWidth(28), 0);
     // The header rows never widen a column.
     QCOMPARE(g.colWidth(1), 17 * 100 + 90);
+}
+
+// A room name longer than the grouping's column and a five-digit row number: both columns widen to
+// them; the caption's width stays the least.
+void MonthlyQueriesTest::nameAndNumberColumnsHoldTheirWidestText()
+{
+    plat::GridStore g;
+    CharMeasurer m;
+    BT(g, QStringLiteral("按室号统计"), m);
+    const int captionWidth = g.colWidth(1);
+    g.setRows(6);
+    g.setTextMatrix(3, 0, QStringLiteral("9"));
+    g.setTextMatrix(3, 1, QStringLiteral("短名"));
+    g.setTextMatrix(4, 0, QStringLiteral("12345"));
+    const QString name = QStringLiteral("南京西路100弄1号117 王五科技有限公司上海分公司第一营业部");
+    QVERIFY(name.size() * 100 > captionWidth);
+    g.setTextMatrix(4, 1, name);
+    g.setTextMatrix(5, 1, QStringLiteral("合计"));
+    fitFigureColumns(g, m);
+    QCOMPARE(g.colWidth(0), 5 * 100 + 90 + 15);
+    QCOMPARE(g.colWidth(1), int(name.size()) * 100 + 90 + 15);
+
+    BT(g, QStringLiteral("按室号统计"), m);
+    g.setTextMatrix(3, 1, QStringLiteral("短名"));
+    fitFigureColumns(g, m);
+    QCOMPARE(g.colWidth(1), captionWidth);
+}
+
+// Two bills of six-digit amounts add up to seven digits; an opening balance row names a long place:
+// the total row and that row widen their columns as a bill row does (text + 150).
+void MonthlyQueriesTest::detailTotalHoldsItsSums()
+{
+    plat::GridStore d;
+    CharMeasurer m;
+    DrillDownList::reset(d, m);
+    d.setRows(3);
+    for (int r = 1; r <= 2; ++r) {
+        d.setTextMatrix(r, 0, QString::number(r));
+        d.setTextMatrix(r, 5, QStringLiteral("600000.00"));
+    }
+    d.setColWidth(5, 9 * 100 + 150); // as the bill rows left it
+    const QString place = QStringLiteral("南京西路100弄1号117室及附属车库第二层全部车位");
+    d.setTextMatrix(2, 1, place);
+    DrillDownList::Sums sums {};
+    sums[0] = plat::Money::fromDouble(1200000);
+    sums[1] = plat::Money::fromDouble(1200000);
+    DrillDownList::appendTotal(d, sums, m);
+    QCOMPARE(d.textMatrix(3, 5), QStringLiteral("1200000.00"));
+    QCOMPARE(d.colWidth(5), 10 * 100 + 150);
+    QCOMPARE(d.colWidth(6), 10 * 100 + 150);
+    QCOMPARE(d.colWidth(1), int(place.size()) * 100 + 150);
 }
 
 // ---------------------------------------------------------------- statements on the fixture

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -148,6 +149,8 @@ private slots:
     void exportTitleAndColumns();
     void exportOutlivesTheRoster();
     void layoutAndControls();
+    void countOfAThousandReadsWhole_data();
+    void countOfAThousandReadsWhole();
     void wheelHookFollowsClickAndFocus();
     void levelWalkers();
     void demoLogins_data();
@@ -768,6 +771,45 @@ void FrmRosterTest::layoutAndControls()
     QVERIFY(boxes.calls().isEmpty());
     click(w, "comClose");
     QVERIFY(w->isUnloaded());
+}
+
+void FrmRosterTest::countOfAThousandReadsWhole_data()
+{
+    QTest::addColumn<QSize>("size"); // empty: as designed
+    QTest::newRow("design") << QSize();
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("800x600") << QSize(800, 600);
+}
+
+// A department of 1 200 and more: "总人数：" with every digit of the count, clear of 全公司.
+void FrmRosterTest::countOfAThousandReadsWhole()
+{
+    QFETCH(QSize, size);
+    QVERIFY(m_db.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+        "INSERT INTO 员工档案 (工号, 姓名, 岗位编号) SELECT CAST(500000 + i AS TEXT), '员工', 'Q' || i FROM n")));
+    QVERIFY(m_db.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) "
+        "SELECT 'Q' || i, '客服', '0201', '02', CAST(500000 + i AS TEXT) FROM n")));
+    const auto removed = qScopeGuard([this] {
+        m_db.exec(QStringLiteral("DELETE FROM 岗位信息new WHERE 岗位代号 LIKE 'Q%'"));
+        m_db.exec(QStringLiteral("DELETE FROM 员工档案 WHERE 岗位编号 LIKE 'Q%'"));
+    });
+    frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
+    if (size.isEmpty())
+        w->setClientSizeTwips(15240, 8715);
+    else
+        w->resize(size);
+    QCoreApplication::processEvents();
+    clickNode(w, QStringLiteral("$0201"));
+    QCoreApplication::processEvents();
+    auto *label = control<QLabel>(w, "Label2");
+    QVERIFY2(label->text().startsWith(QStringLiteral("总人数：12")), qPrintable(label->text()));
+    QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+        qPrintable(QStringLiteral("%1 in %2 px").arg(label->text()).arg(label->width())));
+    auto *company = control<QWidget>(w, "Check1");
+    QVERIFY(!label->geometry().intersects(company->geometry()));
 }
 
 void FrmRosterTest::wheelHookFollowsClickAndFocus()

@@ -14,6 +14,7 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "reports/receipts/DailyReceipts.h"
 #include "reports/receipts/frm收款日报表.h"
 #include "services/frmToExcel.h"
 
@@ -68,6 +69,7 @@ private slots:
     void allMethodsWithoutAnyEndsInTheErrorBox();
     void failingQueryKeepsTheGrid();
     void widthsOnlyGrow();
+    void everyColumnHoldsItsWidestText();
     void panelToggleAndLayout();
     void exportsWithAnOfficeOnly();
     void loadErrorShowsItsBox();
@@ -352,6 +354,34 @@ void FrmDailyReceiptsTest::widthsOnlyGrow()
     QCOMPARE(bodyRows(g).size(), 5);
     for (int c = 1; c <= 4; ++c)
         QCOMPARE(g.colWidth(c), wide[c - 1]);
+}
+
+// A hundred and more receipts and sums of eight digits: the row numbers, the sums and the balance
+// read whole, every column at least as wide as its widest text + 95.
+void FrmDailyReceiptsTest::everyColumnHoldsItsWidestText()
+{
+    open();
+    plat::GridStore &g = grid();
+    const plat::FontMeasurer measure(m_window->font());
+    std::vector<receipts::ReceiptRow> rows(120);
+    for (receipts::ReceiptRow &r : rows) {
+        r.book = QStringLiteral("B1");
+        r.form = QStringLiteral("0001");
+        r.payer = QStringLiteral("甲");
+        r.item = QStringLiteral("租金");
+        r.amount = QStringLiteral("99999.99");
+        r.day = QStringLiteral("2024-06-15");
+    }
+    const int firstRefund = receipts::writeReceiptRows(g, rows, measure);
+    receipts::writeRefundRows(g, firstRefund, { rows.front() }, measure);
+    QCOMPARE(g.textMatrix(121, receipts::ReceiptAmountCol), QStringLiteral("11999998.80"));
+    QCOMPARE(g.textMatrix(124, receipts::ReceiptAmountCol), QStringLiteral("11899998.81"));
+    for (int c = 0; c < g.cols(); ++c) {
+        for (int r = 1; r < g.rows(); ++r) {
+            QVERIFY2(g.colWidth(c) >= int(std::lround(measure.textWidth(g.textMatrix(r, c)) + 95)),
+                qPrintable(QStringLiteral("%1,%2 %3").arg(r).arg(c).arg(g.textMatrix(r, c))));
+        }
+    }
 }
 
 void FrmDailyReceiptsTest::panelToggleAndLayout()

@@ -64,6 +64,7 @@ private slots:
     void ratiosFollowTheRecords();
     void queryBindsEveryBuildingAndTheMonth();
     void fillTotalsWidensAndSettles();
+    void settledColumnsHoldEveryText();
     void filterSkipsTheTotalAndRenumbers();
 };
 
@@ -354,7 +355,7 @@ void CustomerListingCoreTest::fillTotalsWidensAndSettles()
             "一个很长很长的主营范围" }),
     };
     QCOMPARE(fillListingGrid(g, rows, PerCharMeasurer()), 4);
-    settleListingColumns(g);
+    settleListingColumns(g, PerCharMeasurer());
     QCOMPARE(g.rows(), 6);
     // Fixed amounts and prices alike: 1000 + 3.5 + 0 + 0.1.
     QCOMPARE(rowsOf(g).last(), QStringLiteral("|合计||||||||||||1003.60||"));
@@ -371,6 +372,39 @@ void CustomerListingCoreTest::fillTotalsWidensAndSettles()
     // Nothing found: the header only, no total.
     QCOMPARE(fillListingGrid(g, {}, PerCharMeasurer()), 0);
     QCOMPARE(g.rows(), 1);
+}
+
+// Row numbers of three digits, a name longer than the set 3000 twips and a total longer than every
+// line: each column ends at least as wide as its widest text + 90, the set widths the least.
+void CustomerListingCoreTest::settledColumnsHoldEveryText()
+{
+    plat::GridStore g;
+    g.setFormatString(QString::fromUtf8(ListingFormat), PerCharMeasurer());
+    g.setRows(1);
+    g.setFixedCols(4);
+    std::vector<QStringList> rows;
+    for (int i = 1; i <= 120; ++i) {
+        rows.push_back(row({ "", "HT0001", i == 7 ? "上海一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十有限公司" : "甲",
+            "一号楼", "100.00", "0", "", "", "租金", "", "", "按固定金额", "10.00", "99999.99" }));
+        rows.back()[0] = QString::number(i);
+    }
+    fillListingGrid(g, rows, PerCharMeasurer());
+    settleListingColumns(g, PerCharMeasurer());
+    QCOMPARE(g.textMatrix(g.rows() - 1, ListingAmountCol), QStringLiteral("11999998.80"));
+    QCOMPARE(g.colWidth(0), 3 * 100 + 90); // "120"
+    QCOMPARE(g.colWidth(1), 1500);
+    QCOMPARE(g.colWidth(2), 36 * 100 + 90);
+    QCOMPARE(g.colWidth(3), 4000);
+    QCOMPARE(g.colWidth(ListingAmountCol), 11 * 100 + 90);
+
+    // The filter grid settles alike: its own numbers and total.
+    plat::GridStore found;
+    found.setFormatString(QString::fromUtf8(ListingFormat), PerCharMeasurer());
+    found.setRows(1);
+    fillListingGrid(found, filterListingRows(g, QStringLiteral("有限公司")), PerCharMeasurer());
+    settleListingColumns(found, PerCharMeasurer());
+    QCOMPARE(found.colWidth(2), 36 * 100 + 90);
+    QCOMPARE(found.colWidth(ListingAmountCol), 8 * 100 + 90);
 }
 
 void CustomerListingCoreTest::filterSkipsTheTotalAndRenumbers()
