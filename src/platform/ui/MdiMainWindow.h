@@ -79,6 +79,9 @@ protected:
 
 private:
     void onSubWindowActivated(QMdiSubWindow *sub);
+    // Where a new child opens when nothing places it: the first free cascade place from the top
+    // left whose title bar lies wholly in the visible part of the client area.
+    QPoint cascadePosition(const QMdiSubWindow *sub) const;
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
