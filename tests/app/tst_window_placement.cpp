@@ -6,10 +6,10 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
-#include "shell/Forms.h"
 #include "shell/MDIForm1.h"
 #include "shell/Permissions.h"
 #include "shell/ReportRegistry.h"
+#include "shell/frmAbout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,12 +17,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+// Where the windows of the menu open in the main window, and what the main window shows of a
+// maximised child after it is maximised or restored itself: in a main window of 1024 × 768 and in
+// one of the size it opens at, on a desktop of 1920 × 1080, with the demo database.
 class WindowPlacementTest : public QObject
 {
     Q_OBJECT
@@ -30,8 +30,10 @@ class WindowPlacementTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup();
-    void explore();
+    void newWindowsOpenWithTheirTitleBarInView_data();
+    void newWindowsOpenWithTheirTitleBarInView();
+    void maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes_data();
+    void maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes();
 
 private:
     DemoDatabase m_demo;
@@ -45,42 +47,39 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-void logIn()
+void logIn(const char *user, const char *department, const char *post)
 {
     db::LoginRecord r;
-    r.UserId = QStringLiteral("1001");
-    r.DepartmentCode = QStringLiteral("02");
-    r.DepartmentName = QStringLiteral("住宅物业部");
-    r.PostCode = QStringLiteral("G07");
-    r.PostName = QStringLiteral("住宅物业部经理");
+    r.UserId = QString::fromUtf8(user);
+    r.DepartmentCode = QString::fromUtf8(department);
+    r.PostCode = QString::fromUtf8(post);
     db::CurrentLogin() = r;
     shell::LoadCommercialSpecialRight();
 }
 
-void shot(QWidget *w, const QString &name)
+// The main window's size: given, or the one it opens at, holding the largest report window at its
+// design size.
+QSize mainSize(const shell::MDIForm1 &main, const QSize &given)
 {
-    const QString dir = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-        w->screen()->grabWindow(w->winId()).save(QDir(dir).filePath(name + QStringLiteral("-screen.png")));
-    }
+    if (!given.isEmpty())
+        return given;
+    const QSizeF largest = shell::ReportRegistry::largestDesignSize();
+    return main.sizeHolding(QSize(plat::Twips::toPixels(largest.width()), plat::Twips::toPixels(largest.height())))
+        .expandedTo(shell::MDIForm1::LeastSize);
 }
 
-struct Spy : QObject
+void save(const QImage &image, const QString &name)
 {
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (e->type() == QEvent::Paint || e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize
-            || e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
-            qInfo() << o->metaObject()->className() << e->type() << w->windowState() << w->geometry()
-                    << w->contentsMargins() << (e->type() == QEvent::Paint ? static_cast<QPaintEvent *>(e)->rect() : QRect());
-        if (e->type() == QEvent::Paint && qobject_cast<QMdiSubWindow *>(o) && !w->isMaximized())
-            breakHere();
-        return false;
-    }
-    Q_NEVER_INLINE void breakHere() { qInfo() << "not maximised"; }
-};
+    const QString dir = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// The title bar of a child window that is not maximised, in the client area's coordinates.
+QRect titleBar(const QMdiSubWindow *sub) { return QRect(sub->pos(), QSize(sub->width(), sub->widget()->y())); }
+
+const QSize Small(1024, 768);
+const QSize Design; // empty: the size the main window opens at, holding the largest window
 
 } // namespace
 
@@ -90,7 +89,6 @@ void WindowPlacementTest::initTestCase()
     QVERIFY(m_demo.isValid());
     QVERIFY(m_demo.openForDay(QDate(2024, 6, 15)));
     registerReportWindows();
-    logIn();
 }
 
 void WindowPlacementTest::cleanupTestCase()
@@ -99,70 +97,134 @@ void WindowPlacementTest::cleanupTestCase()
     shell::ReportRegistry::clear();
 }
 
-void WindowPlacementTest::cleanup() { }
-
-void WindowPlacementTest::explore()
+void WindowPlacementTest::newWindowsOpenWithTheirTitleBarInView_data()
 {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("windows");
+
+    // The monthly report and the collection-rate window open wherever the area puts them; the
+    // comparison windows and the About box centre themselves.
+    const QStringList monthlyFirst { "frm综合月报表B", "Frm小区收缴率", "Frm小区收缴率比较", "about" };
+    const QStringList rateFirst { "Frm小区收缴率", "Frm小区纵向收缴率比较", "frm综合月报表B", "about" };
+    QTest::addRow("monthly first 1024x768") << Small << monthlyFirst;
+    QTest::addRow("monthly first design size") << Design << monthlyFirst;
+    QTest::addRow("collection rate first 1024x768") << Small << rateFirst;
+    QTest::addRow("collection rate first design size") << Design << rateFirst;
+}
+
+void WindowPlacementTest::newWindowsOpenWithTheirTitleBarInView()
+{
+    QFETCH(QSize, size);
+    QFETCH(QStringList, windows);
+    logIn("1001", "02", "G07");
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
-    main.setGeometry(0, 0, 1024, 768);
+    main.setGeometry(QRect(QPoint(0, 0), mainSize(main, size)));
     main.show();
     settle();
     QMdiArea *area = main.mdiArea();
-    for (const char *n : { "frm综合月报表B", "Frm小区收缴率", "Frm小区收缴率比较", "frm房源一览表", "Frm小区收缴率同期比较" }) {
-        plat::ReportWindow *w = main.openReport(QString::fromUtf8(n));
+
+    QList<QMdiSubWindow *> unplaced;
+    for (const QString &name : windows) {
+        QMdiSubWindow *sub = nullptr;
+        if (name == QLatin1String("about")) {
+            main.关于软件_Click();
+            sub = qobject_cast<QMdiSubWindow *>(area->activeSubWindow());
+        } else {
+            plat::ReportWindow *w = main.openReport(name);
+            QVERIFY2(w, qPrintable(name));
+            sub = w->subWindow();
+        }
         settle();
-        qInfo() << n << w->subWindow()->geometry() << area->viewport()->size() << w->subWindow()->isMaximized();
-        shot(&main, QStringLiteral("explore-") + QString::fromUtf8(n));
+        QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+        QVERIFY(sub && !sub->isMaximized());
+        save(main.grab().toImage(), QStringLiteral("placement-%1-%2").arg(name).arg(main.width()));
+
+        const QRect view = area->viewport()->rect();
+        const QRect bar = titleBar(sub);
+        const QString where = QStringLiteral("%1: title bar %2,%3 %4x%5 in a view of %6x%7")
+                                  .arg(name)
+                                  .arg(bar.x())
+                                  .arg(bar.y())
+                                  .arg(bar.width())
+                                  .arg(bar.height())
+                                  .arg(view.width())
+                                  .arg(view.height());
+        QVERIFY2(view.contains(bar), qPrintable(where));
+
+        const bool placesItself = name != QLatin1String("frm综合月报表B") && name != QLatin1String("Frm小区收缴率");
+        if (placesItself)
+            continue;
+        // Cascading from the top left: the title bars of the windows before it stay in view.
+        if (unplaced.isEmpty())
+            QCOMPARE(sub->pos(), QPoint(0, 0));
+        for (const QMdiSubWindow *before : std::as_const(unplaced))
+            QVERIFY2(!sub->geometry().contains(before->pos()), qPrintable(where));
+        unplaced.append(sub);
     }
-    qInfo() << boxes.texts();
-    main.closeAllChildren();
+    QVERIFY(main.closeAllChildren());
+}
+
+void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addRow("1024x768") << Small;
+    QTest::addRow("design size") << Design;
+}
+
+void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes()
+{
+    QFETCH(QSize, size);
+    logIn("1002", "03", "G09");
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    main.setGeometry(QRect(QPoint(40, 30), mainSize(main, size)));
+    main.show();
     settle();
-    db::LoginRecord r = db::CurrentLogin();
-    r.UserId = QStringLiteral("1002");
-    r.DepartmentCode = QStringLiteral("03");
-    r.PostCode = QStringLiteral("G09");
-    db::CurrentLogin() = r;
-    main.setGeometry(100, 100, 1400, 850);
+    plat::ReportWindow *board = main.openReport(QStringLiteral("frm房源一览表"));
+    QVERIFY(board);
+    control<plat::ComboBox>(board, QStringLiteral("Combo1"))->setListIndex(0);
     settle();
-    plat::ReportWindow *w = main.openReport(QStringLiteral("frm房源一览表"));
-    settle();
-    auto *combo = control<plat::ComboBox>(w, QStringLiteral("Combo1"));
-    qInfo() << listItems(combo);
-    combo->setListIndex(0);
-    settle();
-    shot(&main, QStringLiteral("board-normal"));
-    qInfo() << "normal" << w->subWindow()->geometry() << w->geometry() << area->viewport()->size() << w->subWindow()->windowState();
-    Spy spy;
-    w->subWindow()->installEventFilter(&spy);
-    main.installEventFilter(&spy);
-    qInfo() << "---- maximise";
-    main.showMaximized();
-    settle();
-    qInfo() << "---- settled";
-    qInfo() << "max" << main.geometry() << w->subWindow()->geometry() << w->geometry() << area->viewport()->size();
-    shot(&main, QStringLiteral("board-max"));
-    main.showNormal();
-    settle();
-    qInfo() << "restored" << main.geometry() << w->subWindow()->geometry() << w->geometry() << area->viewport()->size();
-    shot(&main, QStringLiteral("board-restored"));
-    main.closeAllChildren();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QMdiSubWindow *sub = board->subWindow();
+
+    for (const char *step : { "maximised", "restored" }) {
+        if (qstrcmp(step, "maximised") == 0)
+            main.showMaximized();
+        else
+            main.showNormal();
+        settle();
+        QVERIFY(sub->isMaximized());
+        QCOMPARE(sub->geometry(), main.mdiArea()->viewport()->rect());
+        // What the screen shows of the board's top row (office box and legend, down to the board)
+        // is what the windows draw now: no frame left over from the resize.
+        const QRect top(board->mapTo(&main, QPoint(0, 0)),
+            QSize(board->width(), control<QWidget>(board, QStringLiteral("MSFlexGrid1"))->y()));
+        const QImage screen = main.screen()->grabWindow(main.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = main.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        save(screen, QStringLiteral("board-%1-%2-screen").arg(QLatin1String(step)).arg(main.width()));
+        QCOMPARE(screen.size(), drawn.size());
+        QVERIFY2(screen.copy(top) == drawn.copy(top), step);
+    }
+    QVERIFY(main.closeAllChildren());
 }
 
 int main(int argc, char **argv)
 {
-    // A desktop of 1920 x 1080, on which the main window can be maximised and restored.
+    // A desktop of 1920 × 1080, on which the main window is maximised and restored.
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
+    const QString config = dir.filePath(QStringLiteral("desktop.json"));
+    QFile file(config);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
         return 1;
-    f.write(R"({"screens":[{"name":"Desktop","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    file.write(R"({"screens":[{"name":"Desktop","x":0,"y":0,"width":1920,"height":1080,)"
+               R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication app(argc, argv);
     WindowPlacementTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+
 #include "tst_window_placement.moc"

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
@@ -136,28 +137,30 @@ QPoint MdiMainWindow::cascadePosition(const QMdiSubWindow *sub) const
     const int step = frame.titleHeight + frame.border;
     const QSize area = m_area->maximumViewportSize();
     const int barWidth = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+    const bool barShown = m_area->verticalScrollBar()->isVisible();
     const QSize size = sub->size();
 
-    QList<QPoint> taken;
+    // A place is taken while another window's title bar starts at its height.
+    QList<int> taken;
     for (const QMdiSubWindow *other : m_area->subWindowList()) {
         if (other != sub && other->isVisible() && !other->isMaximized() && !other->isMinimized())
-            taken.append(other->pos());
+            taken.append(other->y());
     }
 
     // As a multiple-document area cascades: down and to the right by a title bar, over the upper
     // third of the area. A window too wide to move right steps down only; a place where its title
-    // bar would reach under the scroll bar that its height brings is left out.
+    // bar would reach under the vertical scroll bar (shown, or brought by its height) is left out.
     const int places = std::max(1, area.height() / (3 * step) + 1);
     QList<QPoint> inView;
     for (int k = 0; k < places; ++k) {
         const int y = k * step;
-        const int width = area.width() - (y + size.height() > area.height() ? barWidth : 0);
+        const int width = area.width() - (barShown || y + size.height() > area.height() ? barWidth : 0);
         const QPoint at(std::min(k * step, std::max(0, width - size.width())), y);
         if (k == 0 || (at.x() + size.width() <= width && y + frame.titleHeight <= area.height()))
             inView.append(at);
     }
     for (const QPoint &at : inView) {
-        if (!taken.contains(at))
+        if (!taken.contains(at.y()))
             return at;
     }
     return inView.at(int(taken.size() % inView.size()));
