@@ -44,7 +44,8 @@ public:
     double scaleHeight() const;
 
     // Places the window in a sub-window of the client area (the sub-window owns it and is deleted
-    // when it closes), runs its Form_Load, then shows and activates it.
+    // when it closes) at the next cascade place, runs its Form_Load (which may place it itself),
+    // then shows and activates it.
     QMdiSubWindow *addChild(ReportWindow *window);
     // Brings a child to the front and makes it the active one.
     void activateChild(ReportWindow *window);
