@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "ReportWindows.h"
+#include "ScreenCheck.h"
 #include "platform/db/Session.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MsgBox.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,15 +57,19 @@ void logIn(const char *user, const char *department, const char *post)
     shell::LoadCommercialSpecialRight();
 }
 
-// The main window's size: given, or the one it opens at, holding the largest report window at its
-// design size.
-QSize mainSize(const shell::MDIForm1 &main, const QSize &given)
+// Shows the main window, not maximised, at the given size, or at the one it opens at, holding the
+// largest report window at its design size.
+void showAt(shell::MDIForm1 &main, const QPoint &at, const QSize &given)
 {
-    if (!given.isEmpty())
-        return given;
-    const QSizeF largest = shell::ReportRegistry::largestDesignSize();
-    return main.sizeHolding(QSize(plat::Twips::toPixels(largest.width()), plat::Twips::toPixels(largest.height())))
-        .expandedTo(shell::MDIForm1::LeastSize);
+    QSize size = given;
+    if (size.isEmpty()) {
+        const QSizeF largest = shell::ReportRegistry::largestDesignSize();
+        size = main.sizeHolding(QSize(plat::Twips::toPixels(largest.width()), plat::Twips::toPixels(largest.height())))
+                   .expandedTo(shell::MDIForm1::LeastSize);
+    }
+    main.setGeometry(QRect(at, size));
+    main.show();
+    settle();
 }
 
 void save(const QImage &image, const QString &name)
@@ -119,9 +123,7 @@ void WindowPlacementTest::newWindowsOpenWithTheirTitleBarInView()
     logIn("1001", "02", "G07");
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
-    main.setGeometry(QRect(QPoint(0, 0), mainSize(main, size)));
-    main.show();
-    settle();
+    showAt(main, QPoint(0, 0), size);
     QMdiArea *area = main.mdiArea();
 
     QList<QMdiSubWindow *> unplaced;
@@ -178,9 +180,7 @@ void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes()
     logIn("1002", "03", "G09");
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
-    main.setGeometry(QRect(QPoint(40, 30), mainSize(main, size)));
-    main.show();
-    settle();
+    showAt(main, QPoint(40, 30), size);
     plat::ReportWindow *board = main.openReport(QStringLiteral("frm房源一览表"));
     QVERIFY(board);
     control<plat::ComboBox>(board, QStringLiteral("Combo1"))->setListIndex(0);
@@ -200,11 +200,10 @@ void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes()
         // is what the windows draw now: no frame left over from the resize.
         const QRect top(board->mapTo(&main, QPoint(0, 0)),
             QSize(board->width(), control<QWidget>(board, QStringLiteral("MSFlexGrid1"))->y()));
-        const QImage screen = main.screen()->grabWindow(main.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage drawn = main.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        save(screen, QStringLiteral("board-%1-%2-screen").arg(QLatin1String(step)).arg(main.width()));
-        QCOMPARE(screen.size(), drawn.size());
-        QVERIFY2(screen.copy(top) == drawn.copy(top), step);
+        QImage shown;
+        const bool same = screenShowsWhatIsDrawn(&main, top, &shown);
+        save(shown, QStringLiteral("board-%1-%2").arg(QLatin1String(step)).arg(main.width()));
+        QVERIFY2(same, step);
     }
     QVERIFY(main.closeAllChildren());
 }

@@ -1,3 +1,4 @@
+#include "ScreenCheck.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/MdiMainWindow.h"
@@ -12,7 +13,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -404,9 +404,7 @@ void WindowsTest::maximisedChildShowsNoFrameAfterTheMainWindowResizes()
         // What the screen shows of the child's top is what the windows draw now: no title bar left
         // over from the resize.
         const QRect top(w->mapTo(&main, QPoint(0, 0)), QSize(w->width(), 40));
-        const QImage screen = main.screen()->grabWindow(main.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage drawn = main.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(screen.copy(top) == drawn.copy(top), maximised ? "maximised" : "restored");
+        QVERIFY2(screenShowsWhatIsDrawn(&main, top), maximised ? "maximised" : "restored");
     }
 }
 
