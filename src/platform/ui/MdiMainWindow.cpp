@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
@@ -24,7 +25,23 @@ namespace plat {
 
 namespace {
     MdiMainWindow *g_instance = nullptr;
-}
+
+    // The frame the client area's style gives a child window: its title bar height and its border.
+    struct ChildFrame
+    {
+        int titleHeight;
+        int border;
+    };
+
+    ChildFrame childFrame(const QMdiArea *area)
+    {
+        QStyleOptionTitleBar title;
+        title.initFrom(area);
+        title.titleBarFlags = Qt::Window;
+        return { area->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, area),
+            area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area) };
+    }
+} // namespace
 
 MdiMainWindow::MdiMainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -64,12 +81,8 @@ void MdiMainWindow::setTopStrip(QWidget *strip)
 QSize MdiMainWindow::sizeHolding(const QSize &childInner) const
 {
     // The child's frame: its title bar and borders, as the client area's style draws them.
-    QStyleOptionTitleBar title;
-    title.initFrom(m_area);
-    title.titleBarFlags = Qt::Window;
-    const int titleHeight = m_area->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, m_area);
-    const int border = m_area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_area);
-    const QSize child(childInner.width() + 2 * border, childInner.height() + titleHeight + border);
+    const ChildFrame frame = childFrame(m_area);
+    const QSize child(childInner.width() + 2 * frame.border, childInner.height() + frame.titleHeight + frame.border);
     // Around the client area: the menu bar, the strips above it and the area's own frame.
     int height = child.height() + 2 * m_area->frameWidth();
     if (QMenuBar *menu = menuBar())
@@ -107,12 +120,50 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
     QMdiSubWindow *sub = m_area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->setClientSizeTwips(Twips::fromPixels(inner.width()), Twips::fromPixels(inner.height()));
+    // The area's own placer puts a window beside the others, often past the visible part; a window
+    // goes to the next cascade place instead. Its load may still place it itself.
+    sub->move(cascadePosition(sub));
     window->load();
     if (window->isUnloaded())
         return sub;
     sub->show();
     activateChild(window);
     return sub;
+}
+
+QPoint MdiMainWindow::cascadePosition(const QMdiSubWindow *sub) const
+{
+    const ChildFrame frame = childFrame(m_area);
+    const int step = frame.titleHeight + frame.border;
+    const QSize area = m_area->maximumViewportSize();
+    const int barWidth = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+    const bool barShown = m_area->verticalScrollBar()->isVisible();
+    const QSize size = sub->size();
+
+    // A place is taken while another window's title bar starts at its height.
+    QList<int> taken;
+    for (const QMdiSubWindow *other : m_area->subWindowList()) {
+        if (other != sub && other->isVisible() && !other->isMaximized() && !other->isMinimized())
+            taken.append(other->y());
+    }
+
+    // As a multiple-document area cascades: down and to the right by a title bar, over the upper
+    // third of the area. A window too wide to move right steps down only; a place where its title
+    // bar would reach under the vertical scroll bar (shown, or brought by its height) is left out.
+    const int places = std::max(1, area.height() / (3 * step) + 1);
+    QList<QPoint> inView;
+    for (int k = 0; k < places; ++k) {
+        const int y = k * step;
+        const int width = area.width() - (barShown || y + size.height() > area.height() ? barWidth : 0);
+        const QPoint at(std::min(k * step, std::max(0, width - size.width())), y);
+        if (k == 0 || (at.x() + size.width() <= width && y + frame.titleHeight <= area.height()))
+            inView.append(at);
+    }
+    for (const QPoint &at : inView) {
+        if (!taken.contains(at.y()))
+            return at;
+    }
+    return inView.at(int(taken.size() % inView.size()));
 }
 
 void MdiMainWindow::activateChild(ReportWindow *window)

@@ -44,7 +44,8 @@ public:
     double scaleHeight() const;
 
     // Places the window in a sub-window of the client area (the sub-window owns it and is deleted
-    // when it closes), runs its Form_Load, then shows and activates it.
+    // when it closes) at the next cascade place, runs its Form_Load (which may place it itself),
+    // then shows and activates it.
     QMdiSubWindow *addChild(ReportWindow *window);
     // Brings a child to the front and makes it the active one.
     void activateChild(ReportWindow *window);
@@ -79,6 +80,9 @@ protected:
 
 private:
     void onSubWindowActivated(QMdiSubWindow *sub);
+    // Where a new child opens when nothing places it: the first free cascade place from the top
+    // left whose title bar lies wholly in the visible part of the client area.
+    QPoint cascadePosition(const QMdiSubWindow *sub) const;
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;

@@ -88,8 +88,15 @@ void ReportWindow::activated()
 void ReportWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_loaded && !m_unloaded)
-        guarded([this] { Form_Resize(); });
+    if (!m_loaded || m_unloaded)
+        return;
+    guarded([this] { Form_Resize(); });
+    // The hook runs while the frame is still being resized: a maximised frame has dropped its
+    // maximised state until its own resize handling puts it back. A paint the hook forces then
+    // (a grid's Refresh, DoEvents) draws the frame's title bar across the top of the window, and
+    // nothing repaints it afterwards. Paint the whole frame again once it has settled.
+    if (QMdiSubWindow *sub = subWindow())
+        sub->update();
 }
 
 void ReportWindow::closeEvent(QCloseEvent *event)

@@ -1,3 +1,4 @@
+#include "ScreenCheck.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/MdiMainWindow.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,6 +61,26 @@ public:
     std::function<void()> duringRun;
 };
 
+// A window whose resize handler repaints at once, as a grid's Refresh in the handler does.
+class RepaintingWindow : public plat::ReportWindow
+{
+public:
+    RepaintingWindow()
+    {
+        resize(300, 200);
+        top = new QLabel(QStringLiteral("区域"), this);
+        top->setGeometry(4, 4, 60, 20);
+    }
+
+    QLabel *top;
+
+protected:
+    void Form_Resize() override { repaint(); }
+};
+
+// The title bar of a child that is not maximised, in the client area's coordinates.
+QRect titleBar(const QMdiSubWindow *sub) { return QRect(sub->pos(), QSize(sub->width(), sub->widget()->y())); }
+
 void showActive(QWidget &w)
 {
     w.show();
@@ -84,6 +106,9 @@ private slots:
     void childLargerThanClientAreaIsReachableByScrolling();
     void mainWindowOpensHoldingTheLargestWindow_data();
     void mainWindowOpensHoldingTheLargestWindow();
+    void childrenCascadeFromTheTopLeftWithTheirTitleBarInView();
+    void placedChildKeepsItsPlace();
+    void maximisedChildShowsNoFrameAfterTheMainWindowResizes();
 };
 
 void WindowsTest::enterOnFocusedButtonRunsItsClick()
@@ -305,6 +330,82 @@ void WindowsTest::mainWindowOpensHoldingTheLargestWindow()
                        .arg(main.mdiArea()->viewport()->width())
                        .arg(main.mdiArea()->viewport()->height())));
     QVERIFY(!main.mdiArea()->verticalScrollBar()->isVisible());
+}
+
+void WindowsTest::childrenCascadeFromTheTopLeftWithTheirTitleBarInView()
+{
+    plat::MdiMainWindow main;
+    main.resize(800, 560);
+    showActive(main);
+    QMdiArea *area = main.mdiArea();
+    QList<QMdiSubWindow *> subs;
+    auto open = [&](QSize size) {
+        auto *w = new RunWindow(size);
+        main.addChild(w);
+        QCoreApplication::processEvents();
+        subs.append(w->subWindow());
+        return w->subWindow();
+    };
+    QMdiSubWindow *first = open(QSize(300, 200));
+    QCOMPARE(first->pos(), QPoint(0, 0));
+    const int step = first->widget()->y() + first->widget()->x();
+    QVERIFY(step > 0);
+    QCOMPARE(open(QSize(300, 200))->pos(), QPoint(step, step));
+    QCOMPARE(open(QSize(300, 200))->pos(), QPoint(2 * step, 2 * step));
+    // As wide as the area: it steps down only, below the title bars before it.
+    const int inner = area->viewport()->width() - (first->width() - first->widget()->width());
+    QMdiSubWindow *wide = open(QSize(inner, 200));
+    QCOMPARE(wide->pos(), QPoint(0, 3 * step));
+    // A place left by a closed window is taken again.
+    QPointer<QMdiSubWindow> second = subs.at(1);
+    QVERIFY(second->close());
+    QTRY_VERIFY(!second);
+    QCOMPARE(open(QSize(300, 200))->pos(), QPoint(step, step));
+    for (const QMdiSubWindow *sub : area->subWindowList())
+        QVERIFY(area->viewport()->rect().contains(titleBar(sub)));
+}
+
+void WindowsTest::placedChildKeepsItsPlace()
+{
+    // A window that places itself as it loads keeps that place.
+    class Placed : public RunWindow
+    {
+    protected:
+        void Form_Load() override { subWindow()->move(120, 90); }
+    };
+    plat::MdiMainWindow main;
+    main.resize(800, 560);
+    showActive(main);
+    main.addChild(new RunWindow);
+    auto *placed = new Placed;
+    main.addChild(placed);
+    QCoreApplication::processEvents();
+    QCOMPARE(placed->subWindow()->pos(), QPoint(120, 90));
+}
+
+void WindowsTest::maximisedChildShowsNoFrameAfterTheMainWindowResizes()
+{
+    // With a menu bar, which takes a maximised child's buttons in place of its title bar.
+    plat::MdiMainWindow main;
+    main.addTopMenu(QStringLiteral("物业管理报表"));
+    main.setGeometry(20, 20, 600, 400);
+    showActive(main);
+    auto *w = new RepaintingWindow;
+    main.addChild(w);
+    w->maximize();
+    QCoreApplication::processEvents();
+    for (const bool maximised : { true, false }) {
+        if (maximised)
+            main.showMaximized();
+        else
+            main.showNormal();
+        QCoreApplication::processEvents();
+        QVERIFY(w->subWindow()->isMaximized());
+        // What the screen shows of the child's top is what the windows draw now: no title bar left
+        // over from the resize.
+        const QRect top(w->mapTo(&main, QPoint(0, 0)), QSize(w->width(), 40));
+        QVERIFY2(screenShowsWhatIsDrawn(&main, top), maximised ? "maximised" : "restored");
+    }
 }
 
 QTEST_MAIN(WindowsTest)
