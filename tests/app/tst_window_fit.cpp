@@ -523,6 +523,12 @@ void WindowFitTest::textsShowWhole_data()
     // The roster's top row in a narrow main window.
     QTest::addRow("frm员工档案 run 800x600")
         << QStringLiteral("frm员工档案") << QStringLiteral("run") << QSize(800, 600);
+    // The payroll windows stretch over a large main window: their buttons stay whole at the foot.
+    for (const char *payroll : { "frm工资汇总表", "frm工资明细统计", "frm工资项目按年月统计" }) {
+        for (const char *state : { "opened", "run" })
+            QTest::addRow("%s %s 1920x1080", payroll, state)
+                << QString::fromUtf8(payroll) << QString::fromUtf8(state) << QSize(1920, 1080);
+    }
 }
 
 void WindowFitTest::textsShowWhole()
