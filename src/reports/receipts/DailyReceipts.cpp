@@ -8,8 +8,6 @@
 #include "platform/ui/VbFormat.h"
 #include "services/GridServices.h"
 
-#include <cmath>
-
 namespace receipts {
 
 const char *const DailyReceiptsFormat
@@ -198,16 +196,6 @@ namespace {
         return r;
     }
 
-    // Columns 1–4 grow to the new row's texts + 95, never shrink.
-    void widen(plat::GridStore &grid, int row, const plat::TextMeasurer &measurer)
-    {
-        for (int c = 1; c <= 4; ++c) {
-            const double w = measurer.textWidth(grid.textMatrix(row, c)) + 95;
-            if (w > grid.colWidth(c))
-                grid.setColWidth(c, int(std::lround(w)));
-        }
-    }
-
     // Grey and bold from column 1 to the last; the current cell stays on the last painted.
     void paintSummaryRow(plat::GridStore &grid, int row)
     {
@@ -219,8 +207,8 @@ namespace {
         }
     }
 
-    // Once a part is written: each row widens columns 1–4 only, so row numbers, the other texts and the
-    // sums would be cut.
+    // Once a part is written, every column grows to its texts + 95 and never shrinks: row numbers, names,
+    // sums and the balance read whole. Each distinct text is measured once, however long the part.
     void widenEveryColumn(plat::GridStore &grid, const plat::TextMeasurer &measurer)
     {
         WidenColumnsToTexts(grid, measurer, grid.fixedRows(), 0, grid.cols() - 1, 5);
@@ -292,7 +280,6 @@ int writeReceiptRows(plat::GridStore &grid, const std::vector<ReceiptRow> &rows,
             = { QString::number(row), r.book, r.form, r.payer, r.item, r.summary, r.amount, r.day, r.collector };
         for (int c = 0; c < 9; ++c)
             grid.setTextMatrix(row, c, cells[c]);
-        widen(grid, row, measurer);
     }
     if (grid.rows() <= 1)
         return 0;
@@ -317,7 +304,6 @@ void writeRefundRows(
             grid.setTextMatrix(row, c, cells[c]);
         grid.setTextMatrix(row, RefundAmountCol, r.amount);
         grid.setTextMatrix(row, 10, r.day);
-        widen(grid, row, measurer);
     }
     double refunds = 0;
     if (!rows.empty()) {

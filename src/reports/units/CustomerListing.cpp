@@ -168,7 +168,7 @@ std::vector<QStringList> listingRows(const std::vector<ListingRecord> &records)
     return rows;
 }
 
-int fillListingGrid(plat::GridStore &grid, const std::vector<QStringList> &rows, const plat::TextMeasurer &measurer)
+int fillListingGrid(plat::GridStore &grid, const std::vector<QStringList> &rows)
 {
     const plat::FillGuard quiet(grid);
     grid.setRows(1);
@@ -179,11 +179,6 @@ int fillListingGrid(plat::GridStore &grid, const std::vector<QStringList> &rows,
         for (int c = 0; c < grid.cols() && c < texts.size(); ++c)
             grid.setTextMatrix(r, c, texts[c]);
         total += plat::Money::fromDouble(plat::vb::val(grid.textMatrix(r, ListingAmountCol)));
-        for (int c = 4; c < grid.cols(); ++c) {
-            const int wanted = plat::vb::cint(measurer.textWidth(grid.textMatrix(r, c)) + 90);
-            if (wanted > grid.colWidth(c))
-                grid.setColWidth(c, wanted);
-        }
     }
     if (!rows.empty()) {
         const int r = grid.rows();
@@ -202,7 +197,7 @@ void settleListingColumns(plat::GridStore &grid, const plat::TextMeasurer &measu
     grid.setMergeCells(plat::merge::RestrictColumns);
     for (int c = 1; c <= 3; ++c)
         grid.setMergeCol(c, true);
-    // The rows widen columns 4 on only; row numbers, names and the total row's sum would be cut.
+    // Once the rows and the total are in: each distinct text is measured once, however long the list.
     WidenColumnsToTexts(grid, measurer, 0, 0, grid.cols() - 1);
 }
 

@@ -87,10 +87,10 @@ std::vector<ListingRecord> readCustomerListing(const QStringList &buildingIds, c
 // The listing rows (16 texts each, column 0 the row number), ratios computed in record order.
 std::vector<QStringList> listingRows(const std::vector<ListingRecord> &records);
 
-// Cuts the grid to its header, appends the rows (each one widening columns 4 … last to its texts'
-// width + 90) and, when there is at least one, the total row: "合计" and the sum of the leading
-// numbers of column 13. Returns the number of rows appended before the total.
-int fillListingGrid(plat::GridStore &grid, const std::vector<QStringList> &rows, const plat::TextMeasurer &measurer);
+// Cuts the grid to its header, appends the rows and, when there is at least one, the total row: "合计"
+// and the sum of the leading numbers of column 13. Returns the number of rows appended before the
+// total. The columns keep their widths until settleListingColumns.
+int fillListingGrid(plat::GridStore &grid, const std::vector<QStringList> &rows);
 
 // Columns 1–3 at 1500, 3000 and 4000 twips, merging of equal contracts, customers and locations;
 // then every column, header and total row included, at least as wide as its widest text + 90.

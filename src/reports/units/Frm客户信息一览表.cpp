@@ -275,9 +275,8 @@ void Frm客户信息一览表::Command1_Click()
         return;
     }
     plat::GridStore &g = Grid1->store();
-    const plat::FontMeasurer measurer(font());
-    units::fillListingGrid(g, units::listingRows(records), measurer);
-    units::settleListingColumns(g, measurer);
+    units::fillListingGrid(g, units::listingRows(records));
+    units::settleListingColumns(g, plat::FontMeasurer(font()));
 }
 
 void Frm客户信息一览表::Command3_Click() { CloseForm(); }
@@ -298,11 +297,10 @@ void Frm客户信息一览表::Command6_Click()
     if (text.isEmpty())
         return;
     plat::GridStore &g = Grid2->store();
-    const plat::FontMeasurer measurer(font());
-    const int found = units::fillListingGrid(g, units::filterListingRows(Grid1->store(), text), measurer);
+    const int found = units::fillListingGrid(g, units::filterListingRows(Grid1->store(), text));
     if (found == 0)
         return;
-    units::settleListingColumns(g, measurer);
+    units::settleListingColumns(g, plat::FontMeasurer(font()));
     TwipsPlacer::setGeometryTwips(Grid2, TwipsPlacer::left(Grid1), TwipsPlacer::top(Grid1), TwipsPlacer::width(Grid1),
         TwipsPlacer::height(Grid1));
     Grid2->show();

@@ -354,7 +354,7 @@ void CustomerListingCoreTest::fillTotalsWidensAndSettles()
         row({ "4", "C", "丙", "三号楼", "0", "0", "", "", "电", "", "", "按抄见数×单价", "0.10", "0.1", "",
             "一个很长很长的主营范围" }),
     };
-    QCOMPARE(fillListingGrid(g, rows, PerCharMeasurer()), 4);
+    QCOMPARE(fillListingGrid(g, rows), 4);
     settleListingColumns(g, PerCharMeasurer());
     QCOMPARE(g.rows(), 6);
     // Fixed amounts and prices alike: 1000 + 3.5 + 0 + 0.1.
@@ -370,7 +370,7 @@ void CustomerListingCoreTest::fillTotalsWidensAndSettles()
     QVERIFY(!g.mergeCol(0) && !g.mergeCol(4));
 
     // Nothing found: the header only, no total.
-    QCOMPARE(fillListingGrid(g, {}, PerCharMeasurer()), 0);
+    QCOMPARE(fillListingGrid(g, {}), 0);
     QCOMPARE(g.rows(), 1);
 }
 
@@ -388,7 +388,7 @@ void CustomerListingCoreTest::settledColumnsHoldEveryText()
             "一号楼", "100.00", "0", "", "", "租金", "", "", "按固定金额", "10.00", "99999.99" }));
         rows.back()[0] = QString::number(i);
     }
-    fillListingGrid(g, rows, PerCharMeasurer());
+    fillListingGrid(g, rows);
     settleListingColumns(g, PerCharMeasurer());
     QCOMPARE(g.textMatrix(g.rows() - 1, ListingAmountCol), QStringLiteral("11999998.80"));
     QCOMPARE(g.colWidth(0), 3 * 100 + 90); // "120"
@@ -401,7 +401,7 @@ void CustomerListingCoreTest::settledColumnsHoldEveryText()
     plat::GridStore found;
     found.setFormatString(QString::fromUtf8(ListingFormat), PerCharMeasurer());
     found.setRows(1);
-    fillListingGrid(found, filterListingRows(g, QStringLiteral("有限公司")), PerCharMeasurer());
+    fillListingGrid(found, filterListingRows(g, QStringLiteral("有限公司")));
     settleListingColumns(found, PerCharMeasurer());
     QCOMPARE(found.colWidth(2), 36 * 100 + 90);
     QCOMPARE(found.colWidth(ListingAmountCol), 8 * 100 + 90);
@@ -419,7 +419,7 @@ void CustomerListingCoreTest::filterSkipsTheTotalAndRenumbers()
         row({ "3", "B", "Acme Ltd", "", "0", "0", "", "", "", "", "", "按固定金额", "", "" }),
         row({ "4", "C", "李四", "", "0", "0", "", "", "", "", "", "按固定金额", "", "" }),
     };
-    fillListingGrid(g, rows, PerCharMeasurer());
+    fillListingGrid(g, rows);
     auto numbersAndCustomers = [](const std::vector<QStringList> &found) {
         QStringList out;
         for (const QStringList &r : found)
