@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
+#include "DemoLogin.h"
 #include "ReportWindows.h"
 #include "TextFit.h"
 #include "platform/db/Query.h"
@@ -64,31 +65,7 @@ namespace {
 
 const QDate Today(2024, 6, 15);
 
-struct Login
-{
-    const char *user;
-    const char *department;
-    const char *departmentName;
-    const char *post;
-    const char *postName;
-};
-
-const Login Residential { "1001", "02", "住宅物业部", "G07", "住宅物业部经理" };
-const Login Commercial { "1002", "03", "商业物业部", "G09", "商业物业部经理" };
-const Login Personnel { "1003", "0102", "人事部", "G02", "人事部经理" };
-const Login Contracts { "1004", "0104", "合同管理部", "G05", "合同管理部经理" };
-
-void logIn(const Login &l)
-{
-    db::LoginRecord r;
-    r.UserId = QString::fromUtf8(l.user);
-    r.DepartmentCode = QString::fromUtf8(l.department);
-    r.DepartmentName = QString::fromUtf8(l.departmentName);
-    r.PostCode = QString::fromUtf8(l.post);
-    r.PostName = QString::fromUtf8(l.postName);
-    db::CurrentLogin() = r;
-    shell::LoadCommercialSpecialRight();
-}
+using namespace demo;
 
 void settle()
 {

@@ -1,14 +1,13 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
+#include "DemoLogin.h"
 #include "ReportWindows.h"
 #include "ScreenCheck.h"
-#include "platform/db/Session.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
 #include "shell/MDIForm1.h"
-#include "shell/Permissions.h"
 #include "shell/ReportRegistry.h"
 #include "shell/frmAbout.h"
 
@@ -45,16 +44,6 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-}
-
-void logIn(const char *user, const char *department, const char *post)
-{
-    db::LoginRecord r;
-    r.UserId = QString::fromUtf8(user);
-    r.DepartmentCode = QString::fromUtf8(department);
-    r.PostCode = QString::fromUtf8(post);
-    db::CurrentLogin() = r;
-    shell::LoadCommercialSpecialRight();
 }
 
 // Shows the main window, not maximised, at the given size, or at the one it opens at, holding the
@@ -120,7 +109,7 @@ void WindowPlacementTest::newWindowsOpenWithTheirTitleBarInView()
 {
     QFETCH(QSize, size);
     QFETCH(QStringList, windows);
-    logIn("1001", "02", "G07");
+    demo::logIn(demo::Residential);
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showAt(main, QPoint(0, 0), size);
@@ -177,7 +166,7 @@ void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes_d
 void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes()
 {
     QFETCH(QSize, size);
-    logIn("1002", "03", "G09");
+    demo::logIn(demo::Commercial);
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showAt(main, QPoint(40, 30), size);
