@@ -45,6 +45,9 @@ void Connection::openTraceOnly(const SqlDialect &dialect)
     m_traceOnly = true;
     m_lockWait = dialect.isSqlServer() ? -1 : ConnectionParams().timeoutSeconds * 1000;
     m_takesLockWait = true;
+    // Never opened: it gives each statement the object its engine's driver would send, so that the
+    // trace records the cursor that object carries.
+    QSqlDatabase::addDatabase(dialect.isSqlServer() ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), m_name);
 }
 
 bool Connection::open(const ConnectionParams &p, QString *error)

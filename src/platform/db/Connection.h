@@ -72,7 +72,8 @@ public:
     void setTrace(QList<SentStatement> *trace) { m_trace = trace; }
     QList<SentStatement> *trace() const { return m_trace; }
     // Opens with no engine behind it: statements are only traced and queries return no rows. Lets a
-    // test see what a run would send to an engine it cannot reach (SQL Server).
+    // test see what a run would send to an engine it cannot reach (SQL Server). The engine's Qt driver
+    // is loaded but never opened: each statement is built as it would be sent.
     void openTraceOnly(const SqlDialect &dialect);
     bool isTraceOnly() const { return m_traceOnly; }
 

@@ -32,23 +32,20 @@ QList<int> nativeCodes(const QSqlError &e)
 // which nothing here changes). With any other cursor type Qt's ODBC plugin asks for a static cursor,
 // and the SQL Server ODBC driver then runs the statement inside a server cursor (sp_cursoropen)
 // instead of as a plain batch: a SELECT … INTO or a SET inside it may not outlive the call.
-constexpr bool SentForwardOnly = true;
-
-// Keeps the statement in the connection's trace, with its path and cursor; true when the connection
-// has no engine to send it to.
-bool traced(Connection &connection, SentStatement::Path path, const SqlText &text)
-{
-    if (QList<SentStatement> *trace = connection.trace())
-        trace->append(SentStatement { path, text.sql, text.params, SentForwardOnly });
-    return connection.isTraceOnly();
-}
-
-// A new statement on the connection, as every path sends it.
 QSqlQuery statementOn(Connection &connection)
 {
     QSqlQuery q(connection.database());
-    q.setForwardOnly(SentForwardOnly);
+    q.setForwardOnly(true);
     return q;
+}
+
+// Keeps the statement in the connection's trace, with its path and the cursor of the object that
+// sends it; true when the connection has no engine to send it to.
+bool traced(Connection &connection, SentStatement::Path path, const SqlText &text, const QSqlQuery &sending)
+{
+    if (QList<SentStatement> *trace = connection.trace())
+        trace->append(SentStatement { path, text.sql, text.params, sending.isForwardOnly() });
+    return connection.isTraceOnly();
 }
 
 void prepareAndRun(QSqlQuery &q, const SqlText &text, const QString &context)
@@ -75,7 +72,7 @@ Query::Query(const SqlText &text, const QString &context, Mode mode, Connection 
 {
     if (!connection.isOpen())
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
-    m_traceOnly = traced(connection, SentStatement::Path::Prepared, text);
+    m_traceOnly = traced(connection, SentStatement::Path::Prepared, text, m_query);
     if (m_traceOnly)
         return;
     prepareAndRun(m_query, text, context);
@@ -165,9 +162,9 @@ void execute(const SqlText &text, const QString &context, Connection &connection
 {
     if (!connection.isOpen())
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
-    if (traced(connection, SentStatement::Path::Prepared, text))
-        return;
     QSqlQuery q = statementOn(connection);
+    if (traced(connection, SentStatement::Path::Prepared, text, q))
+        return;
     prepareAndRun(q, text, context);
 }
 
@@ -175,9 +172,9 @@ int executeChanging(const SqlText &text, const QString &context, Connection &con
 {
     if (!connection.isOpen())
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
-    if (traced(connection, SentStatement::Path::Prepared, text))
-        return 0;
     QSqlQuery q = statementOn(connection);
+    if (traced(connection, SentStatement::Path::Prepared, text, q))
+        return 0;
     prepareAndRun(q, text, context);
     return q.numRowsAffected();
 }
@@ -188,9 +185,9 @@ void executeDirect(const SqlText &text, const QString &context, Connection &conn
         throw DbError(plat::err::Database, context, QStringLiteral("直接执行的语句不能带参数"));
     if (!connection.isOpen())
         throw DbError(plat::err::Database, context, QStringLiteral("数据库未连接"));
-    if (traced(connection, SentStatement::Path::Direct, text))
-        return;
     QSqlQuery q = statementOn(connection);
+    if (traced(connection, SentStatement::Path::Direct, text, q))
+        return;
     if (!q.exec(text.sql))
         raise(context, q.lastError());
 }
