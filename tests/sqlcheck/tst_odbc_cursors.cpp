@@ -1,8 +1,9 @@
 // Sends a collection-rate run and a receipt recording through the real ODBC path (unixODBC's driver
 // manager and the SQLite ODBC driver) with the driver manager's trace on, and reads in the trace the
-// cursor every statement was sent with. Any cursor type but forward-only makes the SQL Server ODBC
-// driver run the statement inside a server cursor (sp_cursoropen) instead of sending it as a plain
-// batch, where a SELECT … INTO or a SET may not outlive the call.
+// cursor every statement was sent with, and the call that sent the receipt's lock wait. Any cursor
+// type but forward-only makes the SQL Server ODBC driver run the statement inside a server cursor
+// (sp_cursoropen) instead of sending it as a plain batch, where a SELECT … INTO or a SET may not
+// outlive the call.
 #include "Prerequisite.h"
 #include "ReceiptFixture.h"
 #include "TestDatabase.h"
@@ -122,6 +123,8 @@ private slots:
     void cleanup();
     void collectionRateRunIsForwardOnly();
     void receiptRecordingIsForwardOnly();
+    void receiptLockWaitIsSentDirectly();
+    void lockWaitIsRestoredDirectly();
 
 private:
     qint64 traceSize() const { return QFileInfo(m_traceFile).size(); }
@@ -131,6 +134,10 @@ private:
     // Every statement traced from byte `from` on went forward-only and read-only, and some statement
     // holds each of `expected`.
     void verifySentForwardOnly(qint64 from, const QStringList &expected);
+    // Opens on the receipt fixture as openOverOdbc does, the connection sending the lock wait statement.
+    void openWithLockWait(TestDatabase &data, std::optional<db::SqlDialect::Kind> dialect);
+    // The text of every statement traced from byte `from` on that went by SQLExecDirect, in order.
+    QStringList sentDirectly(qint64 from) const;
 
     QTemporaryDir m_dir;
     QString m_traceFile;
@@ -233,6 +240,68 @@ void OdbcCursorsTest::receiptRecordingIsForwardOnly()
     QVERIFY2(outcome.ok(), qPrintable(outcome.text));
 
     verifySentForwardOnly(from, { "SELECT", "INSERT INTO", "UPDATE" });
+}
+
+void OdbcCursorsTest::openWithLockWait(TestDatabase &data, std::optional<db::SqlDialect::Kind> dialect)
+{
+    openOverOdbc(data, QStringLiteral("contracts/fixtures/receipts.sql"), dialect);
+    if (QTest::currentTestFailed())
+        return;
+    // The SQLite ODBC driver keeps its own wait; here it takes the dialect's statement as SQL Server does.
+    QVERIFY(!db::DbConnection().takesLockWait());
+    db::DbConnection().sendLockWaitAnyway();
+}
+
+QStringList OdbcCursorsTest::sentDirectly(qint64 from) const
+{
+    QStringList sql;
+    for (const TracedStatement &s : readTrace(m_traceFile, from))
+        if (s.call.startsWith(QLatin1String("SQLExecDirect")))
+            sql << s.sql;
+    return sql;
+}
+
+void OdbcCursorsTest::receiptLockWaitIsSentDirectly()
+{
+    using namespace contracts;
+    TestDatabase data;
+    openWithLockWait(data, std::nullopt);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 from = traceSize();
+
+    // The SQLite engine refuses SQL Server's setting: the check and the recording each stop at it, and
+    // nothing was set that would need putting back.
+    ContractReceiptRecording recording(db::DbConnection(), std::chrono::milliseconds(100));
+    const ReceiptOutcome checked = recording.check(c01Receipt());
+    QVERIFY2(checked.failure == ReceiptFailure::Database, qPrintable(checked.text));
+    const ReceiptOutcome outcome = recording.record(c01Receipt());
+    QVERIFY2(outcome.failure == ReceiptFailure::Database, qPrintable(outcome.text));
+
+    const QStringList direct { "SET LOCK_TIMEOUT 100", "SET LOCK_TIMEOUT 100" };
+    QCOMPARE(sentDirectly(from), direct);
+    verifySentForwardOnly(from, direct);
+}
+
+void OdbcCursorsTest::lockWaitIsRestoredDirectly()
+{
+    using namespace contracts;
+    TestDatabase data;
+    // SQLite's own setting lands; the check alone, as over ODBC the driver's commit would not end a
+    // transaction that SQLite's text begins.
+    openWithLockWait(data, db::SqlDialect::Kind::SQLite);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 from = traceSize();
+
+    const ReceiptOutcome checked
+        = ContractReceiptRecording(db::DbConnection(), std::chrono::milliseconds(100)).check(c01Receipt());
+    QVERIFY2(checked.ok(), qPrintable(checked.text));
+
+    // The driver's wait (0 here) comes back after the read.
+    const QStringList direct { "PRAGMA busy_timeout = 100", "PRAGMA busy_timeout = 0" };
+    QCOMPARE(sentDirectly(from), direct);
+    verifySentForwardOnly(from, direct + QStringList { "Select" });
 }
 
 QTEST_GUILESS_MAIN(OdbcCursorsTest)

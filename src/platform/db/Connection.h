@@ -66,6 +66,9 @@ public:
     // engine reached through ODBC (the SQLite ODBC driver) speaks no SQL Server session statements
     // and keeps the wait of its driver.
     bool takesLockWait() const { return m_takesLockWait; }
+    // For a test through the SQLite ODBC driver: the lock wait statement is sent all the same, so that
+    // the driver manager's trace shows how it goes. Lasts until the connection opens again.
+    void sendLockWaitAnyway() { m_takesLockWait = true; }
 
     // Appends every statement sent from now on to `trace` (nullptr stops). Tests read it to see
     // which statements a run sends, and by which path.
