@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -511,8 +512,14 @@ void FrmContractReceiptTest::anotherUsersRecordingHoldsTheLock()
     QVERIFY(hold.exec(begin));
     QVERIFY(hold.exec(QStringLiteral("UPDATE 合同收款计划表 SET 余额 = 150 WHERE ID = 3")));
 
+    // The window is blocked only for the recording's own short wait, not the connection's 30 s; the
+    // bound is far above the 100 ms set here, so a loaded machine does not trip it.
+    QElapsedTimer pressed;
+    pressed.start();
     button(w, "Command1")->click();
+    const qint64 waited = pressed.elapsed();
     QCOMPARE(m_boxes->texts(), QStringList({ "其他用户正在登记收款，请稍后再试" }));
+    QVERIFY2(waited < 10000, qPrintable(QStringLiteral("the message came after %1 ms").arg(waited)));
     QCOMPARE(m_boxes->calls()[0].title, QStringLiteral("提示"));
     // Usable again: nothing greyed, no hourglass, no stage left in the status.
     QCOMPARE(label(w, "Label2"), QString());
