@@ -1127,9 +1127,9 @@ void DemoDbTest::extraStaffHaveCategoriesAndContracts()
     QSqlDatabase::removeDatabase(QStringLiteral("staff"));
 }
 
-// The offices --commercial adds show on the units board and in the reports by building as the named
-// ones do: every building has an address, every unit a letting status the named offices use, and
-// every share of the board's pies lies between 0 and 100 %.
+// The offices --commercial adds show on the units board and in the reports by building and street
+// block as the named ones do: every building has an address, every unit a letting status the named
+// offices use, every lease bill an account, and every share of the board's pies lies in 0 … 100 %.
 void DemoDbTest::generatedOfficesShowLikeTheNamedOnes()
 {
     // The smallest estate that still adds offices: one commercial step over the fewest residential
@@ -1174,6 +1174,15 @@ void DemoDbTest::generatedOfficesShowLikeTheNamedOnes()
             = column(connection, statuses.arg(unitsOf.arg(QStringLiteral("IN ('21', '22', '23')"))), { today, today });
         QVERIFY2(named.size() == 3, qPrintable(named.join(u',')));
         QCOMPARE(column(connection, statuses.arg(unitsOf.arg(QStringLiteral("LIKE 'S%'"))), { today, today }), named);
+
+        // Every lease bill is on the account of the contract's unit, so the rows by street block get it.
+        QCOMPARE(column(connection,
+                     QStringLiteral("SELECT count(*) FROM WYZJ JOIN 合同信息 c ON c.合同编号 = WYZJ.合同编号"
+                                    " JOIN 合同单元信息 t ON t.合同ID = c.ID JOIN 室表 s ON s.S_ID = t.单元ID"
+                                    " JOIN 楼表 l ON l.L_ID = s.L_ID"
+                                    " LEFT JOIN 业主表 a ON a.ZH_ID = WYZJ.Zh_ID AND a.S_ID = s.S_ID"
+                                    " WHERE l.管理处 LIKE 'S%' AND a.ZH_ID IS NULL")),
+            QStringList { "0" });
 
         // The board of each office: an address over every building, units on it, the shares in range.
         const QDateTime now(QDate::fromString(today, Qt::ISODate), QTime(12, 0));

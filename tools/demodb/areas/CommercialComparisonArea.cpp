@@ -19,6 +19,8 @@ namespace {
     // Units and buildings of the larger estate, clear of those the estate numbers in turn.
     constexpr int firstScaledBuildingId = 500001;
     constexpr int firstScaledUnitId = 5000001;
+    // Owner accounts of the larger estate's units, clear of the estate's own.
+    constexpr int scaledAccountOffset = 40000000; // ZH_ID = S_ID + this
     // Leases of the larger estate: units per building and buildings per office.
     constexpr int scaledUnitsPerBuilding = 20;
     constexpr int scaledBuildingsPerOffice = 10;
@@ -177,6 +179,7 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
     auto addUnit = [&](int office, int building, int u, qint64 area, const QString &nature, const QString &status) {
         DemoContext::Unit unit;
         unit.id = unitId++;
+        unit.account = unit.id + scaledAccountOffset;
         unit.room = QString::number((u / 5 + 1) * 100 + u % 5 + 1);
         unit.building = building;
         unit.office = office;
@@ -211,7 +214,9 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
                 // One lease over every billed month, still running.
                 const int lease = addLease(office, index, firstDay(context.firstMonth), lastDay(context.lastMonth + 12),
                     QStringLiteral("03"), false);
-                billLease(lease, QVariant(), [&](int month) { return collection(month, quality); });
+                // Billed to the unit's account, as the named offices are, so the street blocks find them.
+                billLease(lease, QVariant(context.units[index].account),
+                    [&](int month) { return collection(month, quality); });
                 ++leasesMade;
             }
             // Beside the let units a few no lease takes: free to let, reserved or in own use.
