@@ -14,10 +14,13 @@
 #include <QtTest>
 
 #include "DemoArea.h"
+#include "DemoDatabase.h"
 #include "DemoDates.h"
 #include "DemoError.h"
 #include "DemoGenerator.h"
 #include "DemoOptions.h"
+#include "reports/units/BoardQuery.h"
+#include "reports/units/BoardWalk.h"
 
 using demodb::DemoGenerator;
 using demodb::DemoOptions;
@@ -91,6 +94,7 @@ private slots:
     void refusesMissingFolder();
     void replacesExistingFile();
     void extraStaffHaveCategoriesAndContracts();
+    void generatedOfficesShowLikeTheNamedOnes();
 
 private:
     QString write(const DemoOptions &options);
@@ -1121,6 +1125,87 @@ void DemoDbTest::extraStaffHaveCategoriesAndContracts()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("staff"));
+}
+
+// The offices --commercial adds show on the units board and in the reports by building and street
+// block as the named ones do: every building has an address, every unit a letting status the named
+// offices use, every lease bill an account, and every share of the board's pies lies in 0 … 100 %.
+void DemoDbTest::generatedOfficesShowLikeTheNamedOnes()
+{
+    // The smallest estate that still adds offices: one commercial step over the fewest residential
+    // buildings, units and years (several offices, the last with a building not filled up).
+    const Sample small { "generated", "2024-06-15", 4, 1, 1, 2 };
+    DemoDatabase demo;
+    DemoOptions options = optionsFor(small, demo.filePath(QStringLiteral("generated.sqlite")));
+    options.commercial = 1;
+    QVERIFY(demo.open(options));
+    const QString connection = QStringLiteral("generated");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(options.out);
+        QVERIFY(db.open());
+        const QStringList generated
+            = column(connection, QStringLiteral("SELECT GYD_DH FROM 设置管理处 WHERE GYD_DH LIKE 'S%' ORDER BY GYD_DH"));
+        QVERIFY2(generated.size() > 1, qPrintable(generated.join(u',')));
+
+        const QString address = QStringLiteral(
+            "coalesce(地址1, '') || coalesce(字1, '') || coalesce(地址2, '') || coalesce(字2, '') || coalesce(地址3, '')"
+            " || coalesce(字3, '') || coalesce(地址4, '') || coalesce(字4, '')");
+        QCOMPARE(column(connection,
+                     QStringLiteral("SELECT L_ID FROM 楼表 WHERE 管理处 LIKE 'S%' AND %1 = ''").arg(address)),
+            QStringList());
+        // Apart from one another, so the rows by building tell them apart.
+        QCOMPARE(column(connection,
+                     QStringLiteral("SELECT count(DISTINCT %1) = count(*) FROM 楼表 WHERE 管理处 LIKE 'S%'").arg(address)),
+            QStringList { "1" });
+
+        // Exactly one status today per unit, and the statuses those of the named offices.
+        const QString today = QString::fromLatin1(small.today);
+        const QString unitsOf = QStringLiteral(
+            "FROM 室表 JOIN 楼表 ON 楼表.L_ID = 室表.L_ID LEFT JOIN 单元出租状态 z ON z.单元ID = 室表.S_ID"
+            " AND z.设置日期 <= ? AND (z.终止日期 IS NULL OR z.终止日期 > ?) WHERE 管理处 %1");
+        QCOMPARE(column(connection,
+                     QStringLiteral("SELECT 室表.S_ID %1 GROUP BY 室表.S_ID HAVING count(z.状态) <> 1")
+                         .arg(unitsOf.arg(QStringLiteral("LIKE 'S%'"))),
+                     { today, today }),
+            QStringList());
+        const QString statuses = QStringLiteral("SELECT DISTINCT z.状态 %1 AND z.状态 IS NOT NULL ORDER BY z.状态");
+        const QStringList named
+            = column(connection, statuses.arg(unitsOf.arg(QStringLiteral("IN ('21', '22', '23')"))), { today, today });
+        QVERIFY2(named.size() == 3, qPrintable(named.join(u',')));
+        QCOMPARE(column(connection, statuses.arg(unitsOf.arg(QStringLiteral("LIKE 'S%'"))), { today, today }), named);
+
+        // Every lease bill is on the account of the contract's unit, so the rows by street block get it.
+        QCOMPARE(column(connection,
+                     QStringLiteral("SELECT count(*) FROM WYZJ JOIN 合同信息 c ON c.合同编号 = WYZJ.合同编号"
+                                    " JOIN 合同单元信息 t ON t.合同ID = c.ID JOIN 室表 s ON s.S_ID = t.单元ID"
+                                    " JOIN 楼表 l ON l.L_ID = s.L_ID"
+                                    " LEFT JOIN 业主表 a ON a.ZH_ID = WYZJ.Zh_ID AND a.S_ID = s.S_ID"
+                                    " WHERE l.管理处 LIKE 'S%' AND a.ZH_ID IS NULL")),
+            QStringList { "0" });
+
+        // The board of each office: an address over every building, units on it, the shares in range.
+        const QDateTime now(QDate::fromString(today, Qt::ISODate), QTime(12, 0));
+        for (const QString &office : generated) {
+            units::BoardWalk walk(20, { 0, 1, 2, 3, 4, 5 });
+            units::runBoardQuery(office, now, walk);
+            for (const units::BuildingSummary &building : walk.buildingSummaries()) {
+                const QString shares = QStringLiteral("%1 %2: %3 %4 %5 %6")
+                                           .arg(office, building.Address)
+                                           .arg(building.RentedShare)
+                                           .arg(building.UnrentedShare)
+                                           .arg(building.ReservedShare)
+                                           .arg(building.SelfUseShare);
+                QVERIFY2(!building.Address.isEmpty() && building.TotalArea > 0, qPrintable(shares));
+                for (double share :
+                    { building.RentedShare, building.UnrentedShare, building.ReservedShare, building.SelfUseShare })
+                    QVERIFY2(share >= 0 && share <= 100, qPrintable(shares));
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    DemoDatabase::close();
 }
 
 QTEST_GUILESS_MAIN(DemoDbTest)

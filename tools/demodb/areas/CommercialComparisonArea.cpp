@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "DemoBuildings.h"
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoError.h"
@@ -18,9 +19,13 @@ namespace {
     // Units and buildings of the larger estate, clear of those the estate numbers in turn.
     constexpr int firstScaledBuildingId = 500001;
     constexpr int firstScaledUnitId = 5000001;
+    // Owner accounts of the larger estate's units, clear of the estate's own.
+    constexpr int scaledAccountOffset = 40000000; // ZH_ID = S_ID + this
     // Leases of the larger estate: units per building and buildings per office.
     constexpr int scaledUnitsPerBuilding = 20;
     constexpr int scaledBuildingsPerOffice = 10;
+    // Units of each building beside the let ones.
+    constexpr int scaledUnletUnitsPerBuilding = 4;
 
     QVariant dateValue(const QDate &date) { return date.isValid() ? QVariant(isoDate(date)) : QVariant(); }
 
@@ -154,9 +159,13 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
         = writer.into(QStringLiteral("设置管理处"), { "GYD_DH", "GYD_Name", "商用物业", "对应部门代号" });
     DemoInsert &mappings
         = writer.into(QStringLiteral("职能部门对应管理项目设置"), { "职能部门编号", "管理处代号", "终止日期" });
-    DemoInsert &buildings
-        = writer.into(QStringLiteral("楼表"), { "L_ID", "管理处", "楼编号", "路", "弄", "号", "开始日期", "终止日期" });
+    DemoInsert &buildings = buildingRows(writer);
     DemoInsert &units = writer.into(QStringLiteral("室表"), { "S_ID", "L_ID", "室", "层次", "建筑面积" });
+    DemoInsert &statuses = writer.into(QStringLiteral("单元出租状态"), { "单元ID", "状态", "设置日期", "终止日期" });
+    // The unlet units and their statuses draw on a stream of their own: the leases and bills stay
+    // as they are.
+    SplitMix64 letting = context.random(name() + QStringLiteral(".letting"));
+    const QString statusSince = isoDate(QDate(Y - 5, 1, 1));
 
     const int months = context.lastMonth - context.firstMonth + 1;
     const qint64 billsWanted = static_cast<qint64>(scale) * 100000;
@@ -166,6 +175,22 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
     qint64 leasesMade = 0;
     int buildingId = firstScaledBuildingId;
     int unitId = firstScaledUnitId;
+    // The u-th unit of a building: five to a floor.
+    auto addUnit = [&](int office, int building, int u, qint64 area, const QString &nature, const QString &status) {
+        DemoContext::Unit unit;
+        unit.id = unitId++;
+        unit.account = unit.id + scaledAccountOffset;
+        unit.room = QString::number((u / 5 + 1) * 100 + u % 5 + 1);
+        unit.building = building;
+        unit.office = office;
+        unit.area = area;
+        unit.nature = nature;
+        unit.status = status;
+        units.row({ unit.id, context.buildings[building].id, unit.room, QString::number(u / 5 + 1), money(area) });
+        statuses.row({ unit.id, status, statusSince, QVariant() });
+        context.units.push_back(unit);
+        return static_cast<int>(context.units.size()) - 1;
+    };
     for (int o = 1; o <= officeCount; ++o) {
         const QString code = QStringLiteral("S%1").arg(o, 2, 10, QLatin1Char('0'));
         const QString officeName = QStringLiteral("商业广场%1").arg(o);
@@ -175,25 +200,34 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
         context.offices.push_back({ code, officeName, true, quality });
         const int office = static_cast<int>(context.offices.size()) - 1;
         for (int b = 0; b < scaledBuildingsPerOffice && leasesMade < leasesWanted; ++b) {
-            const int building = buildingId++;
-            buildings.row({ building, code, QString::number(b + 1), QStringLiteral("世纪大道"),
-                QString::number(100 + o), QString::number(b + 1), "2000-01-01", QVariant() });
-            context.buildings.push_back({ building, office, true });
-            for (int u = 0; u < scaledUnitsPerBuilding && leasesMade < leasesWanted; ++u) {
-                DemoContext::Unit unit;
-                unit.id = unitId++;
-                unit.room = QString::number((u / 5 + 1) * 100 + u % 5 + 1);
-                unit.building = static_cast<int>(context.buildings.size()) - 1;
-                unit.office = office;
-                unit.area = random.between(3550, 24000);
-                unit.nature = random.chance(500) ? QStringLiteral("02") : QStringLiteral("03");
-                units.row({ unit.id, building, unit.room, QString::number(u / 5 + 1), money(unit.area) });
-                context.units.push_back(unit);
+            addBuilding(buildings, buildingId, code, QString::number(b + 1),
+                { QStringLiteral("世纪大道"), QString::number(100 + o), QString(), QString::number(b + 1) },
+                QDate(2000, 1, 1), QDate());
+            context.buildings.push_back({ buildingId++, office, true });
+            const int building = static_cast<int>(context.buildings.size()) - 1;
+            int u = 0;
+            for (; u < scaledUnitsPerBuilding && leasesMade < leasesWanted; ++u) {
+                const qint64 area = random.between(3550, 24000);
+                const QString nature = random.chance(500) ? QStringLiteral("02") : QStringLiteral("03");
+                // Leases take rentable units, as in the named offices.
+                const int index = addUnit(office, building, u, area, nature, QStringLiteral("可出租"));
                 // One lease over every billed month, still running.
-                const int lease = addLease(office, static_cast<int>(context.units.size()) - 1,
-                    firstDay(context.firstMonth), lastDay(context.lastMonth + 12), QStringLiteral("03"), false);
-                billLease(lease, QVariant(), [&](int month) { return collection(month, quality); });
+                const int lease = addLease(office, index, firstDay(context.firstMonth), lastDay(context.lastMonth + 12),
+                    QStringLiteral("03"), false);
+                // Billed to the unit's account, as the named offices are, so the street blocks find them.
+                billLease(lease, QVariant(context.units[index].account),
+                    [&](int month) { return collection(month, quality); });
                 ++leasesMade;
+            }
+            // Beside the let units a few no lease takes: free to let, reserved or in own use.
+            for (int k = 0; k < scaledUnletUnitsPerBuilding; ++k, ++u) {
+                const int draw = letting.below(100);
+                const QString status = draw < 50 ? QStringLiteral("可出租")
+                    : draw < 75                  ? QStringLiteral("保留用房")
+                                                 : QStringLiteral("自用");
+                const qint64 area = letting.between(3550, 24000);
+                addUnit(office, building, u, area, letting.chance(500) ? QStringLiteral("02") : QStringLiteral("03"),
+                    status);
             }
         }
     }

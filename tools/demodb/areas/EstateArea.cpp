@@ -1,5 +1,6 @@
 #include "EstateArea.h"
 
+#include "DemoBuildings.h"
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoError.h"
@@ -56,37 +57,18 @@ namespace {
     public:
         Builder(DemoContext &context, DemoWriter &writer)
             : m_context(context)
-            , m_buildings(writer.into(QStringLiteral("楼表"),
-                  { "L_ID", "管理处", "楼编号", "地址1", "字1", "地址2", "字2", "地址3", "字3", "地址4", "字4", "路",
-                      "弄", "支弄", "号", "开始日期", "终止日期" }))
+            , m_buildings(buildingRows(writer))
             , m_units(writer.into(QStringLiteral("室表"),
                   { "S_ID", "L_ID", "室", "字", "层次", "建筑面积", "装修日期", "开始日期", "结束日期" }))
             , m_accounts(writer.into(QStringLiteral("业主表"), { "ZH_ID", "S_ID" }))
         {
         }
 
-        struct Address
+        int building(
+            int office, const QString &label, const LaneAddress &address, const QDate &from, const QDate &until)
         {
-            QString road;
-            QString lane;
-            QString branch; // 支弄, null = absent
-            QString number; // 号, null = absent
-        };
-
-        int building(int office, const QString &label, const Address &address, const QDate &from, const QDate &until)
-        {
-            // The building address (地址n/字n) spells the same as the lane address (路 弄 支弄 号).
-            QStringList parts { address.road, QString(), address.lane, QStringLiteral("弄") };
-            if (!address.branch.isNull())
-                parts << address.branch << QStringLiteral("支弄");
-            if (!address.number.isNull())
-                parts << address.number << QStringLiteral("号");
-            while (parts.size() < 8)
-                parts << QString();
             const int id = static_cast<int>(m_context.buildings.size()) + 1;
-            m_buildings.row({ id, m_context.offices[office].code, label, text(parts[0]), text(parts[1]), text(parts[2]),
-                text(parts[3]), text(parts[4]), text(parts[5]), text(parts[6]), text(parts[7]), address.road,
-                address.lane, text(address.branch), text(address.number), text(isoDate(from)), text(isoDate(until)) });
+            addBuilding(m_buildings, id, m_context.offices[office].code, label, address, from, until);
             const bool current
                 = (!from.isValid() || from <= m_context.today) && (!until.isValid() || until > m_context.today);
             m_context.buildings.push_back({ id, office, current });
@@ -213,7 +195,7 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
         // 楼编号 '8', '9', '10' in office 01 show the length ordering.
         const int firstLabel = code == QLatin1String("01") ? 8 : 1;
         for (int b = 0; b < buildingCount; ++b) {
-            Builder::Address address;
+            LaneAddress address;
             address.road = roads[office];
             address.lane = QString::number(1200 + 20 * office + b);
             address.number = QString::number(b + 1);
@@ -283,7 +265,7 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
         }
         for (int b = 0; b < static_cast<int>(plans.size()); ++b) {
             const Plan &plan = plans[b];
-            Builder::Address address;
+            LaneAddress address;
             address.road = roads[office];
             address.lane = QString::number(100 + 10 * b);
             address.number = QString::number(b + 1);

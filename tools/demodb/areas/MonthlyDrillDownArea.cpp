@@ -19,10 +19,9 @@ QStringList MonthlyDrillDownArea::tables() const { return { QStringLiteral("WYZJ
 
 namespace {
 
-    // Ids of the larger commercial estate's blocks, accounts, balances and parking, clear of every other
+    // Ids of the larger commercial estate's blocks, balances and parking, clear of every other
     // area's numbers.
     constexpr int firstScaledBlockId = 500001;
-    constexpr int scaledAccountOffset = 40000000; // ZH_ID = S_ID + this
     constexpr int firstScaledBalanceId = 50000001;
     constexpr int firstScaledGarageId = 500001;
     constexpr int firstScaledSpaceId = 5000001;
@@ -99,11 +98,10 @@ void MonthlyDrillDownArea::fillScaledEstate(DemoContext &context, DemoWriter &wr
             }
         }
 
-        // Owner accounts for every unit, an opening balance on one unit in four.
-        for (DemoContext::Unit &unit : context.units) {
+        // The accounts of every unit (numbered with the units), an opening balance on one unit in four.
+        for (const DemoContext::Unit &unit : context.units) {
             if (unit.office != office)
                 continue;
-            unit.account = unit.id + scaledAccountOffset;
             accounts.row({ unit.account, unit.id });
             if (!random.chance(250))
                 continue;
