@@ -87,10 +87,7 @@ void clickMiddle(QWidget *bar) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar-
 
 } // namespace
 
-void DemoComparisonPopupsTest::initTestCase()
-{
-    QVERIFY(m_demo.isValid());
-}
+void DemoComparisonPopupsTest::initTestCase() { QVERIFY(m_demo.isValid()); }
 
 void DemoComparisonPopupsTest::cleanup()
 {
@@ -101,7 +98,7 @@ void DemoComparisonPopupsTest::cleanup()
 QWidget *DemoComparisonPopupsTest::open(Make make)
 {
     delete m_window.data();
-    // 1003: 商用物业部经理, who sees the residential and the commercial offices.
+    // 1002: 商业物业部经理, who sees the residential and the commercial offices.
     db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     db::CurrentLogin().PostCode = QStringLiteral("G09");
     db::CommercialSpecialRight() = HasSpecialPermission(QStringLiteral("商用项目管理"), true);

@@ -464,7 +464,8 @@ void FrmOfficeComparisonTest::popupFollowsTheOptionAtTheClick()
     // A bar of height 0 cannot be hit with the mouse; its click is raised directly.
     emit control<ClickableLabel>(w, bar)->clicked();
     QCOMPARE(popupRows(w), rows);
-    QCOMPARE(control<collection_rate::CaptionedBar>(w, bar)->caption(), rows[1].section(QLatin1Char('|'), 1).chopped(1));
+    QCOMPARE(
+        control<collection_rate::CaptionedBar>(w, bar)->caption(), rows[1].section(QLatin1Char('|'), 1).chopped(1));
     auto *popup = control<QWidget>(w, "Picture3");
     QVERIFY(shown(w, "Picture3"));
     // Its right edge on the plot frame's, which stops short of the chart's.

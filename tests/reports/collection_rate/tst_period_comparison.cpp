@@ -250,7 +250,8 @@ void PeriodComparisonTest::neighbouringColours()
                 QCOMPARE(entry, fixed(n));
             if (n == first || (fixed(n) != 0 && fixed(n - 1) != 0))
                 continue;
-            const QColor a = plat::vbcolor::toQColor(PeriodColour(kind, PeriodColourEntry(yearMode, n - 1, key(n - 1))));
+            const QColor a
+                = plat::vbcolor::toQColor(PeriodColour(kind, PeriodColourEntry(yearMode, n - 1, key(n - 1))));
             const QColor b = plat::vbcolor::toQColor(PeriodColour(kind, entry));
             const double distance
                 = std::hypot(a.red() - b.red(), a.green() - b.green(), double(a.blue() - b.blue()));
