@@ -285,4 +285,11 @@ CaptionRowFit FitCaptionRow(const std::vector<RowCaption> &c, const CaptionRowRo
     return fit;
 }
 
+TwipsRect BarOwnCaptionBox(const TwipsRect &bar, const QString &text, const CaptionMetrics &m)
+{
+    const QSizeF size = CaptionTextSize(text, { CaptionPaint::Level, m.pointSize() }, m);
+    const double width = std::max(bar.width, wholePixels(size.width()));
+    return { bar.left + bar.width / 2 - width / 2, bar.top, width, wholePixels(size.height()) };
+}
+
 } // namespace collection_rate

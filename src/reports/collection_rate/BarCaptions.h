@@ -92,4 +92,9 @@ struct CaptionRowFit
 CaptionRowFit FitCaptionRow(
     const std::vector<RowCaption> &captions, const CaptionRowRoom &room, const CaptionMetrics &metrics);
 
+// The box of the rate written onto a bar at a click: from the bar's top, centred on the bar, as wide
+// as the bar or, where the text needs more, as the text, so a narrow bar's rate reads whole past its
+// sides; one line high, in the metrics' own size.
+TwipsRect BarOwnCaptionBox(const TwipsRect &bar, const QString &text, const CaptionMetrics &metrics);
+
 } // namespace collection_rate

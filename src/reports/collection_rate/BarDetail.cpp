@@ -58,9 +58,9 @@ BarDetail ShowBarDetail(const BarFigures &f, int series, int month, RateMode mod
 
 double BarDetailLeft(double chartWidth, double panelWidth) { return chartWidth - panelWidth - 50; }
 
-double BarDetailLeft(double chartWidth, double panelWidth, double frameWidth)
+double BarDetailLeft(double chartWidth, double panelWidth, double frameWidth, double rightMargin)
 {
-    return std::min(BarDetailLeft(chartWidth, panelWidth), frameWidth - panelWidth);
+    return std::min(chartWidth - panelWidth - rightMargin, frameWidth - panelWidth);
 }
 
 } // namespace collection_rate

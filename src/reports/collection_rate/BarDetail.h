@@ -27,9 +27,10 @@ BarDetail ShowBarDetail(const BarFigures &figures, int series, int month, RateMo
 
 // The popup's left edge inside the chart picture.
 double BarDetailLeft(double chartWidth, double panelWidth);
-// The same, kept inside the plot frame that holds the popup: where the frame stops short of the
-// chart's right edge, the popup's right edge stands on the frame's.
-double BarDetailLeft(double chartWidth, double panelWidth, double frameWidth);
+// The same with the popup's right edge `rightMargin` inside the chart's, kept inside the plot frame
+// that holds the popup: where the frame stops short of that, the popup's right edge stands on the
+// frame's.
+double BarDetailLeft(double chartWidth, double panelWidth, double frameWidth, double rightMargin = 50);
 constexpr double BarDetailTop = 10;
 
 } // namespace collection_rate

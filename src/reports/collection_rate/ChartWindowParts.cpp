@@ -309,13 +309,7 @@ void hideBarTemplate(QWidget *bar, const ChartLine *axis)
     bar->hide();
 }
 
-void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows)
-{
-    const double frame = TwipsPlacer::width(panel->parentWidget());
-    showBarPopupAt(panel, grid, BarDetailLeft(TwipsPlacer::width(chart), TwipsPlacer::width(panel), frame), rows);
-}
-
-void showBarPopupAt(QWidget *panel, plat::GridWidget *grid, double left, const QList<QStringList> &rows)
+void fillBarPopup(plat::GridWidget *grid, const QList<QStringList> &rows)
 {
     plat::GridStore &g = grid->store();
     g.clear();
@@ -324,10 +318,14 @@ void showBarPopupAt(QWidget *panel, plat::GridWidget *grid, double left, const Q
         g.setTextMatrix(r, 0, rows[r][0]);
         g.setTextMatrix(r, 1, rows[r][1]);
     }
-    TwipsPlacer::setLeft(panel, left);
+}
+
+void placeBarPopup(QWidget *panel, const QWidget *chart, double rightMargin)
+{
+    const double frame = TwipsPlacer::width(panel->parentWidget());
+    TwipsPlacer::setLeft(
+        panel, BarDetailLeft(TwipsPlacer::width(chart), TwipsPlacer::width(panel), frame, rightMargin));
     TwipsPlacer::setTop(panel, BarDetailTop);
-    panel->show();
-    panel->raise();
 }
 
 void toggleQueryPanel(ClickableLabel *toggle, QWidget *queryPanel)

@@ -176,11 +176,11 @@ template <class T> void unloadRunElements(plat::ControlArray<T> &array)
 // A bar template at height 0 standing on the axis, hidden.
 void hideBarTemplate(QWidget *bar, const ChartLine *axis);
 
-// The popup's grid takes the rows (two columns each); the popup shows at the top right of the chart,
-// inside the plot frame that holds it.
-void showBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, const QList<QStringList> &rows);
-// The same with the popup's left edge given.
-void showBarPopupAt(QWidget *panel, plat::GridWidget *grid, double left, const QList<QStringList> &rows);
+// The popup's grid takes the rows (two columns each).
+void fillBarPopup(plat::GridWidget *grid, const QList<QStringList> &rows);
+// The popup at the top right of the chart: its right edge `rightMargin` inside the chart's, no further
+// right than the plot frame that holds it allows.
+void placeBarPopup(QWidget *panel, const QWidget *chart, double rightMargin);
 
 // The toggle word flips between "隐藏" and "显示", hiding or showing the query panel with it.
 void toggleQueryPanel(ClickableLabel *toggle, QWidget *queryPanel);

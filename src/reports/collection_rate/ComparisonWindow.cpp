@@ -16,6 +16,7 @@
 #include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ChartWindowParts.h"
+#include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/PeriodTexts.h"
 
@@ -140,7 +141,7 @@ void ComparisonWindow::buildChart(const ComparisonDesign &design)
     const VbColor colours[] = { CurrentColour, ArrearsColour };
     const double lefts[] = { 90, 420 };
     for (int s = 0; s < 2; ++s) {
-        auto *bar = new ClickableLabel(Frame1);
+        auto *bar = new CaptionedBar(Frame1);
         fill(bar, colours[s]);
         foreground(bar, plat::vbcolor::Black);
         bar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -164,6 +165,7 @@ void ComparisonWindow::buildPopup()
     Label9 = popup.unit;
     Label8 = popup.close;
     MSFlexGrid1 = popup.grid;
+    setBarPopup(Picture3, MSFlexGrid1, Picture1);
 }
 
 void ComparisonWindow::wireEvents()
@@ -174,10 +176,10 @@ void ComparisonWindow::wireEvents()
     });
     connect(Check1, &plat::CheckBox::vbClick, this, [this] { SelectAllOffices(); });
     connect(TreeView1, &plat::CheckTree::nodeCheck, this, [this](const plat::TreeNode &n) { TreeView1_NodeCheck(n); });
-    Shape1.wire([this](int index, ClickableLabel *bar) {
+    Shape1.wire([this](int index, CaptionedBar *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { ShowBarDetail(ComparisonBar::Current, index); });
     });
-    Shape2.wire([this](int index, ClickableLabel *bar) {
+    Shape2.wire([this](int index, CaptionedBar *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { ShowBarDetail(ComparisonBar::Arrears, index); });
     });
     connect(Label8, &ClickableLabel::clicked, this, [this] { HidePanel(); });
@@ -190,7 +192,7 @@ QWidget *ComparisonWindow::stretchedTree() const { return TreeView1; }
 
 void ComparisonWindow::hideBarTemplates()
 {
-    for (ClickableLabel *bar : { Shape1[0], Shape2[0] })
+    for (CaptionedBar *bar : { Shape1[0], Shape2[0] })
         hideBarTemplate(bar, Line1);
 }
 
@@ -267,9 +269,9 @@ void ComparisonWindow::TreeView1_NodeCheck(const plat::TreeNode &node)
 void ComparisonWindow::ShowBarDetail(ComparisonBar bar, int index)
 {
     const ComparisonBarDetail detail = ComparisonBarRows(m_state, bar, index, yearMode(), m_currentYearAmountFormat);
-    (bar == ComparisonBar::Current ? Shape1 : Shape2)[index]->setText(detail.barCaption);
+    (bar == ComparisonBar::Current ? Shape1 : Shape2)[index]->setCaption(detail.barCaption);
 
-    showBarPopup(Picture3, MSFlexGrid1, Picture1, detail.rows);
+    showBarPopup(detail.rows);
 }
 
 // ---- layout ----
@@ -343,7 +345,11 @@ ComparisonChartInput ComparisonWindow::layoutInput() const
     return in;
 }
 
-void ComparisonWindow::LayoutRateChart() { applyGeometry(LayoutComparisonChart(layoutInput(), currentGeometry())); }
+void ComparisonWindow::LayoutRateChart()
+{
+    applyGeometry(LayoutComparisonChart(layoutInput(), currentGeometry()));
+    placeOpenBarPopup();
+}
 
 // ---- the run ----
 
@@ -354,9 +360,9 @@ void ComparisonWindow::resetChart()
     unloadRunElements(Shape1);
     unloadRunElements(Shape2);
     unloadRunElements(Label6);
-    for (ClickableLabel *bar : { Shape1[0], Shape2[0] }) {
+    for (CaptionedBar *bar : { Shape1[0], Shape2[0] }) {
         bar->hide();
-        bar->clear();
+        bar->setCaption(QString());
     }
     for (auto *array : { &text2, &text4 }) {
         for (int i : array->indexes())
@@ -370,8 +376,8 @@ void ComparisonWindow::drawOffice(int i, int n, const OfficeResult &r)
     const int k = i - 1;
     const OfficeBarPlacement p = PlaceOfficeBars(lineOf(Line1), n, i, r.currentRate, r.arrearsRate,
         m_state.TenPercentHeight, rectOf(text2[k]), rectOf(text4[k]), rectOf(Label6[i]));
-    ClickableLabel *current = Shape1[k];
-    ClickableLabel *arrears = Shape2[k];
+    CaptionedBar *current = Shape1[k];
+    CaptionedBar *arrears = Shape2[k];
     place(current, p.currentBar);
     place(arrears, p.arrearsBar);
     current->show();

@@ -32,6 +32,7 @@ namespace collection_rate {
 
 class ChartCaption;
 class ChartLine;
+class CaptionedBar;
 class ClickableLabel;
 
 // What tells the two comparison windows' designs apart.
@@ -133,8 +134,8 @@ protected:
     plat::ControlArray<ChartLine> Line3 { QStringLiteral("Line3") };
     plat::ControlArray<QLabel> Label4 { QStringLiteral("Label4") };
     plat::ControlArray<ChartCaption> Label6 { QStringLiteral("Label6") };
-    plat::ControlArray<ClickableLabel> Shape1 { QStringLiteral("Shape1") };
-    plat::ControlArray<ClickableLabel> Shape2 { QStringLiteral("Shape2") };
+    plat::ControlArray<CaptionedBar> Shape1 { QStringLiteral("Shape1") };
+    plat::ControlArray<CaptionedBar> Shape2 { QStringLiteral("Shape2") };
     plat::ControlArray<ChartCaption> text2 { QStringLiteral("text2") };
     plat::ControlArray<ChartCaption> text4 { QStringLiteral("text4") };
 

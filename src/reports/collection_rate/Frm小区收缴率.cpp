@@ -257,6 +257,7 @@ void Frm小区收缴率::buildPopup()
     Label7 = popup.unit;
     Label8 = popup.close;
     MSFlexGrid1 = popup.grid;
+    setBarPopup(Picture3, MSFlexGrid1, Picture1);
 }
 
 void Frm小区收缴率::buildTablePanel()
@@ -466,7 +467,11 @@ RateChartInput Frm小区收缴率::layoutInput() const
     return in;
 }
 
-void Frm小区收缴率::LayoutRateChart() { applyGeometry(collection_rate::LayoutRateChart(layoutInput(), currentGeometry())); }
+void Frm小区收缴率::LayoutRateChart()
+{
+    applyGeometry(collection_rate::LayoutRateChart(layoutInput(), currentGeometry()));
+    placeOpenBarPopup();
+}
 
 void Frm小区收缴率::fitValueCaptions()
 {
@@ -508,7 +513,7 @@ void Frm小区收缴率::ShowBarDetail(int series, int index)
         m_figures, series, month, currentMode() ? RateMode::Current : RateMode::Arrears);
     bars(series)[index]->setText(detail.barCaption);
 
-    showBarPopup(Picture3, MSFlexGrid1, Picture1, detail.rows);
+    showBarPopup(detail.rows);
 }
 
 void Frm小区收缴率::HidePanel() { Picture3->hide(); }

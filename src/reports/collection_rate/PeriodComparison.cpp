@@ -81,14 +81,22 @@ bool PeriodRangeIsFuture(PeriodRateKind kind, const PeriodBoxes &b)
     return year > plat::vb::formatDate(plat::Clock::today(), QStringLiteral("yyyymm"));
 }
 
+namespace {
+
+    // A period the table has no entry for takes the bright entries 1 to 9 in turn: entries 10 to 12
+    // are three near-identical dark purples, so cycling through them would give neighbouring years
+    // the same look. The entry before the cycle (12) and after it (10) are dark, so the cycle's ends
+    // differ from them too.
+    int cycledEntry(int n) { return (n - 13) % 9 + 1; }
+
+} // namespace
+
 int PeriodColourEntry(bool yearMode, int p, const QString &key)
 {
-    if (yearMode)
-        return (p - 1) % 12 + 1;
-    const int d = key.mid(2, 2).toInt();
-    if (d == 0)
+    const int n = yearMode ? p : key.mid(2, 2).toInt();
+    if (!yearMode && n == 0)
         return 10;
-    return (d - 1) % 12 + 1;
+    return n <= 12 ? n : cycledEntry(n);
 }
 
 plat::VbColor PeriodColour(PeriodRateKind kind, int entry)

@@ -56,8 +56,9 @@ QStringList PeriodKeys(const PeriodBoxes &boxes);
 // "yyyymm", as texts, so a month range computes nothing once that year lies after this one.
 bool PeriodRangeIsFuture(PeriodRateKind kind, const PeriodBoxes &boxes);
 
-// A bar's colour entry 1..12: year mode by the period's place (repeating after 12); month mode by the
-// last two digits of the key's year (00 gives 10, 13..99 repeat after 12), so a year's bars share it.
+// A bar's colour entry 1..12: year mode by the period's place, month mode by the last two digits of
+// the key's year (00 gives 10), so a year's bars share it. Beyond 12 the bright entries 1..9 repeat,
+// so that neighbouring periods always differ clearly.
 int PeriodColourEntry(bool yearMode, int p, const QString &key);
 plat::VbColor PeriodColour(PeriodRateKind kind, int entry);
 

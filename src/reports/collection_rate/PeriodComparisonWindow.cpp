@@ -182,6 +182,7 @@ void PeriodComparisonWindow::buildPopup()
     Label10 = popup.unit;
     Label9 = popup.close;
     MSFlexGrid1 = popup.grid;
+    setBarPopup(Picture3, MSFlexGrid1, Picture1);
 }
 
 void PeriodComparisonWindow::wireEvents()
@@ -241,7 +242,7 @@ void PeriodComparisonWindow::SelectAllOffices() { selectAllTreeNodes(*TreeView1,
 void PeriodComparisonWindow::ShowBarDetail(int index)
 {
     const PeriodBarDetail detail = PeriodBarRows(m_design.kind, m_state, index, yearMode());
-    showBarPopup(Picture3, MSFlexGrid1, Picture1, detail.rows);
+    showBarPopup(detail.rows);
     // The rate stands in the bar only while the popup is filled.
     Shape1[index]->clear();
 }
@@ -287,6 +288,7 @@ void PeriodComparisonWindow::LayoutRateChart()
     in.rates = m_state.PeriodRate;
     readPeriodCaptionTexts(chartControls(), in, font());
     applyGeometry(LayoutPeriodChart(in, currentGeometry()));
+    placeOpenBarPopup();
 }
 
 // ---- the run ----

@@ -75,4 +75,23 @@ void RateChartWindow::reportRunError(const plat::PlatformError &e, const QString
     showError(e.number(), e.description(), title);
 }
 
+void RateChartWindow::setBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, double rightMargin)
+{
+    m_barPopup = { panel, grid, chart, rightMargin };
+}
+
+void RateChartWindow::showBarPopup(const QList<QStringList> &rows)
+{
+    fillBarPopup(m_barPopup.grid, rows);
+    placeBarPopup(m_barPopup.panel, m_barPopup.chart, m_barPopup.rightMargin);
+    m_barPopup.panel->show();
+    m_barPopup.panel->raise();
+}
+
+void RateChartWindow::placeOpenBarPopup()
+{
+    if (m_barPopup.panel && !m_barPopup.panel->isHidden())
+        placeBarPopup(m_barPopup.panel, m_barPopup.chart, m_barPopup.rightMargin);
+}
+
 } // namespace collection_rate

@@ -4,6 +4,9 @@
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/RateChartLayout.h"
 
+#include <QList>
+#include <QStringList>
+
 #include <functional>
 #include <initializer_list>
 
@@ -11,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace plat {
+class GridWidget;
 class PlatformError;
 class StatusPanels;
 } // namespace plat
@@ -45,10 +49,29 @@ protected:
     // A run's trap: the status bar says so and the error box tells what failed.
     void reportRunError(const plat::PlatformError &e, const QString &title = QString());
 
+    // The window's bar popup and the rule it opens by: at the top right of the chart, its right edge
+    // `rightMargin` inside the chart's and no further right than the plot frame holding it allows.
+    void setBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, double rightMargin = 50);
+    // The popup's grid takes the rows (two columns each) and the popup opens, over the chart.
+    void showBarPopup(const QList<QStringList> &rows);
+    // Each chart layout ends with this: an open popup stands again where its rule puts it in the chart
+    // as now laid out, so that a chart made smaller does not cut it.
+    void placeOpenBarPopup();
+
     BillSnapshot m_snapshot;
     bool m_running = false;
     bool m_closeRequested = false;
     plat::StatusPanels *StatusBar1 = nullptr;
+
+private:
+    struct BarPopupRule
+    {
+        QWidget *panel = nullptr;
+        plat::GridWidget *grid = nullptr;
+        const QWidget *chart = nullptr;
+        double rightMargin = 50;
+    };
+    BarPopupRule m_barPopup;
 };
 
 } // namespace collection_rate

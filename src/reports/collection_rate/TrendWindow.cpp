@@ -179,6 +179,8 @@ void TrendWindow::buildPopup()
     g.setRows(2);
     g.setFixedRows(1);
     g.setFixedCols(1);
+    // The popup's right edge stands on the plot frame's, 160 inside the chart's.
+    setBarPopup(Picture3, MSFlexGrid1, Picture1, 160);
 }
 
 void TrendWindow::wireEvents()
@@ -237,9 +239,7 @@ void TrendWindow::Shape1_Click(int index)
 {
     const PeriodBarDetail detail = TrendBarRows(m_state, index, yearMode());
     Shape1[index]->setText(detail.barCaption);
-    // The popup's right edge stands on the plot frame's.
-    showBarPopupAt(
-        Picture3, MSFlexGrid1, TwipsPlacer::width(Picture1) - TwipsPlacer::width(Picture3) - 160, detail.rows);
+    showBarPopup(detail.rows);
 }
 
 // ---- layout ----
@@ -255,6 +255,7 @@ void TrendWindow::Form_Resize()
     in.rates = m_state.PeriodRate;
     readPeriodCaptionTexts(chartControls(), in, font());
     applyGeometry(LayoutTrendChart(in, currentGeometry()));
+    placeOpenBarPopup();
 }
 
 PeriodBarChartControls TrendWindow::chartControls() const

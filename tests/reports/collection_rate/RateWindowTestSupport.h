@@ -9,6 +9,7 @@
 #include "platform/ui/Money.h"
 #include "platform/ui/StatusPanels.h"
 #include "reports/collection_rate/BillSnapshot.h"
+#include "reports/collection_rate/CaptionedBar.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -20,6 +21,12 @@ namespace rate_window_test {
 inline QLabel *label(QWidget *w, const QString &name, int index)
 {
     return control<QLabel>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
+}
+
+// The rate a click wrote onto a comparison bar.
+inline collection_rate::CaptionedBar *bar(QWidget *w, const QString &name, int index)
+{
+    return control<collection_rate::CaptionedBar>(w, QStringLiteral("%1(%2)").arg(name).arg(index));
 }
 
 inline plat::Money m(const char *text) { return *plat::Money::parse(QString::fromLatin1(text)); }

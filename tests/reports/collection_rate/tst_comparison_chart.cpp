@@ -1,5 +1,8 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Twips.h"
+#include "reports/collection_rate/BarCaptions.h"
 #include "reports/collection_rate/ComparisonBarDetail.h"
 #include "reports/collection_rate/ComparisonChartLayout.h"
 #include "reports/collection_rate/ComparisonFigures.h"
@@ -91,6 +94,8 @@ private slots:
     void popupRows();
     void captionsReadWhole_data();
     void captionsReadWhole();
+    void rateOnABarReadsWhole_data();
+    void rateOnABarReadsWhole();
 };
 
 void ComparisonChartTest::periodTexts_data()
@@ -510,5 +515,34 @@ void ComparisonChartTest::captionsReadWhole()
 }
 
 // Font metrics need the GUI application.
+void ComparisonChartTest::rateOnABarReadsWhole_data()
+{
+    QTest::addColumn<double>("barWidth");
+    QTest::addColumn<QString>("rate");
+    QTest::addRow("wide bar") << 1200.0 << "58.03";
+    QTest::addRow("bar as wide as one digit") << 120.0 << "58.03";
+    QTest::addRow("bar as wide as two digits") << 240.0 << "1.77";
+    QTest::addRow("three digits before the point") << 150.0 << "100.00";
+    QTest::addRow("negative") << 90.0 << "-12.50";
+}
+
+// The rate written onto a bar stands from the bar's top, centred on it, as wide as the bar or as
+// its text where that is wider: no narrow bar cuts a digit off.
+void ComparisonChartTest::rateOnABarReadsWhole()
+{
+    QFETCH(double, barWidth);
+    QFETCH(QString, rate);
+    const CaptionMetrics metrics(plat::Fonts::font(QStringLiteral("宋体"), 9));
+    const TwipsRect bar { 2000, 1500, barWidth, 2400 };
+    const TwipsRect box = BarOwnCaptionBox(bar, rate, metrics);
+    const double text = metrics.textWidth(rate, metrics.pointSize());
+    QVERIFY2(box.width >= text, qPrintable(QStringLiteral("%1 in %2").arg(text).arg(box.width)));
+    QVERIFY(box.width >= barWidth);
+    QVERIFY(box.width <= std::max(barWidth, text) + plat::Twips::perPixel());
+    QCOMPARE(box.left + box.width / 2, bar.left + bar.width / 2);
+    QCOMPARE(box.top, bar.top);
+    QVERIFY(box.height >= metrics.lineHeight(metrics.pointSize()));
+}
+
 QTEST_MAIN(ComparisonChartTest)
 #include "tst_comparison_chart.moc"

@@ -352,7 +352,7 @@ void FrmOfficeComparisonTest::validationChangesNothing()
     QFETCH(QString, focus);
     QWidget *w = open();
     run({ "01", "12" }, "2023");
-    label(w, "Shape1", 0)->setText(QStringLiteral("keep"));
+    bar(w, "Shape1", 0)->setCaption(QStringLiteral("keep"));
     const collection_rate::ComparisonState before = m_window->state();
     const QString table = m_window->snapshot().ref();
     const qint64 rows = db::scalarInt(db::SqlText("SELECT count(*) FROM " + table), QStringLiteral("rows"));
@@ -369,7 +369,7 @@ void FrmOfficeComparisonTest::validationChangesNothing()
     QCOMPARE(m_window->state().CurrentRate, before.CurrentRate);
     QCOMPARE(m_window->state().CurrentReceivable, before.CurrentReceivable);
     QVERIFY(shown(w, "Shape1(1)"));
-    QCOMPARE(label(w, "Shape1", 0)->text(), QStringLiteral("keep"));
+    QCOMPARE(bar(w, "Shape1", 0)->caption(), QStringLiteral("keep"));
     QCOMPARE(label(w, "Label6", 2)->text(), QStringLiteral("12"));
     QCOMPARE(label(w, "text2", 0)->text(), QStringLiteral("26"));
     QCOMPARE(status(w), QStringLiteral("统计结束！"));
@@ -464,7 +464,8 @@ void FrmOfficeComparisonTest::popupFollowsTheOptionAtTheClick()
     // A bar of height 0 cannot be hit with the mouse; its click is raised directly.
     emit control<ClickableLabel>(w, bar)->clicked();
     QCOMPARE(popupRows(w), rows);
-    QCOMPARE(control<QLabel>(w, bar)->text(), rows[1].section(QLatin1Char('|'), 1).chopped(1));
+    QCOMPARE(
+        control<collection_rate::CaptionedBar>(w, bar)->caption(), rows[1].section(QLatin1Char('|'), 1).chopped(1));
     auto *popup = control<QWidget>(w, "Picture3");
     QVERIFY(shown(w, "Picture3"));
     // Its right edge on the plot frame's, which stops short of the chart's.
@@ -554,7 +555,7 @@ void FrmOfficeComparisonTest::futureRunLeavesNothingStale()
     QWidget *w = open();
     run({ "01", "12", "123" }, "2023");
     QTest::mouseClick(label(w, "Shape1", 0), Qt::LeftButton);
-    QCOMPARE(label(w, "Shape1", 0)->text(), QStringLiteral("26.30"));
+    QCOMPARE(bar(w, "Shape1", 0)->caption(), QStringLiteral("26.30"));
     QVERIFY(shown(w, "Picture3"));
 
     plat::MsgBoxRecorder boxes;
@@ -565,7 +566,7 @@ void FrmOfficeComparisonTest::futureRunLeavesNothingStale()
     for (const char *name : { "Shape1(0)", "Shape2(0)", "Shape1(1)", "Shape2(1)", "text2(0)", "text4(0)", "text2(2)",
              "Picture3" })
         QVERIFY2(!shown(w, name), name);
-    QCOMPARE(label(w, "Shape1", 0)->text(), QString());
+    QCOMPARE(bar(w, "Shape1", 0)->caption(), QString());
     QVERIFY(!w->findChild<QWidget *>("Shape1(3)"));
     QVERIFY(!w->findChild<QWidget *>("Label6(3)"));
     QCOMPARE(m_window->state().CurrentRate, std::vector<float>(3, 0.0f));
@@ -692,7 +693,7 @@ void FrmOfficeComparisonTest::secondRunCannotStartInsideTheFirst()
             "Combo3" }));
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(status(w), QStringLiteral("统计结束！"));
-    QCOMPARE(label(w, "Shape1", 0)->text(), QStringLiteral("26.30"));
+    QCOMPARE(bar(w, "Shape1", 0)->caption(), QStringLiteral("26.30"));
     QCOMPARE(control<QLabel>(w, "Label11")->text(), QStringLiteral("显示"));
     QCOMPARE(label(w, "text2", 2)->text(), QStringLiteral("50"));
     QVERIFY(control<QWidget>(w, "Command2")->isEnabled());

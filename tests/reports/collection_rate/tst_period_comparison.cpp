@@ -5,7 +5,10 @@
 
 #include "ChartCaptionCheck.h"
 
+#include <QColor>
 #include <QTest>
+
+#include <cmath>
 
 using namespace collection_rate;
 using plat::Money;
@@ -74,6 +77,8 @@ private slots:
     void futureRanges();
     void colourEntries_data();
     void colourEntries();
+    void neighbouringColours_data();
+    void neighbouringColours();
     void valueCaptions_data();
     void valueCaptions();
     void averageAndTitles();
@@ -190,14 +195,15 @@ void PeriodComparisonTest::colourEntries_data()
     QTest::addColumn<int>("entry");
     QTest::addRow("month 2000") << false << 3 << "200005" << 10;
     QTest::addRow("month 2005") << false << 1 << "200501" << 5;
-    QTest::addRow("month 2024") << false << 7 << "202403" << 12;
-    QTest::addRow("month 2025") << false << 2 << "202501" << 1;
+    QTest::addRow("month 2024") << false << 7 << "202403" << 3;
+    QTest::addRow("month 2012") << false << 2 << "201201" << 12;
     QTest::addRow("month 2013") << false << 2 << "201301" << 1;
-    QTest::addRow("month 2099") << false << 2 << "209901" << 3;
+    QTest::addRow("month 2022") << false << 2 << "202201" << 1;
+    QTest::addRow("month 2099") << false << 2 << "209901" << 6;
     QTest::addRow("year 1") << true << 1 << "2030" << 1;
     QTest::addRow("year 12") << true << 12 << "2041" << 12;
     QTest::addRow("year 13") << true << 13 << "2042" << 1;
-    QTest::addRow("year 25") << true << 25 << "2054" << 1;
+    QTest::addRow("year 22") << true << 22 << "2051" << 1;
 }
 
 void PeriodComparisonTest::colourEntries()
@@ -207,6 +213,52 @@ void PeriodComparisonTest::colourEntries()
     QFETCH(QString, key);
     QFETCH(int, entry);
     QCOMPARE(PeriodColourEntry(yearMode, p, key), entry);
+}
+
+void PeriodComparisonTest::neighbouringColours_data()
+{
+    QTest::addColumn<bool>("yearMode");
+    QTest::addColumn<int>("first"); // year mode: the first period's place; month mode: the start year
+    QTest::addColumn<int>("last");
+    QTest::addRow("months over 2020-2024") << false << 2020 << 2024;
+    QTest::addRow("months over 2008-2016") << false << 2008 << 2016;
+    QTest::addRow("months over 2000-2099") << false << 2000 << 2099;
+    QTest::addRow("months over 2095-2105") << false << 2095 << 2105;
+    QTest::addRow("years, 40 periods") << true << 1 << 40;
+}
+
+// Neighbouring years (side by side in both modes) differ clearly unless the table fixes both; a
+// period the table fixes keeps its entry. The distance is the plain RGB one: the table's dark purples
+// 10 to 12 lie 16 to 32 apart, its bright entries at least 128.
+void PeriodComparisonTest::neighbouringColours()
+{
+    QFETCH(bool, yearMode);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    constexpr double Clear = 100;
+    const auto key = [yearMode](int n) { return yearMode ? QString() : QStringLiteral("%1").arg(n) + "06"; };
+    // The table's own entry for a period, 0 where it has none.
+    const auto fixed = [yearMode](int n) {
+        const int place = yearMode ? n : n % 100;
+        return place == 0 ? 10 : (place <= 12 ? place : 0);
+    };
+    for (PeriodRateKind kind : { PeriodRateKind::Current, PeriodRateKind::Arrears }) {
+        for (int n = first; n <= last; ++n) {
+            const int entry = PeriodColourEntry(yearMode, n, key(n));
+            QVERIFY2(entry >= 1 && entry <= 12, qPrintable(QString::number(n)));
+            if (fixed(n) != 0)
+                QCOMPARE(entry, fixed(n));
+            if (n == first || (fixed(n) != 0 && fixed(n - 1) != 0))
+                continue;
+            const QColor a
+                = plat::vbcolor::toQColor(PeriodColour(kind, PeriodColourEntry(yearMode, n - 1, key(n - 1))));
+            const QColor b = plat::vbcolor::toQColor(PeriodColour(kind, entry));
+            const double distance
+                = std::hypot(a.red() - b.red(), a.green() - b.green(), double(a.blue() - b.blue()));
+            QVERIFY2(distance >= Clear,
+                qPrintable(QStringLiteral("%1 and %2: %3 apart").arg(n - 1).arg(n).arg(distance)));
+        }
+    }
 }
 
 void PeriodComparisonTest::valueCaptions_data()

@@ -1,0 +1,77 @@
+#include "reports/collection_rate/CaptionedBar.h"
+
+#include "platform/ui/TwipsPlacer.h"
+#include "reports/collection_rate/BarCaptions.h"
+#include "reports/collection_rate/ChartCaption.h"
+
+#include <QEvent>
+
+namespace collection_rate {
+
+using plat::TwipsPlacer;
+
+CaptionedBar::CaptionedBar(QWidget *parent)
+    : ClickableLabel(parent)
+{
+}
+
+CaptionedBar::~CaptionedBar() { delete m_caption; }
+
+QString CaptionedBar::caption() const { return m_caption ? m_caption->text() : QString(); }
+
+void CaptionedBar::setCaption(const QString &text)
+{
+    if (!m_caption) {
+        if (text.isEmpty() || !parentWidget())
+            return;
+        // A sibling over the bar, so that it may reach past the bar's sides; clicks go through it to
+        // the bar.
+        m_caption = new ChartCaption(parentWidget());
+        m_caption->setObjectName(objectName() + QStringLiteral(" caption"));
+        m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    m_caption->setText(text);
+    follow();
+    m_caption->raise();
+}
+
+bool CaptionedBar::event(QEvent *e)
+{
+    const bool done = ClickableLabel::event(e);
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+        follow();
+        break;
+    case QEvent::ZOrderChange:
+        // A bar raised over its neighbours takes its caption along.
+        if (m_caption)
+            m_caption->raise();
+        break;
+    default:
+        break;
+    }
+    return done;
+}
+
+void CaptionedBar::follow()
+{
+    if (!m_caption)
+        return;
+    m_caption->setFont(font());
+    QPalette p = m_caption->palette();
+    p.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    m_caption->setPalette(p);
+    const TwipsRect bar { TwipsPlacer::left(this), TwipsPlacer::top(this), TwipsPlacer::width(this),
+        TwipsPlacer::height(this) };
+    const TwipsRect box = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()));
+    TwipsPlacer::setGeometryTwips(m_caption, box.left, box.top, box.width, box.height);
+    m_caption->setVisible(!isHidden() && !m_caption->text().isEmpty());
+}
+
+} // namespace collection_rate

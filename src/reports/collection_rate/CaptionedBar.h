@@ -1,0 +1,37 @@
+#pragma once
+
+#include "reports/collection_rate/ChartCaption.h"
+#include "reports/collection_rate/ClickableLabel.h"
+
+#include <QPointer>
+
+namespace collection_rate {
+
+// A chart bar whose rate is written onto it at a click. The rate is painted whole, centred on the bar
+// from its top, reaching past the bar's sides where the bar is narrower than the text, as the value
+// captions over the bars do; it follows the bar wherever the layout puts it and shows while the bar
+// shows. The bar itself paints only its fill.
+class CaptionedBar : public ClickableLabel
+{
+    Q_OBJECT
+
+public:
+    explicit CaptionedBar(QWidget *parent = nullptr);
+    ~CaptionedBar() override;
+
+    QString caption() const;
+    void setCaption(const QString &text);
+    // What paints the caption; none before the first caption.
+    const ChartCaption *captionLabel() const { return m_caption; }
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    // Places, paints and shows the caption as the bar now stands.
+    void follow();
+
+    QPointer<ChartCaption> m_caption;
+};
+
+} // namespace collection_rate
