@@ -40,7 +40,7 @@ void BoardWalk::add(const BoardRow &r)
             m_summaries.back().Address = r.DZ;
         }
         m_started = true;
-        m_total = m_rentable = m_rented = m_reserved = m_ownUse = 0;
+        m_total = m_rentable = m_rented = m_rentableLet = m_reserved = m_ownUse = 0;
 
         BoardGridRow header;
         header.kind = BoardGridRow::Kind::Header;
@@ -108,6 +108,8 @@ void BoardWalk::place(const BoardRow &r, int k)
         u.CustomerName = r.客户名称;
         u.CustomerAttribute = r.客户属性;
         m_rented += a;
+        if (u.Rentable)
+            m_rentableLet += a;
     }
     if (r.业主编号) {
         u.OwnerCode = *r.业主编号;
@@ -134,7 +136,9 @@ void BoardWalk::close(BuildingSummary &s) const
         s.UnrentedShare = s.RentedShare = s.ReservedShare = s.SelfUseShare = s.TotalArea = 0;
     } else {
         s.RentedShare = m_rented * 100 / m_total;
-        s.UnrentedShare = (m_rentable - m_rented) * 100 / m_total;
+        // The rentable area that no contract covers: the green cells. Taking all let area off the
+        // rentable one would count a let own-use or unmarked unit against it and go below zero.
+        s.UnrentedShare = (m_rentable - m_rentableLet) * 100 / m_total;
         s.ReservedShare = m_reserved * 100 / m_total;
         s.SelfUseShare = m_ownUse * 100 / m_total;
         s.TotalArea = m_total;

@@ -151,21 +151,23 @@ void UnitsBoardCoreTest::buildingFiguresByHand()
     QCOMPARE(walk.buildingSummaries().size(), size_t(1));
     const BuildingSummary &b = walk.buildingSummaries()[0];
     // total 100+50+30+20+40+10+25+15+0+12.35; rentable 101,102,107,109; rented 102,106,107;
-    // reserved 103,104,110 (104 is painted own use but counts as reserved); own use 105.
+    // reserved 103,104,110 (104 is painted own use but counts as reserved); own use 105. Unrented is
+    // what of the rentable area is not let (101, 109): the let 106 is not rentable and takes none of it.
     const double total = 302.35;
     QVERIFY(qFuzzyCompare(b.TotalArea, total));
     QVERIFY(qFuzzyCompare(b.RentableArea, 175.0));
     QVERIFY(qFuzzyCompare(b.RentedShare, 85 * 100 / total));
-    QVERIFY(qFuzzyCompare(b.UnrentedShare, 90 * 100 / total));
+    QVERIFY(qFuzzyCompare(b.UnrentedShare, 100 * 100 / total));
     QVERIFY(qFuzzyCompare(b.ReservedShare, 62.35 * 100 / total));
     QVERIFY(qFuzzyCompare(b.SelfUseShare, 40 * 100 / total));
     QCOMPARE(b.Address, QStringLiteral("南京路1号"));
 
-    // An own-use unit let to a customer: rented and own use both 100 %, unrented −100 %.
+    // An own-use unit let to a customer: rented and own use both 100 %, nothing unrented (never a
+    // negative area).
     const BuildingSummary c = walkOffice(QStringLiteral("C3"), 20).buildingSummaries()[0];
     QCOMPARE(c.RentedShare, 100.0);
     QCOMPARE(c.SelfUseShare, 100.0);
-    QCOMPARE(c.UnrentedShare, -100.0);
+    QCOMPARE(c.UnrentedShare, 0.0);
     QCOMPARE(c.RentableArea, 0.0);
 }
 
