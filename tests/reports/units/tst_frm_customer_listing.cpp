@@ -2,6 +2,7 @@
 #include "DemoDatabase.h"
 #include "ListingFixture.h"
 #include "TestDatabase.h"
+#include "TextFit.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
@@ -25,6 +26,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -591,6 +593,22 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
             QCOMPARE(w->cellToolTip(1, c), g.textMatrix(1, c));
         }
     }
+
+    // The fit check takes the shortened names, which read whole in their tool tips, but not a cut row
+    // number.
+    control<QPushButton>(m_window, "Command4")->click(); // the filter closed: the listing shows
+    plat::GridWidget *grid1 = gridWidget(m_window, "Grid1");
+    grid1->setLeftCol(4);
+    QCoreApplication::processEvents();
+    const QWidget *port = main.mdiArea()->viewport();
+    const QRect view(m_window->mapFrom(port, QPoint(0, 0)), port->size());
+    QCOMPARE(textfit::cutGridCells(*grid1, m_window, view).size(), 0);
+    grid1->store().setTextMatrix(1, 0, QStringLiteral("1234567"));
+    grid1->store().setColWidth(0, 300);
+    QCoreApplication::processEvents();
+    const QList<textfit::CutText> cut = textfit::cutGridCells(*grid1, m_window, view);
+    QCOMPARE(cut.size(), 1);
+    QCOMPARE(cut.first().text, QStringLiteral("1234567"));
 }
 
 void FrmCustomerListingTest::demoListing()
