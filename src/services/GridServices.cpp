@@ -110,8 +110,9 @@ void WidenColumnsToTexts(
         names.resize(size_t(c) + 1);
         names[size_t(c)] = widest.text;
     }
-    const bool capped = grid.viewWidth() > 0;
-    const qint64 cap = qint64(grid.viewWidth()) * 2 / 3;
+    const int viewWidth = grid.viewWidth();
+    const bool capped = viewWidth > 0;
+    const qint64 cap = qint64(viewWidth) * 2 / 3;
     qint64 frozenWidth = 0;
     for (int c = 0; c < frozen; ++c)
         frozenWidth += grid.colWidth(c);
