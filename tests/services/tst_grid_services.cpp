@@ -250,9 +250,8 @@ void TestGridServices::widenFrozenWithinTwoThirds_data()
     const QString name50 = QString(50, QChar(u'名'));
     const QString name25 = QString(25, QChar(u'名'));
     const QString scroll = QStringLiteral("abcdefgh"); // 890 with the padding
-    QTest::addRow("short names widen whole")
-        << 2 << 6000 << QStringList { "1", "abc", scroll, "x" } << QList<int> { 500, 300, 500, 500 }
-        << QList<int> { 500, 390, 890, 500 };
+    QTest::addRow("short names widen whole") << 2 << 6000 << QStringList { "1", "abc", scroll, "x" }
+                                             << QList<int> { 500, 300, 500, 500 } << QList<int> { 500, 390, 890, 500 };
     QTest::addRow("a long name stops at two thirds")
         << 2 << 6000 << QStringList { "1", name50, scroll, "x" } << QList<int> { 500, 1000, 500, 500 }
         << QList<int> { 500, 3500, 890, 500 };
@@ -260,7 +259,8 @@ void TestGridServices::widenFrozenWithinTwoThirds_data()
         << 3 << 6000 << QStringList { "1", name25, name25, scroll } << QList<int> { 500, 1000, 1000, 500 }
         << QList<int> { 500, 2500, 1000, 890 };
     QTest::addRow("a figure widens past the bound")
-        << 2 << 6000 << QStringList { QStringLiteral("1234567890123456789012345678901234567890.00"), name50, scroll, "x" }
+        << 2 << 6000
+        << QStringList { QStringLiteral("1234567890123456789012345678901234567890.00"), name50, scroll, "x" }
         << QList<int> { 500, 1000, 500, 500 } << QList<int> { 4390, 1000, 890, 500 };
     QTest::addRow("window widths alone over the bound stay")
         << 2 << 6000 << QStringList { "1", name50, scroll, "x" } << QList<int> { 3000, 2500, 500, 500 }

@@ -554,14 +554,16 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     // frozen columns leave the scrolling ones room, the last column scrolls into view, and the long
     // texts end in "…" with their whole text as tool tip; so in the filter's grid.
     const QString customer = QStringLiteral("上海浦东新区东方国际商贸发展有限公司第一分公司总部").left(24);
-    const QString location = QStringLiteral("上海市浦东新区世纪大道一千号东方国际大厦二十八层二八零一至二八零六室").left(30);
+    const QString location
+        = QStringLiteral("上海市浦东新区世纪大道一千号东方国际大厦二十八层二八零一至二八零六室").left(30);
     QCOMPARE(customer.size(), 24);
     QCOMPARE(location.size(), 30);
     QVERIFY2(m_db.exec(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '%1', 座落 = '%2' WHERE 合同编号 = 'HT05'")
                            .arg(customer, location)),
         qPrintable(m_db.lastError()));
     const auto restore = qScopeGuard([this] {
-        m_db.exec(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '李四商行', 座落 = '二号楼201' WHERE 合同编号 = 'HT05'"));
+        m_db.exec(
+            QStringLiteral("UPDATE 合同信息 SET 对方单位 = '李四商行', 座落 = '二号楼201' WHERE 合同编号 = 'HT05'"));
     });
     plat::MsgBoxRecorder boxes;
     plat::MdiMainWindow main;
