@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -40,11 +41,16 @@ void digitShape(const QString &text, QString &shape)
         *out++ = ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch;
 }
 
-// The widest text of column c from firstRow on (0 without rows). A column repeats its texts ("-",
-// "√", amounts of one shape): each distinct one is measured once.
-double widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape)
+// The widest text of column c from firstRow on, and the widest of its figures (both 0 without rows).
+// A column repeats its texts ("-", "√", amounts of one shape): each distinct one is measured once.
+struct Widest
 {
-    double w = 0;
+    double text = 0;
+    double figure = 0;
+};
+Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape)
+{
+    Widest w;
     QSet<QString> measured;
     QString shape;
     for (int r = std::max(firstRow, 0); r < grid.rows(); ++r) {
@@ -55,7 +61,11 @@ double widestText(const plat::GridStore &grid, int c, int firstRow, const plat::
         if (measured.contains(key))
             continue;
         measured.insert(QString(key.constData(), key.size()));
-        w = std::max(w, window.textWidth(key));
+        const double width = window.textWidth(key);
+        w.text = std::max(w.text, width);
+        // A digit shape is a figure exactly when its text is.
+        if (plat::isFigureText(key))
+            w.figure = std::max(w.figure, width);
     }
     return w;
 }
@@ -65,7 +75,7 @@ double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer 
 {
     if (grid.fixedAlignment(c) == plat::align::General || grid.rows() == 0)
         return 0;
-    return widestText(grid, c, 0, window, byShape) + 90;
+    return widestText(grid, c, 0, window, byShape).text + 90;
 }
 
 void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
@@ -87,11 +97,39 @@ void WidenColumnsToTexts(
     if (firstRow >= grid.rows())
         return;
     const bool byShape = digitsInterchangeable(window);
-    for (int c = std::max(firstCol, 0); c <= lastCol && c < grid.cols(); ++c) {
-        const double widest = widestText(grid, c, firstRow, window, byShape);
-        const int needed = int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra;
-        if (widest > 0 && needed > grid.colWidth(c))
-            grid.setColWidth(c, needed);
+    auto needed = [&](double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra; };
+    // Frozen columns: figures always get their width; names only while the frozen part stays within two
+    // thirds of what the grid shows, left to right. The cap is taken from the grid's width now; a name
+    // it leaves longer than its column is shortened with "…" when painted, at whatever width.
+    const int frozen = std::min(grid.fixedCols(), grid.cols());
+    std::vector<double> names;
+    for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
+        const Widest widest = widestText(grid, c, firstRow, window, byShape);
+        if (widest.figure > 0 && needed(widest.figure) > grid.colWidth(c))
+            grid.setColWidth(c, needed(widest.figure));
+        names.resize(size_t(c) + 1);
+        names[size_t(c)] = widest.text;
+    }
+    const int viewWidth = grid.viewWidth();
+    const bool capped = viewWidth > 0;
+    const qint64 cap = qint64(viewWidth) * 2 / 3;
+    qint64 frozenWidth = 0;
+    for (int c = 0; c < frozen; ++c)
+        frozenWidth += grid.colWidth(c);
+    for (int c = std::max(firstCol, 0); c < int(names.size()); ++c) {
+        const int old = grid.colWidth(c);
+        int width = names[size_t(c)] > 0 ? std::max(old, needed(names[size_t(c)])) : old;
+        if (capped)
+            width = int(std::clamp<qint64>(cap - frozenWidth + old, old, width));
+        if (width != old) {
+            grid.setColWidth(c, width);
+            frozenWidth += width - old;
+        }
+    }
+    for (int c = std::max({ firstCol, frozen, 0 }); c <= lastCol && c < grid.cols(); ++c) {
+        const double widest = widestText(grid, c, firstRow, window, byShape).text;
+        if (widest > 0 && needed(widest) > grid.colWidth(c))
+            grid.setColWidth(c, needed(widest));
     }
 }
 

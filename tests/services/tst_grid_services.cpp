@@ -117,6 +117,9 @@ private slots:
     void autoFitAfterFormatStringHidesNoColumn();
     void autoFitMeasuresWithTheWindowFont();
     void autoFitOfAmountsIsExact();
+    void widenFrozenWithinTwoThirds_data();
+    void widenFrozenWithinTwoThirds();
+    void widenedGridScrollsToItsLastColumn();
     void wheel_data();
     void wheel();
     void hookedGridPassesOtherMessages();
@@ -232,6 +235,83 @@ void TestGridServices::autoFitOfAmountsIsExact()
             QCOMPARE(g.colWidth(c), int(vb::roundHalfEven(widest)));
         }
     }
+}
+
+// Four columns, every character 100 twips; the grid shown 6000 twips wide, so the frozen columns may
+// take 4000 together.
+void TestGridServices::widenFrozenWithinTwoThirds_data()
+{
+    QTest::addColumn<int>("fixedCols");
+    QTest::addColumn<int>("viewWidth");
+    QTest::addColumn<QStringList>("texts"); // one per column, a single row
+    QTest::addColumn<QList<int>>("startWidths");
+    QTest::addColumn<QList<int>>("widened");
+
+    const QString name50 = QString(50, QChar(u'名'));
+    const QString name25 = QString(25, QChar(u'名'));
+    const QString scroll = QStringLiteral("abcdefgh"); // 890 with the padding
+    QTest::addRow("short names widen whole") << 2 << 6000 << QStringList { "1", "abc", scroll, "x" }
+                                             << QList<int> { 500, 300, 500, 500 } << QList<int> { 500, 390, 890, 500 };
+    QTest::addRow("a long name stops at two thirds")
+        << 2 << 6000 << QStringList { "1", name50, scroll, "x" } << QList<int> { 500, 1000, 500, 500 }
+        << QList<int> { 500, 3500, 890, 500 };
+    QTest::addRow("left to right: the first name takes the room")
+        << 3 << 6000 << QStringList { "1", name25, name25, scroll } << QList<int> { 500, 1000, 1000, 500 }
+        << QList<int> { 500, 2500, 1000, 890 };
+    QTest::addRow("a figure widens past the bound")
+        << 2 << 6000
+        << QStringList { QStringLiteral("1234567890123456789012345678901234567890.00"), name50, scroll, "x" }
+        << QList<int> { 500, 1000, 500, 500 } << QList<int> { 4390, 1000, 890, 500 };
+    QTest::addRow("window widths alone over the bound stay")
+        << 2 << 6000 << QStringList { "1", name50, scroll, "x" } << QList<int> { 3000, 2500, 500, 500 }
+        << QList<int> { 3000, 2500, 890, 500 };
+    QTest::addRow("no widget shows the grid: no bound")
+        << 2 << 0 << QStringList { "1", name50, scroll, "x" } << QList<int> { 500, 1000, 500, 500 }
+        << QList<int> { 500, 5090, 890, 500 };
+}
+
+void TestGridServices::widenFrozenWithinTwoThirds()
+{
+    QFETCH(int, fixedCols);
+    QFETCH(int, viewWidth);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, startWidths);
+    QFETCH(QList<int>, widened);
+    GridStore g;
+    g.setCols(int(texts.size()));
+    g.setRows(2);
+    g.setFixedRows(1);
+    g.setFixedCols(fixedCols);
+    for (int c = 0; c < g.cols(); ++c) {
+        g.setTextMatrix(1, c, texts.at(c));
+        g.setColWidth(c, startWidths.at(c));
+    }
+    g.setViewWidthSource([viewWidth] { return viewWidth; });
+    WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
+    QCOMPARE(widths(g), widened);
+}
+
+void TestGridServices::widenedGridScrollsToItsLastColumn()
+{
+    // A 300 px grid whose frozen name column would take it all: widened, it leaves a third to scroll in,
+    // and the last column, wider than that room, scrolls into view; the name shows shortened.
+    auto w = makeGrid(3, 200, 1);
+    GridStore &g = w->store();
+    g.setCols(6);
+    g.setFixedCols(2);
+    g.setTextMatrix(1, 1, QString(40, QChar(u'名')));
+    g.setTextMatrix(1, 5, QString(40, QChar(u'末')));
+    WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
+    QCOMPARE(g.viewWidth(), 4500);
+    QCOMPARE(g.colWidth(0) + g.colWidth(1), 3000);
+    QCoreApplication::processEvents(); // the grid takes in its new widths
+    QScrollBar *h = w->horizontalScrollBar();
+    h->setValue(h->maximum());
+    QCOMPARE(w->leftCol(), 5);
+    QVERIFY(w->colIsVisible(5));
+    QVERIFY(w->cellRectTwips(1, 5).left() < 4500);
+    QVERIFY(w->cellShownText(1, 1).endsWith(QChar(u'…')));
+    QCOMPARE(w->cellToolTip(1, 1), g.textMatrix(1, 1));
 }
 
 void TestGridServices::wheel_data()

@@ -403,9 +403,13 @@ QList<CutText> cutGridCells(const plat::GridWidget &grid, QWidget *root, const Q
         for (int c = 0; c < s.cols(); ++c) {
             if (!grid.colIsVisible(c))
                 continue;
-            const QString text = s.textMatrix(r, c);
+            QString text = s.textMatrix(r, c);
             if (text.isEmpty())
                 continue;
+            // A frozen name the grid ends in "…" reads whole in its tool tip: what it paints must fit.
+            const QString shown = grid.cellShownText(r, c);
+            if (shown != text && grid.cellToolTip(r, c) == text)
+                text = shown;
             const QRect box = grid.cellTextRect(r, c);
             // The whole cell: the text rectangle with the grid's margins.
             const QRect cell = box.adjusted(-2, -1, 3, 2);

@@ -792,6 +792,18 @@ void GridStore::setLeftCol(int c)
     touchContent();
 }
 
+bool isFigureText(const QString &text)
+{
+    bool digit = false;
+    for (const QChar ch : text) {
+        if (ch.isDigit())
+            digit = true;
+        else if (!QStringView(u" .,-+%()/:").contains(ch))
+            return false;
+    }
+    return digit;
+}
+
 // ---------------------------------------------------------------- grid-wide look
 
 #define ORV_GRID_COLOR_SETTER(name, member)                                                                            \

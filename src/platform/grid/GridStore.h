@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace plat {
@@ -45,6 +47,10 @@ namespace fillstyle {
     constexpr int Single = 0; // the current cell only
     constexpr int Repeat = 1; // every cell from (Row, Col) to (RowSel, ColSel)
 } // namespace fillstyle
+
+// Whether a text reads as a figure (an amount, a rate, a row number, a date): digits and number marks
+// only. A grid never shortens a figure to fit: a cut figure would read as another value.
+bool isFigureText(const QString &text);
 
 // A block of cells, bounds inclusive.
 struct GridArea
@@ -219,6 +225,11 @@ public:
     void setTopRow(int r);
     int leftCol() const { return m_leftCol; }
     void setLeftCol(int c);
+    // The width in twips in which the widget that shows the grid shows its columns, asked of it when
+    // read (so also of a grid hidden while it fills); 0 for a grid no widget shows or one not yet
+    // placed. Only what widens columns reads it.
+    int viewWidth() const { return m_viewWidth ? std::max(0, m_viewWidth()) : 0; }
+    void setViewWidthSource(std::function<int()> source) { m_viewWidth = std::move(source); }
 
     // --- grid-wide look ---
     VbColor backColor() const { return m_backColor; }
@@ -306,6 +317,7 @@ private:
     int m_fillStyle = fillstyle::Single;
     int m_topRow = 0;
     int m_leftCol = 0;
+    std::function<int()> m_viewWidth;
     int m_mergeCells = merge::Never;
     bool m_mergeFixedRowsOnly = false;
     int m_rowHeightMin = 0;

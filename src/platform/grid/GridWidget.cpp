@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ GridWidget::GridWidget(QWidget *parent)
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
     connect(m_store, &GridStore::changed, this, &GridWidget::onStoreChanged);
+    m_store->setViewWidthSource([this] { return columnRoom(); });
 }
 
 GridWidget::~GridWidget() = default;
@@ -216,6 +218,35 @@ void GridWidget::showEvent(QShowEvent *event)
     QAbstractScrollArea::showEvent(event);
     syncScrollBars();
     viewport()->update();
+}
+
+int GridWidget::columnRoom() const
+{
+    if (isVisible())
+        return int(Twips::fromPixels(viewport()->width()));
+    // Hidden while it fills: its viewport is laid out only when it shows, so from its own placing.
+    if (!testAttribute(Qt::WA_Resized))
+        return 0;
+    int px = contentsRect().width();
+    if (verticalScrollBar()->isVisibleTo(this))
+        px -= verticalScrollBar()->sizeHint().width();
+    return int(Twips::fromPixels(px));
+}
+
+bool GridWidget::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        int r = -1;
+        int c = -1;
+        const QString tip = cellAt(help->pos(), &r, &c) ? cellToolTip(r, c) : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, viewport(), cellTextRect(r, c));
+            return true;
+        }
+        QToolTip::hideText();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 // ---------------------------------------------------------------- position and geometry
@@ -405,6 +436,33 @@ QRect GridWidget::cellTextRect(int r, int c) const
 
 QFont GridWidget::cellFont(int r, int c) const { return pixelFont(m_store->font(), m_store->cellFormat(r, c).bold); }
 
+QString GridWidget::shownText(const GridArea &a, const QString &text, const QRect &inner, const QFont &font) const
+{
+    // Frozen columns are kept narrow enough to leave the scrolling ones room: their long names end in
+    // "…" and show whole as the cell's tool tip. A figure is never shortened.
+    if (a.left >= m_store->fixedCols() || text.isEmpty() || m_store->wordWrap() || text.contains(QLatin1Char('\n'))
+        || isFigureText(text))
+        return text;
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width());
+}
+
+QString GridWidget::cellShownText(int r, int c) const
+{
+    const QRect inner = cellTextRect(r, c);
+    if (inner.isEmpty())
+        return QString();
+    const GridArea a = paintedArea(r, c);
+    return shownText(a, m_store->textMatrix(a.top, a.left), inner, cellFont(a.top, a.left));
+}
+
+QString GridWidget::cellToolTip(int r, int c) const
+{
+    const QString shown = cellShownText(r, c);
+    const GridArea a = paintedArea(r, c);
+    const QString text = m_store->textMatrix(a.top, a.left);
+    return shown.isEmpty() || shown == text ? QString() : text;
+}
+
 Qt::Alignment GridWidget::cellTextAlignment(int r, int c) const
 {
     return qtAlignment(m_store->cellAlignmentAt(r, c), m_store->textMatrix(r, c));
@@ -509,7 +567,7 @@ void GridWidget::paintArea(QPainter &p, const GridArea &a, const QRect &rect, co
             flags |= Qt::TextWordWrap;
         else
             flags |= Qt::TextSingleLine;
-        p.drawText(inner, flags, text);
+        p.drawText(inner, flags, shownText(a, text, inner, f.bold ? m_boldFont : m_font));
     }
 
     // right and bottom rules

@@ -62,6 +62,11 @@ public:
     QRect cellTextRect(int r, int c) const;
     // The font the cell's text is painted in (the grid's font at the twips dpi, bold where the cell is).
     QFont cellFont(int r, int c) const;
+    // The text the cell paints: a frozen column's text wider than its cell ends in "…" (never a figure
+    // or a wrapped text); empty when the cell does not show. Decided at each paint, so at any width.
+    QString cellShownText(int r, int c) const;
+    // The whole text of a cell that paints it shortened, shown on hovering the cell; empty otherwise.
+    QString cellToolTip(int r, int c) const;
     // The alignment the cell's text is painted with in cellTextRect (General resolved by the text).
     Qt::Alignment cellTextAlignment(int r, int c) const;
     // The cell under a point of the viewport, or false when the point is outside every cell.
@@ -97,6 +102,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void onStoreChanged();
@@ -122,6 +128,8 @@ private:
     QRect contentRect(const GridArea &a, const Band &band) const;
     void paintBand(QPainter &p, const Band &band);
     void paintArea(QPainter &p, const GridArea &a, const QRect &rect, const QRect &content);
+    QString shownText(const GridArea &a, const QString &text, const QRect &inner, const QFont &font) const;
+    int columnRoom() const;
     void moveCurrent(int row, int col);
     void ensureVisible(int row, int col);
 

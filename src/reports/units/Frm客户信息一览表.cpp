@@ -300,9 +300,10 @@ void Frm客户信息一览表::Command6_Click()
     const int found = units::fillListingGrid(g, units::filterListingRows(Grid1->store(), text));
     if (found == 0)
         return;
-    units::settleListingColumns(g, plat::FontMeasurer(font()));
+    // Placed first: the widening keeps the frozen columns within the width the grid will show.
     TwipsPlacer::setGeometryTwips(Grid2, TwipsPlacer::left(Grid1), TwipsPlacer::top(Grid1), TwipsPlacer::width(Grid1),
         TwipsPlacer::height(Grid1));
+    units::settleListingColumns(g, plat::FontMeasurer(font()));
     Grid2->show();
     Grid2->raise();
 }

@@ -7,6 +7,7 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -60,6 +61,7 @@ private slots:
     void cutNumberShowsLeadingDigits_data();
     void cutNumberShowsLeadingDigits();
     void textRectOfCutCells();
+    void frozenNameShortenedWithItsToolTip();
     void focusLost();
     void fillGuardHidesWhileFilling();
     void formatBlanksHoldWhatTheyWereSizedFor_data();
@@ -313,6 +315,41 @@ void TestGridWidget::textRectOfCutCells()
     QCOMPARE(w->cellTextRect(0, 5), QRect(40, 0, 6 * 40, 20).adjusted(2, 1, -3, -2));
     // A cell scrolled out of view has no text rectangle.
     QVERIFY(w->cellTextRect(2, 1).isEmpty());
+}
+
+void TestGridWidget::frozenNameShortenedWithItsToolTip()
+{
+    // Frozen columns of 40 px: a long name ends in "…" and shows whole on hovering its cell; a figure
+    // there, and a scrolling cell's name, are never shortened.
+    auto w = makeGrid(4, 4, 1, 2);
+    GridStore &g = w->store();
+    const QString name = QStringLiteral("上海东方国际商贸有限公司");
+    g.setTextMatrix(1, 1, name);
+    g.setTextMatrix(2, 1, QStringLiteral("1234567.89"));
+    g.setTextMatrix(1, 2, name);
+    const QString shown = w->cellShownText(1, 1);
+    QVERIFY2(shown.endsWith(QChar(u'…')) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+    QCOMPARE(w->cellToolTip(1, 1), name);
+    for (const QPoint cell : { QPoint(1, 2), QPoint(2, 1) }) {
+        QCOMPARE(w->cellShownText(cell.x(), cell.y()), g.textMatrix(cell.x(), cell.y()));
+        QCOMPARE(w->cellToolTip(cell.x(), cell.y()), QString());
+    }
+
+    // What it paints is that shortened text, as a grid given it to paint shows it.
+    auto same = makeGrid(4, 4, 1, 2);
+    same->store().setTextMatrix(1, 1, shown);
+    const QRect cell(40, 20, 40, 20);
+    QCOMPARE(w->viewport()->grab().toImage().copy(cell), same->viewport()->grab().toImage().copy(cell));
+
+    auto hover = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, w->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w->viewport(), &help);
+    };
+    hover(cell.center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), name);
+    hover(QPoint(100, 30)); // the scrolling cell's name shows whole: no tip
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TestGridWidget::focusLost()

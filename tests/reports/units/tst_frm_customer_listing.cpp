@@ -2,6 +2,7 @@
 #include "DemoDatabase.h"
 #include "ListingFixture.h"
 #include "TestDatabase.h"
+#include "TextFit.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusPanels.h"
@@ -24,8 +26,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,6 +130,7 @@ private slots:
     void exportedListingReadsBack();
     void loadErrorKeepsTheNodesAdded();
     void layoutAndPanelToggle();
+    void longNamesLeaveColumnsToScroll();
     void demoListing();
     void failingRunKeepsTheListing();
 
@@ -540,6 +546,71 @@ void FrmCustomerListingTest::layoutAndPanelToggle()
     // Too small for the grid: the sizes it cannot take are skipped, the rest still placed.
     w->resize(100, 30);
     QVERIFY(near(TwipsPlacer::left(grid1), 285 + 3375));
+}
+
+void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
+{
+    // A customer of 24 characters and a location of 30, maximised in a 1024 × 768 main window: the four
+    // frozen columns leave the scrolling ones room, the last column scrolls into view, and the long
+    // texts end in "…" with their whole text as tool tip; so in the filter's grid.
+    const QString customer = QStringLiteral("上海浦东新区东方国际商贸发展有限公司第一分公司总部").left(24);
+    const QString location
+        = QStringLiteral("上海市浦东新区世纪大道一千号东方国际大厦二十八层二八零一至二八零六室").left(30);
+    QCOMPARE(customer.size(), 24);
+    QCOMPARE(location.size(), 30);
+    QVERIFY2(m_db.exec(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '%1', 座落 = '%2' WHERE 合同编号 = 'HT05'")
+                           .arg(customer, location)),
+        qPrintable(m_db.lastError()));
+    const auto restore = qScopeGuard([this] {
+        m_db.exec(
+            QStringLiteral("UPDATE 合同信息 SET 对方单位 = '李四商行', 座落 = '二号楼201' WHERE 合同编号 = 'HT05'"));
+    });
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    main.resize(1024, 768);
+    main.show();
+    m_window = new Frm客户信息一览表;
+    main.addChild(m_window);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    runFor({ "L2" }, QDate(2024, 5, 1));
+    control<QPushButton>(m_window, "Command7")->click();
+    control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
+    control<QPushButton>(m_window, "Command6")->click();
+    QCoreApplication::processEvents();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+
+    for (const char *name : { "Grid1", "Grid2" }) {
+        plat::GridWidget *w = gridWidget(m_window, QString::fromLatin1(name));
+        const plat::GridStore &g = w->store();
+        QCOMPARE(g.textMatrix(1, 2), customer);
+        QCOMPARE(g.textMatrix(1, 3), location);
+        QVERIFY(!w->isHidden());
+        QVERIFY2(w->colIsVisible(4), name);
+        QScrollBar *h = w->horizontalScrollBar();
+        h->setValue(h->maximum());
+        QVERIFY2(w->colIsVisible(15), name);
+        for (int c : { 2, 3 }) {
+            QVERIFY2(w->cellShownText(1, c).endsWith(QChar(u'…')), qPrintable(w->cellShownText(1, c)));
+            QCOMPARE(w->cellToolTip(1, c), g.textMatrix(1, c));
+        }
+    }
+
+    // The fit check takes the shortened names, which read whole in their tool tips, but not a cut row
+    // number.
+    control<QPushButton>(m_window, "Command4")->click(); // the filter closed: the listing shows
+    plat::GridWidget *grid1 = gridWidget(m_window, "Grid1");
+    grid1->setLeftCol(4);
+    QCoreApplication::processEvents();
+    const QWidget *port = main.mdiArea()->viewport();
+    const QRect view(m_window->mapFrom(port, QPoint(0, 0)), port->size());
+    QCOMPARE(textfit::cutGridCells(*grid1, m_window, view).size(), 0);
+    grid1->store().setTextMatrix(1, 0, QStringLiteral("1234567"));
+    grid1->store().setColWidth(0, 300);
+    QCoreApplication::processEvents();
+    const QList<textfit::CutText> cut = textfit::cutGridCells(*grid1, m_window, view);
+    QCOMPARE(cut.size(), 1);
+    QCOMPARE(cut.first().text, QStringLiteral("1234567"));
 }
 
 void FrmCustomerListingTest::demoListing()
