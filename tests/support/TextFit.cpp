@@ -349,8 +349,7 @@ namespace {
         if (mark.isNull() || w->rect().contains(mark))
             return QString();
         return QStringLiteral("its box (%1) cuts its %2 (%3)")
-            .arg(QStringLiteral("%1×%2 px").arg(w->width()).arg(w->height()),
-                markName(w),
+            .arg(QStringLiteral("%1×%2 px").arg(w->width()).arg(w->height()), markName(w),
                 QStringLiteral("%1×%2 px").arg(mark.width()).arg(mark.height()));
     }
 
@@ -402,9 +401,8 @@ QList<CutText> cutControlTexts(QWidget *root, const QRect &view)
             continue;
         }
         if (const QWidget *c = coverer(w, root, text)) {
-            const QString what = isCaptionMark(w, c)
-                ? QStringLiteral("the %1 of %2").arg(markName(c), pathOf(c, root))
-                : pathOf(c, root);
+            const QString what = isCaptionMark(w, c) ? QStringLiteral("the %1 of %2").arg(markName(c), pathOf(c, root))
+                                                     : pathOf(c, root);
             cuts.append({ path, p.text, QStringLiteral("covered by %1").arg(what) });
         }
     }

@@ -36,8 +36,8 @@ bool Shell::openWrittenWorkbook(const QString &path, int style, const QString &t
     if (openFile(path))
         return true;
     // Without a program for workbooks the desktop only tells the console; the user is told here.
-    MsgBox::show(QStringLiteral("已输出到文件 %1，但无法启动Excel打开它").arg(QDir::toNativeSeparators(path)), style,
-        title);
+    MsgBox::show(
+        QStringLiteral("已输出到文件 %1，但无法启动Excel打开它").arg(QDir::toNativeSeparators(path)), style, title);
     return false;
 }
 

@@ -32,8 +32,9 @@ struct WorkbookFigure
 // from row 9, the legend row and the sign-off row. The figures of columns 2 to 27 are numbers, so that
 // the spreadsheet sums them; every other text (row names, "—") stays a text. Column B is 16 characters
 // wide and a figure column 7.5, or as wide as its widest caption, row name or figure from row 6 needs
-// (cells merged across columns aside). The sheet is found by its exact name or added after the last one, its used block cleared; other sheets stay as they are. The
-// workbook is saved once at the end, so any refusal (plat::PlatformError) leaves the file as it was.
+// (cells merged across columns aside). The sheet is found by its exact name or added after the last
+// one, its used block cleared; other sheets stay as they are. The workbook is saved once at the end, so
+// any refusal (plat::PlatformError) leaves the file as it was.
 class MonthlyWorkbook
 {
 public:

@@ -275,8 +275,8 @@ void MonthlyOutputTest::largeFiguresShowWhole()
         const bool total = i == 12;
         g.setTextMatrix(r, 0, total ? QString() : QString::number(i + 1));
         // Room rows: the address and the tenant, wider than column B's 16 characters.
-        g.setTextMatrix(r, 1,
-            total ? QStringLiteral("合计") : QStringLiteral("南京西路100弄1号%1 王五科技有限公司").arg(101 + i));
+        g.setTextMatrix(
+            r, 1, total ? QStringLiteral("合计") : QStringLiteral("南京西路100弄1号%1 王五科技有限公司").arg(101 + i));
         for (int c = 2; c <= 27; ++c) {
             QString text;
             if (c >= 17 && c <= 20)
@@ -301,8 +301,8 @@ void MonthlyOutputTest::largeFiguresShowWhole()
     QStringList columns;
     for (int col = 2; col <= 28; ++col)
         columns << xlsx::CellRef::columnName(col);
-    QCOMPARE(ShownWidths::problems(theirs, columns, 6, 21,
-                 [](const QString &letters) { return letters == u"B" ? 16.0 : 7.5; }),
+    QCOMPARE(ShownWidths::problems(
+                 theirs, columns, 6, 21, [](const QString &letters) { return letters == u"B" ? 16.0 : 7.5; }),
         QStringList());
     // Small figures under a short caption keep the heading's width; the number column keeps its own.
     QCOMPARE(ShownWidths::characters(theirs, QStringLiteral("K")), 7.5);
