@@ -282,8 +282,8 @@ bool frmToExcel::To_Execl(plat::GridStore *Grid, const QString &Caption, const Q
         m_errorDescription = QString::fromLocal8Bit(e.what());
         return false;
     }
-    // The saved workbook opens in the desktop's spreadsheet program.
+    // The saved workbook opens in the desktop's spreadsheet program; the box of this window says when it cannot.
     if (Check1->isChecked())
-        plat::Shell::openFile(path);
+        plat::Shell::openWrittenWorkbook(path, plat::mb::Information, plat::AppInfo::title());
     return true;
 }

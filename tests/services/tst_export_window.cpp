@@ -10,6 +10,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Twips.h"
 
 #include "../platform/excel/OpenpyxlProbe.h"
@@ -86,6 +87,7 @@ private slots:
     void okNeedsTitleAndSheet();
     void okWithoutPath();
     void okWritesAndUnloads();
+    void checkOpensSavedWorkbook_data();
     void checkOpensSavedWorkbook();
     void sheetNameInOtherCaseFails();
     void legacyWorkbookRefused();
@@ -292,17 +294,41 @@ void TestExportWindow::okWritesAndUnloads()
     QVERIFY(!fresh.Check1->isChecked());
 }
 
+void TestExportWindow::checkOpensSavedWorkbook_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opened") << true;
+    QTest::newRow("no program opens workbooks") << false;
+}
+
 void TestExportWindow::checkOpensSavedWorkbook()
 {
+    QFETCH(bool, opens);
     auto grid = sourceGrid(1, { "甲", "1" });
     frmToExcel &form = configured(*grid);
     const QString path = m_dir.filePath(QStringLiteral("opened.xlsx"));
     form.Text1[0]->setText(path);
     form.Check1->setChecked(true);
+    if (!opens) {
+        plat::Shell::setFileOpener([this](const QString &file) {
+            m_opened << file;
+            return false;
+        });
+    }
     form.Command2->click();
-    QVERIFY(m_boxes->calls().isEmpty());
+    plat::Shell::setFileOpener({});
     QCOMPARE(m_opened, QStringList { path });
     QVERIFY(QFile::exists(path));
+    // Written is done: the window unloads, and says so when the workbook did not open.
+    QVERIFY(!frmToExcel::isLoaded());
+    if (opens) {
+        QVERIFY(m_boxes->calls().isEmpty());
+        return;
+    }
+    QCOMPARE(m_boxes->calls().size(), 1);
+    QCOMPARE(m_boxes->calls().first().style, int(plat::mb::Information));
+    QCOMPARE(m_boxes->calls().first().title, plat::AppInfo::title());
+    QVERIFY2(m_boxes->calls().first().text.contains(path), qPrintable(m_boxes->calls().first().text));
 }
 
 void TestExportWindow::sheetNameInOtherCaseFails()

@@ -65,14 +65,21 @@ namespace {
             if (line.isEmpty())
                 continue;
             const int advance = fm.horizontalAdvance(line);
-            const QRect ink = fm.tightBoundingRect(line);
+            // The tight rectangle counts leading blanks as ink: the ink starts after them.
+            qsizetype blanks = 0;
+            while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
+                ++blanks;
+            if (blanks == line.size())
+                continue;
+            const int lead = fm.horizontalAdvance(line.left(blanks));
+            const QRect ink = fm.tightBoundingRect(line.mid(blanks));
             int x = box.left();
             if (alignment & Qt::AlignRight)
                 x = box.right() + 1 - advance;
             else if (alignment & Qt::AlignHCenter)
                 x = box.left() + (box.width() - advance) / 2;
-            left = std::min(left, x + ink.left());
-            right = std::max(right, x + ink.right());
+            left = std::min(left, x + lead + ink.left());
+            right = std::max(right, x + lead + ink.right());
         }
         if (left > right)
             return QRect();
@@ -106,8 +113,13 @@ namespace {
         return w->style()->subElementRect(indicator, &opt, w);
     }
 
+    QString markName(const QWidget *w)
+    {
+        return qobject_cast<const QRadioButton *>(w) ? QStringLiteral("circle") : QStringLiteral("square");
+    }
+
     // An option button or check box without a caption set on a frame's title, over the blanks that
-    // begin it: a part of the title.
+    // begin it: it paints only its circle or square there, which must leave the title's text clear.
     bool isCaptionMark(const QWidget *w, const QWidget *c)
     {
         const auto *b = qobject_cast<const QAbstractButton *>(c);
@@ -157,20 +169,28 @@ namespace {
         return false;
     }
 
+    // Whether c, inside w or stacked above it, paints over the text r of w (root's coordinates).
+    bool coversText(const QWidget *w, const QWidget *c, const QRect &r, const QWidget *root)
+    {
+        if (!paintsOver(c, r, root))
+            return false;
+        return !isCaptionMark(w, c) || rectIn(c, root, markRect(c)).intersects(r);
+    }
+
     // A control inside w (a frame's title lies under what the frame holds), stacked above w or above
     // one of its containers, that paints over r.
     const QWidget *coverer(const QWidget *w, const QWidget *root, const QRect &r)
     {
         for (const QObject *o : w->children()) {
             const auto *c = qobject_cast<const QWidget *>(o);
-            if (c && paintsOver(c, r, root))
+            if (c && coversText(w, c, r, root))
                 return c;
         }
         for (const QWidget *level = w; level != root && level->parentWidget(); level = level->parentWidget()) {
             const QObjectList &siblings = level->parentWidget()->children();
             for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
                 const auto *s = qobject_cast<const QWidget *>(siblings.at(i));
-                if (s && paintsOver(s, r, root))
+                if (s && coversText(w, s, r, root))
                     return s;
             }
         }
@@ -329,8 +349,7 @@ namespace {
         if (mark.isNull() || w->rect().contains(mark))
             return QString();
         return QStringLiteral("its box (%1) cuts its %2 (%3)")
-            .arg(QStringLiteral("%1×%2 px").arg(w->width()).arg(w->height()),
-                qobject_cast<const QRadioButton *>(w) ? QStringLiteral("circle") : QStringLiteral("square"),
+            .arg(QStringLiteral("%1×%2 px").arg(w->width()).arg(w->height()), markName(w),
                 QStringLiteral("%1×%2 px").arg(mark.width()).arg(mark.height()));
     }
 
@@ -381,8 +400,11 @@ QList<CutText> cutControlTexts(QWidget *root, const QRect &view)
                     .arg(c == root ? QStringLiteral("the window") : pathOf(c, root)) });
             continue;
         }
-        if (const QWidget *c = coverer(w, root, text); c && !isCaptionMark(w, c))
-            cuts.append({ path, p.text, QStringLiteral("covered by %1").arg(pathOf(c, root)) });
+        if (const QWidget *c = coverer(w, root, text)) {
+            const QString what = isCaptionMark(w, c) ? QStringLiteral("the %1 of %2").arg(markName(c), pathOf(c, root))
+                                                     : pathOf(c, root);
+            cuts.append({ path, p.text, QStringLiteral("covered by %1").arg(what) });
+        }
     }
     return cuts;
 }

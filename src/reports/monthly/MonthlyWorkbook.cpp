@@ -149,9 +149,10 @@ void MonthlyWorkbook::write(const plat::GridStore &report, const MonthlyWorkbook
     const xlsx::CellRange body(9, 1, r, LastCol);
     ws.setBorders(body);
     ws.setFontSize(body, 9);
-    // A figure wider than the heading's 7.5 characters would show as "###".
-    for (int col = FirstFigureCol + 1; col <= LastCol; ++col)
-        ws.widenToShownValues(col, 9, r);
+    // B to AB: a figure wider than the heading's 7.5 characters would show as "###"; a caption or row
+    // name wider than its column is cut at the next cell, which is never empty from row 6 down.
+    for (int col = 2; col <= LastCol; ++col)
+        ws.widenToShownValues(col, 6, r);
 
     const xlsx::CellRange legend(r + 1, 1, r + 1, LastCol);
     ws.setText({ r + 1, 1 }, Legend);

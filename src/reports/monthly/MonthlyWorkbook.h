@@ -30,10 +30,11 @@ struct WorkbookFigure
 
 // The monthly report's collections sheet: the eight-row heading, grid rows 3 onwards (columns 0 to 27)
 // from row 9, the legend row and the sign-off row. The figures of columns 2 to 27 are numbers, so that
-// the spreadsheet sums them; every other text (row names, "—") stays a text. A figure column is 7.5
-// characters wide, or as wide as its widest figure needs. The sheet is found by its
-// exact name or added after the last one, its used block cleared; other sheets stay as they are. The
-// workbook is saved once at the end, so any refusal (plat::PlatformError) leaves the file as it was.
+// the spreadsheet sums them; every other text (row names, "—") stays a text. Column B is 16 characters
+// wide and a figure column 7.5, or as wide as its widest caption, row name or figure from row 6 needs
+// (cells merged across columns aside). The sheet is found by its exact name or added after the last
+// one, its used block cleared; other sheets stay as they are. The workbook is saved once at the end, so
+// any refusal (plat::PlatformError) leaves the file as it was.
 class MonthlyWorkbook
 {
 public:

@@ -57,6 +57,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 
 #include <cmath>
 #include <functional>
@@ -127,6 +129,26 @@ plat::CheckBox *checkBox(
     auto *c = named(new plat::CheckBox(text, parent), name);
     place(c, left, top, width, 270);
     return c;
+}
+
+// A caption-less option button laid on a frame's title (both in one parent): the title's text gets as
+// many leading blanks as take it past the button's circle in the frame's font.
+void clearTitleOfCircle(QGroupBox *frame, const QAbstractButton *mark)
+{
+    QStyleOptionButton button;
+    button.initFrom(mark);
+    const QRect circle = mark->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &button, mark);
+    const int circleRight = mark->x() + circle.right() - frame->x();
+    QStyleOptionGroupBox box;
+    box.initFrom(frame);
+    box.text = frame->title().trimmed();
+    box.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const int titleLeft = frame->style()->subControlRect(QStyle::CC_GroupBox, &box, QStyle::SC_GroupBoxLabel, frame).left();
+    const int blank = std::max(1, frame->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    // A pixel clear of the circle's edge; at least one blank.
+    const int room = circleRight + 2 - titleLeft;
+    const int blanks = std::max(1, (room + blank - 1) / blank);
+    frame->setTitle(QString(blanks, QLatin1Char(' ')) + box.text);
 }
 
 // The switches' look: grey back, dark green text.
@@ -371,6 +393,8 @@ void frm综合月报表B::buildControls()
     Option3[0]->setValue(true);
     Option3[0]->raise();
     Option3[1]->raise();
+    clearTitleOfCircle(Frame1, Option3[0]);
+    clearTitleOfCircle(Frame8, Option3[1]);
 
     List3 = named(new plat::ListBox(Frame7), QStringLiteral("List3"));
     List3->setMultiSelect(true);
@@ -460,6 +484,11 @@ void frm综合月报表B::wireHandlers()
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(MSFlexGrid1, &plat::GridWidget::clicked, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &plat::GridWidget::scrolled, this, [this] { MSFlexGrid1_Scroll(); });
+    // The button is laid on a cell but is not part of the grid: when the grid moves or is resized under
+    // it (the switches, any resize of the window) or its columns change width, it would stand over
+    // another cell than the one it lists.
+    MSFlexGrid1->installEventFilter(this);
+    connect(&reportGrid(), &plat::GridStore::changed, this, [this] { hideDrillButtonOffItsCell(); });
     connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
     connect(MSFlexGrid2, &plat::GridWidget::clicked, this, [this] { MSFlexGrid2_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
@@ -596,6 +625,8 @@ void frm综合月报表B::Label6_Click()
 
 bool frm综合月报表B::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == MSFlexGrid1 && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        Command10->hide();
     if ((watched == Label2 || watched == Label6) && event->type() == QEvent::MouseButtonRelease && !m_running) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton
@@ -1142,11 +1173,24 @@ void frm综合月报表B::MSFlexGrid1_Click()
     TwipsPlacer::setLeft(Command10, TwipsPlacer::left(MSFlexGrid1) + cell.left());
     TwipsPlacer::setTop(Command10, TwipsPlacer::top(MSFlexGrid1) + cell.top());
     TwipsPlacer::setHeight(Command10, cell.height());
+    m_buttonRow = row;
+    m_buttonCol = col;
+    m_buttonCell = cell;
     Command10->show();
     Command10->raise();
 }
 
 void frm综合月报表B::MSFlexGrid1_Scroll() { Command10->hide(); }
+
+void frm综合月报表B::hideDrillButtonOffItsCell()
+{
+    if (Command10->isHidden())
+        return;
+    const plat::GridStore &g = reportGrid();
+    if (m_buttonRow >= g.rows() || m_buttonCol >= g.cols()
+        || MSFlexGrid1->cellRectTwips(m_buttonRow, m_buttonCol) != m_buttonCell)
+        Command10->hide();
+}
 
 void frm综合月报表B::Command10_Click()
 {
@@ -1312,7 +1356,7 @@ void frm综合月报表B::Command8_Click()
         }
     }
     if (Check1->value() == 1)
-        plat::Shell::openFile(request.path);
+        plat::Shell::openWrittenWorkbook(request.path, plat::mb::Critical, plat::AppInfo::exeName());
     Frame3->hide();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/ReportWindow.h"
 
 #include <QList>
+#include <QRectF>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -139,6 +140,8 @@ private:
     void closeIfAsked();
     // What a run or a drill-down holds still until it ends.
     QList<QWidget *> runControls() const;
+    // The drill-down button goes once the cell it was laid on no longer lies under it.
+    void hideDrillButtonOffItsCell();
 
     // Left strip and left condition panel.
     QFrame *Picture3 = nullptr;
@@ -230,6 +233,10 @@ private:
     std::unique_ptr<frm综合月报表BRun> m_run;
     // The report row the drill-down click painted; 0 none.
     int HighlightedRow = 0;
+    // The cell the drill-down button was laid on, and where that cell was within the grid (twips).
+    int m_buttonRow = -1;
+    int m_buttonCol = -1;
+    QRectF m_buttonCell;
     // A run or drill-down is in progress; closing waits for it to stop at its next step.
     bool m_running = false;
     bool m_closeRequested = false;

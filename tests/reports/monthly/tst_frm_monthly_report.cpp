@@ -67,6 +67,7 @@ private slots:
     void runListsTheRows();
     void largeAmountsShowWhole();
     void layoutAndSwitches();
+    void kindButtonsLeaveTheTitlesClear();
     void hiddenPanelsGiveUpTheFocus_data();
     void hiddenPanelsGiveUpTheFocus();
     void detailPanelDrags();
@@ -597,6 +598,23 @@ void FrmMonthlyReportTest::layoutAndSwitches()
     QCoreApplication::processEvents();
     QVERIFY(!panel->isHidden());
     QVERIFY(TwipsPlacer::height(grid) >= 0);
+}
+
+void FrmMonthlyReportTest::kindButtonsLeaveTheTitlesClear()
+{
+    open();
+    m_window->Label2_Click();
+    QCoreApplication::processEvents();
+    // The caption-less kind buttons sit on the range frames' titles, their circles before the text.
+    const QStringList titles { QStringLiteral("Frame7/Frame1"), QStringLiteral("Frame7/Frame8") };
+    QStringList cut;
+    for (const textfit::CutText &t : textfit::cutControlTexts(m_window, m_window->rect())) {
+        if (titles.contains(t.control))
+            cut << t.describe();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QCOMPARE(control<QGroupBox>(m_window, "Frame1")->title().trimmed(), QStringLiteral("日常收费统计范围设置"));
+    QCOMPARE(control<QGroupBox>(m_window, "Frame8")->title().trimmed(), QStringLiteral("停车收费统计范围设置"));
 }
 
 void FrmMonthlyReportTest::hiddenPanelsGiveUpTheFocus_data()

@@ -264,7 +264,8 @@ void MonthlyOutputTest::emptyReportAndSecondWrite()
 void MonthlyOutputTest::largeFiguresShowWhole()
 {
     // Twelve report rows and the total of a large company: figures of eight and more whole digits in
-    // the charge and collection columns, small ones in the advance columns, rates and "—" between.
+    // the charge and collection columns, small ones in the advance and refund columns, rates and "—"
+    // between.
     plat::GridStore g;
     g.setCols(29);
     g.setRows(3 + 13);
@@ -273,14 +274,15 @@ void MonthlyOutputTest::largeFiguresShowWhole()
         const int r = 3 + i;
         const bool total = i == 12;
         g.setTextMatrix(r, 0, total ? QString() : QString::number(i + 1));
+        // Room rows: the address and the tenant, wider than column B's 16 characters.
         g.setTextMatrix(
-            r, 1, total ? QStringLiteral("合计") : QStringLiteral("[S%1]管理处").arg(i + 1, 2, 10, QChar(u'0')));
+            r, 1, total ? QStringLiteral("合计") : QStringLiteral("南京西路100弄1号%1 王五科技有限公司").arg(101 + i));
         for (int c = 2; c <= 27; ++c) {
             QString text;
             if (c >= 17 && c <= 20)
                 text = i % 4 == 3 ? QStringLiteral("—")
                                   : QStringLiteral("%1.%2%").arg(80 + c).arg(i, 2, 10, QChar(u'0'));
-            else if (c >= 10 && c <= 13)
+            else if ((c >= 10 && c <= 13) || c == 16) // advances and refunds: small, under wider captions
                 text = QStringLiteral("%1.50").arg(100 * i + c);
             else if (c == 23)
                 text = QStringLiteral("-%1.25").arg(1234567 * (i + 10));
@@ -295,14 +297,16 @@ void MonthlyOutputTest::largeFiguresShowWhole()
     const QString sheet = QStringLiteral("202406实收");
     const QJsonObject theirs = OpenpyxlProbe::read(path, { sheet }).value(sheet).toObject();
     QVERIFY(!theirs.isEmpty());
-    QStringList figureColumns;
-    for (int col = 3; col <= 28; ++col)
-        figureColumns << xlsx::CellRef::columnName(col);
-    QCOMPARE(ShownWidths::problems(theirs, figureColumns, 9, 21, [](const QString &) { return 7.5; }), QStringList());
-    // Small figures keep the heading's width; the name and number columns keep theirs.
+    // From the captions of rows 6 and 7 down: the names of column B and every figure column.
+    QStringList columns;
+    for (int col = 2; col <= 28; ++col)
+        columns << xlsx::CellRef::columnName(col);
+    QCOMPARE(ShownWidths::problems(
+                 theirs, columns, 6, 21, [](const QString &letters) { return letters == u"B" ? 16.0 : 7.5; }),
+        QStringList());
+    // Small figures under a short caption keep the heading's width; the number column keeps its own.
     QCOMPARE(ShownWidths::characters(theirs, QStringLiteral("K")), 7.5);
     QCOMPARE(ShownWidths::characters(theirs, QStringLiteral("A")), 4.0);
-    QCOMPARE(ShownWidths::characters(theirs, QStringLiteral("B")), 16.0);
 
     // The spreadsheet program draws every figure whole.
     ORV_REQUIRE_PREREQUISITE(

@@ -19,6 +19,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
@@ -83,6 +84,8 @@ private slots:
     void secondRunDuringTheRunDoesNothing();
     void closingDuringTheRunClosesAfterIt();
     void clickPaintsAndPlacesTheButton();
+    void layoutChangesHideTheButton_data();
+    void layoutChangesHideTheButton();
     void drillDownListsTheFigure_data();
     void drillDownListsTheFigure();
     void drillDownFollowsTheRun();
@@ -94,6 +97,8 @@ private slots:
     void exportOffersTheDetailList();
     void workbookFromTheWindow();
     void workbookFiguresAreNumbers();
+    void workbookOpensWhenAsked_data();
+    void workbookOpensWhenAsked();
     void numbersLoadAndSave();
 
 private:
@@ -130,6 +135,7 @@ void MonthlyRunTest::init() { plat::Clock::setNow(QDateTime(QDate(2024, 6, 15), 
 void MonthlyRunTest::cleanup()
 {
     plat::Modal::setHandler({});
+    plat::Shell::setFileOpener({});
     delete m_window.data();
     settle();
     plat::Clock::reset();
@@ -459,6 +465,52 @@ void MonthlyRunTest::clickPaintsAndPlacesTheButton()
     QVERIFY(!button->isHidden());
     emit grid->scrolled();
     QVERIFY(button->isHidden());
+}
+
+void MonthlyRunTest::layoutChangesHideTheButton_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("left panel switch") << "Label6" << true;
+    QTest::newRow("lower frame switch") << "Label2" << true;
+    QTest::newRow("window resized") << "resize" << true;
+    QTest::newRow("a column left of the cell widened") << "column" << true;
+    // The keyboard moves the current cell only: the button stays and lists the new current cell.
+    QTest::newRow("keyboard move") << "key" << false;
+}
+
+void MonthlyRunTest::layoutChangesHideTheButton()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, hides);
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    plat::GridStore &g = m_window->reportGrid();
+    auto *button = control<QWidget>(m_window, "Command10");
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    clickCell(3, 5);
+    QCoreApplication::processEvents();
+    QVERIFY(!button->isHidden());
+    const QRect placed = button->geometry();
+
+    if (change == u"Label6")
+        m_window->Label6_Click();
+    else if (change == u"Label2")
+        m_window->Label2_Click();
+    else if (change == u"resize")
+        m_window->resize(m_window->width() + 200, m_window->height() + 100);
+    else if (change == u"column")
+        g.setColWidth(2, g.colWidth(2) + 900);
+    else if (change == u"key")
+        QTest::keyClick(grid, Qt::Key_Down);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(button->isHidden(), hides);
+    if (!hides) {
+        QCOMPARE(g.row(), 4);
+        QCOMPARE(g.col(), 5);
+        QCOMPARE(button->geometry(), placed);
+    }
 }
 
 void MonthlyRunTest::drillDownListsTheFigure_data()
@@ -886,6 +938,49 @@ void MonthlyRunTest::workbookFiguresAreNumbers()
     QCOMPARE(g.textMatrix(5, 1), QStringLiteral("合计"));
     QCOMPARE(g.textMatrix(5, 2), QStringLiteral("220.00"));
     QCOMPARE(SpreadsheetProgram::csv(soffice, file, QStringLiteral("汇总")), QStringLiteral("合计,220"));
+}
+
+void MonthlyRunTest::workbookOpensWhenAsked_data()
+{
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("not asked") << false << true;
+    QTest::newRow("opened") << true << true;
+    QTest::newRow("no program opens workbooks") << true << false;
+}
+
+void MonthlyRunTest::workbookOpensWhenAsked()
+{
+    QFETCH(bool, asked);
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("月报.xlsx"));
+    QStringList opened;
+    plat::Shell::setFileOpener([&](const QString &path) {
+        opened << path;
+        return opens;
+    });
+    plat::MsgBoxRecorder boxes;
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    m_window->Command13_Click();
+    control<QLineEdit>(m_window, "Text2")->setText(file);
+    control<plat::CheckBox>(m_window, "Check1")->setValue(asked ? 1 : 0);
+    m_window->Command8_Click();
+
+    QCOMPARE(opened, asked ? QStringList { file } : QStringList());
+    // The workbook is written and the panel done with, opened or not.
+    QVERIFY(QFile::exists(file));
+    QVERIFY(control<QWidget>(m_window, "Frame3")->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+    if (!asked || opens) {
+        QCOMPARE(boxes.texts(), QStringList());
+        return;
+    }
+    QCOMPARE(boxes.calls().size(), 1);
+    QCOMPARE(boxes.calls().first().style, int(plat::mb::Critical));
+    QCOMPARE(boxes.calls().first().title, plat::AppInfo::exeName());
+    QVERIFY2(boxes.texts().first().contains(file), qPrintable(boxes.texts().first()));
 }
 
 void MonthlyRunTest::numbersLoadAndSave()
