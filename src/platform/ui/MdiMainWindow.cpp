@@ -126,9 +126,32 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
     window->load();
     if (window->isUnloaded())
         return sub;
+    fitInArea(sub);
+    // Restored, it takes back the size it had before: as large as the area allows, if that is less.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
+        const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized;
+        if ((before & sized) && !(now & sized))
+            fitInArea(sub);
+    });
     sub->show();
     activateChild(window);
     return sub;
+}
+
+void MdiMainWindow::fitInArea(QMdiSubWindow *sub) const
+{
+    // A hidden main window has no area to fit in yet.
+    if (!m_area->viewport()->isVisible())
+        return;
+    const QSize area = m_area->viewport()->size();
+    QRect frame = sub->geometry();
+    if (frame.width() <= area.width() && frame.height() <= area.height())
+        return;
+    frame.setSize(frame.size().boundedTo(area));
+    frame.moveTo(std::clamp(frame.x(), 0, area.width() - frame.width()),
+        std::clamp(frame.y(), 0, area.height() - frame.height()));
+    // The window's resize handler lays it out for that size.
+    sub->setGeometry(frame);
 }
 
 QPoint MdiMainWindow::cascadePosition(const QMdiSubWindow *sub) const

@@ -45,7 +45,8 @@ public:
 
     // Places the window in a sub-window of the client area (the sub-window owns it and is deleted
     // when it closes) at the next cascade place, runs its Form_Load (which may place it itself),
-    // then shows and activates it.
+    // then shows and activates it. A window larger than the client area, as it opens or whenever it
+    // is restored, is made as large as the area allows (fitInArea).
     QMdiSubWindow *addChild(ReportWindow *window);
     // Brings a child to the front and makes it the active one.
     void activateChild(ReportWindow *window);
@@ -83,6 +84,10 @@ private:
     // Where a new child opens when nothing places it: the first free cascade place from the top
     // left whose title bar lies wholly in the visible part of the client area.
     QPoint cascadePosition(const QMdiSubWindow *sub) const;
+    // A window wider or taller than the visible part of the client area is cut down to it, keeping its
+    // place where it then fits and moving towards the top left where it does not. A window that fits
+    // is left as it is.
+    void fitInArea(QMdiSubWindow *sub) const;
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
