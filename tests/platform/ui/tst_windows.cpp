@@ -3,6 +3,7 @@
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/RunGuard.h"
 #include "platform/ui/Twips.h"
@@ -12,10 +13,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -132,6 +136,8 @@ private slots:
     void childrenCascadeFromTheTopLeftWithTheirTitleBarInView();
     void placedChildKeepsItsPlace();
     void maximisedChildShowsNoFrameAfterTheMainWindowResizes();
+    void messageBoxShowsItsWholeTitle_data();
+    void messageBoxShowsItsWholeTitle();
 };
 
 void WindowsTest::initTestCase()
@@ -516,6 +522,45 @@ void WindowsTest::maximisedChildShowsNoFrameAfterTheMainWindowResizes()
         const QRect top(w->mapTo(&main, QPoint(0, 0)), QSize(w->width(), 40));
         QVERIFY2(screenShowsWhatIsDrawn(&main, top), maximised ? "maximised" : "restored");
     }
+}
+
+void WindowsTest::messageBoxShowsItsWholeTitle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addRow("short text, the application title") << QStringLiteral("请选择管理处！") << QString();
+    QTest::addRow("short text, the application title again")
+        << QStringLiteral("用户名不能为空!") << QStringLiteral("Orvandel");
+    QTest::addRow("short text, a short title") << QStringLiteral("无") << QStringLiteral("连接提示");
+    QTest::addRow("a long title") << QStringLiteral("确定")
+                                  << QStringLiteral("Orvandel 物业管理报表系统 连接提示与错误说明");
+}
+
+void WindowsTest::messageBoxShowsItsWholeTitle()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    // The title as a window manager's frame draws it: bold, between the window's icon and its
+    // minimise, maximise and close buttons, squares of the title bar's height with a little space
+    // around each.
+    QFont face = QApplication::font("QMdiSubWindowTitleBar");
+    face.setBold(true);
+    const QFontMetrics metrics(face);
+    QString shown;
+    QString shownTitle;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        const int label = box->width() - 4 * bar - 6 * (bar / 4);
+        shownTitle = box->windowTitle();
+        shown = metrics.elidedText(shownTitle, Qt::ElideRight, label);
+        box->accept();
+    });
+    plat::MsgBox::show(text, plat::mb::Information, title);
+    QCOMPARE(shownTitle, title.isEmpty() ? QStringLiteral("Orvandel") : title);
+    QCOMPARE(shown, shownTitle);
 }
 
 QTEST_MAIN(WindowsTest)
