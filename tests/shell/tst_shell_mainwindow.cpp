@@ -25,7 +25,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -80,6 +83,12 @@ QString state(const QString &reports, const QString &fixed = QString())
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class ShellMainWindowTest : public QObject
@@ -105,6 +114,7 @@ private slots:
     void contactWithoutAddress();
     void background_data();
     void background();
+    void activeChildIsActivatedAgainWhenTheMainWindowChanges();
 
 private:
     shell::MDIForm1 &makeMain(const QStringList &rows = {});
@@ -505,6 +515,46 @@ void ShellMainWindowTest::background()
     QCOMPARE(main.Picture1->width(), main.mdiArea()->width());
     QCOMPARE(main.Picture1->height(), plat::Twips::toPixels(810));
     QVERIFY(main.Picture1->geometry().bottom() < main.mdiArea()->geometry().top());
+}
+
+void ShellMainWindowTest::activeChildIsActivatedAgainWhenTheMainWindowChanges()
+{
+    const QString path = plat::AppInfo::programFile(QStringLiteral("MDI.BMP"));
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 40));
+    QVERIFY(picture.save(path, "BMP"));
+    shell::MDIForm1 &main = makeMain();
+    main.setGeometry(20, 20, 700, 520);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    plat::ReportWindow *first = main.openReport(QStringLiteral("Frm甲"));
+    main.openReport(QStringLiteral("Frm乙"));
+    settle();
+
+    // Each change of the main window's size or state runs the handler of the child active before
+    // it once; the other child's does not run.
+    const std::vector<std::pair<const char *, std::function<void()>>> changes {
+        { "resized", [&] { main.resize(760, 560); } },
+        { "maximised", [&] { main.showMaximized(); } },
+        { "restored", [&] { main.showNormal(); } },
+        { "minimised", [&] { main.showMinimized(); } },
+        { "restored from minimised", [&] { main.showNormal(); } },
+    };
+    for (const auto &[name, change] : changes) {
+        m_log.clear();
+        change();
+        settle();
+        QVERIFY2(m_log == QStringList { "乙:activate" }, qPrintable(name + QStringLiteral(": ") + m_log.join(' ')));
+    }
+
+    // The client area alone changing size, as its scroll bars come: no activation; the background
+    // follows the area.
+    m_log.clear();
+    first->subWindow()->move(main.mdiArea()->viewport()->width(), main.mdiArea()->viewport()->height());
+    settle();
+    QVERIFY(main.mdiArea()->verticalScrollBar()->isVisible());
+    QCOMPARE(m_log, QStringList());
+    QCOMPARE(main.mdiArea()->background().texture().size(), main.mdiArea()->viewport()->size());
 }
 
 QTEST_MAIN(ShellMainWindowTest)

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -206,6 +207,17 @@ ReportWindow *MdiMainWindow::activeChild() const
     return sub ? qobject_cast<ReportWindow *>(sub->widget()) : nullptr;
 }
 
+void MdiMainWindow::reactivateActiveChild()
+{
+    // The area reports no active child while another program has the focus: the last one activated
+    // is still the one the user works in.
+    ReportWindow *window = activeChild();
+    if (!window)
+        window = m_lastActive;
+    if (window && window->subWindow() && !window->subWindow()->isHidden())
+        window->activated();
+}
+
 QList<ReportWindow *> MdiMainWindow::childWindows() const
 {
     QList<ReportWindow *> out;
@@ -292,6 +304,39 @@ bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_area->viewport() && event->type() == QEvent::Resize)
         clientResized();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MdiMainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    postMainResized();
+}
+
+void MdiMainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Maximising and restoring come with a resize; minimising and coming back from it change no size.
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        if ((before ^ windowState()) & Qt::WindowMinimized)
+            postMainResized();
+    }
+}
+
+void MdiMainWindow::postMainResized()
+{
+    // Posted, so the client area has its new size by then, and one run covers a change that comes
+    // in several events.
+    if (m_mainResizePosted)
+        return;
+    m_mainResizePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_mainResizePosted = false;
+            mainResized();
+        },
+        Qt::QueuedConnection);
 }
 
 void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)

@@ -51,6 +51,8 @@ public:
     // Brings a child to the front and makes it the active one.
     void activateChild(ReportWindow *window);
     ReportWindow *activeChild() const;
+    // Runs the active child's activation handler again, as when it became the active child.
+    void reactivateActiveChild();
     QList<ReportWindow *> childWindows() const;
     // Asks every child to close, each with its own closing work. False when one refused; the
     // others are closed and the refusing ones stay open.
@@ -71,13 +73,18 @@ public:
     void paintBackground(const QString &file);
 
 protected:
-    // The client area changed size (also when first shown).
+    // The client area changed size (also when first shown), its scroll bars coming or going included.
     virtual void clientResized() { }
+    // The main window changed its own size or state (also when first shown): once per change, after
+    // the client area has taken its new size.
+    virtual void mainResized() { }
     // The main window has closed, after all its children.
     virtual void mainClosed() { }
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void onSubWindowActivated(QMdiSubWindow *sub);
@@ -88,11 +95,13 @@ private:
     // place where it then fits and moving towards the top left where it does not. A window that fits
     // is left as it is.
     void fitInArea(QMdiSubWindow *sub) const;
+    void postMainResized();
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
     QList<QAction *> m_entries;
     QPointer<ReportWindow> m_lastActive;
+    bool m_mainResizePosted = false;
 };
 
 } // namespace plat
