@@ -17,6 +17,7 @@
 #include "shell/ReportRegistry.h"
 #include "shell/ShellSettings.h"
 #include "shell/frmAbout.h"
+#include "shell/frmLogin.h"
 
 #include <QAction>
 #include <QFile>
@@ -26,7 +27,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -89,6 +92,22 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// How many pixels of the image are near that colour.
+int pixelsNear(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 60)
+                ++n;
+        }
+    }
+    return n;
+}
+
+QImage iconImage(const QIcon &icon) { return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32); }
+
 } // namespace
 
 class ShellMainWindowTest : public QObject
@@ -96,6 +115,7 @@ class ShellMainWindowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void permissions_data();
@@ -115,6 +135,7 @@ private slots:
     void background_data();
     void background();
     void activeChildIsActivatedAgainWhenTheMainWindowChanges();
+    void windowsShowTheProductIcon();
 
 private:
     shell::MDIForm1 &makeMain(const QStringList &rows = {});
@@ -124,6 +145,12 @@ private:
     bool m_refuse乙 = false;
     int m_ends = 0;
 };
+
+void ShellMainWindowTest::initTestCase()
+{
+    // As the program's start does.
+    shell::useProductIcon();
+}
 
 void ShellMainWindowTest::init()
 {
@@ -555,6 +582,36 @@ void ShellMainWindowTest::activeChildIsActivatedAgainWhenTheMainWindowChanges()
     QVERIFY(main.mdiArea()->verticalScrollBar()->isVisible());
     QCOMPARE(m_log, QStringList());
     QCOMPARE(main.mdiArea()->background().texture().size(), main.mdiArea()->viewport()->size());
+}
+
+void ShellMainWindowTest::windowsShowTheProductIcon()
+{
+    const QImage product = iconImage(shell::productIcon());
+    const QColor ring(0xF2, 0xB1, 0x34); // the mark's ring
+    const QColor toolkitGreen(0x41, 0xCD, 0x52); // the toolkit's logo
+    QVERIFY(pixelsNear(product, ring) > 0);
+    QVERIFY(product != iconImage(QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton)));
+
+    shell::MDIForm1 &main = makeMain();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(iconImage(main.windowHandle()->icon()), product);
+
+    // A child window's title bar shows the mark where the toolkit's logo was.
+    plat::ReportWindow *child = main.openReport(QStringLiteral("Frm甲"));
+    settle();
+    QMdiSubWindow *sub = child->subWindow();
+    const QImage title = sub->grab(QRect(0, 0, sub->width(), child->y())).toImage();
+    QVERIFY(pixelsNear(title, ring) > 0);
+    QCOMPARE(pixelsNear(title, toolkitGreen), 0);
+    QCOMPARE(iconImage(sub->windowIcon()), product);
+
+    // A dialog: the login dialog of a re-login.
+    shell::frmLogin *login = shell::Forms::login();
+    login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    QCOMPARE(iconImage(login->windowHandle()->icon()), product);
+    login->hide();
 }
 
 QTEST_MAIN(ShellMainWindowTest)
