@@ -99,6 +99,14 @@ protected:
 // The title bar of a child that is not maximised, in the client area's coordinates.
 QRect titleBar(const QMdiSubWindow *sub) { return QRect(sub->pos(), QSize(sub->width(), sub->widget()->y())); }
 
+// A report window of that inner size, opened in the main window.
+RunWindow *openChild(plat::MdiMainWindow &main, QSize inner)
+{
+    auto *w = new RunWindow(inner);
+    main.addChild(w);
+    return w;
+}
+
 // Sizes a child as a user dragging its frame would, to that inner size.
 void resizeInner(plat::ReportWindow *w, QSize inner)
 {
@@ -244,8 +252,7 @@ void WindowsTest::childReachingPastTheClientAreaIsReachableByScrolling()
     main.resize(800, 560);
     showActive(main);
     // Opened as large as the area allows, then made larger.
-    auto *child = new RunWindow(QSize(1000, 800));
-    main.addChild(child);
+    RunWindow *child = openChild(main, QSize(1000, 800));
     resizeInner(child, QSize(1000, 800));
     QCoreApplication::processEvents();
     QMdiArea *area = main.mdiArea();
@@ -330,8 +337,7 @@ void WindowsTest::restoredChildIsMadeAsLargeAsTheClientAreaAllows()
     plat::MdiMainWindow main;
     main.resize(800, 560);
     showActive(main);
-    auto *w = new RunWindow(QSize(600, 400));
-    main.addChild(w);
+    RunWindow *w = openChild(main, QSize(600, 400));
     QMdiSubWindow *sub = w->subWindow();
     const QSize opened = sub->size();
     // Maximised and restored in the same area: the size it had.
@@ -383,8 +389,7 @@ void WindowsTest::scrollBarsGoWithTheChildrenReachingPast()
         main.addChild(small);
         small->subWindow()->move(20, 20);
     }
-    auto *large = new RunWindow(QSize(1000, 800));
-    main.addChild(large);
+    RunWindow *large = openChild(main, QSize(1000, 800));
     resizeInner(large, QSize(1000, 800));
     large->subWindow()->move(0, 0);
     QCoreApplication::processEvents();
