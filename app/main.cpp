@@ -7,6 +7,7 @@
 #include "platform/ui/QtTranslation.h"
 #include "platform/ui/Twips.h"
 #include "shell/AdministratorSetup.h"
+#include "shell/BannerPicture.h"
 #include "shell/CommandLine.h"
 #include "shell/Forms.h"
 #include "shell/ProgramEnd.h"
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(plat::AppInfo::title());
     plat::useChineseQtTexts();
     plat::Fonts::useFormFontThroughout();
+    shell::useProductIcon();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         plat::Twips::setDpi(screen->logicalDotsPerInch());
     plat::Clock::initFromEnvironment();

@@ -3,8 +3,10 @@
 #include "platform/ui/BannerSlices.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 
 namespace shell {
 
@@ -21,6 +23,8 @@ void paintProductMark(QPainter &p, const QRect &outer, const QColor &background)
 namespace {
     constexpr int PictureWidth = 1028;
     constexpr int PictureHeight = 54;
+    // The banner's colour at its left end, behind the logo.
+    const QColor BannerBlue(0x16, 0x3E, 0x78);
 
     // The banner picture: logo and title at the left end on a gradient that settles into one colour
     // before the slice point, so repeated slices and the squeezed end join without seams.
@@ -30,10 +34,10 @@ namespace {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient g(0, 0, 560, 0);
-        g.setColorAt(0, QColor(0x16, 0x3E, 0x78));
+        g.setColorAt(0, BannerBlue);
         g.setColorAt(1, QColor(0x6F, 0xA0, 0xD8));
         p.fillRect(image.rect(), g);
-        paintProductMark(p, QRect(12, 9, 36, 36), QColor(0x16, 0x3E, 0x78));
+        paintProductMark(p, QRect(12, 9, 36, 36), BannerBlue);
         QFont title = base;
         title.setPointSizeF(17);
         title.setBold(true);
@@ -43,6 +47,26 @@ namespace {
         return image;
     }
 } // namespace
+
+QIcon productIcon()
+{
+    // Drawn at each size rather than scaled, so the ring stays sharp in a title bar.
+    QIcon icon;
+    for (const int size : { 16, 20, 24, 32, 48, 64, 128, 256 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(BannerBlue);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        // A margin of the banner's colour around the mark, as round the logo in the banner.
+        const int margin = size / 8;
+        paintProductMark(p, QRect(margin, margin, size - 2 * margin, size - 2 * margin), BannerBlue);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void useProductIcon() { QApplication::setWindowIcon(productIcon()); }
 
 BannerPicture::BannerPicture(QWidget *parent)
     : QWidget(parent)

@@ -92,11 +92,16 @@ void MDIForm1::MDIForm_Load()
     Forms::unloadLogin();
 }
 
-void MDIForm1::MDIForm_Resize() { paintBackground(plat::AppInfo::programFile(QStringLiteral("MDI.BMP"))); }
+// The background window that paints the new background is a child window, active for a moment: the
+// child that was active before becomes active again afterwards and its activation handler runs again.
+void MDIForm1::MDIForm_Resize() { reactivateActiveChild(); }
 
 void MDIForm1::MDIForm_Unload() { ProgramEnd::end(); }
 
-void MDIForm1::clientResized() { MDIForm_Resize(); }
+// The background follows the client area, whose size also changes as its scroll bars come and go.
+void MDIForm1::clientResized() { paintBackground(plat::AppInfo::programFile(QStringLiteral("MDI.BMP"))); }
+
+void MDIForm1::mainResized() { MDIForm_Resize(); }
 
 void MDIForm1::mainClosed() { MDIForm_Unload(); }
 

@@ -55,6 +55,7 @@ protected:
     void MDIForm_Unload();
 
     void clientResized() override;
+    void mainResized() override;
     void mainClosed() override;
 
 private:

@@ -322,24 +322,20 @@ void ChineseDesktopTest::tallWindowsOpenInView()
     QMdiSubWindow *sub = w->subWindow();
     const QSize client = area->viewport()->size();
     const QSizeF design = shell::ReportRegistry::find(name)->designSize;
-    QVERIFY2(sub->height() > client.height(), "the window is not taller than the client area");
+    const QSize designed(plat::Twips::toPixels(design.width()), plat::Twips::toPixels(design.height()));
+    QVERIFY2(designed.height() + sub->height() - w->height() > client.height(),
+        "the window at its design size is not taller than the client area");
 
-    // At its design size, the title bar at the top edge, centred across where it fits.
-    QCOMPARE(w->size(), QSize(plat::Twips::toPixels(design.width()), plat::Twips::toPixels(design.height())));
+    // As tall as the area allows, its width kept, the title bar at the top edge, centred across:
+    // all of it in view, without scroll bars.
+    QCOMPARE(w->width(), designed.width());
     QCOMPARE(sub->y(), 0);
-    QVERIFY(sub->x() >= 0);
-    // Centred before the scroll bar took its strip of the area.
-    if (sub->width() <= client.width())
-        QVERIFY2(qAbs(sub->x() - (client.width() + v->width() - sub->width()) / 2) <= 1,
-            qPrintable(QStringLiteral("at %1 in %2 + %3").arg(sub->x()).arg(client.width()).arg(v->width())));
-    QVERIFY(area->viewport()->rect().contains(sub->geometry().topRight() - QPoint(1, 0)));
-
-    // The area scrolls to the rest: scrolled down, the bottom edge shows.
-    QVERIFY(v->isVisible());
-    v->setValue(v->maximum());
-    QCoreApplication::processEvents();
-    QVERIFY(sub->geometry().bottom() <= client.height());
-    QVERIFY(sub->geometry().bottom() >= client.height() - 2);
+    QCOMPARE(sub->height(), client.height());
+    QVERIFY2(qAbs(sub->x() - (client.width() - sub->width()) / 2) <= 1,
+        qPrintable(QStringLiteral("at %1 in %2").arg(sub->x()).arg(client.width())));
+    QVERIFY(area->viewport()->rect().contains(sub->geometry()));
+    QVERIFY(!v->isVisible());
+    QVERIFY(!h->isVisible());
 
     // Closed, it leaves a plain client area.
     QPointer<QMdiSubWindow> closing(sub);

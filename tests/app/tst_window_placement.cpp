@@ -3,11 +3,15 @@
 #include "DemoLogin.h"
 #include "ReportWindows.h"
 #include "ScreenCheck.h"
+#include "platform/ui/AppInfo.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
+#include "shell/BannerPicture.h"
 #include "shell/MDIForm1.h"
+#include "shell/Permissions.h"
 #include "shell/ReportRegistry.h"
 #include "shell/frmAbout.h"
 
@@ -16,12 +20,15 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
-// Where the windows of the menu open in the main window, and what the main window shows of a
-// maximised child after it is maximised or restored itself: in a main window of 1024 × 768 and in
-// one of the size it opens at, on a desktop of 1920 × 1080, with the demo database.
+// Where the windows of the menu open in the main window, how large, and what the main window shows
+// of a maximised child after it is maximised or restored itself: in a main window of 1024 × 768 and
+// in one of the size it opens at, on a desktop of 1920 × 1080, with the demo database.
 class WindowPlacementTest : public QObject
 {
     Q_OBJECT
@@ -33,6 +40,10 @@ private slots:
     void newWindowsOpenWithTheirTitleBarInView();
     void maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes_data();
     void maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes();
+    void everyWindowShowsWholeInTheClientArea_data();
+    void everyWindowShowsWholeInTheClientArea();
+    void selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowChanges_data();
+    void selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowChanges();
 
 private:
     DemoDatabase m_demo;
@@ -74,11 +85,55 @@ QRect titleBar(const QMdiSubWindow *sub) { return QRect(sub->pos(), QSize(sub->w
 const QSize Small(1024, 768);
 const QSize Design; // empty: the size the main window opens at, holding the largest window
 
+// Logs in the first demo employee whose post is granted the window, as the menu grants it.
+bool logInFor(const QString &window)
+{
+    for (const demo::Login *login : { &demo::Residential, &demo::Commercial, &demo::Personnel, &demo::Contracts }) {
+        demo::logIn(*login);
+        for (const shell::PermissionRow &row :
+            shell::readPermissionRows(db::CurrentLogin().PostCode, plat::AppInfo::exeName())) {
+            if (row.formName == window && row.allowed)
+                return true;
+        }
+    }
+    return false;
+}
+
+// What of the child lies outside the visible part of the client area: its frame, its buttons and its
+// status bar. Empty when it shows whole.
+QStringList outOfView(const QMdiArea *area, plat::ReportWindow *w)
+{
+    const QRect view = area->viewport()->rect();
+    const QRect frame = w->subWindow()->geometry();
+    QStringList out;
+    auto describe = [](const QString &what, const QRect &r) {
+        return QStringLiteral("%1 at %2,%3 %4x%5").arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!view.contains(frame))
+        out << describe(QStringLiteral("frame"), frame);
+    QList<QWidget *> parts;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        parts << b;
+    for (QStatusBar *b : w->findChildren<QStatusBar *>())
+        parts << b;
+    for (QWidget *part : std::as_const(parts)) {
+        if (!part->isVisibleTo(w))
+            continue;
+        const QRect at(part->mapTo(area->viewport(), QPoint(0, 0)), part->size());
+        if (!view.contains(at))
+            out << describe(part->objectName() + QLatin1Char(' ') + part->property("text").toString(), at);
+    }
+    return out;
+}
+
 } // namespace
 
 void WindowPlacementTest::initTestCase()
 {
     plat::Twips::setDpi(96);
+    // Title bars and cascade steps in the client's own font, and its icon, as the client's start sets them.
+    plat::Fonts::useFormFontThroughout();
+    shell::useProductIcon();
     QVERIFY(m_demo.isValid());
     QVERIFY(m_demo.openForDay(QDate(2024, 6, 15)));
     registerReportWindows();
@@ -194,6 +249,104 @@ void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes()
         save(shown, QStringLiteral("board-%1-%2").arg(QLatin1String(step)).arg(main.width()));
         QVERIFY2(same, step);
     }
+    QVERIFY(main.closeAllChildren());
+}
+
+void WindowPlacementTest::everyWindowShowsWholeInTheClientArea_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const shell::ReportEntry &e : shell::ReportRegistry::entries())
+        QTest::addRow("%s", qPrintable(e.name)) << e.name;
+    QTest::addRow("about") << QStringLiteral("about");
+}
+
+void WindowPlacementTest::everyWindowShowsWholeInTheClientArea()
+{
+    // A window larger than the client area opens as large as the area allows, and so again when it
+    // is restored after being maximised; its buttons and status bar are then in view.
+    QFETCH(QString, window);
+    if (window != QLatin1String("about"))
+        QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showAt(main, QPoint(0, 0), Small);
+    QMdiArea *area = main.mdiArea();
+    plat::ReportWindow *w = nullptr;
+    if (window == QLatin1String("about")) {
+        main.关于软件_Click();
+        w = main.activeChild();
+    } else {
+        w = main.openReport(window);
+    }
+    QVERIFY(w);
+    settle();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QMdiSubWindow *sub = w->subWindow();
+    for (const char *step : { "opened", "maximised", "restored" }) {
+        if (qstrcmp(step, "maximised") == 0)
+            sub->showMaximized();
+        else if (qstrcmp(step, "restored") == 0)
+            sub->showNormal();
+        settle();
+        save(main.grab().toImage(), QStringLiteral("whole-%1-%2").arg(window, QLatin1String(step)));
+        const QStringList out = outOfView(area, w);
+        QVERIFY2(out.isEmpty(),
+            qPrintable(QStringLiteral("%1 %2 in a view of %3x%4: %5")
+                           .arg(QLatin1String(step))
+                           .arg(sub->isMaximized() ? QStringLiteral("maximised") : QStringLiteral("normal"))
+                           .arg(area->viewport()->width())
+                           .arg(area->viewport()->height())
+                           .arg(out.join(QStringLiteral("; ")))));
+    }
+    QVERIFY(!sub->isMaximized());
+    QVERIFY(main.closeAllChildren());
+}
+
+void WindowPlacementTest::selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowChanges_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("tree"); // a tree its first activation alone fills
+    QTest::addRow("收款日报表") << QStringLiteral("frm收款日报表") << QString();
+    QTest::addRow("客户信息一览表") << QStringLiteral("Frm客户信息一览表") << QString();
+    QTest::addRow("工资汇总表") << QStringLiteral("frm工资汇总表") << QString();
+    QTest::addRow("人事统计信息") << QStringLiteral("frm人事统计信息") << QString();
+    QTest::addRow("合同收付款统计") << QStringLiteral("frm合同收付款统计") << QStringLiteral("TreeView1");
+    QTest::addRow("员工档案") << QStringLiteral("frm员工档案") << QStringLiteral("TreeView1");
+}
+
+void WindowPlacementTest::selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowChanges()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, tree);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showAt(main, QPoint(40, 30), Small);
+    plat::ReportWindow *w = main.openReport(window);
+    QVERIFY(w);
+    settle();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QMdiSubWindow *sub = w->subWindow();
+    QVERIFY(sub->isMaximized());
+    auto items = [&] { return tree.isEmpty() ? 0 : control<QTreeWidget>(w, tree)->topLevelItemCount(); };
+    const int filled = items();
+
+    // Restored by the user, then the main window maximised, restored, minimised and shown again.
+    for (const char *change : { "maximised", "restored", "minimised", "shown again" }) {
+        sub->showNormal();
+        settle();
+        QVERIFY(!sub->isMaximized());
+        if (qstrcmp(change, "maximised") == 0)
+            main.showMaximized();
+        else if (qstrcmp(change, "minimised") == 0)
+            main.showMinimized();
+        else
+            main.showNormal();
+        settle();
+        QVERIFY2(sub->isMaximized(), change);
+        QCOMPARE(items(), filled);
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
 }
 

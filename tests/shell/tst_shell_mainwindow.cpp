@@ -17,6 +17,7 @@
 #include "shell/ReportRegistry.h"
 #include "shell/ShellSettings.h"
 #include "shell/frmAbout.h"
+#include "shell/frmLogin.h"
 
 #include <QAction>
 #include <QFile>
@@ -25,7 +26,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -80,6 +86,28 @@ QString state(const QString &reports, const QString &fixed = QString())
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// How many pixels of the image are near that colour.
+int pixelsNear(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 60)
+                ++n;
+        }
+    }
+    return n;
+}
+
+QImage iconImage(const QIcon &icon) { return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32); }
+
 } // namespace
 
 class ShellMainWindowTest : public QObject
@@ -87,6 +115,7 @@ class ShellMainWindowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void permissions_data();
@@ -105,6 +134,8 @@ private slots:
     void contactWithoutAddress();
     void background_data();
     void background();
+    void activeChildIsActivatedAgainWhenTheMainWindowChanges();
+    void windowsShowTheProductIcon();
 
 private:
     shell::MDIForm1 &makeMain(const QStringList &rows = {});
@@ -114,6 +145,12 @@ private:
     bool m_refuse乙 = false;
     int m_ends = 0;
 };
+
+void ShellMainWindowTest::initTestCase()
+{
+    // As the program's start does.
+    shell::useProductIcon();
+}
 
 void ShellMainWindowTest::init()
 {
@@ -505,6 +542,76 @@ void ShellMainWindowTest::background()
     QCOMPARE(main.Picture1->width(), main.mdiArea()->width());
     QCOMPARE(main.Picture1->height(), plat::Twips::toPixels(810));
     QVERIFY(main.Picture1->geometry().bottom() < main.mdiArea()->geometry().top());
+}
+
+void ShellMainWindowTest::activeChildIsActivatedAgainWhenTheMainWindowChanges()
+{
+    const QString path = plat::AppInfo::programFile(QStringLiteral("MDI.BMP"));
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 40));
+    QVERIFY(picture.save(path, "BMP"));
+    shell::MDIForm1 &main = makeMain();
+    main.setGeometry(20, 20, 700, 520);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    plat::ReportWindow *first = main.openReport(QStringLiteral("Frm甲"));
+    main.openReport(QStringLiteral("Frm乙"));
+    settle();
+
+    // Each change of the main window's size or state runs the handler of the child active before
+    // it once; the other child's does not run.
+    const std::vector<std::pair<const char *, std::function<void()>>> changes {
+        { "resized", [&] { main.resize(760, 560); } },
+        { "maximised", [&] { main.showMaximized(); } },
+        { "restored", [&] { main.showNormal(); } },
+        { "minimised", [&] { main.showMinimized(); } },
+        { "restored from minimised", [&] { main.showNormal(); } },
+    };
+    for (const auto &[name, change] : changes) {
+        m_log.clear();
+        change();
+        settle();
+        QVERIFY2(m_log == QStringList { "乙:activate" }, qPrintable(name + QStringLiteral(": ") + m_log.join(' ')));
+    }
+
+    // The client area alone changing size, as its scroll bars come: no activation; the background
+    // follows the area.
+    m_log.clear();
+    first->subWindow()->move(main.mdiArea()->viewport()->width(), main.mdiArea()->viewport()->height());
+    settle();
+    QVERIFY(main.mdiArea()->verticalScrollBar()->isVisible());
+    QCOMPARE(m_log, QStringList());
+    QCOMPARE(main.mdiArea()->background().texture().size(), main.mdiArea()->viewport()->size());
+}
+
+void ShellMainWindowTest::windowsShowTheProductIcon()
+{
+    const QImage product = iconImage(shell::productIcon());
+    const QColor ring(0xF2, 0xB1, 0x34); // the mark's ring
+    const QColor toolkitGreen(0x41, 0xCD, 0x52); // the toolkit's logo
+    QVERIFY(pixelsNear(product, ring) > 0);
+    QVERIFY(product != iconImage(QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton)));
+
+    shell::MDIForm1 &main = makeMain();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(iconImage(main.windowHandle()->icon()), product);
+
+    // A child window's title bar shows the mark where the toolkit's logo was.
+    plat::ReportWindow *child = main.openReport(QStringLiteral("Frm甲"));
+    settle();
+    QMdiSubWindow *sub = child->subWindow();
+    const QImage title = sub->grab(QRect(0, 0, sub->width(), child->y())).toImage();
+    QVERIFY(pixelsNear(title, ring) > 0);
+    QCOMPARE(pixelsNear(title, toolkitGreen), 0);
+    QCOMPARE(iconImage(sub->windowIcon()), product);
+
+    // A dialog: the login dialog of a re-login.
+    shell::frmLogin *login = shell::Forms::login();
+    login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    QCOMPARE(iconImage(login->windowHandle()->icon()), product);
+    login->hide();
 }
 
 QTEST_MAIN(ShellMainWindowTest)

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -126,9 +127,32 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
     window->load();
     if (window->isUnloaded())
         return sub;
+    fitInArea(sub);
+    // Restored, it takes back the size it had before: as large as the area allows, if that is less.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
+        const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized;
+        if ((before & sized) && !(now & sized))
+            fitInArea(sub);
+    });
     sub->show();
     activateChild(window);
     return sub;
+}
+
+void MdiMainWindow::fitInArea(QMdiSubWindow *sub) const
+{
+    // A hidden main window has no area to fit in yet.
+    if (!m_area->viewport()->isVisible())
+        return;
+    const QSize area = m_area->viewport()->size();
+    QRect frame = sub->geometry();
+    if (frame.width() <= area.width() && frame.height() <= area.height())
+        return;
+    frame.setSize(frame.size().boundedTo(area));
+    frame.moveTo(std::clamp(frame.x(), 0, area.width() - frame.width()),
+        std::clamp(frame.y(), 0, area.height() - frame.height()));
+    // The window's resize handler lays it out for that size.
+    sub->setGeometry(frame);
 }
 
 QPoint MdiMainWindow::cascadePosition(const QMdiSubWindow *sub) const
@@ -181,6 +205,17 @@ ReportWindow *MdiMainWindow::activeChild() const
 {
     QMdiSubWindow *sub = m_area->activeSubWindow();
     return sub ? qobject_cast<ReportWindow *>(sub->widget()) : nullptr;
+}
+
+void MdiMainWindow::reactivateActiveChild()
+{
+    // The area reports no active child while another program has the focus: the last one activated
+    // is still the one the user works in.
+    ReportWindow *window = activeChild();
+    if (!window)
+        window = m_lastActive;
+    if (window && window->subWindow() && !window->subWindow()->isHidden())
+        window->activated();
 }
 
 QList<ReportWindow *> MdiMainWindow::childWindows() const
@@ -269,6 +304,39 @@ bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_area->viewport() && event->type() == QEvent::Resize)
         clientResized();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MdiMainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    postMainResized();
+}
+
+void MdiMainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Maximising and restoring come with a resize; minimising and coming back from it change no size.
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        if ((before ^ windowState()) & Qt::WindowMinimized)
+            postMainResized();
+    }
+}
+
+void MdiMainWindow::postMainResized()
+{
+    // Posted, so the client area has its new size by then, and one run covers a change that comes
+    // in several events.
+    if (m_mainResizePosted)
+        return;
+    m_mainResizePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_mainResizePosted = false;
+            mainResized();
+        },
+        Qt::QueuedConnection);
 }
 
 void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)

@@ -45,11 +45,14 @@ public:
 
     // Places the window in a sub-window of the client area (the sub-window owns it and is deleted
     // when it closes) at the next cascade place, runs its Form_Load (which may place it itself),
-    // then shows and activates it.
+    // then shows and activates it. A window larger than the client area, as it opens or whenever it
+    // is restored, is made as large as the area allows (fitInArea).
     QMdiSubWindow *addChild(ReportWindow *window);
     // Brings a child to the front and makes it the active one.
     void activateChild(ReportWindow *window);
     ReportWindow *activeChild() const;
+    // Runs the active child's activation handler again, as when it became the active child.
+    void reactivateActiveChild();
     QList<ReportWindow *> childWindows() const;
     // Asks every child to close, each with its own closing work. False when one refused; the
     // others are closed and the refusing ones stay open.
@@ -70,24 +73,35 @@ public:
     void paintBackground(const QString &file);
 
 protected:
-    // The client area changed size (also when first shown).
+    // The client area changed size (also when first shown), its scroll bars coming or going included.
     virtual void clientResized() { }
+    // The main window changed its own size or state (also when first shown): once per change, after
+    // the client area has taken its new size.
+    virtual void mainResized() { }
     // The main window has closed, after all its children.
     virtual void mainClosed() { }
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void onSubWindowActivated(QMdiSubWindow *sub);
     // Where a new child opens when nothing places it: the first free cascade place from the top
     // left whose title bar lies wholly in the visible part of the client area.
     QPoint cascadePosition(const QMdiSubWindow *sub) const;
+    // A window wider or taller than the visible part of the client area is cut down to it, keeping its
+    // place where it then fits and moving towards the top left where it does not. A window that fits
+    // is left as it is.
+    void fitInArea(QMdiSubWindow *sub) const;
+    void postMainResized();
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
     QList<QAction *> m_entries;
     QPointer<ReportWindow> m_lastActive;
+    bool m_mainResizePosted = false;
 };
 
 } // namespace plat

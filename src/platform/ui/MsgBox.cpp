@@ -3,8 +3,16 @@
 #include "platform/ui/AppInfo.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 namespace plat {
 
@@ -45,6 +53,28 @@ QMessageBox::StandardButtons buttonsOf(int style)
     }
 }
 
+// The box sizes itself to its text, and the window frame cuts a title wider than that to "…": it is
+// made at least as wide as a window manager's title bar needs to show the whole title, in the bold
+// title face, beside the window's icon at the left and the minimise, maximise and close buttons at
+// the right, each a square of the title bar's height, a quarter of that height apart and from the ends.
+void holdTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont face = QApplication::font("QMdiSubWindowTitleBar");
+    face.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    int needed = int(std::ceil(QFontMetricsF(face).horizontalAdvance(box.windowTitle()))) + 4 * bar + 6 * (bar / 4);
+    // No wider than the screen, where a title that long is cut whatever the box does.
+    if (const QScreen *screen = box.screen())
+        needed = std::min(needed, screen->availableGeometry().width());
+    // The box's own sizing takes the width its layout needs at least.
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0, QSizePolicy::Minimum),
+        grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 MsgResult resultOf(int button)
 {
     switch (button) {
@@ -74,6 +104,7 @@ MsgResult MsgBox::show(const QString &text, int style, const QString &title)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return MsgResult::Ok;
     QMessageBox box(iconOf(style), call.title, text, buttonsOf(style), QApplication::activeWindow());
+    holdTitle(box);
     return resultOf(box.exec());
 }
 

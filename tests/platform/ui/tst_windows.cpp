@@ -1,7 +1,9 @@
 #include "ScreenCheck.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/RunGuard.h"
 #include "platform/ui/Twips.h"
@@ -11,12 +13,16 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,6 +65,18 @@ public:
     int exits = 0;
     QWidget *focusDuringRun = nullptr;
     std::function<void()> duringRun;
+    // Where its load places it, if it places itself.
+    std::optional<QPoint> placeAt;
+    // The size its resize handler last laid it out for.
+    QSize laidOutFor;
+
+protected:
+    void Form_Load() override
+    {
+        if (placeAt)
+            subWindow()->move(*placeAt);
+    }
+    void Form_Resize() override { laidOutFor = size(); }
 };
 
 // A window whose resize handler repaints at once, as a grid's Refresh in the handler does.
@@ -81,6 +99,20 @@ protected:
 // The title bar of a child that is not maximised, in the client area's coordinates.
 QRect titleBar(const QMdiSubWindow *sub) { return QRect(sub->pos(), QSize(sub->width(), sub->widget()->y())); }
 
+// A report window of that inner size, opened in the main window.
+RunWindow *openChild(plat::MdiMainWindow &main, QSize inner)
+{
+    auto *w = new RunWindow(inner);
+    main.addChild(w);
+    return w;
+}
+
+// Sizes a child as a user dragging its frame would, to that inner size.
+void resizeInner(plat::ReportWindow *w, QSize inner)
+{
+    w->setClientSizeTwips(plat::Twips::fromPixels(inner.width()), plat::Twips::fromPixels(inner.height()));
+}
+
 void showActive(QWidget &w)
 {
     w.show();
@@ -95,7 +127,7 @@ class WindowsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { plat::Twips::setDpi(96); }
+    void initTestCase();
     void enterOnFocusedButtonRunsItsClick();
     void enterOnDialogButtonPressesOnce_data();
     void enterOnDialogButtonPressesOnce();
@@ -103,13 +135,25 @@ private slots:
     void scrollBarsGoWithTheChildrenReachingPast_data();
     void scrollBarsGoWithTheChildrenReachingPast();
     void focusStaysInAnotherWindowChosenDuringRun();
-    void childLargerThanClientAreaIsReachableByScrolling();
+    void childReachingPastTheClientAreaIsReachableByScrolling();
+    void childLargerThanTheClientAreaIsMadeAsLargeAsItAllows_data();
+    void childLargerThanTheClientAreaIsMadeAsLargeAsItAllows();
+    void restoredChildIsMadeAsLargeAsTheClientAreaAllows();
     void mainWindowOpensHoldingTheLargestWindow_data();
     void mainWindowOpensHoldingTheLargestWindow();
     void childrenCascadeFromTheTopLeftWithTheirTitleBarInView();
     void placedChildKeepsItsPlace();
     void maximisedChildShowsNoFrameAfterTheMainWindowResizes();
+    void messageBoxShowsItsWholeTitle_data();
+    void messageBoxShowsItsWholeTitle();
 };
+
+void WindowsTest::initTestCase()
+{
+    plat::Twips::setDpi(96);
+    // Title bars and cascade steps in the client's own font, as the client's start sets it.
+    plat::Fonts::useFormFontThroughout();
+}
 
 void WindowsTest::enterOnFocusedButtonRunsItsClick()
 {
@@ -202,13 +246,14 @@ void WindowsTest::focusStaysInAnotherWindowChosenDuringRun()
     QVERIFY(w.run->isEnabled());
 }
 
-void WindowsTest::childLargerThanClientAreaIsReachableByScrolling()
+void WindowsTest::childReachingPastTheClientAreaIsReachableByScrolling()
 {
     plat::MdiMainWindow main;
     main.resize(800, 560);
     showActive(main);
-    auto *child = new RunWindow(QSize(1000, 800));
-    main.addChild(child);
+    // Opened as large as the area allows, then made larger.
+    RunWindow *child = openChild(main, QSize(1000, 800));
+    resizeInner(child, QSize(1000, 800));
     QCoreApplication::processEvents();
     QMdiArea *area = main.mdiArea();
     QScrollBar *h = area->horizontalScrollBar();
@@ -239,6 +284,86 @@ void WindowsTest::childLargerThanClientAreaIsReachableByScrolling()
     QVERIFY(!v->isVisible());
 }
 
+void WindowsTest::childLargerThanTheClientAreaIsMadeAsLargeAsItAllows_data()
+{
+    QTest::addColumn<QSize>("inner");
+    QTest::addColumn<QPoint>("placeAt"); // where its load puts it
+    QTest::addColumn<bool>("fullWidth"); // as wide as the area afterwards
+    QTest::addColumn<bool>("fullHeight");
+    QTest::addColumn<QPoint>("at"); // where it is afterwards
+    QTest::addRow("too wide and too high: the whole area")
+        << QSize(1000, 800) << QPoint(40, 30) << true << true << QPoint(0, 0);
+    QTest::addRow("too high: keeps its left") << QSize(300, 800) << QPoint(120, 90) << false << true << QPoint(120, 0);
+    QTest::addRow("too wide: keeps its top") << QSize(1000, 200) << QPoint(120, 90) << true << false << QPoint(0, 90);
+    QTest::addRow("fits: as it was made") << QSize(300, 200) << QPoint(120, 90) << false << false << QPoint(120, 90);
+}
+
+void WindowsTest::childLargerThanTheClientAreaIsMadeAsLargeAsItAllows()
+{
+    QFETCH(QSize, inner);
+    QFETCH(QPoint, placeAt);
+    QFETCH(bool, fullWidth);
+    QFETCH(bool, fullHeight);
+    QFETCH(QPoint, at);
+    plat::MdiMainWindow main;
+    main.resize(800, 560);
+    showActive(main);
+    auto *w = new RunWindow(inner);
+    w->placeAt = placeAt;
+    main.addChild(w);
+    QCoreApplication::processEvents();
+    QMdiSubWindow *sub = w->subWindow();
+    const QSize area = main.mdiArea()->viewport()->size();
+    const QSize made = inner + (sub->size() - w->size());
+
+    const QString where = QStringLiteral("%1,%2 %3x%4 in an area of %5x%6")
+                              .arg(sub->x())
+                              .arg(sub->y())
+                              .arg(sub->width())
+                              .arg(sub->height())
+                              .arg(area.width())
+                              .arg(area.height());
+    QVERIFY2(main.mdiArea()->viewport()->rect().contains(sub->geometry()), qPrintable(where));
+    QCOMPARE(sub->pos(), at);
+    QCOMPARE(sub->size(), QSize(fullWidth ? area.width() : made.width(), fullHeight ? area.height() : made.height()));
+    // Laid out by its own resize handler for the size it shows at.
+    QCOMPARE(w->laidOutFor, w->size());
+    QVERIFY(!main.mdiArea()->verticalScrollBar()->isVisible());
+    QVERIFY(!main.mdiArea()->horizontalScrollBar()->isVisible());
+}
+
+void WindowsTest::restoredChildIsMadeAsLargeAsTheClientAreaAllows()
+{
+    plat::MdiMainWindow main;
+    main.resize(800, 560);
+    showActive(main);
+    RunWindow *w = openChild(main, QSize(600, 400));
+    QMdiSubWindow *sub = w->subWindow();
+    const QSize opened = sub->size();
+    // Maximised and restored in the same area: the size it had.
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    QCOMPARE(sub->size(), opened);
+
+    // Restored after the main window has become smaller than the window was: as large as the area.
+    sub->showMaximized();
+    main.resize(500, 360);
+    QCoreApplication::processEvents();
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    const QRect view = main.mdiArea()->viewport()->rect();
+    QVERIFY2(view.contains(sub->geometry()),
+        qPrintable(QStringLiteral("%1 x %2 in an area of %3 x %4")
+                       .arg(sub->width())
+                       .arg(sub->height())
+                       .arg(view.width())
+                       .arg(view.height())));
+    QCOMPARE(sub->size(), view.size());
+    QCOMPARE(w->laidOutFor, w->size());
+}
+
 void WindowsTest::scrollBarsGoWithTheChildrenReachingPast_data()
 {
     QTest::addColumn<bool>("scrolled"); // to the far corner before closing
@@ -264,8 +389,8 @@ void WindowsTest::scrollBarsGoWithTheChildrenReachingPast()
         main.addChild(small);
         small->subWindow()->move(20, 20);
     }
-    auto *large = new RunWindow(QSize(1000, 800));
-    main.addChild(large);
+    RunWindow *large = openChild(main, QSize(1000, 800));
+    resizeInner(large, QSize(1000, 800));
     large->subWindow()->move(0, 0);
     QCoreApplication::processEvents();
     QVERIFY(h->isVisible());
@@ -368,16 +493,12 @@ void WindowsTest::childrenCascadeFromTheTopLeftWithTheirTitleBarInView()
 void WindowsTest::placedChildKeepsItsPlace()
 {
     // A window that places itself as it loads keeps that place.
-    class Placed : public RunWindow
-    {
-    protected:
-        void Form_Load() override { subWindow()->move(120, 90); }
-    };
     plat::MdiMainWindow main;
     main.resize(800, 560);
     showActive(main);
     main.addChild(new RunWindow);
-    auto *placed = new Placed;
+    auto *placed = new RunWindow;
+    placed->placeAt = QPoint(120, 90);
     main.addChild(placed);
     QCoreApplication::processEvents();
     QCOMPARE(placed->subWindow()->pos(), QPoint(120, 90));
@@ -406,6 +527,45 @@ void WindowsTest::maximisedChildShowsNoFrameAfterTheMainWindowResizes()
         const QRect top(w->mapTo(&main, QPoint(0, 0)), QSize(w->width(), 40));
         QVERIFY2(screenShowsWhatIsDrawn(&main, top), maximised ? "maximised" : "restored");
     }
+}
+
+void WindowsTest::messageBoxShowsItsWholeTitle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addRow("short text, the application title") << QStringLiteral("请选择管理处！") << QString();
+    QTest::addRow("short text, the application title again")
+        << QStringLiteral("用户名不能为空!") << QStringLiteral("Orvandel");
+    QTest::addRow("short text, a short title") << QStringLiteral("无") << QStringLiteral("连接提示");
+    QTest::addRow("a long title") << QStringLiteral("确定")
+                                  << QStringLiteral("Orvandel 物业管理报表系统 连接提示与错误说明");
+}
+
+void WindowsTest::messageBoxShowsItsWholeTitle()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    // The title as a window manager's frame draws it: bold, between the window's icon and its
+    // minimise, maximise and close buttons, squares of the title bar's height with a little space
+    // around each.
+    QFont face = QApplication::font("QMdiSubWindowTitleBar");
+    face.setBold(true);
+    const QFontMetrics metrics(face);
+    QString shown;
+    QString shownTitle;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        const int label = box->width() - 4 * bar - 6 * (bar / 4);
+        shownTitle = box->windowTitle();
+        shown = metrics.elidedText(shownTitle, Qt::ElideRight, label);
+        box->accept();
+    });
+    plat::MsgBox::show(text, plat::mb::Information, title);
+    QCOMPARE(shownTitle, title.isEmpty() ? QStringLiteral("Orvandel") : title);
+    QCOMPARE(shown, shownTitle);
 }
 
 QTEST_MAIN(WindowsTest)
