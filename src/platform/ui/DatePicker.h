@@ -7,6 +7,11 @@ namespace plat {
 // A date box with a drop-down calendar. The default format is "yyyy-MM-dd"; a custom format uses the
 // letters yyyy, MM and dd as written ("yyyyMM", "yyyy年MM月"). A format without a day shows a month:
 // the box then holds, and reads back, the first day of that month.
+//
+// A format whose fields touch ("yyyyMM", "yyyyMMdd") has no separator to tell where a typed field
+// ends, so the box takes such text digit by digit at fixed places: typing over a selection replaces
+// it, the value changes once every field is complete, and a keystroke that can no longer lead to a
+// real date is refused. Text left incomplete goes back to the value when the box is left.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -20,8 +25,17 @@ public:
     QDate value() const;
     void setValue(const QDate &date);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+    QDateTime dateTimeFromText(const QString &text) const override;
+
 private:
+    bool typePacked(QKeyEvent *event);
+
     bool m_monthOnly = false;
+    bool m_packed = false;
 };
 
 } // namespace plat

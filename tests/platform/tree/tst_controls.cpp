@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -82,6 +83,8 @@ private slots:
     void controlArrayIndexesAndErrors();
     void twipsPlacerKeepsSizeOnNegativeValue();
     void monthPickerHoldsFirstDay();
+    void dateBoxTakesTypedText_data();
+    void dateBoxTakesTypedText();
     void statusPanelsByNumber();
 };
 
@@ -627,6 +630,75 @@ void ControlsTest::monthPickerHoldsFirstDay()
     payMonth.setCustomFormat("yyyyMM");
     QCOMPARE(payMonth.text(), QStringLiteral("202001"));
     QCOMPARE(payMonth.value(), QDate(2020, 1, 1));
+}
+
+void ControlsTest::dateBoxTakesTypedText_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength"); // -1: the whole text, by Ctrl+A
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("date"); // the box starts at 2025-12-13
+    QTest::addColumn<QString>("text");
+
+    const QDate unchanged(2025, 12, 1);
+    QTest::newRow("month over all") << "yyyyMM" << 0 << -1 << "202001" << QDate(2020, 1, 1) << "202001";
+    QTest::newRow("year alone waits") << "yyyyMM" << 0 << -1 << "2019" << unchanged << "2019";
+    QTest::newRow("year then month") << "yyyyMM" << 0 << -1 << "201912" << QDate(2019, 12, 1) << "201912";
+    QTest::newRow("month 13 refused") << "yyyyMM" << 0 << -1 << "202013" << unchanged << "20201";
+    QTest::newRow("month 00 refused") << "yyyyMM" << 0 << -1 << "202000" << unchanged << "20200";
+    QTest::newRow("letter refused") << "yyyyMM" << 0 << -1 << "20x" << unchanged << "20";
+    QTest::newRow("month typed over") << "yyyyMM" << 4 << 2 << "03" << QDate(2025, 3, 1) << "202503";
+    QTest::newRow("year typed over") << "yyyyMM" << 0 << 4 << "2019" << QDate(2019, 12, 1) << "201912";
+    QTest::newRow("middle typed over") << "yyyyMM" << 2 << 2 << "19" << QDate(2019, 12, 1) << "201912";
+    QTest::newRow("backspaced and retyped") << "yyyyMM" << 6 << 0 << "\b\b03" << QDate(2025, 3, 1) << "202503";
+    QTest::newRow("typed at the cursor") << "yyyyMM" << 4 << 0 << "03" << QDate(2025, 3, 1) << "202503";
+    QTest::newRow("month over 13 refused") << "yyyyMM" << 4 << 2 << "13" << unchanged << "20251";
+    QTest::newRow("day typed") << "yyyyMMdd" << 0 << -1 << "20240229" << QDate(2024, 2, 29) << "20240229";
+    QTest::newRow("february 30 refused") << "yyyyMMdd" << 0 << -1 << "20240230" << QDate(2025, 12, 13)
+                                         << "2024023";
+    QTest::newRow("separated day") << "yyyy-MM-dd" << 8 << 2 << "05" << QDate(2025, 12, 5) << "2025-12-05";
+    QTest::newRow("separated month") << "yyyy-MM-dd" << 5 << 2 << "03" << QDate(2025, 3, 13) << "2025-03-13";
+    QTest::newRow("separated month 13") << "yyyy-MM-dd" << 5 << 2 << "13" << QDate(2025, 12, 13) << "2025-1-13";
+    QTest::newRow("chinese month") << "yyyy年MM月" << 5 << 2 << "03" << QDate(2025, 3, 1) << "2025年03月";
+}
+
+// Keystrokes typed over a selection of the box's text, as the user types them.
+void ControlsTest::dateBoxTakesTypedText()
+{
+    QFETCH(QString, format);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, keys);
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+
+    QWidget window;
+    auto *box = new plat::DatePicker(&window);
+    box->setCustomFormat(format);
+    box->setValue(QDate(2025, 12, 13));
+    auto *next = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    auto *edit = box->findChild<QLineEdit *>();
+    if (selLength < 0)
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    else
+        edit->setSelection(selStart, selLength);
+    QCOMPARE(edit->selectedText().size(), selLength < 0 ? edit->text().size() : selLength);
+
+    QTest::keyClicks(box, keys);
+    QCOMPARE(box->value(), date);
+    QCOMPARE(edit->text(), text);
+
+    // Leaving the box shows its value, whatever was left half typed.
+    next->setFocus();
+    QCOMPARE(edit->text(), box->value().toString(format));
 }
 
 void ControlsTest::statusPanelsByNumber()
