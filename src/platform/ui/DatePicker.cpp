@@ -40,13 +40,17 @@ namespace {
         return fields;
     }
 
-    bool fieldsTouch(const QList<Field> &fields)
+    // The fields of a format in which two fields touch ("yyyyMM"); nothing for any other format.
+    std::optional<QList<Field>> packedFields(const QString &format)
     {
-        for (qsizetype i = 1; i < fields.size(); ++i) {
-            if (fields[i].start == fields[i - 1].start + fields[i - 1].width)
-                return true;
+        const std::optional<QList<Field>> fields = fixedFields(format);
+        if (fields) {
+            for (qsizetype i = 1; i < fields->size(); ++i) {
+                if ((*fields)[i].start == (*fields)[i - 1].start + (*fields)[i - 1].width)
+                    return fields;
+            }
         }
-        return false;
+        return std::nullopt;
     }
 
     bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -144,8 +148,7 @@ void DatePicker::setCustomFormat(const QString &format)
     const QDate kept = value();
     setDisplayFormat(format);
     m_monthOnly = !format.contains(QLatin1Char('d'));
-    const std::optional<QList<Field>> fields = fixedFields(format);
-    m_packed = fields && fieldsTouch(*fields);
+    m_packed = packedFields(format).has_value();
     setValue(kept);
 }
 
@@ -211,9 +214,10 @@ bool DatePicker::typePacked(QKeyEvent *event)
 
 QValidator::State DatePicker::validate(QString &input, int &pos) const
 {
-    if (!m_packed)
+    const std::optional<QList<Field>> fields = m_packed ? packedFields(displayFormat()) : std::nullopt;
+    if (!fields)
         return QDateEdit::validate(input, pos);
-    return packedState(displayFormat(), *fixedFields(displayFormat()), input, pos, minimumDate(), maximumDate());
+    return packedState(displayFormat(), *fields, input, pos, minimumDate(), maximumDate());
 }
 
 void DatePicker::fixup(QString &input) const
@@ -225,9 +229,10 @@ void DatePicker::fixup(QString &input) const
 
 QDateTime DatePicker::dateTimeFromText(const QString &text) const
 {
-    if (!m_packed)
+    const std::optional<QList<Field>> fields = m_packed ? packedFields(displayFormat()) : std::nullopt;
+    if (!fields)
         return QDateEdit::dateTimeFromText(text);
-    const QDate date = dateOf(*fixedFields(displayFormat()), text, displayFormat().size());
+    const QDate date = dateOf(*fields, text, displayFormat().size());
     QDateTime result = dateTime();
     if (date.isValid())
         result.setDate(date);
