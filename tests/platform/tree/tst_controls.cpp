@@ -15,6 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,13 +23,19 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -45,6 +52,27 @@ void type(QWidget *box, const QString &text)
         QTest::sendKeyEvent(QTest::Release, box, Qt::Key(key), QString(ch), Qt::NoModifier);
     }
 }
+
+// A window for controls drawn in one of the desktop styles Qt offers: some open a drop-down only as
+// wide as its box.
+struct StyledWindow
+{
+    explicit StyledWindow(const QString &style)
+        : desktop(QStyleFactory::create(style))
+    {
+        window.resize(300, 200);
+    }
+    template <class Control>
+    Control *add(const QRect &place)
+    {
+        auto *control = new Control(&window);
+        control->setStyle(desktop.get());
+        control->setGeometry(place);
+        return control;
+    }
+    std::unique_ptr<QStyle> desktop;
+    QWidget window;
+};
 
 int errorNumberOf(const std::function<void()> &f)
 {
@@ -66,6 +94,10 @@ private slots:
     void initTestCase();
     void listSelectionLoopRaisesOneClickPerChange();
     void listIndexOfSingleAndMultipleChoice();
+    void listScrollsToItsWidestEntry_data();
+    void listScrollsToItsWidestEntry();
+    void comboOpensAsWideAsItsWidestEntry_data();
+    void comboOpensAsWideAsItsWidestEntry();
     void comboStartsWithoutChoiceAndClicksOnCodeChange();
     void editableComboTypedTextHasNoIndex();
     void checkBoxClicksOnCodeChanges();
@@ -150,6 +182,79 @@ void ControlsTest::listIndexOfSingleAndMultipleChoice()
     QVERIFY(!multi.selected(0));
     QCOMPARE(clicks, 1);
     QCOMPARE(errorNumberOf([&] { multi.setListIndex(2); }), plat::err::InvalidProperty);
+}
+
+void ControlsTest::listScrollsToItsWidestEntry_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+}
+
+void ControlsTest::listScrollsToItsWidestEntry()
+{
+    QFETCH(QString, style);
+    StyledWindow w(style);
+    auto *list = w.add<plat::ListBox>(QRect(0, 0, 100, 120));
+    list->setMultiSelect(true);
+    list->hide();
+    const QString wide = QStringLiteral("A 商业中心地下车库一层东区");
+    list->addItem(QStringLiteral("G1 一号车库"));
+    list->addItem(wide);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    list->show();
+    QCoreApplication::processEvents();
+
+    QScrollBar *bar = list->horizontalScrollBar();
+    QVERIFY(bar->isVisible());
+    bar->setValue(bar->maximum());
+    const QModelIndex entry = list->model()->index(1, 0);
+    const QRect shown = list->visualRect(entry);
+    // The entry is laid out whole, not cut short with an ellipsis, and its end comes into view.
+    QVERIFY(shown.width() >= list->sizeHintForIndex(entry).width());
+    QVERIFY(shown.width() > list->fontMetrics().horizontalAdvance(wide));
+    QVERIFY(shown.right() < list->viewport()->width());
+    // Where a desktop's font measures an entry a shade wider than its place, its end is clipped by a
+    // fraction of a pixel rather than replaced with "…".
+    QCOMPARE(list->textElideMode(), Qt::ElideNone);
+}
+
+void ControlsTest::comboOpensAsWideAsItsWidestEntry_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("widest");
+    const QString book = QStringLiteral("FP0104A 服务业统一发票");
+    const QString endless = QStringLiteral("FP0104A 服务业统一发票").repeated(12);
+    for (const char *style : { "Fusion", "Windows" }) {
+        QTest::addRow("%s, invoice book", style) << style << book;
+        QTest::addRow("%s, wider than the screen", style) << style << endless;
+    }
+}
+
+void ControlsTest::comboOpensAsWideAsItsWidestEntry()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, widest);
+    StyledWindow w(style);
+    auto *combo = w.add<plat::ComboBox>(QRect(10, 10, 100, 21));
+    combo->addItem(QStringLiteral("FP0302A 收据"));
+    combo->addItem(widest);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QWidget *popup = list->window();
+    QTRY_VERIFY(popup->isVisible());
+    const QRect screenArea = combo->screen()->availableGeometry();
+    const int textWidth = list->fontMetrics().horizontalAdvance(widest);
+    const int frame = popup->width() - list->viewport()->width();
+    QVERIFY2(list->viewport()->width() >= std::min(textWidth, screenArea.width() - frame),
+        qPrintable(QStringLiteral("%1 < %2").arg(list->viewport()->width()).arg(textWidth)));
+    QVERIFY2(screenArea.contains(popup->geometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(popup->x()).arg(popup->y()).arg(popup->width()).arg(popup->height())));
+    combo->hidePopup();
 }
 
 void ControlsTest::comboStartsWithoutChoiceAndClicksOnCodeChange()
