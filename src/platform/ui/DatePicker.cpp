@@ -40,20 +40,14 @@ namespace {
         return fields;
     }
 
-    // The fields of a format in which two fields touch ("yyyyMM"); nothing for any other format.
-    std::optional<QList<Field>> packedFields(const QString &format)
-    {
-        const std::optional<QList<Field>> fields = fixedFields(format);
-        if (fields) {
-            for (qsizetype i = 1; i < fields->size(); ++i) {
-                if ((*fields)[i].start == (*fields)[i - 1].start + (*fields)[i - 1].width)
-                    return fields;
-            }
-        }
-        return std::nullopt;
-    }
-
     bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+    bool isSeparatorAt(const QList<Field> &fields, qsizetype place)
+    {
+        return std::none_of(fields.begin(), fields.end(), [place](const Field &field) {
+            return place >= field.start && place < field.start + field.width;
+        });
+    }
 
     int highestOf(QChar letter)
     {
@@ -99,10 +93,10 @@ namespace {
         return year > 0 ? QDate(year, month, day) : QDate();
     }
 
-    // Text typed into a packed format with the cursor at pos: what stands before the cursor sits at the
-    // start of the format, what stands after it at the end, and the gap between is still to be typed.
-    QValidator::State packedState(const QString &format, const QList<Field> &fields, const QString &text, int pos,
-                                  const QDate &lowest, const QDate &highest)
+    // Typed text with the cursor at pos: what stands before the cursor sits at the start of the format,
+    // what stands after it at the end, and the gap between is still to be typed.
+    QValidator::State typedState(const QString &format, const QList<Field> &fields, const QString &text, int pos,
+                                 const QDate &lowest, const QDate &highest)
     {
         const qsizetype length = format.size();
         if (text.size() > length)
@@ -113,11 +107,9 @@ namespace {
         for (qsizetype i = 0; i < text.size(); ++i)
             known[i < pos ? i : i + gap] = text.at(i);
 
-        QList<bool> inField(length, false);
         for (const Field &field : fields) {
             const QString pattern = known.mid(field.start, field.width);
             for (int k = 0; k < field.width; ++k) {
-                inField[field.start + k] = true;
                 if (pattern.at(k) != QLatin1Char('?') && !isDigit(pattern.at(k)))
                     return QValidator::Invalid;
             }
@@ -125,7 +117,7 @@ namespace {
                 return QValidator::Invalid;
         }
         for (qsizetype i = 0; i < length; ++i) {
-            if (!inField[i] && known.at(i) != QLatin1Char('?') && known.at(i) != format.at(i))
+            if (isSeparatorAt(fields, i) && known.at(i) != QLatin1Char('?') && known.at(i) != format.at(i))
                 return QValidator::Invalid;
         }
         if (gap > 0)
@@ -148,7 +140,6 @@ void DatePicker::setCustomFormat(const QString &format)
     const QDate kept = value();
     setDisplayFormat(format);
     m_monthOnly = !format.contains(QLatin1Char('d'));
-    m_packed = packedFields(format).has_value();
     setValue(kept);
 }
 
@@ -165,16 +156,19 @@ void DatePicker::setValue(const QDate &date)
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
 {
-    if (m_packed && typePacked(event))
+    if (typeInPlace(event))
         return;
     QDateEdit::keyPressEvent(event);
 }
 
-// The edit's own typing would read the packed text section by section and guess where each ends; here
-// the keystroke changes the text as in a plain line and the whole text is judged.
-bool DatePicker::typePacked(QKeyEvent *event)
+// The edit's own typing reads the text section by section and guesses where each ends, carrying the
+// old value's digits into a field typed half over; here the keystroke changes the text as in a plain
+// line, the separators standing fixed, and the whole text is judged.
+bool DatePicker::typeInPlace(QKeyEvent *event)
 {
-    if (isReadOnly())
+    const QString format = displayFormat();
+    const std::optional<QList<Field>> fields = fixedFields(format);
+    if (!fields || isReadOnly())
         return false;
     QLineEdit *edit = lineEdit();
     const QString text = edit->text();
@@ -192,13 +186,28 @@ bool DatePicker::typePacked(QKeyEvent *event)
         if (typed.isEmpty() || !typed.at(0).isPrint()
             || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
             return false;
+        // A digit typed where separators stand goes past them into the next field.
+        if (typed.size() == 1 && isDigit(typed.at(0))) {
+            int field = start;
+            while (field < format.size() && isSeparatorAt(*fields, field))
+                ++field;
+            typed.prepend(format.mid(start, field - start));
+        }
         // Complete text without a selection is typed over from the cursor on.
-        if (start == end && text.size() == displayFormat().size())
+        if (start == end && text.size() == format.size())
             end = std::min(int(text.size()), start + int(typed.size()));
     }
     event->accept();
-    const QString next = text.left(start) + typed + text.mid(end);
+    QString next = text.left(start) + typed + text.mid(end);
     int pos = start + int(typed.size());
+    // Separators are fixed: where only they are missing (one deleted, the last one not typed yet)
+    // they stand again.
+    const qsizetype gap = format.size() - next.size();
+    bool onlySeparators = gap > 0;
+    for (qsizetype i = pos; i < pos + gap && onlySeparators; ++i)
+        onlySeparators = isSeparatorAt(*fields, i);
+    if (onlySeparators)
+        next.insert(pos, format.mid(pos, gap));
     QString checked = next;
     const QValidator::State state = validate(checked, pos);
     if (state == QValidator::Invalid)
@@ -214,22 +223,22 @@ bool DatePicker::typePacked(QKeyEvent *event)
 
 QValidator::State DatePicker::validate(QString &input, int &pos) const
 {
-    const std::optional<QList<Field>> fields = m_packed ? packedFields(displayFormat()) : std::nullopt;
+    const std::optional<QList<Field>> fields = fixedFields(displayFormat());
     if (!fields)
         return QDateEdit::validate(input, pos);
-    return packedState(displayFormat(), *fields, input, pos, minimumDate(), maximumDate());
+    return typedState(displayFormat(), *fields, input, pos, minimumDate(), maximumDate());
 }
 
 void DatePicker::fixup(QString &input) const
 {
-    // Incomplete packed text is not guessed at: leaving the box goes back to the value.
-    if (!m_packed)
+    // Incomplete text is not guessed at: leaving the box or Enter goes back to the value.
+    if (!fixedFields(displayFormat()))
         QDateEdit::fixup(input);
 }
 
 QDateTime DatePicker::dateTimeFromText(const QString &text) const
 {
-    const std::optional<QList<Field>> fields = m_packed ? packedFields(displayFormat()) : std::nullopt;
+    const std::optional<QList<Field>> fields = fixedFields(displayFormat());
     if (!fields)
         return QDateEdit::dateTimeFromText(text);
     const QDate date = dateOf(*fields, text, displayFormat().size());

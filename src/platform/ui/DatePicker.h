@@ -8,10 +8,12 @@ namespace plat {
 // letters yyyy, MM and dd as written ("yyyyMM", "yyyy年MM月"). A format without a day shows a month:
 // the box then holds, and reads back, the first day of that month.
 //
-// A format whose fields touch ("yyyyMM", "yyyyMMdd") has no separator to tell where a typed field
-// ends, so the box takes such text digit by digit at fixed places: typing over a selection replaces
-// it, the value changes once every field is complete, and a keystroke that can no longer lead to a
-// real date is refused. Text left incomplete goes back to the value when the box is left.
+// The box takes typed text digit by digit at fixed places, with or without separators ("yyyyMM",
+// "yyyy-MM-dd"): typing over a selection replaces it, the separators stand fixed (a digit typed where
+// one stands goes past it, as does the separator itself, so "20200115" and "2020-01-15" both give
+// 2020-01-15), the value changes once every field is complete, and a keystroke that can no longer
+// lead to a real date is refused. Text left incomplete goes back to the value when the box is left
+// or Enter is pressed.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -32,10 +34,9 @@ protected:
     QDateTime dateTimeFromText(const QString &text) const override;
 
 private:
-    bool typePacked(QKeyEvent *event);
+    bool typeInPlace(QKeyEvent *event);
 
     bool m_monthOnly = false;
-    bool m_packed = false;
 };
 
 } // namespace plat

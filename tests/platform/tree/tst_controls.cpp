@@ -742,7 +742,7 @@ void ControlsTest::dateBoxTakesTypedText_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("selStart");
     QTest::addColumn<int>("selLength"); // -1: the whole text, by Ctrl+A
-    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("keys"); // "\b": Backspace, "\r": Enter
     QTest::addColumn<QDate>("date"); // the box starts at 2025-12-13
     QTest::addColumn<QString>("text");
 
@@ -766,6 +766,31 @@ void ControlsTest::dateBoxTakesTypedText_data()
     QTest::newRow("separated month") << "yyyy-MM-dd" << 5 << 2 << "03" << QDate(2025, 3, 13) << "2025-03-13";
     QTest::newRow("separated month 13") << "yyyy-MM-dd" << 5 << 2 << "13" << QDate(2025, 12, 13) << "2025-1-13";
     QTest::newRow("chinese month") << "yyyy年MM月" << 5 << 2 << "03" << QDate(2025, 3, 1) << "2025年03月";
+
+    // Separators stand fixed: typed or stepped over, the fields keep their places.
+    const QDate today(2025, 12, 13);
+    QTest::newRow("dashed date over all") << "yyyy-MM-dd" << 0 << -1 << "2020-01-15" << QDate(2020, 1, 15)
+                                          << "2020-01-15";
+    QTest::newRow("digits over a dashed date") << "yyyy-MM-dd" << 0 << -1 << "20200115" << QDate(2020, 1, 15)
+                                               << "2020-01-15";
+    QTest::newRow("dashed month 13 refused") << "yyyy-MM-dd" << 0 << -1 << "2020-13" << today << "2020-1";
+    QTest::newRow("refused, then Enter") << "yyyy-MM-dd" << 0 << -1 << "2020-13\r" << today << "2025-12-13";
+    QTest::newRow("half typed, then Enter") << "yyyyMM" << 0 << -1 << "2019\r" << unchanged << "202512";
+    QTest::newRow("day typed at the cursor") << "yyyy-MM-dd" << 8 << 0 << "05" << QDate(2025, 12, 5)
+                                             << "2025-12-05";
+    QTest::newRow("digit where a dash stands") << "yyyy-MM-dd" << 4 << 0 << "03" << QDate(2025, 3, 13)
+                                               << "2025-03-13";
+    QTest::newRow("dash typed over a dash") << "yyyy-MM-dd" << 4 << 0 << "-03" << QDate(2025, 3, 13)
+                                            << "2025-03-13";
+    QTest::newRow("backspace over a dash") << "yyyy-MM-dd" << 8 << 0 << "\b\b1" << QDate(2025, 11, 13)
+                                           << "2025-11-13";
+    QTest::newRow("backspace over the last typed dash") << "yyyy-MM-dd" << 0 << -1 << "2020-\b\b\b19-01-15"
+                                                        << QDate(2019, 1, 15) << "2019-01-15";
+    QTest::newRow("chinese month over all") << "yyyy年MM月" << 0 << -1 << "2020年01月" << QDate(2020, 1, 1)
+                                            << "2020年01月";
+    QTest::newRow("digits over a chinese month") << "yyyy年MM月" << 0 << -1 << "202001" << QDate(2020, 1, 1)
+                                                 << "2020年01月";
+    QTest::newRow("chinese month 13 refused") << "yyyy年MM月" << 0 << -1 << "202013" << unchanged << "2020年1";
 }
 
 // Keystrokes typed over a selection of the box's text, as the user types them.
@@ -797,13 +822,14 @@ void ControlsTest::dateBoxTakesTypedText()
         edit->setSelection(selStart, selLength);
     QCOMPARE(edit->selectedText().size(), selLength < 0 ? edit->text().size() : selLength);
 
-    QTest::keyClicks(box, keys);
+    type(box, keys);
     QCOMPARE(box->value(), date);
     QCOMPARE(edit->text(), text);
 
-    // Leaving the box shows its value, whatever was left half typed.
+    // Leaving the box shows its value, whatever was left half typed, and keeps the value.
     next->setFocus();
     QCOMPARE(edit->text(), box->value().toString(format));
+    QCOMPARE(box->value(), date);
 }
 
 void ControlsTest::statusPanelsByNumber()
