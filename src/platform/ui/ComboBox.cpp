@@ -2,7 +2,11 @@
 
 #include "platform/ui/PlatformError.h"
 
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace plat {
 
@@ -79,6 +83,33 @@ void ComboBox::setListIndex(int index)
     }
     if (changed)
         emit vbClick();
+}
+
+void ComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // Some desktop styles open the list only as wide as the box, cutting the longer entries.
+    QAbstractItemView *list = view();
+    QWidget *popup = list->window();
+    if (!popup->isVisible())
+        return;
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QModelIndex index = model()->index(i, modelColumn(), rootModelIndex());
+        widest = std::max({ widest, list->sizeHintForIndex(index).width(),
+            list->fontMetrics().horizontalAdvance(itemText(i)) });
+    }
+    const int needed = widest + popup->width() - list->viewport()->width();
+    if (needed <= popup->width())
+        return;
+    const QRect screenArea = screen()->availableGeometry();
+    QRect area = popup->geometry();
+    area.setWidth(std::min(needed, screenArea.width()));
+    if (area.right() > screenArea.right())
+        area.moveRight(screenArea.right());
+    if (area.left() < screenArea.left())
+        area.moveLeft(screenArea.left());
+    popup->setGeometry(area);
 }
 
 } // namespace plat

@@ -36,6 +36,9 @@ public:
     // The shown text: the typed text in an editable box, the chosen item's text otherwise.
     QString text() const { return currentText(); }
 
+    // The list opens at least as wide as its widest entry, within the screen, however narrow the box.
+    void showPopup() override;
+
 signals:
     void vbClick();
 };

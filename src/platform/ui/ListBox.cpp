@@ -14,6 +14,9 @@ ListBox::ListBox(QWidget *parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    // An entry wider than the box reads whole by scrolling sideways; it is never shortened with "…".
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (m_silent == 0)
             emit vbClick();

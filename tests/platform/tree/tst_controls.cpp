@@ -15,6 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,12 +23,19 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -44,6 +52,27 @@ void type(QWidget *box, const QString &text)
         QTest::sendKeyEvent(QTest::Release, box, Qt::Key(key), QString(ch), Qt::NoModifier);
     }
 }
+
+// A window for controls drawn in one of the desktop styles Qt offers: some open a drop-down only as
+// wide as its box.
+struct StyledWindow
+{
+    explicit StyledWindow(const QString &style)
+        : desktop(QStyleFactory::create(style))
+    {
+        window.resize(300, 200);
+    }
+    template <class Control>
+    Control *add(const QRect &place)
+    {
+        auto *control = new Control(&window);
+        control->setStyle(desktop.get());
+        control->setGeometry(place);
+        return control;
+    }
+    std::unique_ptr<QStyle> desktop;
+    QWidget window;
+};
 
 int errorNumberOf(const std::function<void()> &f)
 {
@@ -65,6 +94,10 @@ private slots:
     void initTestCase();
     void listSelectionLoopRaisesOneClickPerChange();
     void listIndexOfSingleAndMultipleChoice();
+    void listScrollsToItsWidestEntry_data();
+    void listScrollsToItsWidestEntry();
+    void comboOpensAsWideAsItsWidestEntry_data();
+    void comboOpensAsWideAsItsWidestEntry();
     void comboStartsWithoutChoiceAndClicksOnCodeChange();
     void editableComboTypedTextHasNoIndex();
     void checkBoxClicksOnCodeChanges();
@@ -82,6 +115,8 @@ private slots:
     void controlArrayIndexesAndErrors();
     void twipsPlacerKeepsSizeOnNegativeValue();
     void monthPickerHoldsFirstDay();
+    void dateBoxTakesTypedText_data();
+    void dateBoxTakesTypedText();
     void statusPanelsByNumber();
 };
 
@@ -147,6 +182,79 @@ void ControlsTest::listIndexOfSingleAndMultipleChoice()
     QVERIFY(!multi.selected(0));
     QCOMPARE(clicks, 1);
     QCOMPARE(errorNumberOf([&] { multi.setListIndex(2); }), plat::err::InvalidProperty);
+}
+
+void ControlsTest::listScrollsToItsWidestEntry_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+}
+
+void ControlsTest::listScrollsToItsWidestEntry()
+{
+    QFETCH(QString, style);
+    StyledWindow w(style);
+    auto *list = w.add<plat::ListBox>(QRect(0, 0, 100, 120));
+    list->setMultiSelect(true);
+    list->hide();
+    const QString wide = QStringLiteral("A 商业中心地下车库一层东区");
+    list->addItem(QStringLiteral("G1 一号车库"));
+    list->addItem(wide);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    list->show();
+    QCoreApplication::processEvents();
+
+    QScrollBar *bar = list->horizontalScrollBar();
+    QVERIFY(bar->isVisible());
+    bar->setValue(bar->maximum());
+    const QModelIndex entry = list->model()->index(1, 0);
+    const QRect shown = list->visualRect(entry);
+    // The entry is laid out whole, not cut short with an ellipsis, and its end comes into view.
+    QVERIFY(shown.width() >= list->sizeHintForIndex(entry).width());
+    QVERIFY(shown.width() > list->fontMetrics().horizontalAdvance(wide));
+    QVERIFY(shown.right() < list->viewport()->width());
+    // Where a desktop's font measures an entry a shade wider than its place, its end is clipped by a
+    // fraction of a pixel rather than replaced with "…".
+    QCOMPARE(list->textElideMode(), Qt::ElideNone);
+}
+
+void ControlsTest::comboOpensAsWideAsItsWidestEntry_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("widest");
+    const QString book = QStringLiteral("FP0104A 服务业统一发票");
+    const QString endless = QStringLiteral("FP0104A 服务业统一发票").repeated(12);
+    for (const char *style : { "Fusion", "Windows" }) {
+        QTest::addRow("%s, invoice book", style) << style << book;
+        QTest::addRow("%s, wider than the screen", style) << style << endless;
+    }
+}
+
+void ControlsTest::comboOpensAsWideAsItsWidestEntry()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, widest);
+    StyledWindow w(style);
+    auto *combo = w.add<plat::ComboBox>(QRect(10, 10, 100, 21));
+    combo->addItem(QStringLiteral("FP0302A 收据"));
+    combo->addItem(widest);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QWidget *popup = list->window();
+    QTRY_VERIFY(popup->isVisible());
+    const QRect screenArea = combo->screen()->availableGeometry();
+    const int textWidth = list->fontMetrics().horizontalAdvance(widest);
+    const int frame = popup->width() - list->viewport()->width();
+    QVERIFY2(list->viewport()->width() >= std::min(textWidth, screenArea.width() - frame),
+        qPrintable(QStringLiteral("%1 < %2").arg(list->viewport()->width()).arg(textWidth)));
+    QVERIFY2(screenArea.contains(popup->geometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(popup->x()).arg(popup->y()).arg(popup->width()).arg(popup->height())));
+    combo->hidePopup();
 }
 
 void ControlsTest::comboStartsWithoutChoiceAndClicksOnCodeChange()
@@ -627,6 +735,101 @@ void ControlsTest::monthPickerHoldsFirstDay()
     payMonth.setCustomFormat("yyyyMM");
     QCOMPARE(payMonth.text(), QStringLiteral("202001"));
     QCOMPARE(payMonth.value(), QDate(2020, 1, 1));
+}
+
+void ControlsTest::dateBoxTakesTypedText_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength"); // -1: the whole text, by Ctrl+A
+    QTest::addColumn<QString>("keys"); // "\b": Backspace, "\r": Enter
+    QTest::addColumn<QDate>("date"); // the box starts at 2025-12-13
+    QTest::addColumn<QString>("text");
+
+    const QDate unchanged(2025, 12, 1);
+    QTest::newRow("month over all") << "yyyyMM" << 0 << -1 << "202001" << QDate(2020, 1, 1) << "202001";
+    QTest::newRow("year alone waits") << "yyyyMM" << 0 << -1 << "2019" << unchanged << "2019";
+    QTest::newRow("year then month") << "yyyyMM" << 0 << -1 << "201912" << QDate(2019, 12, 1) << "201912";
+    QTest::newRow("month 13 refused") << "yyyyMM" << 0 << -1 << "202013" << unchanged << "20201";
+    QTest::newRow("month 00 refused") << "yyyyMM" << 0 << -1 << "202000" << unchanged << "20200";
+    QTest::newRow("letter refused") << "yyyyMM" << 0 << -1 << "20x" << unchanged << "20";
+    QTest::newRow("month typed over") << "yyyyMM" << 4 << 2 << "03" << QDate(2025, 3, 1) << "202503";
+    QTest::newRow("year typed over") << "yyyyMM" << 0 << 4 << "2019" << QDate(2019, 12, 1) << "201912";
+    QTest::newRow("middle typed over") << "yyyyMM" << 2 << 2 << "19" << QDate(2019, 12, 1) << "201912";
+    QTest::newRow("backspaced and retyped") << "yyyyMM" << 6 << 0 << "\b\b03" << QDate(2025, 3, 1) << "202503";
+    QTest::newRow("typed at the cursor") << "yyyyMM" << 4 << 0 << "03" << QDate(2025, 3, 1) << "202503";
+    QTest::newRow("month over 13 refused") << "yyyyMM" << 4 << 2 << "13" << unchanged << "20251";
+    QTest::newRow("day typed") << "yyyyMMdd" << 0 << -1 << "20240229" << QDate(2024, 2, 29) << "20240229";
+    QTest::newRow("february 30 refused") << "yyyyMMdd" << 0 << -1 << "20240230" << QDate(2025, 12, 13)
+                                         << "2024023";
+    QTest::newRow("separated day") << "yyyy-MM-dd" << 8 << 2 << "05" << QDate(2025, 12, 5) << "2025-12-05";
+    QTest::newRow("separated month") << "yyyy-MM-dd" << 5 << 2 << "03" << QDate(2025, 3, 13) << "2025-03-13";
+    QTest::newRow("separated month 13") << "yyyy-MM-dd" << 5 << 2 << "13" << QDate(2025, 12, 13) << "2025-1-13";
+    QTest::newRow("chinese month") << "yyyy年MM月" << 5 << 2 << "03" << QDate(2025, 3, 1) << "2025年03月";
+
+    // Separators stand fixed: typed or stepped over, the fields keep their places.
+    const QDate today(2025, 12, 13);
+    QTest::newRow("dashed date over all") << "yyyy-MM-dd" << 0 << -1 << "2020-01-15" << QDate(2020, 1, 15)
+                                          << "2020-01-15";
+    QTest::newRow("digits over a dashed date") << "yyyy-MM-dd" << 0 << -1 << "20200115" << QDate(2020, 1, 15)
+                                               << "2020-01-15";
+    QTest::newRow("dashed month 13 refused") << "yyyy-MM-dd" << 0 << -1 << "2020-13" << today << "2020-1";
+    QTest::newRow("refused, then Enter") << "yyyy-MM-dd" << 0 << -1 << "2020-13\r" << today << "2025-12-13";
+    QTest::newRow("half typed, then Enter") << "yyyyMM" << 0 << -1 << "2019\r" << unchanged << "202512";
+    QTest::newRow("day typed at the cursor") << "yyyy-MM-dd" << 8 << 0 << "05" << QDate(2025, 12, 5)
+                                             << "2025-12-05";
+    QTest::newRow("digit where a dash stands") << "yyyy-MM-dd" << 4 << 0 << "03" << QDate(2025, 3, 13)
+                                               << "2025-03-13";
+    QTest::newRow("dash typed over a dash") << "yyyy-MM-dd" << 4 << 0 << "-03" << QDate(2025, 3, 13)
+                                            << "2025-03-13";
+    QTest::newRow("backspace over a dash") << "yyyy-MM-dd" << 8 << 0 << "\b\b1" << QDate(2025, 11, 13)
+                                           << "2025-11-13";
+    QTest::newRow("backspace over the last typed dash") << "yyyy-MM-dd" << 0 << -1 << "2020-\b\b\b19-01-15"
+                                                        << QDate(2019, 1, 15) << "2019-01-15";
+    QTest::newRow("chinese month over all") << "yyyy年MM月" << 0 << -1 << "2020年01月" << QDate(2020, 1, 1)
+                                            << "2020年01月";
+    QTest::newRow("digits over a chinese month") << "yyyy年MM月" << 0 << -1 << "202001" << QDate(2020, 1, 1)
+                                                 << "2020年01月";
+    QTest::newRow("chinese month 13 refused") << "yyyy年MM月" << 0 << -1 << "202013" << unchanged << "2020年1";
+}
+
+// Keystrokes typed over a selection of the box's text, as the user types them.
+void ControlsTest::dateBoxTakesTypedText()
+{
+    QFETCH(QString, format);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, keys);
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+
+    QWidget window;
+    auto *box = new plat::DatePicker(&window);
+    box->setCustomFormat(format);
+    box->setValue(QDate(2025, 12, 13));
+    auto *next = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    auto *edit = box->findChild<QLineEdit *>();
+    if (selLength < 0)
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    else
+        edit->setSelection(selStart, selLength);
+    QCOMPARE(edit->selectedText().size(), selLength < 0 ? edit->text().size() : selLength);
+
+    type(box, keys);
+    QCOMPARE(box->value(), date);
+    QCOMPARE(edit->text(), text);
+
+    // Leaving the box shows its value, whatever was left half typed, and keeps the value.
+    next->setFocus();
+    QCOMPARE(edit->text(), box->value().toString(format));
+    QCOMPARE(box->value(), date);
 }
 
 void ControlsTest::statusPanelsByNumber()
