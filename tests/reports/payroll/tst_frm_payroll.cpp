@@ -17,6 +17,7 @@
 #include "reports/payroll/frm工资项目按年月统计.h"
 #include "services/frmToExcel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -35,6 +36,14 @@ plat::GridStore &grid(QWidget *w) { return control<plat::GridWidget>(w, "MSFlexG
 plat::CheckTree *tree(QWidget *w, const char *name) { return control<plat::CheckTree>(w, name); }
 QString status(QWidget *w) { return control<plat::StatusPanels>(w, "StatusBar1")->panelText(5); }
 void click(QWidget *w, const char *button) { control<QPushButton>(w, button)->click(); }
+
+// Types over the whole text of a month box, key by key, as a user does after selecting it.
+void typeOver(plat::DatePicker *box, const QString &keys)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, keys);
+}
 
 QStringList nodes(const plat::CheckTree *t)
 {
@@ -99,6 +108,7 @@ private slots:
     void tickingReachesEveryDescendant();
     void selectAllAfterSingleTicks();
     void runThroughTheWindow();
+    void typedMonthsRunTheirRange();
     void refusalKeepsGridStatusAndPointer();
     void failingStatementKeepsPreviousResult();
     void exportHandsOverTheGrid();
@@ -257,6 +267,30 @@ void FrmPayrollTest::runThroughTheWindow()
     QCOMPARE(grid(w).fixedCols(), 3);
     QCOMPARE(status(w), QStringLiteral("统计完成！"));
     QVERIFY(w->cursor().shape() != Qt::WaitCursor);
+}
+
+void FrmPayrollTest::typedMonthsRunTheirRange()
+{
+    auto *w = open<frm工资明细统计>();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *from = control<plat::DatePicker>(w, "DTPicker1");
+    auto *to = control<plat::DatePicker>(w, "DTPicker2");
+    // 202401 is January 2024, not a month pieced together from the text it replaced.
+    typeOver(from, QStringLiteral("202401"));
+    QCOMPARE(from->value(), QDate(2024, 1, 1));
+    // An impossible month is refused at its keystroke; leaving the box shows the month it holds.
+    typeOver(to, QStringLiteral("202413"));
+    from->setFocus();
+    QCOMPARE(to->value(), QDate(2024, 3, 1));
+    QCOMPARE(to->findChild<QLineEdit *>()->text(), QStringLiteral("202403"));
+
+    tick(tree(w, "TreeView1"), "$20");
+    tick(tree(w, "TreeView2"), "X2");
+    click(w, "Command1");
+    QCOMPARE(rows(grid(w)),
+        (QStringList { "序|部门名称|员工编号|员工姓名|2 奖金|应发金额|实发金额",
+            "1|工程部|E3|王五|600.00|2400.00|2000.00", "2|合计|||600.00|2400.00|2000.00" }));
 }
 
 void FrmPayrollTest::refusalKeepsGridStatusAndPointer()
