@@ -99,33 +99,14 @@ void WidenColumnsToTexts(
     const bool byShape = digitsInterchangeable(window);
     auto needed = [&](double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra; };
     // Frozen columns: figures always get their width; names only while the frozen part stays within two
-    // thirds of what the grid shows, left to right. The cap is taken from the grid's width now; a name
-    // it leaves longer than its column is shortened with "…" when painted, at whatever width.
+    // thirds of what the grid shows, left to right. The grid's widget fits them again whenever its width
+    // changes; a name left longer than its column is shortened with "…" when painted.
     const int frozen = std::min(grid.fixedCols(), grid.cols());
-    std::vector<double> names;
     for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
         const Widest widest = widestText(grid, c, firstRow, window, byShape);
-        if (widest.figure > 0 && needed(widest.figure) > grid.colWidth(c))
-            grid.setColWidth(c, needed(widest.figure));
-        names.resize(size_t(c) + 1);
-        names[size_t(c)] = widest.text;
+        grid.widenFrozen(c, widest.figure > 0 ? needed(widest.figure) : 0, widest.text > 0 ? needed(widest.text) : 0);
     }
-    const int viewWidth = grid.viewWidth();
-    const bool capped = viewWidth > 0;
-    const qint64 cap = qint64(viewWidth) * 2 / 3;
-    qint64 frozenWidth = 0;
-    for (int c = 0; c < frozen; ++c)
-        frozenWidth += grid.colWidth(c);
-    for (int c = std::max(firstCol, 0); c < int(names.size()); ++c) {
-        const int old = grid.colWidth(c);
-        int width = names[size_t(c)] > 0 ? std::max(old, needed(names[size_t(c)])) : old;
-        if (capped)
-            width = int(std::clamp<qint64>(cap - frozenWidth + old, old, width));
-        if (width != old) {
-            grid.setColWidth(c, width);
-            frozenWidth += width - old;
-        }
-    }
+    grid.fitFrozenColumns(grid.viewWidth());
     for (int c = std::max({ firstCol, frozen, 0 }); c <= lastCol && c < grid.cols(); ++c) {
         const double widest = widestText(grid, c, firstRow, window, byShape).text;
         if (widest > 0 && needed(widest) > grid.colWidth(c))

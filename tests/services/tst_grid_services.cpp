@@ -120,6 +120,7 @@ private slots:
     void widenFrozenWithinTwoThirds_data();
     void widenFrozenWithinTwoThirds();
     void widenedGridScrollsToItsLastColumn();
+    void frozenColumnsFollowTheGridsWidth();
     void wheel_data();
     void wheel();
     void hookedGridPassesOtherMessages();
@@ -312,6 +313,53 @@ void TestGridServices::widenedGridScrollsToItsLastColumn()
     QVERIFY(w->cellRectTwips(1, 5).left() < 4500);
     QVERIFY(w->cellShownText(1, 1).endsWith(QChar(u'…')));
     QCOMPARE(w->cellToolTip(1, 1), g.textMatrix(1, 1));
+}
+
+void TestGridServices::frozenColumnsFollowTheGridsWidth()
+{
+    // Widened in a wide grid, then the grid narrows under the user (a window restored, a panel shown):
+    // the frozen name gives way so that a third is still left to scroll in, and takes its whole width
+    // again when the grid widens. Its row number, a figure, never gives way.
+    auto w = makeGrid(3, 200, 1);
+    GridStore &g = w->store();
+    g.setCols(6);
+    g.setFixedCols(2);
+    g.setTextMatrix(1, 0, QStringLiteral("12345678"));
+    g.setTextMatrix(1, 1, QString(40, QChar(u'名')));
+    g.setTextMatrix(1, 5, QString(40, QChar(u'末')));
+    w->resize(600, 200);
+    QCoreApplication::processEvents();
+    WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
+    QCOMPARE(g.viewWidth(), 9000);
+    QCOMPARE(g.colWidth(0), 890);
+    QCOMPARE(g.colWidth(1), 4090);
+
+    w->resize(300, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.viewWidth(), 4500);
+    QCOMPARE(g.colWidth(0) + g.colWidth(1), 3000);
+    QCOMPARE(g.colWidth(0), 890);
+    QScrollBar *h = w->horizontalScrollBar();
+    h->setValue(h->maximum());
+    QCOMPARE(w->leftCol(), 5);
+    QVERIFY(w->colIsVisible(5));
+    QVERIFY(w->cellShownText(1, 1).endsWith(QChar(u'…')));
+
+    // Narrower than the window's own widths: they stay, the figure whole.
+    w->resize(60, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.colWidth(0), 890);
+    QCOMPARE(g.colWidth(1), 600);
+
+    w->resize(900, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.colWidth(1), 4090);
+
+    // A width the window sets afterwards is the window's: a resize keeps it.
+    g.setColWidth(1, 700);
+    w->resize(300, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.colWidth(1), 700);
 }
 
 void TestGridServices::wheel_data()

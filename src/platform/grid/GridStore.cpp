@@ -115,6 +115,8 @@ void GridStore::setCols(int cols)
     resizeRowMajor(m_texts, m_rows, m_cols, cols);
     resizeRowMajor(m_styles, m_rows, m_cols, cols);
     m_colWidths.resize(size_t(cols), -1);
+    if (m_frozenNeeds.size() > size_t(cols))
+        m_frozenNeeds.resize(size_t(cols));
     m_colAlign.resize(size_t(cols), qint8(align::General));
     m_fixedAlign.resize(size_t(cols), qint8(align::LeftTop));
     m_mergeCol.resize(size_t(cols), 0);
@@ -500,7 +502,47 @@ void GridStore::setColWidth(int c, int twips)
     if (twips < -1)
         badValue();
     m_colWidths[size_t(c)] = twips;
+    if (size_t(c) < m_frozenNeeds.size())
+        m_frozenNeeds[size_t(c)] = FrozenNeed();
     touchLayout();
+}
+
+void GridStore::widenFrozen(int c, int least, int wanted)
+{
+    checkCol(c);
+    if (m_frozenNeeds.size() < size_t(m_cols))
+        m_frozenNeeds.resize(size_t(m_cols));
+    FrozenNeed &need = m_frozenNeeds[size_t(c)];
+    if (need.least < 0)
+        need = FrozenNeed { colWidth(c), colWidth(c) };
+    need.least = std::max(need.least, least);
+    need.wanted = std::max({ need.wanted, wanted, need.least });
+}
+
+void GridStore::fitFrozenColumns(int viewWidth)
+{
+    const int frozen = std::min({ m_fixedCols, m_cols, int(m_frozenNeeds.size()) });
+    auto widened = [this](int c) { return m_frozenNeeds[size_t(c)].least >= 0; };
+    qint64 total = 0;
+    for (int c = 0; c < std::min(m_fixedCols, m_cols); ++c)
+        total += c < frozen && widened(c) ? m_frozenNeeds[size_t(c)].least : colWidth(c);
+    const qint64 cap = qint64(viewWidth) * 2 / 3;
+    bool changed = false;
+    for (int c = 0; c < frozen; ++c) {
+        if (!widened(c))
+            continue;
+        const FrozenNeed &need = m_frozenNeeds[size_t(c)];
+        int width = need.wanted;
+        if (viewWidth > 0)
+            width = int(std::clamp<qint64>(cap - total + need.least, need.least, need.wanted));
+        total += width - need.least;
+        if (width != m_colWidths[size_t(c)]) {
+            m_colWidths[size_t(c)] = width;
+            changed = true;
+        }
+    }
+    if (changed)
+        touchLayout();
 }
 
 int GridStore::colAlignment(int c) const
@@ -760,6 +802,7 @@ void GridStore::setFormatString(const QString &format, const TextMeasurer &measu
             m_colWidths[size_t(c)] = int(vb::roundHalfEven(measurer.textWidth(sizing))) + FormatPadding;
         }
         m_formatString = format;
+        m_frozenNeeds.clear();
         touchLayout();
     } catch (...) {
         endBatch();

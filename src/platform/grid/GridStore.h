@@ -176,6 +176,15 @@ public:
     // Twips; 0 hides the column; -1 restores the default width.
     int colWidth(int c) const;
     void setColWidth(int c, int twips);
+    // What the texts of frozen column c need, in twips: `least` it always gets (its figures), `wanted`
+    // it gets while the frozen columns fit (its names). The width the column had before the first such
+    // call stays its least; setting its width otherwise forgets both. fitFrozenColumns applies them.
+    void widenFrozen(int c, int least, int wanted);
+    // Gives each frozen column widened by widenFrozen its least, then, left to right, what it wants
+    // while the frozen columns together stay within two thirds of `viewWidth` twips (no limit when it
+    // is 0). Run again whenever the width the grid shows changes, so that a grid made narrower still
+    // leaves room to scroll; a name left longer than its column is shortened when painted.
+    void fitFrozenColumns(int viewWidth);
     // Alignment of the cells below the fixed rows; General when new.
     int colAlignment(int c) const;
     void setColAlignment(int c, int code);
@@ -302,6 +311,12 @@ private:
     QVector<QImage> m_pictures; // id - 1
     // one entry per column
     std::vector<int> m_colWidths;
+    struct FrozenNeed
+    {
+        int least = -1; // -1: not widened for its texts since its width was last set
+        int wanted = -1;
+    };
+    std::vector<FrozenNeed> m_frozenNeeds;
     std::vector<qint8> m_colAlign;
     std::vector<qint8> m_fixedAlign;
     std::vector<char> m_mergeCol;

@@ -210,6 +210,9 @@ void GridWidget::scrollContentsBy(int, int)
 void GridWidget::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // Frozen columns widened for their names give way when the grid narrows, and take their names'
+    // width again when it widens.
+    m_store->fitFrozenColumns(columnRoom());
     syncScrollBars();
 }
 

@@ -130,6 +130,7 @@ private slots:
     void exportedListingReadsBack();
     void loadErrorKeepsTheNodesAdded();
     void layoutAndPanelToggle();
+    void longNamesLeaveColumnsToScroll_data();
     void longNamesLeaveColumnsToScroll();
     void demoListing();
     void failingRunKeepsTheListing();
@@ -548,11 +549,20 @@ void FrmCustomerListingTest::layoutAndPanelToggle()
     QVERIFY(near(TwipsPlacer::left(grid1), 285 + 3375));
 }
 
+void FrmCustomerListingTest::longNamesLeaveColumnsToScroll_data()
+{
+    QTest::addColumn<QSize>("runAt");
+    QTest::addRow("run at 1024 × 768") << QSize(1024, 768);
+    // Widened while the main window is large, then the main window shrinks under the listing.
+    QTest::addRow("run at 1920 × 1080, shown at 1024 × 768") << QSize(1920, 1080);
+}
+
 void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
 {
     // A customer of 24 characters and a location of 30, maximised in a 1024 × 768 main window: the four
     // frozen columns leave the scrolling ones room, the last column scrolls into view, and the long
     // texts end in "…" with their whole text as tool tip; so in the filter's grid.
+    QFETCH(QSize, runAt);
     const QString customer = QStringLiteral("上海浦东新区东方国际商贸发展有限公司第一分公司总部").left(24);
     const QString location
         = QStringLiteral("上海市浦东新区世纪大道一千号东方国际大厦二十八层二八零一至二八零六室").left(30);
@@ -567,7 +577,7 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     });
     plat::MsgBoxRecorder boxes;
     plat::MdiMainWindow main;
-    main.resize(1024, 768);
+    main.resize(runAt);
     main.show();
     m_window = new Frm客户信息一览表;
     main.addChild(m_window);
@@ -578,18 +588,24 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
     control<QPushButton>(m_window, "Command6")->click();
     QCoreApplication::processEvents();
+    main.resize(1024, 768);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 
-    for (const char *name : { "Grid1", "Grid2" }) {
-        plat::GridWidget *w = gridWidget(m_window, QString::fromLatin1(name));
+    // The filter's grid keeps its place and size through a resize (only the panel switch or a new filter
+    // places it again), so only the listing follows the main window's shrinking.
+    const QStringList grids = runAt == QSize(1024, 768) ? QStringList { "Grid1", "Grid2" } : QStringList { "Grid1" };
+    for (const QString &name : grids) {
+        plat::GridWidget *w = gridWidget(m_window, name);
         const plat::GridStore &g = w->store();
         QCOMPARE(g.textMatrix(1, 2), customer);
         QCOMPARE(g.textMatrix(1, 3), location);
         QVERIFY(!w->isHidden());
-        QVERIFY2(w->colIsVisible(4), name);
+        QVERIFY2(w->colIsVisible(4), qPrintable(name));
         QScrollBar *h = w->horizontalScrollBar();
         h->setValue(h->maximum());
-        QVERIFY2(w->colIsVisible(15), name);
+        QVERIFY2(w->colIsVisible(15), qPrintable(name));
         for (int c : { 2, 3 }) {
             QVERIFY2(w->cellShownText(1, c).endsWith(QChar(u'…')), qPrintable(w->cellShownText(1, c)));
             QCOMPARE(w->cellToolTip(1, c), g.textMatrix(1, c));
