@@ -107,8 +107,8 @@ private slots:
     void loadFailureSkipsTheRest();
     void tickingReachesEveryDescendant();
     void selectAllAfterSingleTicks();
+    void runThroughTheWindow_data();
     void runThroughTheWindow();
-    void typedMonthsRunTheirRange();
     void refusalKeepsGridStatusAndPointer();
     void failingStatementKeepsPreviousResult();
     void exportHandsOverTheGrid();
@@ -254,10 +254,33 @@ void FrmPayrollTest::selectAllAfterSingleTicks()
     QCOMPARE(ticked(tree(w, "TreeView1")), QStringList());
 }
 
+void FrmPayrollTest::runThroughTheWindow_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addRow("months set") << false;
+    QTest::addRow("months typed") << true;
+}
+
 void FrmPayrollTest::runThroughTheWindow()
 {
+    QFETCH(bool, typed);
     auto *w = open<frm工资明细统计>();
-    control<plat::DatePicker>(w, "DTPicker1")->setValue(QDate(2024, 1, 1));
+    auto *from = control<plat::DatePicker>(w, "DTPicker1");
+    if (typed) {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // 202401 is January 2024, not a month pieced together from the text it replaced.
+        typeOver(from, QStringLiteral("202401"));
+        QCOMPARE(from->value(), QDate(2024, 1, 1));
+        // An impossible month is refused at its keystroke; leaving the box shows the month it holds.
+        auto *to = control<plat::DatePicker>(w, "DTPicker2");
+        typeOver(to, QStringLiteral("202413"));
+        from->setFocus();
+        QCOMPARE(to->value(), QDate(2024, 3, 1));
+        QCOMPARE(to->findChild<QLineEdit *>()->text(), QStringLiteral("202403"));
+    } else {
+        from->setValue(QDate(2024, 1, 1));
+    }
     tick(tree(w, "TreeView1"), "$20");
     tick(tree(w, "TreeView2"), "X2");
     click(w, "Command1");
@@ -267,30 +290,6 @@ void FrmPayrollTest::runThroughTheWindow()
     QCOMPARE(grid(w).fixedCols(), 3);
     QCOMPARE(status(w), QStringLiteral("统计完成！"));
     QVERIFY(w->cursor().shape() != Qt::WaitCursor);
-}
-
-void FrmPayrollTest::typedMonthsRunTheirRange()
-{
-    auto *w = open<frm工资明细统计>();
-    QApplication::setActiveWindow(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    auto *from = control<plat::DatePicker>(w, "DTPicker1");
-    auto *to = control<plat::DatePicker>(w, "DTPicker2");
-    // 202401 is January 2024, not a month pieced together from the text it replaced.
-    typeOver(from, QStringLiteral("202401"));
-    QCOMPARE(from->value(), QDate(2024, 1, 1));
-    // An impossible month is refused at its keystroke; leaving the box shows the month it holds.
-    typeOver(to, QStringLiteral("202413"));
-    from->setFocus();
-    QCOMPARE(to->value(), QDate(2024, 3, 1));
-    QCOMPARE(to->findChild<QLineEdit *>()->text(), QStringLiteral("202403"));
-
-    tick(tree(w, "TreeView1"), "$20");
-    tick(tree(w, "TreeView2"), "X2");
-    click(w, "Command1");
-    QCOMPARE(rows(grid(w)),
-        (QStringList { "序|部门名称|员工编号|员工姓名|2 奖金|应发金额|实发金额",
-            "1|工程部|E3|王五|600.00|2400.00|2000.00", "2|合计|||600.00|2400.00|2000.00" }));
 }
 
 void FrmPayrollTest::refusalKeepsGridStatusAndPointer()
