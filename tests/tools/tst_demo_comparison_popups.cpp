@@ -200,6 +200,22 @@ void DemoComparisonPopupsTest::rateOnANarrowBarReadsWhole()
             // Centred on its bar, from its top.
             QVERIFY(std::abs((caption->x() + caption->width() / 2.0) - (bar->x() + bar->width() / 2.0)) <= 1);
             QCOMPARE(caption->y(), bar->y());
+            if (i == 0) {
+                // The bar of a rate near 0, lower than a line of text, under its value caption: the rate
+                // stands on the value caption, neither under the axis nor over the value.
+                QString valueName = bar->objectName();
+                valueName.replace(series, series == QLatin1String("Shape1") ? QStringLiteral("text2") : QStringLiteral("text4"));
+                auto *value = control<QWidget>(w, qPrintable(valueName));
+                value->show();
+                const QRect full = bar->geometry();
+                bar->setGeometry(full.x(), full.bottom() - 3, full.width(), 4);
+                value->move(value->x(), bar->y() - value->height());
+                QVERIFY2(caption->geometry().bottom() <= bar->geometry().bottom(), qPrintable(rate));
+                QVERIFY2(!caption->geometry().intersects(value->geometry()), qPrintable(rate));
+                bar->setGeometry(full);
+                value->move(value->x(), bar->y() - value->height());
+                QCOMPARE(caption->y(), bar->y());
+            }
         }
         QStringList cut;
         for (const QString &line : textfit::cutTexts(w, w->rect())) {

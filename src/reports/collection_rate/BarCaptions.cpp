@@ -285,11 +285,13 @@ CaptionRowFit FitCaptionRow(const std::vector<RowCaption> &c, const CaptionRowRo
     return fit;
 }
 
-TwipsRect BarOwnCaptionBox(const TwipsRect &bar, const QString &text, const CaptionMetrics &m)
+TwipsRect BarOwnCaptionBox(const TwipsRect &bar, const QString &text, const CaptionMetrics &m, double ceiling)
 {
     const QSizeF size = CaptionTextSize(text, { CaptionPaint::Level, m.pointSize() }, m);
     const double width = std::max(bar.width, wholePixels(size.width()));
-    return { bar.left + bar.width / 2 - width / 2, bar.top, width, wholePixels(size.height()) };
+    const double height = wholePixels(size.height());
+    const double top = height <= bar.height ? bar.top : std::min(ceiling, bar.top + bar.height) - height;
+    return { bar.left + bar.width / 2 - width / 2, top, width, height };
 }
 
 } // namespace collection_rate

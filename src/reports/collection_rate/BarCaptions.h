@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "reports/collection_rate/ChartTwips.h"
 
 #include <QFont>
@@ -94,7 +96,10 @@ CaptionRowFit FitCaptionRow(
 
 // The box of the rate written onto a bar at a click: from the bar's top, centred on the bar, as wide
 // as the bar or, where the text needs more, as the text, so a narrow bar's rate reads whole past its
-// sides; one line high, in the metrics' own size.
-TwipsRect BarOwnCaptionBox(const TwipsRect &bar, const QString &text, const CaptionMetrics &metrics);
+// sides; one line high, in the metrics' own size. A bar lower than that line would leave the rate's
+// foot under the axis: the rate then stands on `ceiling` (the top of what stands over the bar, its
+// value caption), or on the axis where that is lower.
+TwipsRect BarOwnCaptionBox(const TwipsRect &bar, const QString &text, const CaptionMetrics &metrics,
+    double ceiling = std::numeric_limits<double>::infinity());
 
 } // namespace collection_rate

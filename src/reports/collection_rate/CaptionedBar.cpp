@@ -6,6 +6,8 @@
 
 #include <QEvent>
 
+#include <limits>
+
 namespace collection_rate {
 
 using plat::TwipsPlacer;
@@ -34,6 +36,35 @@ void CaptionedBar::setCaption(const QString &text)
     m_caption->setText(text);
     follow();
     m_caption->raise();
+}
+
+void CaptionedBar::setValueCaption(QWidget *value)
+{
+    if (value == m_value)
+        return;
+    if (m_value)
+        m_value->removeEventFilter(this);
+    m_value = value;
+    if (m_value)
+        m_value->installEventFilter(this);
+    follow();
+}
+
+bool CaptionedBar::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_value) {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return ClickableLabel::eventFilter(watched, e);
 }
 
 bool CaptionedBar::event(QEvent *e)
@@ -69,7 +100,10 @@ void CaptionedBar::follow()
     m_caption->setPalette(p);
     const TwipsRect bar { TwipsPlacer::left(this), TwipsPlacer::top(this), TwipsPlacer::width(this),
         TwipsPlacer::height(this) };
-    const TwipsRect box = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()));
+    double ceiling = std::numeric_limits<double>::infinity();
+    if (m_value && !m_value->isHidden())
+        ceiling = TwipsPlacer::top(m_value);
+    const TwipsRect box = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling);
     TwipsPlacer::setGeometryTwips(m_caption, box.left, box.top, box.width, box.height);
     m_caption->setVisible(!isHidden() && !m_caption->text().isEmpty());
 }

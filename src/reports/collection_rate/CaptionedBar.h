@@ -23,15 +23,20 @@ public:
     void setCaption(const QString &text);
     // What paints the caption; none before the first caption.
     const ChartCaption *captionLabel() const { return m_caption; }
+    // The caption over the bar that shows its value: a rate too tall for a low bar stands above it
+    // rather than over it.
+    void setValueCaption(QWidget *value);
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     // Places, paints and shows the caption as the bar now stands.
     void follow();
 
     QPointer<ChartCaption> m_caption;
+    QPointer<QWidget> m_value;
 };
 
 } // namespace collection_rate

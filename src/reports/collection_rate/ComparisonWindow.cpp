@@ -269,7 +269,10 @@ void ComparisonWindow::TreeView1_NodeCheck(const plat::TreeNode &node)
 void ComparisonWindow::ShowBarDetail(ComparisonBar bar, int index)
 {
     const ComparisonBarDetail detail = ComparisonBarRows(m_state, bar, index, yearMode(), m_currentYearAmountFormat);
-    (bar == ComparisonBar::Current ? Shape1 : Shape2)[index]->setCaption(detail.barCaption);
+    CaptionedBar *shape = (bar == ComparisonBar::Current ? Shape1 : Shape2)[index];
+    auto &values = bar == ComparisonBar::Current ? text2 : text4;
+    shape->setValueCaption(values.exists(index) ? values[index] : nullptr);
+    shape->setCaption(detail.barCaption);
 
     showBarPopup(detail.rows);
 }

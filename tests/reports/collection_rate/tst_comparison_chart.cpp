@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace collection_rate;
 using plat::Money;
 
@@ -518,30 +520,45 @@ void ComparisonChartTest::captionsReadWhole()
 void ComparisonChartTest::rateOnABarReadsWhole_data()
 {
     QTest::addColumn<double>("barWidth");
+    QTest::addColumn<double>("barHeight");
+    QTest::addColumn<double>("ceiling"); // the top of the bar's value caption; infinity: none
     QTest::addColumn<QString>("rate");
-    QTest::addRow("wide bar") << 1200.0 << "58.03";
-    QTest::addRow("bar as wide as one digit") << 120.0 << "58.03";
-    QTest::addRow("bar as wide as two digits") << 240.0 << "1.77";
-    QTest::addRow("three digits before the point") << 150.0 << "100.00";
-    QTest::addRow("negative") << 90.0 << "-12.50";
+    const double none = std::numeric_limits<double>::infinity();
+    QTest::addRow("wide bar") << 1200.0 << 2400.0 << 1300.0 << "58.03";
+    QTest::addRow("bar as wide as one digit") << 120.0 << 2400.0 << none << "58.03";
+    QTest::addRow("bar as wide as two digits") << 240.0 << 2400.0 << 1300.0 << "1.77";
+    QTest::addRow("three digits before the point") << 150.0 << 2400.0 << none << "100.00";
+    QTest::addRow("negative") << 90.0 << 2400.0 << none << "-12.50";
+    // A 1.77 % bar is lower than a line of text: the rate stands over its value caption, whole.
+    QTest::addRow("low bar under its value caption") << 240.0 << 60.0 << 1300.0 << "1.77";
+    QTest::addRow("low bar without a value caption") << 240.0 << 60.0 << none << "1.77";
+    QTest::addRow("bar of nothing") << 240.0 << 0.0 << 1300.0 << "0.00";
 }
 
 // The rate written onto a bar stands from the bar's top, centred on it, as wide as the bar or as
-// its text where that is wider: no narrow bar cuts a digit off.
+// its text where that is wider: no narrow bar cuts a digit off. On a bar lower than the text, it
+// stands on the value caption over the bar (or on the axis), never reaching under the axis or into
+// the value caption.
 void ComparisonChartTest::rateOnABarReadsWhole()
 {
     QFETCH(double, barWidth);
+    QFETCH(double, barHeight);
+    QFETCH(double, ceiling);
     QFETCH(QString, rate);
     const CaptionMetrics metrics(plat::Fonts::font(QStringLiteral("宋体"), 9));
-    const TwipsRect bar { 2000, 1500, barWidth, 2400 };
-    const TwipsRect box = BarOwnCaptionBox(bar, rate, metrics);
+    const TwipsRect bar { 2000, 1500, barWidth, barHeight };
+    const TwipsRect box = BarOwnCaptionBox(bar, rate, metrics, ceiling);
     const double text = metrics.textWidth(rate, metrics.pointSize());
     QVERIFY2(box.width >= text, qPrintable(QStringLiteral("%1 in %2").arg(text).arg(box.width)));
     QVERIFY(box.width >= barWidth);
     QVERIFY(box.width <= std::max(barWidth, text) + plat::Twips::perPixel());
     QCOMPARE(box.left + box.width / 2, bar.left + bar.width / 2);
-    QCOMPARE(box.top, bar.top);
     QVERIFY(box.height >= metrics.lineHeight(metrics.pointSize()));
+    if (box.height <= barHeight) {
+        QCOMPARE(box.top, bar.top);
+    } else {
+        QCOMPARE(box.top + box.height, std::min(ceiling, bar.top + bar.height));
+    }
 }
 
 QTEST_MAIN(ComparisonChartTest)
