@@ -17,8 +17,9 @@ void AutoFitGridColumns(plat::GridStore &grid, const QWidget &window);
 // leading digits or its end at the column's edge. Columns whose texts fit, or that hold no text, keep
 // their width: widths a window sets stay the least. A frozen column (FixedCols) is widened for its
 // names only while the frozen columns together stay within two thirds of the width the grid shows
-// when this runs (GridStore::viewWidth; no bound for a grid no widget shows), so the scrolling columns
-// keep room; a name longer than its column then ends in "…" and shows whole as its tool tip. Figures
+// (GridStore::viewWidth now, and again whenever that width changes; no bound for a grid no widget
+// shows), so the scrolling columns keep room; a name longer than its column then ends in "…" and
+// shows whole as its tool tip. Figures
 // are widened whatever the bound. Each distinct text (by digit shape where the digits measure alike)
 // is measured once, so long lists cost little.
 void WidenColumnsToTexts(

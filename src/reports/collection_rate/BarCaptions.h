@@ -1,13 +1,12 @@
 #pragma once
 
-#include <limits>
-
 #include "reports/collection_rate/ChartTwips.h"
 
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 namespace collection_rate {

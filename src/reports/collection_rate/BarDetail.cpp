@@ -56,7 +56,7 @@ BarDetail ShowBarDetail(const BarFigures &f, int series, int month, RateMode mod
     return d;
 }
 
-double BarDetailLeft(double chartWidth, double panelWidth) { return chartWidth - panelWidth - 50; }
+double BarDetailLeft(double chartWidth, double panelWidth) { return chartWidth - panelWidth - BarDetailRightMargin; }
 
 double BarDetailLeft(double chartWidth, double panelWidth, double frameWidth, double rightMargin)
 {

@@ -25,12 +25,15 @@ struct BarDetail
 // click, from the figures the runs stored.
 BarDetail ShowBarDetail(const BarFigures &figures, int series, int month, RateMode mode);
 
+// How far inside the chart's right edge the popup's right edge stands, unless a window says otherwise.
+constexpr double BarDetailRightMargin = 50;
 // The popup's left edge inside the chart picture.
 double BarDetailLeft(double chartWidth, double panelWidth);
 // The same with the popup's right edge `rightMargin` inside the chart's, kept inside the plot frame
 // that holds the popup: where the frame stops short of that, the popup's right edge stands on the
 // frame's.
-double BarDetailLeft(double chartWidth, double panelWidth, double frameWidth, double rightMargin = 50);
+double BarDetailLeft(
+    double chartWidth, double panelWidth, double frameWidth, double rightMargin = BarDetailRightMargin);
 constexpr double BarDetailTop = 10;
 
 } // namespace collection_rate

@@ -13,10 +13,10 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ChartWindowParts.h"
-#include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/PeriodTexts.h"
 

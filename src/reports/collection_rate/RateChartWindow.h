@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ReportWindow.h"
+#include "reports/collection_rate/BarDetail.h"
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/RateChartLayout.h"
 
@@ -51,7 +52,8 @@ protected:
 
     // The window's bar popup and the rule it opens by: at the top right of the chart, its right edge
     // `rightMargin` inside the chart's and no further right than the plot frame holding it allows.
-    void setBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, double rightMargin = 50);
+    void setBarPopup(
+        QWidget *panel, plat::GridWidget *grid, const QWidget *chart, double rightMargin = BarDetailRightMargin);
     // The popup's grid takes the rows (two columns each) and the popup opens, over the chart.
     void showBarPopup(const QList<QStringList> &rows);
     // Each chart layout ends with this: an open popup stands again where its rule puts it in the chart
@@ -69,7 +71,7 @@ private:
         QWidget *panel = nullptr;
         plat::GridWidget *grid = nullptr;
         const QWidget *chart = nullptr;
-        double rightMargin = 50;
+        double rightMargin = BarDetailRightMargin;
     };
     BarPopupRule m_barPopup;
 };
