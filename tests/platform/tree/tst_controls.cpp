@@ -23,6 +23,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QScreen>
 #include <QTimer>
 #include <QGroupBox>
@@ -105,6 +106,68 @@ struct StyledWindow
     }
     std::unique_ptr<QStyle> desktop;
     QWidget window;
+};
+
+// A paint device that keeps the text painted on it, in the order it was painted.
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(const QSize &size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QString text() const { return m_engine.text; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return QPaintDevice::metric(metric);
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        void drawPath(const QPainterPath &) override { }
+        void drawTextItem(const QPointF &, const QTextItem &item) override { text += item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QString text;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
 };
 
 int errorNumberOf(const std::function<void()> &f)
@@ -234,6 +297,10 @@ void ControlsTest::listScrollsToItsWidestEntry()
     const QString wide = QStringLiteral("A 商业中心地下车库一层东区");
     list->addItem(QStringLiteral("G1 一号车库"));
     list->addItem(wide);
+    // Its place a shade narrower than its text, as a desktop's font can measure it.
+    QListWidgetItem *item = list->item(1);
+    const QSize natural = list->sizeHintForIndex(list->model()->index(1, 0));
+    item->setSizeHint(QSize(natural.width() - 2, natural.height()));
     w.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     list->show();
@@ -242,15 +309,12 @@ void ControlsTest::listScrollsToItsWidestEntry()
     QScrollBar *bar = list->horizontalScrollBar();
     QVERIFY(bar->isVisible());
     bar->setValue(bar->maximum());
-    const QModelIndex entry = list->model()->index(1, 0);
-    const QRect shown = list->visualRect(entry);
-    // The entry is laid out whole, not cut short with an ellipsis, and its end comes into view.
-    QVERIFY(shown.width() >= list->sizeHintForIndex(entry).width());
-    QVERIFY(shown.width() > list->fontMetrics().horizontalAdvance(wide));
-    QVERIFY(shown.right() < list->viewport()->width());
-    // Where a desktop's font measures an entry a shade wider than its place, its end is clipped by a
-    // fraction of a pixel rather than replaced with "…".
-    QCOMPARE(list->textElideMode(), Qt::ElideNone);
+    QVERIFY(list->visualRect(list->model()->index(1, 0)).right() < list->viewport()->width());
+    // Scrolled into view, the entry is painted whole, never shortened with "…".
+    TextRecorder painted(list->viewport()->size());
+    list->viewport()->render(&painted);
+    QVERIFY2(painted.text().contains(wide), qPrintable(painted.text()));
+    QVERIFY2(!painted.text().contains(QChar(0x2026)), qPrintable(painted.text()));
 }
 
 void ControlsTest::comboOpensAsWideAsItsWidestEntry_data()
