@@ -15,6 +15,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
+#include "ModalWait.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -40,7 +42,8 @@
 
 namespace {
 
-// Types a text key by key, as a keyboard would deliver it. Text between « and » is pasted with Ctrl+V.
+// Types a text key by key, as a keyboard would deliver it. Text between « and » is pasted with Ctrl+V,
+// text between ‹ and › with the paste of the box's own menu.
 void type(QWidget *box, const QString &text)
 {
     const QString arrows = QStringLiteral("↑↓⇞⇟");
@@ -51,6 +54,26 @@ void type(QWidget *box, const QString &text)
             const qsizetype end = text.indexOf(QChar(u'»'), i);
             QGuiApplication::clipboard()->setText(text.mid(i + 1, end - i - 1));
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            i = end;
+            continue;
+        }
+        if (ch == QChar(u'‹')) {
+            const qsizetype end = text.indexOf(QChar(u'›'), i);
+            QGuiApplication::clipboard()->setText(text.mid(i + 1, end - i - 1));
+            bool offered = false;
+            ModalWait<QMenu> wait([&offered](QMenu *menu) {
+                for (QAction *a : menu->actions()) {
+                    if (a->text().startsWith(QLineEdit::tr("&Paste")) && a->isEnabled()) {
+                        offered = true;
+                        a->trigger();
+                    }
+                }
+                menu->close();
+            });
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(box, &menuEvent);
+            QVERIFY2(wait.answered(), qPrintable(wait.why()));
+            QVERIFY(offered);
             i = end;
             continue;
         }
@@ -925,6 +948,8 @@ void ControlsTest::dateBoxTakesTypedText_data()
                                    << "2020-12-31" << start;
     QTest::newRow("pasted after Tab") << "yyyy-MM-dd" << 0 << ByTab << "«2020-12-31»" << QDate(2020, 12, 31)
                                       << "2020-12-31" << start;
+    QTest::newRow("pasted by the menu") << "yyyyMM" << 3 << ByClick << "‹202001›" << QDate(2020, 1, 1) << "202001"
+                                        << start;
     QTest::newRow("pasted impossible date") << "yyyy-MM-dd" << 0 << ByTab << "«2020-02-30»" << start
                                             << "2025-12-13" << start;
 }
