@@ -27,7 +27,6 @@
 #include <QMimeData>
 #include <QPaintEngine>
 #include <QScreen>
-#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +40,25 @@
 #include <memory>
 
 namespace {
+
+// Pastes the clipboard with the paste entry of a box's own menu; false when the menu did not come
+// within a bounded wait or offered no paste.
+bool pasteByMenu(QWidget *box)
+{
+    bool offered = false;
+    ModalWait<QMenu> wait([&offered](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            if (a->text().startsWith(QLineEdit::tr("&Paste")) && a->isEnabled()) {
+                offered = true;
+                a->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &menuEvent);
+    return wait.answered() && offered;
+}
 
 // Types a text key by key, as a keyboard would deliver it. Text between « and » is pasted with Ctrl+V,
 // text between ‹ and › with the paste of the box's own menu.
@@ -60,20 +78,7 @@ void type(QWidget *box, const QString &text)
         if (ch == QChar(u'‹')) {
             const qsizetype end = text.indexOf(QChar(u'›'), i);
             QGuiApplication::clipboard()->setText(text.mid(i + 1, end - i - 1));
-            bool offered = false;
-            ModalWait<QMenu> wait([&offered](QMenu *menu) {
-                for (QAction *a : menu->actions()) {
-                    if (a->text().startsWith(QLineEdit::tr("&Paste")) && a->isEnabled()) {
-                        offered = true;
-                        a->trigger();
-                    }
-                }
-                menu->close();
-            });
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(box, &menuEvent);
-            QVERIFY2(wait.answered(), qPrintable(wait.why()));
-            QVERIFY(offered);
+            QVERIFY(pasteByMenu(box));
             i = end;
             continue;
         }
@@ -719,22 +724,7 @@ void ControlsTest::numericBoxPaste()
         if (route == QLatin1String("key")) {
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         } else {
-            bool offered = false;
-            QTimer::singleShot(0, [&offered] {
-                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                if (!menu)
-                    return;
-                for (QAction *a : menu->actions()) {
-                    if (a->text().startsWith(QLineEdit::tr("&Paste")) && a->isEnabled()) {
-                        offered = true;
-                        a->trigger();
-                    }
-                }
-                menu->close();
-            });
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(box, &menuEvent);
-            QVERIFY(offered);
+            QVERIFY(pasteByMenu(box));
         }
     }
     const QStringList messages
