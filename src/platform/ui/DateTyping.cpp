@@ -122,7 +122,8 @@ QValidator::State DateTyping::judge(const QString &places) const
         }
         // One digit of a month or day before a separator may still be padded with 0 ("3" of "2020-3-").
         const bool paddable = field.letter != QLatin1Char('y') && field.end() < m_format.size()
-            && isDigit(pattern.at(0)) && pattern.at(0) != QLatin1Char('0') && pattern.at(1) == Untyped;
+            && isSeparatorAt(field.end()) && isDigit(pattern.at(0)) && pattern.at(0) != QLatin1Char('0')
+            && pattern.at(1) == Untyped;
         if (!paddable && !canBe(field, pattern))
             return QValidator::Invalid;
     }
@@ -243,7 +244,7 @@ std::optional<DateTyping::Result> DateTyping::typed(
         // The separator after one digit of a month or day: that digit padded with 0.
         const Field *field = place > 0 ? fieldAt(place - 1) : nullptr;
         if (!field || field->letter == QLatin1Char('y') || place != field->start + 1 || places.at(place) != Untyped
-            || field->end() >= length || m_format.at(field->end()) != c)
+            || field->end() >= length || !isSeparatorAt(field->end()) || m_format.at(field->end()) != c)
             return std::nullopt;
         places[field->start + 1] = places.at(field->start);
         places[field->start] = QLatin1Char('0');

@@ -934,6 +934,8 @@ void ControlsTest::dateBoxTakesTypedText_data()
                                      << "2020-01-15" << start;
     QTest::newRow("one-digit chinese month") << "yyyy年MM月" << 0 << -1 << "2020年3月" << QDate(2020, 3, 1)
                                              << "2020年03月" << start;
+    QTest::newRow("one digit without a separator refused") << "yyyyMMdd" << 0 << -1 << "20203" << start << "2020"
+                                                           << start;
     QTest::newRow("pasted digits") << "yyyy-MM-dd" << 0 << -1 << "«20201231»" << QDate(2020, 12, 31)
                                    << "2020-12-31" << start;
     QTest::newRow("pasted after Tab") << "yyyy-MM-dd" << 0 << ByTab << "«2020-12-31»" << QDate(2020, 12, 31)
