@@ -14,7 +14,8 @@ namespace plat {
 // ("2019" in a yyyyMM box waits for its month, "2025-1-13" for the second digit of its month).
 //
 // A digit fills the place at the cursor, passing over separators; one typed at the first place of a
-// field starts that field afresh. A separator typed after one digit of a month or day pads it with 0.
+// field starts that field afresh. A separator typed after one digit of a month or day pads it with 0
+// ("2020-1-15" gives 2020-01-15); where no separator follows, such a digit must lead to two.
 // A keystroke that can no longer lead to a real date within the range is refused; a day that a
 // year or month typed elsewhere no longer fits is cut to the month's last day, as Qt's own box does.
 class DateTyping
