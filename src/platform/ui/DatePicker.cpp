@@ -1,138 +1,21 @@
 #include "platform/ui/DatePicker.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 
-#include <algorithm>
-#include <optional>
-
 namespace plat {
-
-namespace {
-
-    struct Field
-    {
-        QChar letter; // 'y', 'M' or 'd'
-        int start;
-        int width;
-    };
-
-    // The fields of a format built of yyyy, MM, dd and literal characters. Nothing for a format with
-    // any other field or with quoted text: the edit's own parser reads those.
-    std::optional<QList<Field>> fixedFields(const QString &format)
-    {
-        QList<Field> fields;
-        for (int i = 0; i < format.size();) {
-            const QChar c = format.at(i);
-            int n = 1;
-            while (i + n < format.size() && format.at(i + n) == c)
-                ++n;
-            if (c == QLatin1Char('y') || c == QLatin1Char('M') || c == QLatin1Char('d')) {
-                if (n != (c == QLatin1Char('y') ? 4 : 2))
-                    return std::nullopt;
-                fields.append({ c, i, n });
-            } else if (QStringLiteral("hHmszaApPt'").contains(c)) {
-                return std::nullopt;
-            }
-            i += n;
-        }
-        return fields;
-    }
-
-    bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-    bool isSeparatorAt(const QList<Field> &fields, qsizetype place)
-    {
-        return std::none_of(fields.begin(), fields.end(), [place](const Field &field) {
-            return place >= field.start && place < field.start + field.width;
-        });
-    }
-
-    int highestOf(QChar letter)
-    {
-        if (letter == QLatin1Char('y'))
-            return 9999;
-        return letter == QLatin1Char('M') ? 12 : 31;
-    }
-
-    // Whether some value of the field matches the known digits of its pattern ('?' = not typed yet).
-    bool canBe(const Field &field, const QString &pattern)
-    {
-        for (int v = 1; v <= highestOf(field.letter); ++v) {
-            const QString digits = QString::number(v).rightJustified(field.width, QLatin1Char('0'));
-            bool matches = true;
-            for (int k = 0; k < field.width && matches; ++k)
-                matches = pattern.at(k) == QLatin1Char('?') || pattern.at(k) == digits.at(k);
-            if (matches)
-                return true;
-        }
-        return false;
-    }
-
-    // The date of complete text; invalid when the text is incomplete or no real date.
-    QDate dateOf(const QList<Field> &fields, const QString &text, qsizetype length)
-    {
-        if (text.size() != length)
-            return {};
-        int year = 0;
-        int month = 1;
-        int day = 1;
-        for (const Field &field : fields) {
-            const QString digits = text.mid(field.start, field.width);
-            if (!std::all_of(digits.begin(), digits.end(), isDigit))
-                return {};
-            const int v = digits.toInt();
-            if (field.letter == QLatin1Char('y'))
-                year = v;
-            else if (field.letter == QLatin1Char('M'))
-                month = v;
-            else
-                day = v;
-        }
-        return year > 0 ? QDate(year, month, day) : QDate();
-    }
-
-    // Typed text with the cursor at pos: what stands before the cursor sits at the start of the format,
-    // what stands after it at the end, and the gap between is still to be typed.
-    QValidator::State typedState(const QString &format, const QList<Field> &fields, const QString &text, int pos,
-                                 const QDate &lowest, const QDate &highest)
-    {
-        const qsizetype length = format.size();
-        if (text.size() > length)
-            return QValidator::Invalid;
-        pos = std::clamp(pos, 0, int(text.size()));
-        const qsizetype gap = length - text.size();
-        QString known(length, QLatin1Char('?'));
-        for (qsizetype i = 0; i < text.size(); ++i)
-            known[i < pos ? i : i + gap] = text.at(i);
-
-        for (const Field &field : fields) {
-            const QString pattern = known.mid(field.start, field.width);
-            for (int k = 0; k < field.width; ++k) {
-                if (pattern.at(k) != QLatin1Char('?') && !isDigit(pattern.at(k)))
-                    return QValidator::Invalid;
-            }
-            if (!canBe(field, pattern))
-                return QValidator::Invalid;
-        }
-        for (qsizetype i = 0; i < length; ++i) {
-            if (isSeparatorAt(fields, i) && known.at(i) != QLatin1Char('?') && known.at(i) != format.at(i))
-                return QValidator::Invalid;
-        }
-        if (gap > 0)
-            return QValidator::Intermediate;
-        const QDate date = dateOf(fields, text, length);
-        return date.isValid() && date >= lowest && date <= highest ? QValidator::Acceptable : QValidator::Invalid;
-    }
-
-} // namespace
 
 DatePicker::DatePicker(QWidget *parent)
     : QDateEdit(parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    lineEdit()->installEventFilter(this);
 }
 
 void DatePicker::setCustomFormat(const QString &format)
@@ -154,94 +37,167 @@ void DatePicker::setValue(const QDate &date)
     setDate(m_monthOnly && date.isValid() ? QDate(date.year(), date.month(), 1) : date);
 }
 
+// Read from the current format each time: a format set later is never judged by a stale one.
+std::optional<DateTyping> DatePicker::typing() const
+{
+    std::optional<DateTyping> typing = DateTyping::of(displayFormat());
+    if (typing)
+        typing->setRange(minimumDate(), maximumDate());
+    return typing;
+}
+
+bool DatePicker::event(QEvent *event)
+{
+    // Tab leaves the box, as it leaves any other, rather than walking its fields: the field Qt's box
+    // goes to follows its own idea of the current field, which the typing here does not keep.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QDateEdit::event(event);
+}
+
 void DatePicker::keyPressEvent(QKeyEvent *event)
 {
-    if (typeInPlace(event))
-        return;
+    const std::optional<DateTyping> fixed = typing();
+    if (fixed && !isReadOnly()) {
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            pasteInPlace(QGuiApplication::clipboard()->text());
+            return;
+        }
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            makeSectionAtCursorCurrent(*fixed);
+            break;
+        default:
+            if (typeInPlace(*fixed, event))
+                return;
+        }
+    }
     QDateEdit::keyPressEvent(event);
 }
 
-// The edit's own typing reads the text section by section and guesses where each ends, carrying the
-// old value's digits into a field typed half over; here the keystroke changes the text as in a plain
-// line, the separators standing fixed, and the whole text is judged.
-bool DatePicker::typeInPlace(QKeyEvent *event)
+// Shows the text of a keystroke; complete text sets the value first.
+void DatePicker::showTyped(const DateTyping::Result &result)
 {
-    const QString format = displayFormat();
-    const std::optional<QList<Field>> fields = fixedFields(format);
-    if (!fields || isReadOnly())
-        return false;
+    if (result.date.isValid())
+        setValue(result.date);
+    // Unsignalled: the edit would otherwise read incomplete text back section by section.
+    QLineEdit *edit = lineEdit();
+    const QSignalBlocker blocker(edit);
+    edit->setText(result.date.isValid() ? textFromDateTime(dateTime()) : result.text);
+    edit->setCursorPosition(result.cursor);
+}
+
+// The edit's own typing reads the text section by section and guesses where each ends, carrying the
+// old value's digits into a field typed half over; here each keystroke changes the fixed places.
+bool DatePicker::typeInPlace(const DateTyping &typing, QKeyEvent *event)
+{
     QLineEdit *edit = lineEdit();
     const QString text = edit->text();
-    int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    int end = edit->hasSelectedText() ? start + int(edit->selectedText().size()) : start;
-    QString typed;
-    if (event->key() == Qt::Key_Backspace) {
-        if (start == end)
-            start = std::max(0, start - 1);
-    } else if (event->key() == Qt::Key_Delete) {
-        if (start == end)
-            end = std::min(int(text.size()), end + 1);
+    const int cursor = edit->cursorPosition();
+    const int selStart = edit->hasSelectedText() ? edit->selectionStart() : cursor;
+    const int selEnd = edit->hasSelectedText() ? edit->selectionEnd() : cursor;
+    std::optional<DateTyping::Result> result;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        result = typing.erased(text, selStart, selEnd, event->key() == Qt::Key_Backspace);
     } else {
-        typed = event->text();
+        const QString typed = event->text();
         if (typed.isEmpty() || !typed.at(0).isPrint()
             || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
             return false;
-        // A digit typed where separators stand goes past them into the next field.
-        if (typed.size() == 1 && isDigit(typed.at(0))) {
-            int field = start;
-            while (field < format.size() && isSeparatorAt(*fields, field))
-                ++field;
-            typed.prepend(format.mid(start, field - start));
-        }
-        // Complete text without a selection is typed over from the cursor on.
-        if (start == end && text.size() == format.size())
-            end = std::min(int(text.size()), start + int(typed.size()));
+        result = typing.typed(text, selStart, selEnd, cursor, typed);
     }
     event->accept();
-    QString next = text.left(start) + typed + text.mid(end);
-    int pos = start + int(typed.size());
-    // Separators are fixed: where only they are missing (one deleted, the last one not typed yet)
-    // they stand again.
-    const qsizetype gap = format.size() - next.size();
-    bool onlySeparators = gap > 0;
-    for (qsizetype i = pos; i < pos + gap && onlySeparators; ++i)
-        onlySeparators = isSeparatorAt(*fields, i);
-    if (onlySeparators)
-        next.insert(pos, format.mid(pos, gap));
-    QString checked = next;
-    const QValidator::State state = validate(checked, pos);
-    if (state == QValidator::Invalid)
-        return true;
-    if (state == QValidator::Acceptable)
-        setValue(dateTimeFromText(next).date());
-    // Unsignalled: the edit would otherwise read the incomplete text back section by section.
-    const QSignalBlocker blocker(edit);
-    edit->setText(state == QValidator::Acceptable ? textFromDateTime(dateTime()) : next);
-    edit->setCursorPosition(pos);
+    if (result)
+        showTyped(*result);
     return true;
+}
+
+void DatePicker::pasteInPlace(const QString &pasted)
+{
+    const std::optional<DateTyping> fixed = typing();
+    QLineEdit *edit = lineEdit();
+    if (!fixed || isReadOnly()) {
+        edit->paste();
+        return;
+    }
+    const int cursor = edit->cursorPosition();
+    const int selStart = edit->hasSelectedText() ? edit->selectionStart() : cursor;
+    const int selEnd = edit->hasSelectedText() ? edit->selectionEnd() : cursor;
+    if (const std::optional<DateTyping::Result> result = fixed->pasted(edit->text(), selStart, selEnd, cursor, pasted))
+        showTyped(*result);
+}
+
+// Qt's box steps its current section, which follows the cursor only as the edit reports its moves;
+// typing here moves the cursor unreported.
+void DatePicker::makeSectionAtCursorCurrent(const DateTyping &typing)
+{
+    QLineEdit *edit = lineEdit();
+    const int index = typing.fieldIndexAt(edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
+    {
+        // Half-typed text is dropped, as the step starts from the value held. The cursor is put
+        // elsewhere first, so that the edit sees it move into the section.
+        const QSignalBlocker blocker(edit);
+        edit->setText(textFromDateTime(dateTime()));
+        edit->setCursorPosition(index == 0 ? int(edit->text().size()) : 0);
+    }
+    setCurrentSectionIndex(index);
+}
+
+void DatePicker::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu is the edit's own, built and run within this call; its paste is rerouted when it shows.
+    m_menuOpening = true;
+    QDateEdit::contextMenuEvent(event);
+    m_menuOpening = false;
+}
+
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_menuOpening && watched == lineEdit() && event->type() == QEvent::ChildAdded) {
+        static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+    } else if (event->type() == QEvent::Show) {
+        if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->parent() == lineEdit()) {
+            menu->removeEventFilter(this);
+            for (QAction *action : menu->actions()) {
+                if (QObject::disconnect(action, &QAction::triggered, lineEdit(), &QLineEdit::paste)
+                    || QObject::disconnect(action, SIGNAL(triggered()), lineEdit(), SLOT(paste())))
+                    connect(action, &QAction::triggered, this,
+                        [this] { pasteInPlace(QGuiApplication::clipboard()->text()); });
+            }
+        }
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 QValidator::State DatePicker::validate(QString &input, int &pos) const
 {
-    const std::optional<QList<Field>> fields = fixedFields(displayFormat());
-    if (!fields)
-        return QDateEdit::validate(input, pos);
-    return typedState(displayFormat(), *fields, input, pos, minimumDate(), maximumDate());
+    const std::optional<DateTyping> fixed = typing();
+    return fixed ? fixed->state(input, pos) : QDateEdit::validate(input, pos);
 }
 
 void DatePicker::fixup(QString &input) const
 {
     // Incomplete text is not guessed at: leaving the box or Enter goes back to the value.
-    if (!fixedFields(displayFormat()))
+    if (!typing())
         QDateEdit::fixup(input);
 }
 
 QDateTime DatePicker::dateTimeFromText(const QString &text) const
 {
-    const std::optional<QList<Field>> fields = fixedFields(displayFormat());
-    if (!fields)
+    const std::optional<DateTyping> fixed = typing();
+    if (!fixed)
         return QDateEdit::dateTimeFromText(text);
-    const QDate date = dateOf(*fields, text, displayFormat().size());
+    const QDate date = fixed->dateOf(text);
     QDateTime result = dateTime();
     if (date.isValid())
         result.setDate(date);

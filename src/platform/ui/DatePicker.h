@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/ui/DateTyping.h"
+
 #include <QDateEdit>
+
+#include <optional>
 
 namespace plat {
 
@@ -8,12 +12,11 @@ namespace plat {
 // letters yyyy, MM and dd as written ("yyyyMM", "yyyy年MM月"). A format without a day shows a month:
 // the box then holds, and reads back, the first day of that month.
 //
-// The box takes typed text digit by digit at fixed places, with or without separators ("yyyyMM",
-// "yyyy-MM-dd"): typing over a selection replaces it, the separators stand fixed (a digit typed where
-// one stands goes past it, as does the separator itself, so "20200115" and "2020-01-15" both give
-// 2020-01-15), the value changes once every field is complete, and a keystroke that can no longer
-// lead to a real date is refused. Text left incomplete goes back to the value when the box is left
-// or Enter is pressed.
+// The box takes typed text digit by digit at fixed places (see DateTyping), however the keyboard
+// reached it: by Tab (its first field selected), by a click (the cursor placed) or over a selection.
+// The value changes once every field is complete; text left incomplete goes back to the value when
+// the box is left or Enter is pressed. Up, Down, PgUp and PgDn step the field the cursor is in; Tab
+// leaves the box. A pasted date fills the fixed places.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -28,15 +31,23 @@ public:
     void setValue(const QDate &date);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
     QDateTime dateTimeFromText(const QString &text) const override;
 
 private:
-    bool typeInPlace(QKeyEvent *event);
+    std::optional<DateTyping> typing() const;
+    bool typeInPlace(const DateTyping &typing, QKeyEvent *event);
+    void pasteInPlace(const QString &pasted);
+    void makeSectionAtCursorCurrent(const DateTyping &typing);
+    void showTyped(const DateTyping::Result &result);
 
     bool m_monthOnly = false;
+    bool m_menuOpening = false;
 };
 
 } // namespace plat

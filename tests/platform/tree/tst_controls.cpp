@@ -15,6 +15,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
+#include "ModalWait.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -23,8 +25,8 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QScreen>
-#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,10 +41,51 @@
 
 namespace {
 
-// Types a text key by key, as a keyboard would deliver it.
+// Pastes the clipboard with the paste entry of a box's own menu; false when the menu did not come
+// within a bounded wait or offered no paste.
+bool pasteByMenu(QWidget *box)
+{
+    bool offered = false;
+    ModalWait<QMenu> wait([&offered](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            if (a->text().startsWith(QLineEdit::tr("&Paste")) && a->isEnabled()) {
+                offered = true;
+                a->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &menuEvent);
+    return wait.answered() && offered;
+}
+
+// Types a text key by key, as a keyboard would deliver it. Text between « and » is pasted with Ctrl+V,
+// text between ‹ and › with the paste of the box's own menu.
 void type(QWidget *box, const QString &text)
 {
-    for (const QChar ch : text) {
+    const QString arrows = QStringLiteral("↑↓⇞⇟");
+    const Qt::Key arrowKeys[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == QChar(u'«')) {
+            const qsizetype end = text.indexOf(QChar(u'»'), i);
+            QGuiApplication::clipboard()->setText(text.mid(i + 1, end - i - 1));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            i = end;
+            continue;
+        }
+        if (ch == QChar(u'‹')) {
+            const qsizetype end = text.indexOf(QChar(u'›'), i);
+            QGuiApplication::clipboard()->setText(text.mid(i + 1, end - i - 1));
+            QVERIFY(pasteByMenu(box));
+            i = end;
+            continue;
+        }
+        if (arrows.contains(ch)) {
+            QTest::keyClick(box, arrowKeys[arrows.indexOf(ch)]);
+            continue;
+        }
         int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
         if (ch == QLatin1Char('\b'))
             key = Qt::Key_Backspace;
@@ -51,6 +94,25 @@ void type(QWidget *box, const QString &text)
         QTest::sendKeyEvent(QTest::Press, box, Qt::Key(key), QString(ch), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, box, Qt::Key(key), QString(ch), Qt::NoModifier);
     }
+}
+
+// How a date box was reached before typing (see dateBoxTakesTypedText).
+constexpr int ByTab = -2;
+constexpr int ByClick = -3;
+
+// A point in a line edit where a click puts the cursor at pos.
+QPoint pointBefore(QLineEdit *edit, int pos)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < edit->width(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == pos) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return QPoint((first + last) / 2, edit->height() / 2);
 }
 
 // A window for controls drawn in one of the desktop styles Qt offers: some open a drop-down only as
@@ -72,6 +134,68 @@ struct StyledWindow
     }
     std::unique_ptr<QStyle> desktop;
     QWidget window;
+};
+
+// A paint device that keeps the text painted on it, in the order it was painted.
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(const QSize &size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QString text() const { return m_engine.text; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return QPaintDevice::metric(metric);
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        void drawPath(const QPainterPath &) override { }
+        void drawTextItem(const QPointF &, const QTextItem &item) override { text += item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QString text;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
 };
 
 int errorNumberOf(const std::function<void()> &f)
@@ -201,6 +325,10 @@ void ControlsTest::listScrollsToItsWidestEntry()
     const QString wide = QStringLiteral("A 商业中心地下车库一层东区");
     list->addItem(QStringLiteral("G1 一号车库"));
     list->addItem(wide);
+    // Its place a shade narrower than its text, as a desktop's font can measure it.
+    QListWidgetItem *item = list->item(1);
+    const QSize natural = list->sizeHintForIndex(list->model()->index(1, 0));
+    item->setSizeHint(QSize(natural.width() - 2, natural.height()));
     w.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     list->show();
@@ -209,15 +337,12 @@ void ControlsTest::listScrollsToItsWidestEntry()
     QScrollBar *bar = list->horizontalScrollBar();
     QVERIFY(bar->isVisible());
     bar->setValue(bar->maximum());
-    const QModelIndex entry = list->model()->index(1, 0);
-    const QRect shown = list->visualRect(entry);
-    // The entry is laid out whole, not cut short with an ellipsis, and its end comes into view.
-    QVERIFY(shown.width() >= list->sizeHintForIndex(entry).width());
-    QVERIFY(shown.width() > list->fontMetrics().horizontalAdvance(wide));
-    QVERIFY(shown.right() < list->viewport()->width());
-    // Where a desktop's font measures an entry a shade wider than its place, its end is clipped by a
-    // fraction of a pixel rather than replaced with "…".
-    QCOMPARE(list->textElideMode(), Qt::ElideNone);
+    QVERIFY(list->visualRect(list->model()->index(1, 0)).right() < list->viewport()->width());
+    // Scrolled into view, the entry is painted whole, never shortened with "…".
+    TextRecorder painted(list->viewport()->size());
+    list->viewport()->render(&painted);
+    QVERIFY2(painted.text().contains(wide), qPrintable(painted.text()));
+    QVERIFY2(!painted.text().contains(QChar(0x2026)), qPrintable(painted.text()));
 }
 
 void ControlsTest::comboOpensAsWideAsItsWidestEntry_data()
@@ -599,22 +724,7 @@ void ControlsTest::numericBoxPaste()
         if (route == QLatin1String("key")) {
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         } else {
-            bool offered = false;
-            QTimer::singleShot(0, [&offered] {
-                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                if (!menu)
-                    return;
-                for (QAction *a : menu->actions()) {
-                    if (a->text().startsWith(QLineEdit::tr("&Paste")) && a->isEnabled()) {
-                        offered = true;
-                        a->trigger();
-                    }
-                }
-                menu->close();
-            });
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(box, &menuEvent);
-            QVERIFY(offered);
+            QVERIFY(pasteByMenu(box));
         }
     }
     const QStringList messages
@@ -741,59 +851,102 @@ void ControlsTest::dateBoxTakesTypedText_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength"); // -1: the whole text, by Ctrl+A
-    QTest::addColumn<QString>("keys"); // "\b": Backspace, "\r": Enter
-    QTest::addColumn<QDate>("date"); // the box starts at 2025-12-13
+    // -1: the whole text, by Ctrl+A; ByTab: reached by Tab; ByClick: reached by a click at selStart
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("keys"); // "\b": Backspace, "\r": Enter, ↑ ↓ ⇞ ⇟: arrows, «…»: pasted
+    QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("from");
 
+    const QDate start(2025, 12, 13);
     const QDate unchanged(2025, 12, 1);
-    QTest::newRow("month over all") << "yyyyMM" << 0 << -1 << "202001" << QDate(2020, 1, 1) << "202001";
-    QTest::newRow("year alone waits") << "yyyyMM" << 0 << -1 << "2019" << unchanged << "2019";
-    QTest::newRow("year then month") << "yyyyMM" << 0 << -1 << "201912" << QDate(2019, 12, 1) << "201912";
-    QTest::newRow("month 13 refused") << "yyyyMM" << 0 << -1 << "202013" << unchanged << "20201";
-    QTest::newRow("month 00 refused") << "yyyyMM" << 0 << -1 << "202000" << unchanged << "20200";
-    QTest::newRow("letter refused") << "yyyyMM" << 0 << -1 << "20x" << unchanged << "20";
-    QTest::newRow("month typed over") << "yyyyMM" << 4 << 2 << "03" << QDate(2025, 3, 1) << "202503";
-    QTest::newRow("year typed over") << "yyyyMM" << 0 << 4 << "2019" << QDate(2019, 12, 1) << "201912";
-    QTest::newRow("middle typed over") << "yyyyMM" << 2 << 2 << "19" << QDate(2019, 12, 1) << "201912";
-    QTest::newRow("backspaced and retyped") << "yyyyMM" << 6 << 0 << "\b\b03" << QDate(2025, 3, 1) << "202503";
-    QTest::newRow("typed at the cursor") << "yyyyMM" << 4 << 0 << "03" << QDate(2025, 3, 1) << "202503";
-    QTest::newRow("month over 13 refused") << "yyyyMM" << 4 << 2 << "13" << unchanged << "20251";
-    QTest::newRow("day typed") << "yyyyMMdd" << 0 << -1 << "20240229" << QDate(2024, 2, 29) << "20240229";
+    QTest::newRow("month over all") << "yyyyMM" << 0 << -1 << "202001" << QDate(2020, 1, 1) << "202001" << start;
+    QTest::newRow("year alone waits") << "yyyyMM" << 0 << -1 << "2019" << unchanged << "2019" << start;
+    QTest::newRow("year then month") << "yyyyMM" << 0 << -1 << "201912" << QDate(2019, 12, 1) << "201912" << start;
+    QTest::newRow("month 13 refused") << "yyyyMM" << 0 << -1 << "202013" << unchanged << "20201" << start;
+    QTest::newRow("month 00 refused") << "yyyyMM" << 0 << -1 << "202000" << unchanged << "20200" << start;
+    QTest::newRow("letter refused") << "yyyyMM" << 0 << -1 << "20x" << unchanged << "20" << start;
+    QTest::newRow("month typed over") << "yyyyMM" << 4 << 2 << "03" << QDate(2025, 3, 1) << "202503" << start;
+    QTest::newRow("year typed over") << "yyyyMM" << 0 << 4 << "2019" << QDate(2019, 12, 1) << "201912" << start;
+    QTest::newRow("middle typed over") << "yyyyMM" << 2 << 2 << "19" << QDate(2019, 12, 1) << "201912" << start;
+    QTest::newRow("backspaced and retyped") << "yyyyMM" << 6 << 0 << "\b\b03" << QDate(2025, 3, 1) << "202503" << start;
+    QTest::newRow("typed at the cursor") << "yyyyMM" << 4 << 0 << "03" << QDate(2025, 3, 1) << "202503" << start;
+    QTest::newRow("month over 13 refused") << "yyyyMM" << 4 << 2 << "13" << unchanged << "20251" << start;
+    QTest::newRow("day typed") << "yyyyMMdd" << 0 << -1 << "20240229" << QDate(2024, 2, 29) << "20240229" << start;
     QTest::newRow("february 30 refused") << "yyyyMMdd" << 0 << -1 << "20240230" << QDate(2025, 12, 13)
-                                         << "2024023";
-    QTest::newRow("separated day") << "yyyy-MM-dd" << 8 << 2 << "05" << QDate(2025, 12, 5) << "2025-12-05";
-    QTest::newRow("separated month") << "yyyy-MM-dd" << 5 << 2 << "03" << QDate(2025, 3, 13) << "2025-03-13";
-    QTest::newRow("separated month 13") << "yyyy-MM-dd" << 5 << 2 << "13" << QDate(2025, 12, 13) << "2025-1-13";
-    QTest::newRow("chinese month") << "yyyy年MM月" << 5 << 2 << "03" << QDate(2025, 3, 1) << "2025年03月";
+                                         << "2024023" << start;
+    QTest::newRow("separated day") << "yyyy-MM-dd" << 8 << 2 << "05" << QDate(2025, 12, 5) << "2025-12-05" << start;
+    QTest::newRow("separated month") << "yyyy-MM-dd" << 5 << 2 << "03" << QDate(2025, 3, 13) << "2025-03-13" << start;
+    QTest::newRow("separated month 13") << "yyyy-MM-dd" << 5 << 2 << "13" << QDate(2025, 12, 13) << "2025-1-13" << start;
+    QTest::newRow("chinese month") << "yyyy年MM月" << 5 << 2 << "03" << QDate(2025, 3, 1) << "2025年03月" << start;
 
     // Separators stand fixed: typed or stepped over, the fields keep their places.
     const QDate today(2025, 12, 13);
     QTest::newRow("dashed date over all") << "yyyy-MM-dd" << 0 << -1 << "2020-01-15" << QDate(2020, 1, 15)
-                                          << "2020-01-15";
+                                          << "2020-01-15" << start;
     QTest::newRow("digits over a dashed date") << "yyyy-MM-dd" << 0 << -1 << "20200115" << QDate(2020, 1, 15)
-                                               << "2020-01-15";
-    QTest::newRow("dashed month 13 refused") << "yyyy-MM-dd" << 0 << -1 << "2020-13" << today << "2020-1";
-    QTest::newRow("refused, then Enter") << "yyyy-MM-dd" << 0 << -1 << "2020-13\r" << today << "2025-12-13";
-    QTest::newRow("half typed, then Enter") << "yyyyMM" << 0 << -1 << "2019\r" << unchanged << "202512";
+                                               << "2020-01-15" << start;
+    QTest::newRow("dashed month 13 refused") << "yyyy-MM-dd" << 0 << -1 << "2020-13" << today << "2020-1" << start;
+    QTest::newRow("refused, then Enter") << "yyyy-MM-dd" << 0 << -1 << "2020-13\r" << today << "2025-12-13" << start;
+    QTest::newRow("half typed, then Enter") << "yyyyMM" << 0 << -1 << "2019\r" << unchanged << "202512" << start;
     QTest::newRow("day typed at the cursor") << "yyyy-MM-dd" << 8 << 0 << "05" << QDate(2025, 12, 5)
-                                             << "2025-12-05";
+                                             << "2025-12-05" << start;
     QTest::newRow("digit where a dash stands") << "yyyy-MM-dd" << 4 << 0 << "03" << QDate(2025, 3, 13)
-                                               << "2025-03-13";
+                                               << "2025-03-13" << start;
     QTest::newRow("dash typed over a dash") << "yyyy-MM-dd" << 4 << 0 << "-03" << QDate(2025, 3, 13)
-                                            << "2025-03-13";
+                                            << "2025-03-13" << start;
     QTest::newRow("backspace over a dash") << "yyyy-MM-dd" << 8 << 0 << "\b\b1" << QDate(2025, 11, 13)
-                                           << "2025-11-13";
+                                           << "2025-11-13" << start;
     QTest::newRow("backspace over the last typed dash") << "yyyy-MM-dd" << 0 << -1 << "2020-\b\b\b19-01-15"
-                                                        << QDate(2019, 1, 15) << "2019-01-15";
+                                                        << QDate(2019, 1, 15) << "2019-01-15" << start;
     QTest::newRow("chinese month over all") << "yyyy年MM月" << 0 << -1 << "2020年01月" << QDate(2020, 1, 1)
-                                            << "2020年01月";
+                                            << "2020年01月" << start;
     QTest::newRow("digits over a chinese month") << "yyyy年MM月" << 0 << -1 << "202001" << QDate(2020, 1, 1)
-                                                 << "2020年01月";
-    QTest::newRow("chinese month 13 refused") << "yyyy年MM月" << 0 << -1 << "202013" << unchanged << "2020年1";
+                                                 << "2020年01月" << start;
+    QTest::newRow("chinese month 13 refused") << "yyyy年MM月" << 0 << -1 << "202013" << unchanged << "2020年1" << start;
+
+    // However the keyboard reaches the box, typed digits fill its fields from the cursor on.
+    QTest::newRow("Tab, month") << "yyyyMM" << 0 << ByTab << "202012" << QDate(2020, 12, 1) << "202012"
+                                << QDate(2025, 7, 1);
+    QTest::newRow("Tab, dashed date") << "yyyy-MM-dd" << 0 << ByTab << "20201231" << QDate(2020, 12, 31)
+                                      << "2020-12-31" << QDate(2025, 7, 15);
+    QTest::newRow("Tab, chinese month") << "yyyy年MM月" << 0 << ByTab << "202012" << QDate(2020, 12, 1)
+                                        << "2020年12月" << QDate(2025, 7, 1);
+    QTest::newRow("Tab, a day the month lacks") << "yyyy-MM-dd" << 0 << ByTab << "202502" << QDate(2025, 2, 28)
+                                                << "2025-02-28" << QDate(2025, 1, 31);
+    QTest::newRow("Tab, february 30 refused") << "yyyy-MM-dd" << 0 << ByTab << "20240230" << QDate(2024, 2, 15)
+                                              << "2024-02-3" << QDate(2025, 7, 15);
+    QTest::newRow("click at the start") << "yyyyMM" << 0 << ByClick << "202412" << QDate(2024, 12, 1) << "202412"
+                                        << QDate(2025, 6, 1);
+    QTest::newRow("click at the month") << "yyyy-MM-dd" << 5 << ByClick << "1231" << QDate(2025, 12, 31)
+                                        << "2025-12-31" << QDate(2025, 7, 15);
+    QTest::newRow("click inside the year") << "yyyyMM" << 2 << ByClick << "1912" << QDate(2019, 12, 1) << "201912"
+                                           << QDate(2025, 6, 1);
+    // Arrows step the field the cursor is in.
+    QTest::newRow("Up after a typed month") << "yyyyMM" << 0 << -1 << "202001↑" << QDate(2020, 2, 1) << "202002"
+                                            << start;
+    QTest::newRow("Down after a typed day") << "yyyy-MM-dd" << 0 << -1 << "20241231↓" << QDate(2024, 12, 30)
+                                            << "2024-12-30" << start;
+    QTest::newRow("Down after a typed year") << "yyyyMM" << 0 << ByTab << "2020↓" << QDate(2020, 11, 1)
+                                             << "202011" << start;
+    // A separator after one digit of a month or day pads it with 0.
+    QTest::newRow("one-digit month") << "yyyy-MM-dd" << 0 << -1 << "2020-1-15" << QDate(2020, 1, 15)
+                                     << "2020-01-15" << start;
+    QTest::newRow("one-digit chinese month") << "yyyy年MM月" << 0 << -1 << "2020年3月" << QDate(2020, 3, 1)
+                                             << "2020年03月" << start;
+    QTest::newRow("one digit without a separator refused") << "yyyyMMdd" << 0 << -1 << "20203" << start << "2020"
+                                                           << start;
+    QTest::newRow("pasted digits") << "yyyy-MM-dd" << 0 << -1 << "«20201231»" << QDate(2020, 12, 31)
+                                   << "2020-12-31" << start;
+    QTest::newRow("pasted after Tab") << "yyyy-MM-dd" << 0 << ByTab << "«2020-12-31»" << QDate(2020, 12, 31)
+                                      << "2020-12-31" << start;
+    QTest::newRow("pasted by the menu") << "yyyyMM" << 3 << ByClick << "‹202001›" << QDate(2020, 1, 1) << "202001"
+                                        << start;
+    QTest::newRow("pasted impossible date") << "yyyy-MM-dd" << 0 << ByTab << "«2020-02-30»" << start
+                                            << "2025-12-13" << start;
 }
 
-// Keystrokes typed over a selection of the box's text, as the user types them.
+// Keystrokes typed key by key into a box reached as the user reaches it.
 void ControlsTest::dateBoxTakesTypedText()
 {
     QFETCH(QString, format);
@@ -802,32 +955,48 @@ void ControlsTest::dateBoxTakesTypedText()
     QFETCH(QString, keys);
     QFETCH(QDate, date);
     QFETCH(QString, text);
+    QFETCH(QDate, from);
 
     QWidget window;
+    auto *before = new QLineEdit(&window);
     auto *box = new plat::DatePicker(&window);
     box->setCustomFormat(format);
-    box->setValue(QDate(2025, 12, 13));
+    box->setValue(from);
     auto *next = new QLineEdit(&window);
     auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
     layout->addWidget(box);
     layout->addWidget(next);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    box->setFocus();
     auto *edit = box->findChild<QLineEdit *>();
-    if (selLength < 0)
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    else
-        edit->setSelection(selStart, selLength);
-    QCOMPARE(edit->selectedText().size(), selLength < 0 ? edit->text().size() : selLength);
+    if (selLength == ByTab) {
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(box->hasFocus());
+    } else if (selLength == ByClick) {
+        next->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, pointBefore(edit, selStart));
+        QVERIFY(box->hasFocus());
+        QCOMPARE(edit->cursorPosition(), selStart);
+        QVERIFY(!edit->hasSelectedText());
+    } else {
+        box->setFocus();
+        if (selLength < 0)
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        else
+            edit->setSelection(selStart, selLength);
+        QCOMPARE(edit->selectedText().size(), selLength < 0 ? edit->text().size() : selLength);
+    }
 
     type(box, keys);
     QCOMPARE(box->value(), date);
     QCOMPARE(edit->text(), text);
 
-    // Leaving the box shows its value, whatever was left half typed, and keeps the value.
-    next->setFocus();
+    // Leaving the box by Tab shows its value, whatever was left half typed, and keeps the value.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(next->hasFocus());
     QCOMPARE(edit->text(), box->value().toString(format));
     QCOMPARE(box->value(), date);
 }

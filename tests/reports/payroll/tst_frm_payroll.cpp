@@ -278,6 +278,13 @@ void FrmPayrollTest::runThroughTheWindow()
         from->setFocus();
         QCOMPARE(to->value(), QDate(2024, 3, 1));
         QCOMPARE(to->findChild<QLineEdit *>()->text(), QStringLiteral("202403"));
+        // Reached by Tab, its year selected: the month typed after the year starts afresh rather than
+        // being typed over 03. Run with the focus still in the box, the typed month is the one read.
+        QTest::keyClick(from, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), to);
+        QTest::keyClicks(to, QStringLiteral("202412"));
+        QCOMPARE(to->value(), QDate(2024, 12, 1));
+        QCOMPARE(to->findChild<QLineEdit *>()->text(), QStringLiteral("202412"));
     } else {
         from->setValue(QDate(2024, 1, 1));
     }
