@@ -42,8 +42,9 @@ struct PieSliceShape
 };
 
 // The slices of a building's pie in drawing order. Face colours in slice order: rented, unrented,
-// reserved, self-use. Every share advances the running fraction; only a positive one draws, and the
-// next slice starts where the fraction ends (after a negative share, back over the slices before it).
+// reserved, self-use. Every slice advances the running fraction, the unrented one by the rentable
+// less the let area even where that is negative; only a positive share draws, and the next slice
+// starts where the fraction ends (after a negative figure, back over the slices before it).
 std::vector<PieSliceShape> pieSlices(const BuildingSummary &b, const std::array<plat::VbColor, 4> &faceColours);
 
 // The caption at the panel's top-left: address, "总面积：" and the total area as a plain number.
