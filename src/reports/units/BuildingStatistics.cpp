@@ -2,6 +2,7 @@
 
 #include "platform/ui/VbFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace units {
@@ -140,11 +141,21 @@ double panelLeftScrolled(int i, double w, int v)
     return (w + PanelGap) * i + 30 - (w + PanelGap) * v;
 }
 
-PanelScroll panelScroll(int highestIndex)
+PanelScroll panelScroll(int highestIndex, double stripWidth, double w)
 {
-    if (highestIndex > 4)
-        return { true, highestIndex - 4 };
-    return { false, 0 };
+    const auto wholeOnOpen = [&](int k) { return panelLeftOnOpen(k, w) + w <= stripWidth; };
+    if (wholeOnOpen(4)) {
+        if (highestIndex > 4)
+            return { true, highestIndex - 4 };
+        return { false, 0 };
+    }
+    if (highestIndex < 1 || wholeOnOpen(highestIndex))
+        return { false, 0 };
+    // Fewer than five fit: scrolling to highest − 4 would leave the last panel cut at the right edge.
+    int v = 1;
+    while (v < highestIndex && panelLeftScrolled(highestIndex, w, v) + w > stripWidth)
+        ++v;
+    return { true, std::max(v, highestIndex - 4) };
 }
 
 } // namespace units

@@ -59,12 +59,15 @@ constexpr double PanelGap = 60;
 double panelLeftOnOpen(int k, double w);
 // Left of panel i at scroll value v.
 double panelLeftScrolled(int i, double w, int v);
-// The scroll bar serves six panels or more (highest index above 4), range 0 … highest − 4.
+// The strip's scroll bar for panels 0 … highestIndex of width w in a strip stripWidth wide. Where
+// five panels fit, it serves six panels or more, range 0 … highest − 4. Where they do not, it serves
+// whenever the last panel is cut as the strip opens, up to the least value that shows that panel
+// whole (never below highest − 4).
 struct PanelScroll
 {
     bool enabled = false;
     int maximum = 0;
 };
-PanelScroll panelScroll(int highestIndex);
+PanelScroll panelScroll(int highestIndex, double stripWidth, double w);
 
 } // namespace units

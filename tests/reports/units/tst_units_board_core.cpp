@@ -99,7 +99,9 @@ private slots:
     void pieOfABuilding();
     void sideColourClampsAtZero();
     void statisticsTableAndCaption();
-    void panelPlacementAndScroll();
+    void panelPlacement();
+    void panelScroll_data();
+    void panelScroll();
 
     void unitState_data();
     void unitState();
@@ -496,16 +498,61 @@ void UnitsBoardCoreTest::statisticsTableAndCaption()
     QCOMPARE(statisticsRows(BuildingSummary())[1], QStringList({ "未出租", "0.00", "0.00%" }));
 }
 
-void UnitsBoardCoreTest::panelPlacementAndScroll()
+void UnitsBoardCoreTest::panelPlacement()
 {
     QCOMPARE(panelLeftOnOpen(0, 3405), 60.0);
     QCOMPARE(panelLeftOnOpen(2, 3405), 60.0 + 2 * 3465);
     QCOMPARE(panelLeftScrolled(0, 3405, 0), 30.0);
     QCOMPARE(panelLeftScrolled(3, 3405, 1), 30.0 + 2 * 3465);
-    QCOMPARE(panelScroll(4).enabled, false); // five buildings
-    QCOMPARE(panelScroll(5).enabled, true); // six buildings
-    QCOMPARE(panelScroll(5).maximum, 1);
-    QCOMPARE(panelScroll(9).maximum, 5);
+}
+
+void UnitsBoardCoreTest::panelScroll_data()
+{
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<double>("strip");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("maximum");
+    // Five panels of 3405 one gap of 60 apart, the first at 60, end at 17325.
+    QTest::addRow("five fit, five buildings") << 4 << 17325.0 << false << 0;
+    QTest::addRow("five fit, six buildings") << 5 << 17325.0 << true << 1;
+    QTest::addRow("five fit, ten buildings") << 9 << 17325.0 << true << 5;
+    QTest::addRow("five fit with room for more, ten buildings") << 9 << 30000.0 << true << 5;
+    QTest::addRow("five all but fit, five buildings") << 4 << 17324.0 << true << 1;
+    // A window 1024 pixels wide: four panels fit; scrolled, the last stands whole at 30 + 3 × 3465.
+    QTest::addRow("1024 wide, one building") << 0 << 15360.0 << false << 0;
+    QTest::addRow("1024 wide, four buildings") << 3 << 15360.0 << false << 0;
+    QTest::addRow("1024 wide, five buildings") << 4 << 15360.0 << true << 1;
+    QTest::addRow("1024 wide, seven buildings") << 6 << 15360.0 << true << 3;
+    QTest::addRow("1024 wide, ten buildings") << 9 << 15360.0 << true << 6;
+    QTest::addRow("two panels wide, two buildings") << 1 << 9000.0 << false << 0;
+    QTest::addRow("two panels wide, three buildings") << 2 << 9000.0 << true << 1;
+    QTest::addRow("two panels wide, four buildings") << 3 << 9000.0 << true << 2;
+    QTest::addRow("two panels wide, ten buildings") << 9 << 9000.0 << true << 8;
+    // Narrower than a panel: scrolling brings the last one to the left edge, no further.
+    QTest::addRow("narrower than a panel, one building") << 0 << 3000.0 << false << 0;
+    QTest::addRow("narrower than a panel, three buildings") << 2 << 3000.0 << true << 2;
+}
+
+void UnitsBoardCoreTest::panelScroll()
+{
+    QFETCH(int, highest);
+    QFETCH(double, strip);
+    QFETCH(bool, enabled);
+    QFETCH(int, maximum);
+    const PanelScroll scroll = units::panelScroll(highest, strip, 3405);
+    QCOMPARE(scroll.enabled, enabled);
+    QCOMPARE(scroll.maximum, maximum);
+    if (!enabled)
+        return;
+    // At the maximum the last panel shows whole (where the strip can hold one); one step less it is
+    // still cut, as the strip opens (value 0) or scrolled, unless the step is kept for five that fit.
+    const auto lastRight = [&](int v) {
+        return (v == 0 ? panelLeftOnOpen(highest, 3405) : panelLeftScrolled(highest, 3405, v)) + 3405;
+    };
+    if (strip >= 30 + 3405)
+        QVERIFY(lastRight(maximum) <= strip);
+    if (maximum > highest - 4)
+        QVERIFY(lastRight(maximum - 1) > strip);
 }
 
 void UnitsBoardCoreTest::unitState_data()
