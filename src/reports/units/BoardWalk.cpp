@@ -40,7 +40,7 @@ void BoardWalk::add(const BoardRow &r)
             m_summaries.back().Address = r.DZ;
         }
         m_started = true;
-        m_total = m_rentable = m_rented = m_rentableLet = m_reserved = m_ownUse = 0;
+        m_total = m_rentable = m_rented = m_reserved = m_ownUse = 0;
 
         BoardGridRow header;
         header.kind = BoardGridRow::Kind::Header;
@@ -108,8 +108,6 @@ void BoardWalk::place(const BoardRow &r, int k)
         u.CustomerName = r.客户名称;
         u.CustomerAttribute = r.客户属性;
         m_rented += a;
-        if (u.Rentable)
-            m_rentableLet += a;
     }
     if (r.业主编号) {
         u.OwnerCode = *r.业主编号;
@@ -136,9 +134,11 @@ void BoardWalk::close(BuildingSummary &s) const
         s.UnrentedShare = s.RentedShare = s.ReservedShare = s.SelfUseShare = s.TotalArea = 0;
     } else {
         s.RentedShare = m_rented * 100 / m_total;
-        // The rentable area that no contract covers: the green cells. Taking all let area off the
-        // rentable one would count a let own-use or unmarked unit against it and go below zero.
-        s.UnrentedShare = (m_rentable - m_rentableLet) * 100 / m_total;
+        // Let units that are not rentable can take the rentable area less the let one below zero; no
+        // building has less than nothing unlet, so that shows as 0 (the pie still moves by the signed
+        // figure). The sign is taken at the areas' two decimals, not from the sums' binary remainder.
+        const double unlet = m_rentable - m_rented;
+        s.UnrentedShare = plat::vb::roundHalfEven(unlet * 100) > 0 ? unlet * 100 / m_total : 0;
         s.ReservedShare = m_reserved * 100 / m_total;
         s.SelfUseShare = m_ownUse * 100 / m_total;
         s.TotalArea = m_total;

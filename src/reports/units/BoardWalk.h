@@ -65,7 +65,6 @@ private:
     double m_total = 0;
     double m_rentable = 0;
     double m_rented = 0;
-    double m_rentableLet = 0;
     double m_reserved = 0;
     double m_ownUse = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/VbFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace units {
@@ -60,13 +61,15 @@ plat::VbColor pieSideColour(plat::VbColor face)
 std::vector<PieSliceShape> pieSlices(const BuildingSummary &b, const std::array<plat::VbColor, 4> &faceColours)
 {
     const std::array<double, 4> shares = { b.RentedShare, b.UnrentedShare, b.ReservedShare, b.SelfUseShare };
+    // The stored unrented share stops at 0; the pie moves on by the rentable less the let area, negative
+    // too, so the four end within one turn and an over-let building's later slices still fit in the disc.
+    const double unlet = b.TotalArea == 0 ? 0.0 : b.RentableArea * 100 / b.TotalArea - b.RentedShare;
+    const std::array<double, 4> turns = { b.RentedShare, unlet, b.ReservedShare, b.SelfUseShare };
     std::vector<PieSliceShape> out;
     double a = 0;
     double f = 0;
     for (int s = 0; s < 4; ++s) {
-        // Every share moves the running fraction, a negative one too: the shares then end at most at a
-        // full turn, and an over-let building's later slices still fit in the disc.
-        f += shares[size_t(s)] / 100;
+        f += turns[size_t(s)] / 100;
         const double end = 2 * Pi * f;
         if (!(shares[size_t(s)] > 0)) {
             a = end;
@@ -138,11 +141,21 @@ double panelLeftScrolled(int i, double w, int v)
     return (w + PanelGap) * i + 30 - (w + PanelGap) * v;
 }
 
-PanelScroll panelScroll(int highestIndex)
+PanelScroll panelScroll(int highestIndex, double stripWidth, double w)
 {
-    if (highestIndex > 4)
-        return { true, highestIndex - 4 };
-    return { false, 0 };
+    const auto wholeOnOpen = [&](int k) { return panelLeftOnOpen(k, w) + w <= stripWidth; };
+    if (wholeOnOpen(4)) {
+        if (highestIndex > 4)
+            return { true, highestIndex - 4 };
+        return { false, 0 };
+    }
+    if (highestIndex < 1 || wholeOnOpen(highestIndex))
+        return { false, 0 };
+    // Fewer than five fit: scrolling to highest − 4 would leave the last panel cut at the right edge.
+    int v = 1;
+    while (v < highestIndex && panelLeftScrolled(highestIndex, w, v) + w > stripWidth)
+        ++v;
+    return { true, std::max(v, highestIndex - 4) };
 }
 
 } // namespace units

@@ -42,8 +42,9 @@ struct PieSliceShape
 };
 
 // The slices of a building's pie in drawing order. Face colours in slice order: rented, unrented,
-// reserved, self-use. Every share advances the running fraction; only a positive one draws, and the
-// next slice starts where the fraction ends (after a negative share, back over the slices before it).
+// reserved, self-use. Every slice advances the running fraction, the unrented one by the rentable
+// less the let area even where that is negative; only a positive share draws, and the next slice
+// starts where the fraction ends (after a negative figure, back over the slices before it).
 std::vector<PieSliceShape> pieSlices(const BuildingSummary &b, const std::array<plat::VbColor, 4> &faceColours);
 
 // The caption at the panel's top-left: address, "总面积：" and the total area as a plain number.
@@ -58,12 +59,15 @@ constexpr double PanelGap = 60;
 double panelLeftOnOpen(int k, double w);
 // Left of panel i at scroll value v.
 double panelLeftScrolled(int i, double w, int v);
-// The scroll bar serves six panels or more (highest index above 4), range 0 … highest − 4.
+// The strip's scroll bar for panels 0 … highestIndex of width w in a strip stripWidth wide. Where
+// five panels fit, it serves six panels or more, range 0 … highest − 4. Where they do not, it serves
+// whenever the last panel is cut as the strip opens, up to the least value that shows that panel
+// whole (never below highest − 4).
 struct PanelScroll
 {
     bool enabled = false;
     int maximum = 0;
 };
-PanelScroll panelScroll(int highestIndex);
+PanelScroll panelScroll(int highestIndex, double stripWidth, double w);
 
 } // namespace units

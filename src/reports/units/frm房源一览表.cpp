@@ -613,7 +613,8 @@ void frm房源一览表::Command9_Click()
     }
     for (int i = 0; i <= Picture6.ubound(); ++i)
         绘饼图(i);
-    const units::PanelScroll scroll = units::panelScroll(Picture6.ubound());
+    const units::PanelScroll scroll
+        = units::panelScroll(Picture6.ubound(), TwipsPlacer::width(Picture5), TwipsPlacer::width(first));
     if (scroll.enabled) {
         FlatScrollBar1->setRange(0, scroll.maximum);
         FlatScrollBar1->setPageStep(1);

@@ -69,6 +69,7 @@ private slots:
     void colourModesRepaintAndRebuild();
     void modesBeforeAnyOffice();
     void statisticsPanelsOpenAndClose();
+    void lastPanelScrollsIntoViewWhole();
     void markerAndCard();
     void cardShowsLargeAmountsWhole_data();
     void cardShowsLargeAmountsWhole();
@@ -282,6 +283,57 @@ void FrmUnitsBoardTest::statisticsPanelsOpenAndClose()
     pick(QStringLiteral("C2"));
     QVERIFY(!control<QWidget>(w, "Picture5")->isVisible());
     QCOMPARE(button->text(), QStringLiteral("统计信息"));
+}
+
+// In a strip too narrow for five panels, the scroll bar brings the last building's panel whole into
+// view, also with five buildings or fewer; its range follows the strip's width as the window changes.
+void FrmUnitsBoardTest::lastPanelScrollsIntoViewWhole()
+{
+    frm房源一览表 *w = open();
+    pick(QStringLiteral("C2")); // four buildings
+    auto *button = control<QPushButton>(w, "Command9");
+    auto *strip = control<QWidget>(w, "Picture5");
+    auto *bar = control<QScrollBar>(w, "FlatScrollBar1");
+    QWidget *last = nullptr;
+    // The right edge of the last panel, in the strip's pixels.
+    const auto lastRight = [&] { return last->geometry().right() + 1; };
+
+    button->click();
+    last = control<units::PiePanel>(w, "Picture6(3)");
+    QVERIFY(lastRight() <= strip->width()); // four panels fit 1024 pixels
+    QVERIFY(!bar->isEnabled());
+
+    // Narrower: two panels and a part show.
+    w->setClientSizeTwips(9000, 9000);
+    QVERIFY(!strip->isVisible());
+    button->click();
+    last = control<units::PiePanel>(w, "Picture6(3)");
+    QCOMPARE(strip->width(), w->width());
+    QVERIFY(lastRight() > strip->width());
+    QVERIFY(bar->isEnabled());
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->value(), 0);
+    bar->setValue(bar->maximum());
+    QVERIFY2(lastRight() <= strip->width(), qPrintable(QStringLiteral("%1 > %2").arg(lastRight()).arg(strip->width())));
+    QVERIFY(last->geometry().left() >= 0);
+    bar->setValue(bar->maximum() - 1);
+    QVERIFY(lastRight() > strip->width()); // the least value that shows it
+    QCOMPARE(bar->maximum(), 2);
+
+    // Wider again, then a little narrower: the range follows each width.
+    w->setClientSizeTwips(15360, 9000);
+    button->click();
+    QVERIFY(!bar->isEnabled());
+    last = control<units::PiePanel>(w, "Picture6(3)");
+    QVERIFY(lastRight() <= strip->width());
+    w->setClientSizeTwips(12000, 9000);
+    button->click();
+    QVERIFY(bar->isEnabled());
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->maximum(), 1);
+    bar->setValue(1);
+    last = control<units::PiePanel>(w, "Picture6(3)");
+    QVERIFY(lastRight() <= strip->width());
 }
 
 void FrmUnitsBoardTest::markerAndCard()
@@ -565,8 +617,9 @@ void FrmUnitsBoardTest::demoOfficeBoard()
     w->Picture3_Click();
     QVERIFY(control<plat::GridWidget>(w, "MSFlexGrid3")->store().rows() > 1);
     control<QPushButton>(w, "Command9")->click();
+    // Seven panels in a window 1024 pixels wide: the last stands whole three steps on, not two.
     QVERIFY(control<QScrollBar>(w, "FlatScrollBar1")->isEnabled());
-    QCOMPARE(control<QScrollBar>(w, "FlatScrollBar1")->maximum(), 2);
+    QCOMPARE(control<QScrollBar>(w, "FlatScrollBar1")->maximum(), 3);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(m_db.openAsDbConnection());
 }

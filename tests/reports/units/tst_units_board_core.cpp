@@ -45,6 +45,23 @@ QStringList layout(const BoardWalk &walk)
     return out;
 }
 
+// A unit of a building whose pie is checked: floor area, status ("" for none), let or not.
+struct PieUnit
+{
+    double area;
+    const char *status;
+    bool let;
+};
+using PieUnits = QList<PieUnit>;
+// A slice drawn: its number (0 rented … 3 self-use) and where it starts and ends, in turns.
+struct PieSpan
+{
+    int slice;
+    double from;
+    double to;
+};
+using PieSpans = QList<PieSpan>;
+
 BoardWalk walkOffice(const QString &office, int cols)
 {
     BoardWalk walk(cols, Swatches);
@@ -53,6 +70,9 @@ BoardWalk walkOffice(const QString &office, int cols)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(PieUnits)
+Q_DECLARE_METATYPE(PieSpans)
 
 class UnitsBoardCoreTest : public QObject
 {
@@ -75,10 +95,13 @@ private slots:
 
     void sliceCases_data();
     void sliceCases();
-    void slicesOfABuilding();
+    void pieOfABuilding_data();
+    void pieOfABuilding();
     void sideColourClampsAtZero();
     void statisticsTableAndCaption();
-    void panelPlacementAndScroll();
+    void panelPlacement();
+    void panelScroll_data();
+    void panelScroll();
 
     void unitState_data();
     void unitState();
@@ -152,12 +175,12 @@ void UnitsBoardCoreTest::buildingFiguresByHand()
     const BuildingSummary &b = walk.buildingSummaries()[0];
     // total 100+50+30+20+40+10+25+15+0+12.35; rentable 101,102,107,109; rented 102,106,107;
     // reserved 103,104,110 (104 is painted own use but counts as reserved); own use 105. Unrented is
-    // what of the rentable area is not let (101, 109): the let 106 is not rentable and takes none of it.
+    // the rentable area less all let area, the let 106 without a status too.
     const double total = 302.35;
     QVERIFY(qFuzzyCompare(b.TotalArea, total));
     QVERIFY(qFuzzyCompare(b.RentableArea, 175.0));
     QVERIFY(qFuzzyCompare(b.RentedShare, 85 * 100 / total));
-    QVERIFY(qFuzzyCompare(b.UnrentedShare, 100 * 100 / total));
+    QVERIFY(qFuzzyCompare(b.UnrentedShare, 90 * 100 / total));
     QVERIFY(qFuzzyCompare(b.ReservedShare, 62.35 * 100 / total));
     QVERIFY(qFuzzyCompare(b.SelfUseShare, 40 * 100 / total));
     QCOMPARE(b.Address, QStringLiteral("南京路1号"));
@@ -357,54 +380,98 @@ void UnitsBoardCoreTest::sliceCases()
     QCOMPARE(pieSliceCase(a, b), rimCase);
 }
 
-void UnitsBoardCoreTest::slicesOfABuilding()
+void UnitsBoardCoreTest::pieOfABuilding_data()
 {
-    const std::array<VbColor, 4> faces = { 1, 2, 3, 4 };
-    // Over-let: 95.40 % set to self-use with its leases kept, so the let area exceeds the rentable one.
-    BuildingSummary b;
-    b.RentedShare = 18;
-    b.UnrentedShare = -13.4;
-    b.ReservedShare = 0;
-    b.SelfUseShare = 95.4;
-    const std::vector<PieSliceShape> s = pieSlices(b, faces);
-    QCOMPARE(s.size(), size_t(2)); // negative and zero shares draw nothing
-    QCOMPARE(s[0].slice, 0);
-    QCOMPARE(s[0].rimCase, 3);
-    QVERIFY(s[0].side.isEmpty());
-    QCOMPARE(s[0].face.first(), QPointF(pie::CentreX, pie::CentreY));
-    QCOMPARE(s[0].face[1], QPointF(300, pie::CentreY));
-    // The self-use slice is drawn, starting where the running fraction ends after the negative share
-    // (4.6 % of a turn, back inside the rented wedge) and closing the turn at the left end.
-    QCOMPARE(s[1].slice, 3);
-    QCOMPARE(s[1].rimCase, 1);
-    QCOMPARE(s[1].faceColour, VbColor(4));
-    QVERIFY(s[1].face.size() > 2);
-    const double start = pie::CentreX - pie::SemiX * std::cos(2 * pie::Pi * 0.046);
-    QVERIFY2(std::abs(s[1].face[1].x() - start) < 1e-6, qPrintable(QString::number(s[1].face[1].x())));
-    QVERIFY(s[1].face[1].y() < pie::CentreY);
-    QVERIFY(std::abs(s[1].face.last().x() - 300) < 5);
-    QVERIFY(s[1].face.last().y() >= pie::CentreY);
-    const QRectF band = s[1].side.boundingRect();
-    QVERIFY(std::abs(band.right() - 2300) < 1e-6);
-    QVERIFY(std::abs(band.left() - 300) < 5);
-    // Every drawn slice stays inside one turn: each point on or within the pie's rim.
-    for (const PieSliceShape &shape : s) {
+    QTest::addColumn<PieUnits>("units");
+    QTest::addColumn<QString>("unrentedRow"); // area and share of the table's 未出租 row
+    QTest::addColumn<PieSpans>("spans"); // the slices drawn, from and to in turns
+    // Rentable 4.6, let 18 of own use: the rentable less the let area is −13.4 %.
+    QTest::addRow("let own use beyond the rentable area")
+        << PieUnits { { 4.6, "可出租", false }, { 18, "自用", true }, { 77.4, "自用", false } } << "0.00 0.00%"
+        << PieSpans { { 0, 0, 0.18 }, { 3, 0.046, 1 } };
+    QTest::addRow("let, all own use") << PieUnits { { 10, "自用", true } } << "0.00 0.00%"
+                                      << PieSpans { { 0, 0, 1 }, { 3, 0, 1 } };
+    // As the demo's 南京西路120弄3号: one own-use unit let, so the unrented share (75.71 %) is below
+    // the rentable area no contract covers (78.75 %), and the four shares fill the turn.
+    const double total = 2125.56;
+    QTest::addRow("let own use within the rentable area")
+        << PieUnits { { 1673.95, "可出租", false }, { 219.19, "可出租", true }, { 64.71, "自用", true },
+                      { 167.71, "保留用房", false }, { 0, "可出租", false } }
+        << "1609.24 75.71%"
+        << PieSpans { { 0, 0, 283.9 / total },
+                      { 1, 283.9 / total, 1893.14 / total },
+                      { 2, 1893.14 / total, 2060.85 / total },
+                      { 3, 2060.85 / total, 1 } };
+    // 0.1 + 0.2 rentable against 0.3 let: nothing unlet at the areas' two decimals, so no sliver.
+    QTest::addRow("rentable as large as the let area")
+        << PieUnits { { 0.1, "可出租", false }, { 0.2, "可出租", false }, { 0.3, "自用", true } } << "0.00 0.00%"
+        << PieSpans { { 0, 0, 0.5 }, { 3, 0.5, 1 } };
+    QTest::addRow("unrented starts on the lower rim")
+        << PieUnits { { 80, "可出租", true }, { 10, "可出租", false }, { 10, "", false } } << "10.00 10.00%"
+        << PieSpans { { 0, 0, 0.8 }, { 1, 0.8, 0.9 } };
+    QTest::addRow("no floor area") << PieUnits { { 0, "可出租", false } } << "0.00 0.00%" << PieSpans {};
+}
+
+// Each building's figures from its units, then its pie: every slice with a share is drawn where the
+// running fraction puts it, and no slice leaves the disc.
+void UnitsBoardCoreTest::pieOfABuilding()
+{
+    QFETCH(PieUnits, units);
+    QFETCH(QString, unrentedRow);
+    QFETCH(PieSpans, spans);
+    BoardWalk walk(20, Swatches);
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        BoardRow r;
+        r.DZ = QStringLiteral("楼");
+        r.L_ID = 1;
+        r.单元ID = i + 1;
+        r.室 = QString::number(i + 1);
+        r.层次 = QStringLiteral("1");
+        r.建筑面积 = units[i].area;
+        if (*units[i].status)
+            r.状态 = QString::fromUtf8(units[i].status);
+        if (units[i].let)
+            r.客户编号 = QStringLiteral("KH1");
+        walk.add(r);
+    }
+    walk.finish();
+    const BuildingSummary &b = walk.buildingSummaries()[0];
+    const QStringList row = statisticsRows(b)[1];
+    QCOMPARE(row[1] + QLatin1Char(' ') + row[2], unrentedRow);
+
+    const std::vector<PieSliceShape> shapes = pieSlices(b, { 1, 2, 3, 4 });
+    QStringList drawn;
+    for (const PieSliceShape &shape : shapes)
+        drawn << QString::number(shape.slice);
+    QStringList expected;
+    for (const PieSpan &span : spans)
+        expected << QString::number(span.slice);
+    QCOMPARE(drawn, expected);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const PieSliceShape &shape = shapes[i];
+        const PieSpan &span = spans[qsizetype(i)];
+        const double a = 2 * pie::Pi * span.from;
+        const double z = 2 * pie::Pi * span.to;
+        QCOMPARE(shape.faceColour, VbColor(span.slice + 1));
+        QCOMPARE(shape.rimCase, pieSliceCase(a, z));
+        QCOMPARE(shape.side.isEmpty(), shape.rimCase == 3);
+        QVERIFY(shape.face.size() > 2);
+        QCOMPARE(shape.face.first(), QPointF(pie::CentreX, pie::CentreY));
+        // Strokes start at the start angle's rim point and stop within half a twip of the end's.
+        const double from = pie::CentreX - pie::SemiX * std::cos(a);
+        const double to = pie::CentreX - pie::SemiX * std::cos(z);
+        const QString at = QStringLiteral("slice %1 from %2 to %3")
+                               .arg(shape.slice)
+                               .arg(shape.face[1].x())
+                               .arg(shape.face.last().x());
+        QVERIFY2(std::abs(shape.face[1].x() - from) < 1e-6, qPrintable(at));
+        QVERIFY2(std::abs(shape.face.last().x() - to) <= 0.5 + 1e-9, qPrintable(at));
         for (const QPointF &p : shape.face) {
             const double u = (p.x() - pie::CentreX) / pie::SemiX;
             const double v = (p.y() - pie::CentreY) / pie::SemiY;
             QVERIFY2(u * u + v * v <= 1 + 1e-6, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
         }
     }
-
-    // A slice starting below: rented 80 %, then unrented 10 % starts on the lower rim.
-    b = BuildingSummary();
-    b.RentedShare = 80;
-    b.UnrentedShare = 10;
-    const std::vector<PieSliceShape> t = pieSlices(b, faces);
-    QCOMPARE(t.size(), size_t(2));
-    QCOMPARE(t[1].rimCase, 2);
-    QVERIFY(t[1].face.boundingRect().left() >= 300 - 1e-6);
-    QVERIFY(pieSlices(BuildingSummary(), faces).empty());
 }
 
 void UnitsBoardCoreTest::sideColourClampsAtZero()
@@ -431,16 +498,61 @@ void UnitsBoardCoreTest::statisticsTableAndCaption()
     QCOMPARE(statisticsRows(BuildingSummary())[1], QStringList({ "未出租", "0.00", "0.00%" }));
 }
 
-void UnitsBoardCoreTest::panelPlacementAndScroll()
+void UnitsBoardCoreTest::panelPlacement()
 {
     QCOMPARE(panelLeftOnOpen(0, 3405), 60.0);
     QCOMPARE(panelLeftOnOpen(2, 3405), 60.0 + 2 * 3465);
     QCOMPARE(panelLeftScrolled(0, 3405, 0), 30.0);
     QCOMPARE(panelLeftScrolled(3, 3405, 1), 30.0 + 2 * 3465);
-    QCOMPARE(panelScroll(4).enabled, false); // five buildings
-    QCOMPARE(panelScroll(5).enabled, true); // six buildings
-    QCOMPARE(panelScroll(5).maximum, 1);
-    QCOMPARE(panelScroll(9).maximum, 5);
+}
+
+void UnitsBoardCoreTest::panelScroll_data()
+{
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<double>("strip");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("maximum");
+    // Five panels of 3405 one gap of 60 apart, the first at 60, end at 17325.
+    QTest::addRow("five fit, five buildings") << 4 << 17325.0 << false << 0;
+    QTest::addRow("five fit, six buildings") << 5 << 17325.0 << true << 1;
+    QTest::addRow("five fit, ten buildings") << 9 << 17325.0 << true << 5;
+    QTest::addRow("five fit with room for more, ten buildings") << 9 << 30000.0 << true << 5;
+    QTest::addRow("five all but fit, five buildings") << 4 << 17324.0 << true << 1;
+    // A window 1024 pixels wide: four panels fit; scrolled, the last stands whole at 30 + 3 × 3465.
+    QTest::addRow("1024 wide, one building") << 0 << 15360.0 << false << 0;
+    QTest::addRow("1024 wide, four buildings") << 3 << 15360.0 << false << 0;
+    QTest::addRow("1024 wide, five buildings") << 4 << 15360.0 << true << 1;
+    QTest::addRow("1024 wide, seven buildings") << 6 << 15360.0 << true << 3;
+    QTest::addRow("1024 wide, ten buildings") << 9 << 15360.0 << true << 6;
+    QTest::addRow("two panels wide, two buildings") << 1 << 9000.0 << false << 0;
+    QTest::addRow("two panels wide, three buildings") << 2 << 9000.0 << true << 1;
+    QTest::addRow("two panels wide, four buildings") << 3 << 9000.0 << true << 2;
+    QTest::addRow("two panels wide, ten buildings") << 9 << 9000.0 << true << 8;
+    // Narrower than a panel: scrolling brings the last one to the left edge, no further.
+    QTest::addRow("narrower than a panel, one building") << 0 << 3000.0 << false << 0;
+    QTest::addRow("narrower than a panel, three buildings") << 2 << 3000.0 << true << 2;
+}
+
+void UnitsBoardCoreTest::panelScroll()
+{
+    QFETCH(int, highest);
+    QFETCH(double, strip);
+    QFETCH(bool, enabled);
+    QFETCH(int, maximum);
+    const PanelScroll scroll = units::panelScroll(highest, strip, 3405);
+    QCOMPARE(scroll.enabled, enabled);
+    QCOMPARE(scroll.maximum, maximum);
+    if (!enabled)
+        return;
+    // At the maximum the last panel shows whole (where the strip can hold one); one step less it is
+    // still cut, as the strip opens (value 0) or scrolled, unless the step is kept for five that fit.
+    const auto lastRight = [&](int v) {
+        return (v == 0 ? panelLeftOnOpen(highest, 3405) : panelLeftScrolled(highest, 3405, v)) + 3405;
+    };
+    if (strip >= 30 + 3405)
+        QVERIFY(lastRight(maximum) <= strip);
+    if (maximum > highest - 4)
+        QVERIFY(lastRight(maximum - 1) > strip);
 }
 
 void UnitsBoardCoreTest::unitState_data()
