@@ -32,15 +32,18 @@
 
 #include "../../platform/excel/OpenpyxlProbe.h"
 #include "../../platform/excel/SpreadsheetProgram.h"
+#include "ModalWait.h"
 #include "Prerequisite.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -101,6 +104,7 @@ private slots:
     void dailyWithoutGroupingKeepsTheHeader();
     void exportOffersTheDetailList();
     void workbookFromTheWindow();
+    void failedOutputReadsWhole();
     void workbookFiguresAreNumbers();
     void workbookOpensWhenAsked_data();
     void workbookOpensWhenAsked();
@@ -1007,6 +1011,72 @@ void MonthlyRunTest::workbookFromTheWindow()
 
     m_window->Command7_Click();
     QVERIFY(frame->isHidden());
+}
+
+void MonthlyRunTest::failedOutputReadsWhole()
+{
+    QTemporaryDir dir;
+    // A name of 300 characters without a place to break it.
+    const QString file = dir.filePath(QStringLiteral("monthly_report_").repeated(20) + QStringLiteral(".xlsx"));
+    // The reason the system gives for the name, in its own words.
+    QFile probe(file);
+    QVERIFY(!probe.open(QIODevice::WriteOnly));
+    const QString reason = probe.errorString();
+    QVERIFY(!reason.isEmpty());
+
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    m_window->Command13_Click();
+    control<QLineEdit>(m_window, "Text2")->setText(file);
+
+    QRect box;
+    QRect screen;
+    QString text;
+    QRect label;
+    QStringList cut;
+    ModalWait<QMessageBox> wait([&](QMessageBox *b) {
+        box = b->frameGeometry();
+        screen = b->screen()->availableGeometry();
+        if (auto *l = b->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            text = l->text();
+            label = QRect(l->mapTo(b, QPoint(0, 0)), l->size());
+            // Every line as the label lays its text out at its width and font.
+            QTextLayout layout(l->text(), l->font());
+            QTextOption option;
+            option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+            layout.setTextOption(option);
+            const int width = l->contentsRect().width();
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                if (line.naturalTextWidth() > width)
+                    cut << l->text().mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+            if (layout.boundingRect().height() > l->contentsRect().height())
+                cut << QStringLiteral("(the label is too low for its lines)");
+        }
+        b->accept();
+    });
+    cmd("Command8")->click();
+    QVERIFY2(wait.answered(), qPrintable(wait.why()));
+
+    // The path still reads as the path chosen, its folder and its ending, and the reason after it.
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(dir.path() + u'/') && text.contains(QStringLiteral(".xlsx")), qPrintable(text));
+    QVERIFY2(screen.contains(box),
+        qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                       .arg(box.x())
+                       .arg(box.y())
+                       .arg(box.width())
+                       .arg(box.height())
+                       .arg(screen.width())
+                       .arg(screen.height())));
+    QVERIFY(QRect(QPoint(0, 0), box.size()).contains(label));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
+    // The output failed: the panel stays for another name.
+    QVERIFY(!control<QWidget>(m_window, "Frame3")->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void MonthlyRunTest::workbookFiguresAreNumbers()
