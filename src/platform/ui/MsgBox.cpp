@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +77,39 @@ void holdTitle(QMessageBox &box)
         grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A run of text with no place to break a line in it (a long path or file name) wider than a box's
+// usual line would make the box as wide as the screen, or wider, and cut the rest of its line (the
+// reason, after the path) at the screen's edge: such a run gives up its middle to "…".
+QString shortenUnbreakableRuns(const QString &text, const QFontMetricsF &metrics, qreal room)
+{
+    QString shown;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = lines.toNextBoundary(); end != -1; end = lines.toNextBoundary()) {
+        qsizetype core = end;
+        while (core > start && text.at(core - 1).isSpace())
+            --core;
+        const QString run = text.mid(start, core - start);
+        shown += metrics.horizontalAdvance(run) > room ? metrics.elidedText(run, Qt::ElideMiddle, room) : run;
+        shown += QStringView(text).mid(core, end - core);
+        start = end;
+    }
+    return shown;
+}
+
+// The box's line: half the screen, at most 500 pixels, as the box itself wraps its text.
+void holdLongRuns(QMessageBox &box)
+{
+    const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *screen = box.screen();
+    if (!label || !screen)
+        return;
+    const qreal room = std::min(screen->availableGeometry().width() / 2, 500);
+    const QString shown = shortenUnbreakableRuns(box.text(), QFontMetricsF(label->font()), room);
+    if (shown != box.text())
+        box.setText(shown);
+}
+
 MsgResult resultOf(int button)
 {
     switch (button) {
@@ -105,6 +140,7 @@ MsgResult MsgBox::show(const QString &text, int style, const QString &title)
         return MsgResult::Ok;
     QMessageBox box(iconOf(style), call.title, text, buttonsOf(style), QApplication::activeWindow());
     holdTitle(box);
+    holdLongRuns(box);
     return resultOf(box.exec());
 }
 

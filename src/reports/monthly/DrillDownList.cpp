@@ -43,6 +43,8 @@ void DrillDownList::reset(plat::GridStore &detail, const plat::TextMeasurer &mea
         detail.setFixedCols(1);
     }
     detail.setRows(1);
+    // A new list starts at its first column, whatever way the last one was scrolled.
+    detail.setLeftCol(detail.fixedCols());
     detail.setMergeCells(plat::merge::Free);
     detail.setMergeCol(1, false);
     detail.setMergeCol(2, false);

@@ -23,7 +23,8 @@ public:
     // reprint or refund date.
     using Sums = std::array<plat::Money, 6>;
 
-    // The header, and the grid cut to it. Column widths stay as earlier lists left them.
+    // The header, and the grid cut to it and scrolled back to its first column. Column widths stay as
+    // earlier lists left them.
     static void reset(plat::GridStore &detail, const plat::TextMeasurer &measurer);
     // One bill of the current record of a drill-down statement. Widens columns to the texts (+150 twips)
     // and shades columns 2 to 10 of even rows.

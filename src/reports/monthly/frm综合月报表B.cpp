@@ -627,6 +627,11 @@ bool frm综合月报表B::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == MSFlexGrid1 && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         Command10->hide();
+    if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
+        // The grid moves its current cell (and scrolls to it) after this filter; the button follows then.
+        const plat::GridStore &g = reportGrid();
+        QTimer::singleShot(0, this, [this, row = g.row(), col = g.col()] { followKeyboardMove(row, col); });
+    }
     if ((watched == Label2 || watched == Label6) && event->type() == QEvent::MouseButtonRelease && !m_running) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton
@@ -1151,7 +1156,9 @@ void frm综合月报表B::MSFlexGrid1_Click()
         return;
     }
     {
-        const plat::FillGuard fill(*MSFlexGrid1);
+        // Repaints are held while the row is painted; the grid stays shown, so the keyboard focus the
+        // click gave it stays there too.
+        const plat::FillGuard fill(g);
         for (int c = 2; c <= g.cols() - 2; ++c) {
             g.setCol(c);
             if (HighlightedRow > 0 && HighlightedRow < g.rows()) {
@@ -1165,6 +1172,11 @@ void frm综合月报表B::MSFlexGrid1_Click()
         g.setRow(row);
     }
     g.setCol(col);
+    placeDrillButton(row, col);
+}
+
+void frm综合月报表B::placeDrillButton(int row, int col)
+{
     if (!monthly::isDetailColumn(col)) {
         Command10->hide();
         return;
@@ -1178,6 +1190,30 @@ void frm综合月报表B::MSFlexGrid1_Click()
     m_buttonCell = cell;
     Command10->show();
     Command10->raise();
+}
+
+void frm综合月报表B::followKeyboardMove(int fromRow, int fromCol)
+{
+    const plat::GridStore &g = reportGrid();
+    const int row = g.row();
+    const int col = g.col();
+    if (m_running || (row == fromRow && col == fromCol))
+        return;
+    // The button lists the current cell: it goes where a click on that cell would show it, and only
+    // where such a click could reach the cell (a report row's figure in view, no panel over it).
+    const bool reportRow = g.rows() > 3 && row >= g.fixedRows() && row < g.rows() - 1;
+    if (!reportRow || !monthly::isDetailColumn(col)) {
+        Command10->hide();
+        return;
+    }
+    const QRect cell = plat::Twips::toPixels(MSFlexGrid1->cellRectTwips(row, col)).toRect();
+    const QPoint spot = MSFlexGrid1->mapTo(this, cell.topLeft() + QPoint(Command10->width() / 2, cell.height() / 2));
+    QWidget *hit = childAt(spot);
+    if (!hit || (hit != MSFlexGrid1 && hit != Command10 && !MSFlexGrid1->isAncestorOf(hit))) {
+        Command10->hide();
+        return;
+    }
+    placeDrillButton(row, col);
 }
 
 void frm综合月报表B::MSFlexGrid1_Scroll() { Command10->hide(); }

@@ -142,6 +142,11 @@ private:
     QList<QWidget *> runControls() const;
     // The drill-down button goes once the cell it was laid on no longer lies under it.
     void hideDrillButtonOffItsCell();
+    // Lays the drill-down button over a report cell of a column with a list; hides it elsewhere.
+    void placeDrillButton(int row, int col);
+    // After a key in the report grid: the button follows the current cell to where a click would show
+    // it, and hides where a click would hide it or could not reach the cell.
+    void followKeyboardMove(int fromRow, int fromCol);
 
     // Left strip and left condition panel.
     QFrame *Picture3 = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "services/frmToExcel.h"
@@ -31,15 +32,18 @@
 
 #include "../../platform/excel/OpenpyxlProbe.h"
 #include "../../platform/excel/SpreadsheetProgram.h"
+#include "ModalWait.h"
 #include "Prerequisite.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -86,6 +90,10 @@ private slots:
     void clickPaintsAndPlacesTheButton();
     void layoutChangesHideTheButton_data();
     void layoutChangesHideTheButton();
+    void keyboardMovesTheButton_data();
+    void keyboardMovesTheButton();
+    void clickLeavesTheKeysToTheGrid();
+    void newListStartsAtItsFirstColumn();
     void drillDownListsTheFigure_data();
     void drillDownListsTheFigure();
     void drillDownFollowsTheRun();
@@ -96,6 +104,7 @@ private slots:
     void dailyWithoutGroupingKeepsTheHeader();
     void exportOffersTheDetailList();
     void workbookFromTheWindow();
+    void failedOutputReadsWhole();
     void workbookFiguresAreNumbers();
     void workbookOpensWhenAsked_data();
     void workbookOpensWhenAsked();
@@ -475,8 +484,6 @@ void MonthlyRunTest::layoutChangesHideTheButton_data()
     QTest::newRow("lower frame switch") << "Label2" << true;
     QTest::newRow("window resized") << "resize" << true;
     QTest::newRow("a column left of the cell widened") << "column" << true;
-    // The keyboard moves the current cell only: the button stays and lists the new current cell.
-    QTest::newRow("keyboard move") << "key" << false;
 }
 
 void MonthlyRunTest::layoutChangesHideTheButton()
@@ -487,11 +494,9 @@ void MonthlyRunTest::layoutChangesHideTheButton()
     run({ 0, 1 }, { "X01", "X02" }, 0);
     plat::GridStore &g = m_window->reportGrid();
     auto *button = control<QWidget>(m_window, "Command10");
-    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
     clickCell(3, 5);
     QCoreApplication::processEvents();
     QVERIFY(!button->isHidden());
-    const QRect placed = button->geometry();
 
     if (change == u"Label6")
         m_window->Label6_Click();
@@ -501,16 +506,143 @@ void MonthlyRunTest::layoutChangesHideTheButton()
         m_window->resize(m_window->width() + 200, m_window->height() + 100);
     else if (change == u"column")
         g.setColWidth(2, g.colWidth(2) + 900);
-    else if (change == u"key")
-        QTest::keyClick(grid, Qt::Key_Down);
     QCoreApplication::processEvents();
 
     QCOMPARE(button->isHidden(), hides);
-    if (!hides) {
-        QCOMPARE(g.row(), 4);
-        QCOMPARE(g.col(), 5);
-        QCOMPARE(button->geometry(), placed);
+}
+
+void MonthlyRunTest::keyboardMovesTheButton_data()
+{
+    QTest::addColumn<QPoint>("clicked"); // (column, row)
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("listOpen");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<bool>("shown");
+    const QList<int> down { Qt::Key_Down };
+    const QList<int> right { Qt::Key_Right };
+    QTest::newRow("down onto a figure") << QPoint(5, 3) << down << false << QPoint(5, 4) << true;
+    QTest::newRow("right onto a figure") << QPoint(2, 3) << right << false << QPoint(3, 3) << true;
+    QTest::newRow("home onto the first figure")
+        << QPoint(9, 4) << QList<int> { Qt::Key_Home } << false << QPoint(2, 4) << true;
+    QTest::newRow("from a column without a list onto a figure")
+        << QPoint(6, 3) << QList<int> { Qt::Key_Left } << false << QPoint(5, 3) << true;
+    QTest::newRow("onto a column without a list") << QPoint(5, 3) << right << false << QPoint(6, 3) << false;
+    QTest::newRow("left onto a column without a list")
+        << QPoint(5, 4) << QList<int> { Qt::Key_Left } << false << QPoint(4, 4) << false;
+    QTest::newRow("down onto the total row") << QPoint(5, 4) << down << false << QPoint(5, 5) << false;
+    // Column 16 lies out of view: the grid scrolls sideways to it, and the button goes with the cell.
+    QList<int> across;
+    for (int c = 2; c < 16; ++c)
+        across << Qt::Key_Right;
+    QTest::newRow("across, the grid scrolling") << QPoint(2, 3) << across << false << QPoint(16, 3) << true;
+    // The detail list lies over the grid: no click reaches the cell there.
+    QTest::newRow("under the open list") << QPoint(5, 3) << down << true << QPoint(5, 4) << false;
+}
+
+void MonthlyRunTest::keyboardMovesTheButton()
+{
+    QFETCH(QPoint, clicked);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, listOpen);
+    QFETCH(QPoint, current);
+    QFETCH(bool, shown);
+    plat::MsgBoxRecorder boxes;
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    plat::GridStore &g = m_window->reportGrid();
+    QCOMPARE(g.rows(), 6);
+    auto *button = control<QPushButton>(m_window, "Command10");
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    clickCell(clicked.y(), clicked.x());
+    if (listOpen) {
+        m_window->Command10_Click();
+        QVERIFY(!control<QWidget>(m_window, "Picture1")->isHidden());
     }
+    QCoreApplication::processEvents();
+    const bool scrolls = !grid->colIsVisible(current.x());
+
+    for (int key : keys)
+        QTest::keyClick(grid, Qt::Key(key));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(g.row(), current.y());
+    QCOMPARE(g.col(), current.x());
+    QVERIFY(!scrolls || grid->leftCol() > 2);
+    // Only a click paints a row.
+    QCOMPARE(m_window->highlightedRow(), clicked.y());
+    QCOMPARE(button->isHidden(), !shown);
+    if (!shown)
+        return;
+    const QRectF cell = grid->cellRectTwips(current.y(), current.x());
+    QCOMPARE(TwipsPlacer::left(button), std::round(TwipsPlacer::left(grid) + cell.left()));
+    QCOMPARE(TwipsPlacer::top(button), std::round(TwipsPlacer::top(grid) + cell.top()));
+    QCOMPARE(TwipsPlacer::height(button), std::round(cell.height()));
+    QVERIFY(grid->rect().contains(plat::Twips::toPixels(cell).center().toPoint()));
+
+    // Pressed, it lists the figure it stands on.
+    QTest::mouseClick(button, Qt::LeftButton);
+    const plat::GridStore &d = detail();
+    const QString figure = g.textMatrix(current.y(), current.x());
+    QCOMPARE(d.textMatrix(d.rows() - 1, 1), QStringLiteral("合计"));
+    QCOMPARE(d.textMatrix(d.rows() - 1, 5), figure.isEmpty() ? QStringLiteral("0.00") : figure);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
+{
+    open();
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    plat::GridStore &g = m_window->reportGrid();
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    auto *button = control<QWidget>(m_window, "Command10");
+    // The bottom bar's 输出 has the focus, as after the run.
+    cmd("Command13")->setFocus();
+    QCOMPARE(QApplication::focusWidget(), cmd("Command13"));
+
+    // A click on a figure, as the mouse gives it.
+    const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(3, 5));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
+    QCoreApplication::processEvents();
+    QCOMPARE(g.row(), 3);
+    QCOMPARE(g.col(), 5);
+    QCOMPARE(m_window->highlightedRow(), 3);
+    QVERIFY(!button->isHidden());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+
+    // The keys go on to the grid: the arrows move its cell, Enter presses no button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.row(), 4);
+    QVERIFY(control<QWidget>(m_window, "Frame3")->isHidden());
+    QVERIFY(control<QWidget>(m_window, "Picture1")->isHidden());
+}
+
+void MonthlyRunTest::newListStartsAtItsFirstColumn()
+{
+    plat::MsgBoxRecorder boxes;
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    // A narrow window: the list is wider than its panel.
+    m_window->resize(640, 600);
+    QCoreApplication::processEvents();
+    auto *list = control<plat::GridWidget>(m_window, "MSFlexGrid2");
+    QCOMPARE(drill(3, 2), QStringLiteral("150.00"));
+    QCoreApplication::processEvents();
+    // The user scrolls the list sideways to its dates.
+    list->setLeftCol(list->store().cols() - 1);
+    QCoreApplication::processEvents();
+    QVERIFY2(list->leftCol() > 2, "the list is too narrow to scroll");
+    QVERIFY(!list->colIsVisible(1));
+
+    m_window->Command12_Click();
+    QCOMPARE(drill(4, 2), QStringLiteral("70.00"));
+    QCoreApplication::processEvents();
+    QCOMPARE(list->leftCol(), 1);
+    QVERIFY(list->colIsVisible(1));
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 void MonthlyRunTest::drillDownListsTheFigure_data()
@@ -879,6 +1011,72 @@ void MonthlyRunTest::workbookFromTheWindow()
 
     m_window->Command7_Click();
     QVERIFY(frame->isHidden());
+}
+
+void MonthlyRunTest::failedOutputReadsWhole()
+{
+    QTemporaryDir dir;
+    // A name of 300 characters without a place to break it.
+    const QString file = dir.filePath(QStringLiteral("monthly_report_").repeated(20) + QStringLiteral(".xlsx"));
+    // The reason the system gives for the name, in its own words.
+    QFile probe(file);
+    QVERIFY(!probe.open(QIODevice::WriteOnly));
+    const QString reason = probe.errorString();
+    QVERIFY(!reason.isEmpty());
+
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    m_window->Command13_Click();
+    control<QLineEdit>(m_window, "Text2")->setText(file);
+
+    QRect box;
+    QRect screen;
+    QString text;
+    QRect label;
+    QStringList cut;
+    ModalWait<QMessageBox> wait([&](QMessageBox *b) {
+        box = b->frameGeometry();
+        screen = b->screen()->availableGeometry();
+        if (auto *l = b->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            text = l->text();
+            label = QRect(l->mapTo(b, QPoint(0, 0)), l->size());
+            // Every line as the label lays its text out at its width and font.
+            QTextLayout layout(l->text(), l->font());
+            QTextOption option;
+            option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+            layout.setTextOption(option);
+            const int width = l->contentsRect().width();
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                if (line.naturalTextWidth() > width)
+                    cut << l->text().mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+            if (layout.boundingRect().height() > l->contentsRect().height())
+                cut << QStringLiteral("(the label is too low for its lines)");
+        }
+        b->accept();
+    });
+    cmd("Command8")->click();
+    QVERIFY2(wait.answered(), qPrintable(wait.why()));
+
+    // The path still reads as the path chosen, its folder and its ending, and the reason after it.
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(dir.path() + u'/') && text.contains(QStringLiteral(".xlsx")), qPrintable(text));
+    QVERIFY2(screen.contains(box),
+        qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                       .arg(box.x())
+                       .arg(box.y())
+                       .arg(box.width())
+                       .arg(box.height())
+                       .arg(screen.width())
+                       .arg(screen.height())));
+    QVERIFY(QRect(QPoint(0, 0), box.size()).contains(label));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
+    // The output failed: the panel stays for another name.
+    QVERIFY(!control<QWidget>(m_window, "Frame3")->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void MonthlyRunTest::workbookFiguresAreNumbers()
