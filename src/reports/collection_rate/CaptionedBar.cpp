@@ -32,6 +32,8 @@ void CaptionedBar::setCaption(const QString &text)
         m_caption->setObjectName(objectName() + QStringLiteral(" caption"));
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // The rate stays inside the holder as it is resized.
+        parentWidget()->installEventFilter(this);
     }
     m_caption->setText(text);
     follow();
@@ -50,8 +52,18 @@ void CaptionedBar::setValueCaption(QWidget *value)
     follow();
 }
 
+void CaptionedBar::raiseCaptions(const QWidget *holder)
+{
+    for (CaptionedBar *bar : holder->findChildren<CaptionedBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->m_caption && !bar->m_caption->isHidden())
+            bar->m_caption->raise();
+    }
+}
+
 bool CaptionedBar::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == parentWidget() && e->type() == QEvent::Resize)
+        follow();
     if (watched == m_value) {
         switch (e->type()) {
         case QEvent::Move:
@@ -103,9 +115,13 @@ void CaptionedBar::follow()
     double ceiling = std::numeric_limits<double>::infinity();
     if (m_value && !m_value->isHidden())
         ceiling = TwipsPlacer::top(m_value);
-    const TwipsRect box = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling);
+    const TwipsRect box
+        = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling, TwipsPlacer::width(parentWidget()));
     TwipsPlacer::setGeometryTwips(m_caption, box.left, box.top, box.width, box.height);
-    m_caption->setVisible(!isHidden() && !m_caption->text().isEmpty());
+    // On the bar such a rate could not be seen; past its sides it must not be either.
+    const bool unseen
+        = autoFillBackground() && palette().color(QPalette::WindowText) == palette().color(QPalette::Window);
+    m_caption->setVisible(!isHidden() && !m_caption->text().isEmpty() && !unseen);
 }
 
 } // namespace collection_rate
