@@ -5,12 +5,51 @@
 #include "reports/collection_rate/ChartCaption.h"
 
 #include <QEvent>
+#include <QPainter>
 
 #include <limits>
 
 namespace collection_rate {
 
 using plat::TwipsPlacer;
+
+namespace {
+
+    // A rate's box hides what it stands over, so that no neighbouring value or line reads into the
+    // rate: over its own bar it shows the bar's fill, elsewhere the frame's ground.
+    class BarRateCaption final : public ChartCaption
+    {
+    public:
+        using ChartCaption::ChartCaption;
+
+        void setGround(const QColor &frame, const QColor &bar, const QRect &barInBox)
+        {
+            if (frame == m_frame && bar == m_bar && barInBox == m_barInBox)
+                return;
+            m_frame = frame;
+            m_bar = bar;
+            m_barInBox = barInBox;
+            update();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent *event) override
+        {
+            {
+                QPainter p(this);
+                p.fillRect(rect(), m_frame);
+                p.fillRect(m_barInBox, m_bar);
+            }
+            ChartCaption::paintEvent(event);
+        }
+
+    private:
+        QColor m_frame;
+        QColor m_bar;
+        QRect m_barInBox;
+    };
+
+} // namespace
 
 CaptionedBar::CaptionedBar(QWidget *parent)
     : ClickableLabel(parent)
@@ -28,7 +67,7 @@ void CaptionedBar::setCaption(const QString &text)
             return;
         // A sibling over the bar, so that it may reach past the bar's sides; clicks go through it to
         // the bar.
-        m_caption = new ChartCaption(parentWidget());
+        m_caption = new BarRateCaption(parentWidget());
         m_caption->setObjectName(objectName() + QStringLiteral(" caption"));
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -118,6 +157,9 @@ void CaptionedBar::follow()
     const TwipsRect box
         = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling, TwipsPlacer::width(parentWidget()));
     TwipsPlacer::setGeometryTwips(m_caption, box.left, box.top, box.width, box.height);
+    static_cast<BarRateCaption *>(m_caption.data())
+        ->setGround(parentWidget()->palette().color(QPalette::Window), palette().color(QPalette::Window),
+            geometry().translated(-m_caption->pos()).intersected(m_caption->rect()));
     // On the bar such a rate could not be seen; past its sides it must not be either.
     const bool unseen
         = autoFillBackground() && palette().color(QPalette::WindowText) == palette().color(QPalette::Window);

@@ -6,6 +6,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/CaptionedBar.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
@@ -34,11 +35,35 @@ inline Placed placed(const collection_rate::CaptionedBar *bar)
         TwipsPlacer::left(bar) + TwipsPlacer::width(bar) / 2, TwipsPlacer::width(bar->parentWidget()) };
 }
 
+// Whether what lies under the rate's box shows through it, to be read into the rate: the box as the
+// chart stands differs from the box with every other control of the frame hidden, the bar and its
+// value caption (which the rate may stand on) left as they are.
+inline bool showsThrough(const collection_rate::CaptionedBar *bar, const QWidget *value)
+{
+    QWidget *frame = bar->parentWidget();
+    const QWidget *caption = bar->captionLabel();
+    const QRect box = caption->geometry();
+    const QImage asItStands = frame->grab(box).toImage();
+    QList<QWidget *> hidden;
+    for (QObject *o : frame->children()) {
+        auto *other = qobject_cast<QWidget *>(o);
+        if (other && other != bar && other != caption && other != value && !other->isHidden()) {
+            other->hide();
+            hidden << other;
+        }
+    }
+    const QImage alone = frame->grab(box).toImage();
+    for (QWidget *other : hidden)
+        other->show();
+    return asItStands != alone;
+}
+
 // What keeps the rate clicked onto the bar named from reading whole, one line each; empty when it
 // does: it shows with the text of the click, its box holds the text at its font, no edge cuts it and
-// nothing stacked above covers it (TextFit, over the bar and its rate alike), and it stands centred on
-// the bar unless it would reach past the frame's right edge, where it ends on that edge instead.
-inline QStringList faults(QWidget *w, const QString &barName, const QString &rate)
+// nothing stacked above covers it (TextFit, over the bar and its rate alike), nothing under it shows
+// through, and it stands centred on the bar unless it would reach past the frame's right edge, where
+// it ends on that edge instead. `valueName` names the bar's value caption.
+inline QStringList faults(QWidget *w, const QString &barName, const QString &valueName, const QString &rate)
 {
     QStringList out;
     const QString captionName = barName + QStringLiteral(" caption");
@@ -54,6 +79,8 @@ inline QStringList faults(QWidget *w, const QString &barName, const QString &rat
     }
     if (caption->text() != rate)
         out << QStringLiteral("%1: \"%2\" instead of \"%3\"").arg(captionName, caption->text(), rate);
+    if (showsThrough(bar, control<QWidget>(w, valueName)))
+        out << QStringLiteral("%1: what lies under it shows through").arg(captionName);
     const Placed p = placed(bar);
     const double pixel = plat::Twips::perPixel();
     const bool centred = qAbs(p.left + p.width / 2 - p.barCentre) <= pixel;

@@ -609,7 +609,11 @@ void FrmResidentialRateTest::clickedRatesOnNarrowBars()
     const auto faultsOfRates = [w, &rates] {
         QStringList faults;
         for (const QString name : { "Shape2(4)", "Shape5(6)" })
-            faults << clicked_rate_check::faults(w, name, rates[name]);
+            faults << clicked_rate_check::faults(w, name,
+                QString(name)
+                    .replace(QStringLiteral("Shape2"), QStringLiteral("Text3"))
+                    .replace(QStringLiteral("Shape5"), QStringLiteral("Text5")),
+                rates[name]);
         return faults;
     };
     QStringList faults = faultsOfRates();

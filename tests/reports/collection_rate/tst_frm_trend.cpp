@@ -735,7 +735,8 @@ void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths()
     // The popup covers the chart's top right on purpose; closed, it leaves the chart to be read.
     emit control<ClickableLabel>(w, "Label9")->clicked();
     for (const QString name : { "Shape1(29)", "Shape1(35)" }) {
-        const QStringList faults = clicked_rate_check::faults(w, name, QStringLiteral("58.03"));
+        const QStringList faults = clicked_rate_check::faults(
+            w, name, QString(name).replace(QStringLiteral("Shape1"), QStringLiteral("text2")), QStringLiteral("58.03"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
     // Where it would reach past the frame, the last rate ends on the frame's edge (faults() lets no
@@ -751,7 +752,8 @@ void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths()
     w->resize(width + 40, 660);
     QCoreApplication::processEvents();
     for (const QString name : { "Shape1(29)", "Shape1(35)" }) {
-        const QStringList faults = clicked_rate_check::faults(w, name, QStringLiteral("58.03"));
+        const QStringList faults = clicked_rate_check::faults(
+            w, name, QString(name).replace(QStringLiteral("Shape1"), QStringLiteral("text2")), QStringLiteral("58.03"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
     // A new run takes them away with the bars it unloads.
