@@ -68,6 +68,7 @@ void CaptionedBar::setCaption(const QString &text)
         // A sibling over the bar, so that it may reach past the bar's sides; clicks go through it to
         // the bar.
         m_caption = new BarRateCaption(parentWidget());
+        m_caption->setCovering(true);
         m_caption->setObjectName(objectName() + QStringLiteral(" caption"));
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -94,8 +95,10 @@ void CaptionedBar::setValueCaption(QWidget *value)
 void CaptionedBar::raiseCaptions(const QWidget *holder)
 {
     for (CaptionedBar *bar : holder->findChildren<CaptionedBar *>(Qt::FindDirectChildrenOnly)) {
-        if (bar->m_caption && !bar->m_caption->isHidden())
+        if (bar->m_caption && !bar->m_caption->isHidden()) {
             bar->m_caption->raise();
+            bar->follow();
+        }
     }
 }
 
@@ -156,6 +159,7 @@ void CaptionedBar::follow()
         ceiling = TwipsPlacer::top(m_value);
     const TwipsRect box
         = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling, TwipsPlacer::width(parentWidget()));
+    const QRect before = m_caption->isHidden() ? QRect() : m_caption->geometry();
     TwipsPlacer::setGeometryTwips(m_caption, box.left, box.top, box.width, box.height);
     static_cast<BarRateCaption *>(m_caption.data())
         ->setGround(parentWidget()->palette().color(QPalette::Window), palette().color(QPalette::Window),
@@ -164,6 +168,13 @@ void CaptionedBar::follow()
     const bool unseen
         = autoFillBackground() && palette().color(QPalette::WindowText) == palette().color(QPalette::Window);
     m_caption->setVisible(!isHidden() && !m_caption->text().isEmpty() && !unseen);
+    // The captions the rate reached over before or reaches over now are painted again, whole or
+    // not at all.
+    const QRect now = m_caption->isHidden() ? QRect() : m_caption->geometry();
+    for (ChartCaption *other : parentWidget()->findChildren<ChartCaption *>(Qt::FindDirectChildrenOnly)) {
+        if (other != m_caption && (other->geometry().intersects(before) || other->geometry().intersects(now)))
+            other->update();
+    }
 }
 
 } // namespace collection_rate

@@ -58,11 +58,32 @@ inline bool showsThrough(const collection_rate::CaptionedBar *bar, const QWidget
     return asItStands != alone;
 }
 
+// The captions the rate reaches over that still show part of their text beside it, where it would
+// read as part of the rate or as another value: each is grabbed as it stands and again hidden.
+inline QStringList cutNeighbours(const collection_rate::CaptionedBar *bar, const QWidget *value)
+{
+    QStringList out;
+    QWidget *frame = bar->parentWidget();
+    const QWidget *caption = bar->captionLabel();
+    for (QLabel *other : frame->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (other == caption || other == value || other->isHidden() || other->text().isEmpty()
+            || !other->geometry().intersects(caption->geometry()))
+            continue;
+        const QImage shown = frame->grab(other->geometry()).toImage();
+        other->hide();
+        const QImage without = frame->grab(other->geometry()).toImage();
+        other->show();
+        if (shown != without)
+            out << other->objectName();
+    }
+    return out;
+}
+
 // What keeps the rate clicked onto the bar named from reading whole, one line each; empty when it
 // does: it shows with the text of the click, its box holds the text at its font, no edge cuts it and
 // nothing stacked above covers it (TextFit, over the bar and its rate alike), nothing under it shows
-// through, and it stands centred on the bar unless it would reach past the frame's right edge, where
-// it ends on that edge instead. `valueName` names the bar's value caption.
+// through, no caption it reaches over shows in part, and it stands centred on the bar unless it would reach past the
+// frame's right edge, where it ends on that edge instead. `valueName` names the bar's value caption.
 inline QStringList faults(QWidget *w, const QString &barName, const QString &valueName, const QString &rate)
 {
     QStringList out;
@@ -81,6 +102,8 @@ inline QStringList faults(QWidget *w, const QString &barName, const QString &val
         out << QStringLiteral("%1: \"%2\" instead of \"%3\"").arg(captionName, caption->text(), rate);
     if (showsThrough(bar, control<QWidget>(w, valueName)))
         out << QStringLiteral("%1: what lies under it shows through").arg(captionName);
+    for (const QString &cut : cutNeighbours(bar, control<QWidget>(w, valueName)))
+        out << QStringLiteral("%1 shows in part beside %2").arg(cut, captionName);
     const Placed p = placed(bar);
     const double pixel = plat::Twips::perPixel();
     const bool centred = qAbs(p.left + p.width / 2 - p.barCentre) <= pixel;

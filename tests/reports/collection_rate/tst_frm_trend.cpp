@@ -745,8 +745,9 @@ void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths()
     QCOMPARE(last.crossesRight(), crowded);
     if (crowded) {
         QCOMPARE(last.right(), last.frameWidth);
-        QVERIFY(clicked_rate_check::overAnyOf(
-            w, bar(w, "Shape1", 29), { "Shape1(28)", "Shape1(30)", "text2(28)", "text2(30)" }));
+        QVERIFY(clicked_rate_check::overAnyOf(w, bar(w, "Shape1", 29), { "Shape1(28)", "Shape1(30)" }));
+        // November's 55 % stands level with December's rate, which reaches over it.
+        QVERIFY(clicked_rate_check::overAnyOf(w, bar(w, "Shape1", 29), { "text2(28)" }));
     }
     // The rates follow their bars through a layout at another size.
     w->resize(width + 40, 660);
