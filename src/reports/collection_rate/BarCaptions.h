@@ -97,8 +97,11 @@ CaptionRowFit FitCaptionRow(
 // as the bar or, where the text needs more, as the text, so a narrow bar's rate reads whole past its
 // sides; one line high, in the metrics' own size. A bar lower than that line would leave the rate's
 // foot under the axis: the rate then stands on `ceiling` (the top of what stands over the bar, its
-// value caption), or on the axis where that is lower.
+// value caption), or on the axis where that is lower. The rate stays inside what holds the bar, from 0
+// to `roomWidth` across and from 0 down: a rate that would reach past the right edge moves left to end
+// on it, one past the left edge or the top moves in, so that no edge cuts a digit off.
 TwipsRect BarOwnCaptionBox(const TwipsRect &bar, const QString &text, const CaptionMetrics &metrics,
-    double ceiling = std::numeric_limits<double>::infinity());
+    double ceiling = std::numeric_limits<double>::infinity(),
+    double roomWidth = std::numeric_limits<double>::infinity());
 
 } // namespace collection_rate

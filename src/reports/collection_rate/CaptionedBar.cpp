@@ -5,12 +5,51 @@
 #include "reports/collection_rate/ChartCaption.h"
 
 #include <QEvent>
+#include <QPainter>
 
 #include <limits>
 
 namespace collection_rate {
 
 using plat::TwipsPlacer;
+
+namespace {
+
+    // A rate's box hides what it stands over, so that no neighbouring value or line reads into the
+    // rate: over its own bar it shows the bar's fill, elsewhere the frame's ground.
+    class BarRateCaption final : public ChartCaption
+    {
+    public:
+        using ChartCaption::ChartCaption;
+
+        void setGround(const QColor &frame, const QColor &bar, const QRect &barInBox)
+        {
+            if (frame == m_frame && bar == m_bar && barInBox == m_barInBox)
+                return;
+            m_frame = frame;
+            m_bar = bar;
+            m_barInBox = barInBox;
+            update();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent *event) override
+        {
+            {
+                QPainter p(this);
+                p.fillRect(rect(), m_frame);
+                p.fillRect(m_barInBox, m_bar);
+            }
+            ChartCaption::paintEvent(event);
+        }
+
+    private:
+        QColor m_frame;
+        QColor m_bar;
+        QRect m_barInBox;
+    };
+
+} // namespace
 
 CaptionedBar::CaptionedBar(QWidget *parent)
     : ClickableLabel(parent)
@@ -28,10 +67,13 @@ void CaptionedBar::setCaption(const QString &text)
             return;
         // A sibling over the bar, so that it may reach past the bar's sides; clicks go through it to
         // the bar.
-        m_caption = new ChartCaption(parentWidget());
+        m_caption = new BarRateCaption(parentWidget());
+        m_caption->setCovering(true);
         m_caption->setObjectName(objectName() + QStringLiteral(" caption"));
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // The rate stays inside the holder as it is resized.
+        parentWidget()->installEventFilter(this);
     }
     m_caption->setText(text);
     follow();
@@ -50,8 +92,20 @@ void CaptionedBar::setValueCaption(QWidget *value)
     follow();
 }
 
+void CaptionedBar::raiseCaptions(const QWidget *holder)
+{
+    for (CaptionedBar *bar : holder->findChildren<CaptionedBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->m_caption && !bar->m_caption->isHidden()) {
+            bar->m_caption->raise();
+            bar->follow();
+        }
+    }
+}
+
 bool CaptionedBar::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == parentWidget() && e->type() == QEvent::Resize)
+        follow();
     if (watched == m_value) {
         switch (e->type()) {
         case QEvent::Move:
@@ -103,9 +157,24 @@ void CaptionedBar::follow()
     double ceiling = std::numeric_limits<double>::infinity();
     if (m_value && !m_value->isHidden())
         ceiling = TwipsPlacer::top(m_value);
-    const TwipsRect box = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling);
+    const TwipsRect box
+        = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling, TwipsPlacer::width(parentWidget()));
+    const QRect before = m_caption->isHidden() ? QRect() : m_caption->geometry();
     TwipsPlacer::setGeometryTwips(m_caption, box.left, box.top, box.width, box.height);
-    m_caption->setVisible(!isHidden() && !m_caption->text().isEmpty());
+    static_cast<BarRateCaption *>(m_caption.data())
+        ->setGround(parentWidget()->palette().color(QPalette::Window), palette().color(QPalette::Window),
+            geometry().translated(-m_caption->pos()).intersected(m_caption->rect()));
+    // On the bar such a rate could not be seen; past its sides it must not be either.
+    const bool unseen
+        = autoFillBackground() && palette().color(QPalette::WindowText) == palette().color(QPalette::Window);
+    m_caption->setVisible(!isHidden() && !m_caption->text().isEmpty() && !unseen);
+    // The captions the rate reached over before or reaches over now are painted again, whole or
+    // not at all.
+    const QRect now = m_caption->isHidden() ? QRect() : m_caption->geometry();
+    for (ChartCaption *other : parentWidget()->findChildren<ChartCaption *>(Qt::FindDirectChildrenOnly)) {
+        if (other != m_caption && (other->geometry().intersects(before) || other->geometry().intersects(now)))
+            other->update();
+    }
 }
 
 } // namespace collection_rate

@@ -7,10 +7,13 @@
 
 namespace collection_rate {
 
-// A chart bar whose rate is written onto it at a click. The rate is painted whole, centred on the bar
-// from its top, reaching past the bar's sides where the bar is narrower than the text, as the value
-// captions over the bars do; it follows the bar wherever the layout puts it and shows while the bar
-// shows. The bar itself paints only its fill.
+// A chart bar whose rate is written onto it at a click. The rate is painted whole, in the bar's text
+// colour, centred on the bar from its top, reaching past the bar's sides where the bar is narrower
+// than the text, as the value captions over the bars do, and kept inside the frame that holds the
+// bar; it follows the bar wherever the layout puts it and shows while the bar shows, in front of the
+// neighbouring bars and captions, its box hiding what it stands over. A rate written in the bar's own fill colour is
+// not meant to be read and does not show, not even where it would reach past the bar. The bar itself paints only its
+// fill.
 class CaptionedBar : public ClickableLabel
 {
     Q_OBJECT
@@ -26,6 +29,10 @@ public:
     // The caption over the bar that shows its value: a rate too tall for a low bar stands above it
     // rather than over it.
     void setValueCaption(QWidget *value);
+
+    // Puts the shown rates of the bars in `holder` in front again, after bars or captions drawn since
+    // were raised over them.
+    static void raiseCaptions(const QWidget *holder);
 
 protected:
     bool event(QEvent *e) override;

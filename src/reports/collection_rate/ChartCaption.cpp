@@ -22,8 +22,23 @@ void ChartCaption::setStyle(const CaptionStyle &style, const QFont &windowFont)
     }
 }
 
+bool ChartCaption::coveredByARate() const
+{
+    if (!parentWidget())
+        return false;
+    const QObjectList &siblings = parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(const_cast<ChartCaption *>(this)) + 1; i < siblings.size(); ++i) {
+        const auto *rate = dynamic_cast<const ChartCaption *>(siblings.at(i));
+        if (rate && rate->m_covering && !rate->isHidden() && rate->geometry().intersects(geometry()))
+            return true;
+    }
+    return false;
+}
+
 void ChartCaption::paintEvent(QPaintEvent *event)
 {
+    if (coveredByARate())
+        return;
     if (m_paint == CaptionPaint::Level) {
         QLabel::paintEvent(event);
         return;

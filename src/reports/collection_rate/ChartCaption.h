@@ -17,11 +17,21 @@ public:
     // Takes the row's paint and its font size from the window's caption font.
     void setStyle(const CaptionStyle &style, const QFont &windowFont);
 
+    // A clicked bar's rate: a caption it stands in front of (a value, or a rate clicked before) is
+    // left out whole rather than shown in part, where what showed of it would read as part of the
+    // rate or as another value.
+    void setCovering(bool covering) { m_covering = covering; }
+    bool covering() const { return m_covering; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A shown rate stacked above this caption reaches over it.
+    bool coveredByARate() const;
+
     CaptionPaint m_paint = CaptionPaint::Level;
+    bool m_covering = false;
 };
 
 } // namespace collection_rate

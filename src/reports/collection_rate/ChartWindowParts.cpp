@@ -18,6 +18,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/BarDetail.h"
+#include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"

@@ -35,6 +35,7 @@ namespace collection_rate {
 
 class ChartCaption;
 class ChartLine;
+class CaptionedBar;
 class ClickableLabel;
 
 constexpr double ToggleStripWidth = 285;
@@ -85,7 +86,7 @@ struct PeriodBarChartControls
     QWidget *tree; // TreeView1
     ChartFrameControls frame;
     const plat::ControlArray<ChartCaption> &periodCaptions; // Label6
-    const plat::ControlArray<ClickableLabel> &bars; // Shape1
+    const plat::ControlArray<CaptionedBar> &bars; // Shape1
     const plat::ControlArray<ChartCaption> &values; // text2
 };
 // Reads the controls' places into the geometry the chart layout rewrites, and puts them back with the

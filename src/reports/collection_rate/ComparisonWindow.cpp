@@ -269,10 +269,9 @@ void ComparisonWindow::TreeView1_NodeCheck(const plat::TreeNode &node)
 void ComparisonWindow::ShowBarDetail(ComparisonBar bar, int index)
 {
     const ComparisonBarDetail detail = ComparisonBarRows(m_state, bar, index, yearMode(), m_currentYearAmountFormat);
-    CaptionedBar *shape = (bar == ComparisonBar::Current ? Shape1 : Shape2)[index];
     auto &values = bar == ComparisonBar::Current ? text2 : text4;
-    shape->setValueCaption(values.exists(index) ? values[index] : nullptr);
-    shape->setCaption(detail.barCaption);
+    showBarRate((bar == ComparisonBar::Current ? Shape1 : Shape2)[index],
+        values.exists(index) ? values[index] : nullptr, detail.barCaption);
 
     showBarPopup(detail.rows);
 }
@@ -405,6 +404,7 @@ void ComparisonWindow::drawOffice(int i, int n, const OfficeResult &r)
     ComparisonChartGeometry g = currentGeometry();
     FitComparisonCaptions(layoutInput(), i, g);
     applyGeometry(g);
+    keepBarRatesInFront(Frame1);
 }
 
 void ComparisonWindow::RunRateComparison()

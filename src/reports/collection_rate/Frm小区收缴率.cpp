@@ -21,6 +21,7 @@
 #include "platform/ui/VbFormat.h"
 #include "reports/collection_rate/ArrearsQueries.h"
 #include "reports/collection_rate/BillPeriodConditions.h"
+#include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartCaptionFont.h"
 #include "reports/collection_rate/ChartLine.h"
@@ -217,7 +218,7 @@ void Frm小区收缴率::buildChart()
     }
 
     for (int s = 0; s < 3; ++s) {
-        auto *bar = new ClickableLabel(Frame1);
+        auto *bar = new CaptionedBar(Frame1);
         fill(bar, SeriesColour[size_t(s)]);
         foreground(bar, BarCaptionColour[size_t(s)]);
         bar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -287,7 +288,7 @@ void Frm小区收缴率::wireEvents()
     connect(Check3, &plat::CheckBox::vbClick, this, [this] { SelectAllListItems(*List2, Check3->value()); });
     connect(Check4, &plat::CheckBox::vbClick, this, [this] { SelectAllListItems(*List3, Check4->value()); });
     for (int s = 1; s <= 3; ++s) {
-        bars(s).wire([this, s](int index, ClickableLabel *bar) {
+        bars(s).wire([this, s](int index, CaptionedBar *bar) {
             connect(bar, &ClickableLabel::clicked, this, [this, s, index] { ShowBarDetail(s, index); });
         });
     }
@@ -296,12 +297,12 @@ void Frm小区收缴率::wireEvents()
     connect(Label11, &ClickableLabel::clicked, this, [this] { ToggleQueryPanel(); });
 }
 
-plat::ControlArray<ClickableLabel> &Frm小区收缴率::bars(int series)
+plat::ControlArray<CaptionedBar> &Frm小区收缴率::bars(int series)
 {
     return series == 1 ? Shape1 : series == 2 ? Shape2 : Shape5;
 }
 
-const plat::ControlArray<ClickableLabel> &Frm小区收缴率::bars(int series) const
+const plat::ControlArray<CaptionedBar> &Frm小区收缴率::bars(int series) const
 {
     return series == 1 ? Shape1 : series == 2 ? Shape2 : Shape5;
 }
@@ -331,7 +332,7 @@ void Frm小区收缴率::Form_Load()
     }
     for (int m = 1; m <= 12; ++m) {
         for (int s = 1; s <= 3; ++s) {
-            ClickableLabel *bar = bars(s)[m - 1];
+            CaptionedBar *bar = bars(s)[m - 1];
             TwipsPlacer::setHeight(bar, 0);
             TwipsPlacer::setTop(bar, Line1->y1());
             bar->hide();
@@ -511,7 +512,7 @@ void Frm小区收缴率::ShowBarDetail(int series, int index)
     labShow->clear();
     const BarDetail detail = collection_rate::ShowBarDetail(
         m_figures, series, month, currentMode() ? RateMode::Current : RateMode::Arrears);
-    bars(series)[index]->setText(detail.barCaption);
+    showBarRate(bars(series)[index], values(series)[index], detail.barCaption);
 
     showBarPopup(detail.rows);
 }
@@ -607,7 +608,7 @@ void Frm小区收缴率::drawMonth(int month, const std::array<SeriesValue, 3> &
 {
     const double base = Line1->y1();
     for (int s = 0; s < 3; ++s) {
-        ClickableLabel *bar = bars(s + 1)[month - 1];
+        CaptionedBar *bar = bars(s + 1)[month - 1];
         const double h = RunBarHeight(series[size_t(s)].rate, ChartUnit);
         TwipsPlacer::setHeight(bar, h);
         TwipsPlacer::setTop(bar, base - h);
@@ -622,6 +623,8 @@ void Frm小区收缴率::drawMonth(int month, const std::array<SeriesValue, 3> &
         value->raise();
     }
     fitValueCaptions();
+    // A rate clicked earlier stays on its bar through the runs.
+    keepBarRatesInFront(Frame1);
 }
 
 void Frm小区收缴率::writeTableColumn(int month)

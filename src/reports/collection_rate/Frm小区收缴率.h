@@ -32,6 +32,7 @@ class TextMeasurer;
 } // namespace plat
 
 namespace collection_rate {
+class CaptionedBar;
 class ChartCaption;
 class ChartLine;
 class ClickableLabel;
@@ -141,9 +142,9 @@ private:
     collection_rate::ChartLine *Line2 = nullptr;
     plat::ControlArray<collection_rate::ChartLine> Line3 { QStringLiteral("Line3") };
     plat::ControlArray<QLabel> Label4 { QStringLiteral("Label4") };
-    plat::ControlArray<collection_rate::ClickableLabel> Shape1 { QStringLiteral("Shape1") };
-    plat::ControlArray<collection_rate::ClickableLabel> Shape2 { QStringLiteral("Shape2") };
-    plat::ControlArray<collection_rate::ClickableLabel> Shape5 { QStringLiteral("Shape5") };
+    plat::ControlArray<collection_rate::CaptionedBar> Shape1 { QStringLiteral("Shape1") };
+    plat::ControlArray<collection_rate::CaptionedBar> Shape2 { QStringLiteral("Shape2") };
+    plat::ControlArray<collection_rate::CaptionedBar> Shape5 { QStringLiteral("Shape5") };
     plat::ControlArray<collection_rate::ChartCaption> text2 { QStringLiteral("text2") };
     plat::ControlArray<collection_rate::ChartCaption> Text3 { QStringLiteral("Text3") };
     plat::ControlArray<collection_rate::ChartCaption> Text5 { QStringLiteral("Text5") };
@@ -168,8 +169,8 @@ private:
     QStringList PropertyTypeCodeList;
 
     // Series 1..3: Shape1/text2, Shape2/Text3, Shape5/Text5.
-    plat::ControlArray<collection_rate::ClickableLabel> &bars(int series);
-    const plat::ControlArray<collection_rate::ClickableLabel> &bars(int series) const;
+    plat::ControlArray<collection_rate::CaptionedBar> &bars(int series);
+    const plat::ControlArray<collection_rate::CaptionedBar> &bars(int series) const;
     plat::ControlArray<collection_rate::ChartCaption> &values(int series);
     const plat::ControlArray<collection_rate::ChartCaption> &values(int series) const;
     // The drawn bars' value captions fitted to their texts by the run's or the layout's rule.

@@ -17,6 +17,7 @@
 #include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ChartWindowParts.h"
+#include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ComparisonSums.h"
 #include "reports/collection_rate/PeriodSums.h"
@@ -155,7 +156,7 @@ void PeriodComparisonWindow::buildChart()
     place(periodTemplate, 585, base + 200, 720, 180);
     periodTemplate->hide();
 
-    auto *bar = new ClickableLabel(Frame1);
+    auto *bar = new CaptionedBar(Frame1);
     fill(bar, 0x8080FF);
     bar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     bar->setCursor(Qt::PointingHandCursor);
@@ -192,7 +193,7 @@ void PeriodComparisonWindow::wireEvents()
         connect(button, &plat::OptionButton::vbClick, this, [this] { Option1_Click(); });
     });
     connect(Check1, &plat::CheckBox::vbClick, this, [this] { SelectAllOffices(); });
-    Shape1.wire([this](int index, ClickableLabel *bar) {
+    Shape1.wire([this](int index, CaptionedBar *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { ShowBarDetail(index); });
     });
     connect(Label9, &ClickableLabel::clicked, this, [this] { Picture3->hide(); });
@@ -314,7 +315,7 @@ void PeriodComparisonWindow::drawPeriod(int p, int n, const PeriodResult &r, con
     const int k = p - 1;
     const PeriodBarPlacement at
         = PlacePeriodBar(lineOf(Line1), n, p, r.rate, m_state.TenPercentHeight, rectOf(text2[k]), rectOf(Label6[p]));
-    ClickableLabel *bar = Shape1[k];
+    CaptionedBar *bar = Shape1[k];
     place(bar, at.bar);
     fill(bar, PeriodColour(m_design.kind, PeriodColourEntry(yearMode(), p, m_state.keys.value(k))));
     bar->show();

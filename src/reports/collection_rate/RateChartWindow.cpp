@@ -7,6 +7,7 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 
 #include <QLineEdit>
@@ -92,6 +93,19 @@ void RateChartWindow::placeOpenBarPopup()
 {
     if (m_barPopup.panel && !m_barPopup.panel->isHidden())
         placeBarPopup(m_barPopup.panel, m_barPopup.chart, m_barPopup.rightMargin);
+}
+
+void RateChartWindow::showBarRate(CaptionedBar *bar, QWidget *valueCaption, const QString &rate)
+{
+    bar->setValueCaption(valueCaption);
+    bar->setCaption(rate);
+}
+
+void RateChartWindow::keepBarRatesInFront(const QWidget *plotFrame)
+{
+    CaptionedBar::raiseCaptions(plotFrame);
+    if (m_barPopup.panel && !m_barPopup.panel->isHidden())
+        m_barPopup.panel->raise();
 }
 
 } // namespace collection_rate

@@ -22,6 +22,8 @@ class StatusPanels;
 
 namespace collection_rate {
 
+class CaptionedBar;
+
 // The base of the collection-rate chart windows: one run at a time over the window's own bill
 // snapshot. Closing while a run goes on waits for the run; the snapshot table goes with the window.
 class RateChartWindow : public plat::ReportWindow
@@ -59,6 +61,13 @@ protected:
     // Each chart layout ends with this: an open popup stands again where its rule puts it in the chart
     // as now laid out, so that a chart made smaller does not cut it.
     void placeOpenBarPopup();
+
+    // A click writes the bar's rate onto it; a rate too tall for a low bar stands on `valueCaption`
+    // (none: on the axis).
+    void showBarRate(CaptionedBar *bar, QWidget *valueCaption, const QString &rate);
+    // Bars and captions drawn after a click were raised over the rates written since: the rates come
+    // to the front again, under an open popup.
+    void keepBarRatesInFront(const QWidget *plotFrame);
 
     BillSnapshot m_snapshot;
     bool m_running = false;

@@ -15,6 +15,7 @@
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbFormat.h"
+#include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartCaption.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ChartWindowParts.h"
@@ -144,7 +145,7 @@ void TrendWindow::buildChart()
     place(periodTemplate, 585, base + 200, 720, 180);
     periodTemplate->hide();
 
-    auto *bar = new ClickableLabel(Frame1);
+    auto *bar = new CaptionedBar(Frame1);
     fill(bar, BarColour);
     bar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     bar->setCursor(Qt::PointingHandCursor);
@@ -189,7 +190,7 @@ void TrendWindow::wireEvents()
     Option1.wire([this](int index, plat::OptionButton *button) {
         connect(button, &plat::OptionButton::vbClick, this, [this, index] { Option1_Click(index); });
     });
-    Shape1.wire([this](int index, ClickableLabel *bar) {
+    Shape1.wire([this](int index, CaptionedBar *bar) {
         connect(bar, &ClickableLabel::clicked, this, [this, index] { Shape1_Click(index); });
     });
     connect(Label9, &ClickableLabel::clicked, this, [this] { Picture3->hide(); });
@@ -238,7 +239,7 @@ void TrendWindow::Label11_Click()
 void TrendWindow::Shape1_Click(int index)
 {
     const PeriodBarDetail detail = TrendBarRows(m_state, index, yearMode());
-    Shape1[index]->setText(detail.barCaption);
+    showBarRate(Shape1[index], text2.exists(index) ? text2[index] : nullptr, detail.barCaption);
     showBarPopup(detail.rows);
 }
 
@@ -290,7 +291,7 @@ void TrendWindow::resetChart()
     unloadRunElements(text2);
     unloadRunElements(Shape1);
     Shape1[0]->hide();
-    Shape1[0]->clear();
+    Shape1[0]->setCaption(QString());
     text2[0]->hide();
     text2[0]->clear();
 }
@@ -300,7 +301,7 @@ void TrendWindow::drawPeriod(int i, int n, const PeriodResult &r, const QString 
     const int k = i - 1;
     const TrendBarPlacement at
         = PlaceTrendBar(lineOf(Line1), n, i, r.rate, m_scaleStep, rectOf(text2[k]), rectOf(Label6[i]));
-    ClickableLabel *bar = Shape1[k];
+    CaptionedBar *bar = Shape1[k];
     place(bar, at.bar);
     bar->show();
     bar->raise();

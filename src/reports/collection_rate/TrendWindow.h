@@ -30,6 +30,7 @@ namespace collection_rate {
 
 class ChartCaption;
 class ChartLine;
+class CaptionedBar;
 class ClickableLabel;
 
 // What tells the two trend windows apart in their shared frame.
@@ -129,7 +130,7 @@ private:
     plat::ControlArray<ChartLine> Line3 { QStringLiteral("Line3") };
     plat::ControlArray<QLabel> Label4 { QStringLiteral("Label4") };
     plat::ControlArray<ChartCaption> Label6 { QStringLiteral("Label6") };
-    plat::ControlArray<ClickableLabel> Shape1 { QStringLiteral("Shape1") };
+    plat::ControlArray<CaptionedBar> Shape1 { QStringLiteral("Shape1") };
     plat::ControlArray<ChartCaption> text2 { QStringLiteral("text2") };
 
     QWidget *Picture3 = nullptr;

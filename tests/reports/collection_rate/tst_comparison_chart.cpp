@@ -98,6 +98,8 @@ private slots:
     void captionsReadWhole();
     void rateOnABarReadsWhole_data();
     void rateOnABarReadsWhole();
+    void rateOnABarStaysInItsFrame_data();
+    void rateOnABarStaysInItsFrame();
 };
 
 void ComparisonChartTest::periodTexts_data()
@@ -559,6 +561,61 @@ void ComparisonChartTest::rateOnABarReadsWhole()
     } else {
         QCOMPARE(box.top + box.height, std::min(ceiling, bar.top + bar.height));
     }
+}
+
+void ComparisonChartTest::rateOnABarStaysInItsFrame_data()
+{
+    QTest::addColumn<double>("barLeft");
+    QTest::addColumn<double>("barTop");
+    QTest::addColumn<double>("barWidth");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("where"); // centred, right (flush with the frame's right edge), left
+    // A frame 5000 wide; the axis ends 200 inside it.
+    QTest::addRow("inside") << 2400.0 << 1500.0 << 60.0 << "58.03"
+                            << "centred";
+    QTest::addRow("last bar, as narrow as a line") << 4785.0 << 1500.0 << 15.0 << "58.03"
+                                                   << "right";
+    QTest::addRow("last bar, wide rate") << 4700.0 << 1500.0 << 100.0 << "100.00"
+                                         << "right";
+    QTest::addRow("last bar, a wide one") << 3800.0 << 1500.0 << 1000.0 << "100.00"
+                                          << "centred";
+    QTest::addRow("first bar at the frame's left") << 20.0 << 1500.0 << 30.0 << "58.03"
+                                                   << "left";
+    // Far over 100 % in a low chart a bar reaches above the frame: the rate stays at its top.
+    QTest::addRow("bar above the frame") << 2400.0 << -600.0 << 60.0 << "150.00"
+                                         << "centred";
+}
+
+// A rate that would reach past the frame holding its bar moves in to end on the frame's edge, whole;
+// one that fits stays centred on its bar.
+void ComparisonChartTest::rateOnABarStaysInItsFrame()
+{
+    QFETCH(double, barLeft);
+    QFETCH(double, barTop);
+    QFETCH(double, barWidth);
+    QFETCH(QString, rate);
+    QFETCH(QString, where);
+    constexpr double Frame = 5000;
+    const CaptionMetrics metrics(plat::Fonts::font(QStringLiteral("宋体"), 9));
+    const TwipsRect bar { barLeft, barTop, barWidth, 2400 };
+    const TwipsRect box = BarOwnCaptionBox(bar, rate, metrics, std::numeric_limits<double>::infinity(), Frame);
+    QVERIFY(box.width >= metrics.textWidth(rate, metrics.pointSize()));
+    QVERIFY(box.left >= 0);
+    QVERIFY(box.left + box.width <= Frame);
+    QCOMPARE(box.top, std::max(0.0, barTop));
+    const double centre = bar.left + bar.width / 2;
+    if (where == QLatin1String("centred")) {
+        QCOMPARE(box.left + box.width / 2, centre);
+    } else if (where == QLatin1String("right")) {
+        // Centred, it would have crossed the edge.
+        QVERIFY(centre + box.width / 2 > Frame);
+        QCOMPARE(box.left + box.width, Frame);
+    } else {
+        QVERIFY(centre - box.width / 2 < 0);
+        QCOMPARE(box.left, 0.0);
+    }
+    // Whatever moved it, the rate still stands over its bar.
+    QVERIFY(box.left <= bar.left && box.left + box.width >= bar.left + bar.width);
 }
 
 QTEST_MAIN(ComparisonChartTest)

@@ -694,6 +694,13 @@ void FrmOfficeComparisonTest::secondRunCannotStartInsideTheFirst()
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(status(w), QStringLiteral("统计结束！"));
     QCOMPARE(bar(w, "Shape1", 0)->caption(), QStringLiteral("26.30"));
+    // The rate clicked while the run went on stands in front of the bars and values drawn after it.
+    const QObjectList &stack = control<QWidget>(w, "Frame1")->children();
+    const qsizetype rate
+        = stack.indexOf(const_cast<collection_rate::ChartCaption *>(bar(w, "Shape1", 0)->captionLabel()));
+    QVERIFY(rate >= 0);
+    for (const char *name : { "Shape1(2)", "Shape2(2)", "text2(2)", "text4(2)" })
+        QVERIFY2(stack.indexOf(control<QWidget>(w, name)) < rate, name);
     QCOMPARE(control<QLabel>(w, "Label11")->text(), QStringLiteral("显示"));
     QCOMPARE(label(w, "text2", 2)->text(), QStringLiteral("50"));
     QVERIFY(control<QWidget>(w, "Command2")->isEnabled());

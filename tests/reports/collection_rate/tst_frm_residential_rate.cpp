@@ -1,4 +1,5 @@
 #include "ChartCaptionCheck.h"
+#include "ClickedRateCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
@@ -24,8 +25,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +94,7 @@ private slots:
     void runErrorLeavesWindowUsable_data();
     void runErrorLeavesWindowUsable();
     void popupShowsTheClickedBar();
+    void clickedRatesOnNarrowBars();
     void legendFollowsMode();
     void toggleHidesQueryPanel();
     void barsComeBackAfterATooLowWindow();
@@ -540,7 +544,7 @@ void FrmResidentialRateTest::popupShowsTheClickedBar()
     run({ "02" }, "2023");
     auto *may = control<ClickableLabel>(w, "Shape1(4)");
     QTest::mouseClick(may, Qt::LeftButton);
-    QCOMPARE(may->text(), QStringLiteral("75.06"));
+    QCOMPARE(bar(w, "Shape1", 4)->caption(), QStringLiteral("75.06"));
     QCOMPARE(popupRows(w),
         QStringList({ "        标 题|        内 容", "当月收缴率[5月] |75.06%", "预收转入|100", "收当月|200.25",
             "当月应收|400" }));
@@ -572,9 +576,81 @@ void FrmResidentialRateTest::popupShowsTheClickedBar()
     // Arrears run, December of series 3.
     run({}, "2023", false);
     emit control<ClickableLabel>(w, "Shape5(11)")->clicked();
-    QCOMPARE(control<QLabel>(w, "Shape5(11)")->text(), QStringLiteral("50.00"));
+    QCOMPARE(bar(w, "Shape5", 11)->caption(), QStringLiteral("50.00"));
     QCOMPARE(popupRows(w),
         QStringList({ "       标 题|       内 容", "旧欠收缴率[12月] |50.00%", "收旧欠 |1400", "旧欠应收|2800" }));
+}
+
+// At 1024 × 768 a month's three bars are narrower than their rates. The rate a click writes onto the
+// second or third bar reads whole, centred on it and in front of the bars beside it, also after
+// another run (the runs leave the rates on their bars). The first bar's rate is written in the
+// bar's own colour, unseen on the bar and so unseen where it would reach past the bar.
+void FrmResidentialRateTest::clickedRatesOnNarrowBars()
+{
+    Frm小区收缴率 *w = open();
+    w->resize(1010, 640);
+    QCoreApplication::processEvents();
+    run({ "02" }, "2023");
+    // Bars of different months: the rates of one month's neighbouring bars would meet over them, the
+    // one clicked last in front.
+    QMap<QString, QString> rates;
+    for (const QString name : { "Shape1(4)", "Shape2(4)", "Shape5(6)" }) {
+        QWidget *clicked = control<QWidget>(w, name);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        rates[name] = popupRows(w).value(1).section(QLatin1Char('|'), 1).chopped(1);
+    }
+    QCOMPARE(rates["Shape2(4)"], QStringLiteral("92.88"));
+    // The popup covers the chart's top right on purpose; closed, it leaves the chart to be read.
+    QTest::mouseClick(control<ClickableLabel>(w, "Label8"), Qt::LeftButton);
+    for (const QString name : { "Shape2(4)", "Shape5(6)" }) {
+        const QWidget *b = control<QWidget>(w, name);
+        QVERIFY2(plat::FontMeasurer(b->font()).textWidth(rates[name]) > TwipsPlacer::width(b), qPrintable(name));
+    }
+    const auto faultsOfRates = [w, &rates] {
+        QStringList faults;
+        for (const QString name : { "Shape2(4)", "Shape5(6)" })
+            faults << clicked_rate_check::faults(w, name,
+                QString(name)
+                    .replace(QStringLiteral("Shape2"), QStringLiteral("Text3"))
+                    .replace(QStringLiteral("Shape5"), QStringLiteral("Text5")),
+                rates[name]);
+        return faults;
+    };
+    QStringList faults = faultsOfRates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(clicked_rate_check::overAnyOf(w, bar(w, "Shape2", 4), { "Shape1(4)", "Shape5(4)" }));
+    QVERIFY(clicked_rate_check::overAnyOf(w, bar(w, "Shape5", 6), { "Shape2(6)" }));
+
+    // Shape1's rate: in its fill colour, and nowhere a pixel of it beside the bar.
+    const collection_rate::CaptionedBar *first = bar(w, "Shape1", 4);
+    QCOMPARE(first->caption(), QStringLiteral("75.06"));
+    const QColor fill = first->palette().color(QPalette::Window);
+    QCOMPARE(first->palette().color(QPalette::WindowText), fill);
+    QCOMPARE(first->captionLabel()->palette().color(QPalette::WindowText), fill);
+    const auto unseen = [w, first, fill] {
+        QWidget *frame = control<QWidget>(w, "Frame1");
+        const QImage shot = frame->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        // Where the rate would stand whole, centred on the bar.
+        const QRect box = first->captionLabel()->geometry().united(first->geometry());
+        int seen = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (!first->geometry().contains(x, y)
+                    && shot.pixelColor(int(x * ratio), int(y * ratio)).rgb() == fill.rgb())
+                    ++seen;
+            }
+        }
+        return seen;
+    };
+    QCOMPARE(unseen(), 0);
+
+    // The next run raises the bars again; the rates stay in front.
+    run({ "02" }, "2023");
+    QCOMPARE(bar(w, "Shape2", 4)->caption(), QStringLiteral("92.88"));
+    faults = faultsOfRates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(unseen(), 0);
 }
 
 void FrmResidentialRateTest::legendFollowsMode()

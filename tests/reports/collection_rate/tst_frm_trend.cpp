@@ -1,4 +1,5 @@
 #include "ChartCaptionCheck.h"
+#include "ClickedRateCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -86,6 +87,8 @@ private slots:
     void errorBoxHoldsOffASecondRunAndTheClose();
     void captionsReadWholeAtTheLargestRuns_data();
     void captionsReadWholeAtTheLargestRuns();
+    void clickedRateReadsWholeOverThirtySixMonths_data();
+    void clickedRateReadsWholeOverThirtySixMonths();
 
 private:
     template <class W> W *open();
@@ -351,7 +354,7 @@ void FrmTrendTest::popupAndHandlers()
     run(true, "2022", "2023");
     emit control<ClickableLabel>(w, "Shape1(0)")->clicked();
     QVERIFY(shown(w, "Picture3"));
-    QCOMPARE(label(w, "Shape1", 0)->text(), QStringLiteral("2.86"));
+    QCOMPARE(bar(w, "Shape1", 0)->caption(), QStringLiteral("2.86"));
     QCOMPARE(popupRows(w),
         QStringList({ "     标 题|     内 容", "收缴率 |2.86%", "预收转入 |4", "收当年 |1", "当年应收 |175" }));
     QCOMPARE(TwipsPlacer::left(control<QWidget>(w, "Picture3")),
@@ -362,7 +365,7 @@ void FrmTrendTest::popupAndHandlers()
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("202206"));
     QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QStringLiteral("202306"));
     emit control<ClickableLabel>(w, "Shape1(1)")->clicked();
-    QCOMPARE(label(w, "Shape1", 1)->text(), QStringLiteral("100.00"));
+    QCOMPARE(bar(w, "Shape1", 1)->caption(), QStringLiteral("100.00"));
     QCOMPARE(popupRows(w),
         QStringList(
             { "     标 题|     内 容", "收缴率 |100.00%", "预收转入 |0", "收当月 |9999.6", "当月应收 |10000" }));
@@ -663,6 +666,102 @@ void FrmTrendTest::captionsReadWholeAtTheLargestRuns()
         QCoreApplication::processEvents();
         faults = chart_caption_check::windowFaults(w, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+}
+
+void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths_data()
+{
+    QTest::addColumn<bool>("commercial");
+    QTest::addColumn<int>("width"); // the window's, in pixels
+    // The rates reach over the neighbouring bars or values; the last one, centred, past the frame.
+    QTest::addColumn<bool>("crowded");
+    QTest::addRow("residential at 1024 x 768") << false << 1010 << false;
+    QTest::addRow("residential, narrower") << false << 860 << true;
+    QTest::addRow("commercial at 1024 x 768") << true << 1010 << false;
+    QTest::addRow("commercial, narrower") << true << 860 << true;
+}
+
+// Over 36 months a bar is narrower than its rate: the rate a click writes onto it reads whole,
+// centred on the bar and in front of what stands beside it; the last month's rate, which would
+// reach past the frame, ends on the frame's edge.
+void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths()
+{
+    QFETCH(bool, commercial);
+    QFETCH(int, width);
+    QFETCH(bool, crowded);
+    TestDatabase own;
+    QVERIFY(own.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/trend.sql")));
+    QVERIFY(own.openAsDbConnection());
+    // 55 % collected in November 2023, 58.03 % in December 2023 and in June 2024, the last month.
+    struct Bill
+    {
+        const char *month;
+        int amount;
+        QVariant collected;
+    };
+    const Bill bills[] = { { "202311", 55, "2023-11-10" }, { "202311", 45, {} }, { "202312", 5803, "2023-12-10" },
+        { "202312", 4197, {} }, { "202406", 5803, "2024-06-10" }, { "202406", 4197, {} } };
+    int id = 10;
+    for (const Bill &b : bills) {
+        const QString month = QString::fromLatin1(b.month);
+        db::execute(commercial
+                ? db::SqlText(QStringLiteral("INSERT INTO 商用单据 (ZJ_ID, 管理处, ZJ_LX, ZJ_JE, ZJ_CNY, "
+                                             "ZJ_SKRQ) VALUES (?, '21', '11', ?, ?, ?)"),
+                    { ++id, b.amount, month, b.collected })
+                : db::SqlText(QStringLiteral("INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, Zh_ID, "
+                                             "ZJ_SKRQ) VALUES (?, ?, '01', '01', 111, ?)"),
+                    { month, b.amount, b.collected }),
+            QStringLiteral("test"));
+    }
+
+    QWidget *w = commercial ? static_cast<QWidget *>(open<Frm商用物业收缴率纵向比>())
+                            : static_cast<QWidget *>(open<Frm小区纵向收缴率比较>());
+    QCoreApplication::processEvents();
+    w->resize(width, 640);
+    QCoreApplication::processEvents();
+    if (commercial)
+        control<plat::CheckBox>(w, "Check2")->setValue(1);
+    plat::MsgBoxRecorder boxes;
+    run(false, "202107", "202406", commercial ? "21" : "01");
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(m_window->state().periodCount(), 36);
+    QCOMPARE(label(w, "text2", 35)->text(), QStringLiteral("58"));
+
+    // December 2023 between its neighbours, then June 2024 at the right edge.
+    for (const char *name : { "Shape1(29)", "Shape1(35)" }) {
+        QWidget *clicked = control<QWidget>(w, name);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+    }
+    // The popup covers the chart's top right on purpose; closed, it leaves the chart to be read.
+    emit control<ClickableLabel>(w, "Label9")->clicked();
+    for (const QString name : { "Shape1(29)", "Shape1(35)" }) {
+        const QStringList faults = clicked_rate_check::faults(
+            w, name, QString(name).replace(QStringLiteral("Shape1"), QStringLiteral("text2")), QStringLiteral("58.03"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+    // Where it would reach past the frame, the last rate ends on the frame's edge (faults() lets no
+    // other rate off its centre).
+    const clicked_rate_check::Placed last = clicked_rate_check::placed(bar(w, "Shape1", 35));
+    QCOMPARE(last.crossesRight(), crowded);
+    if (crowded) {
+        QCOMPARE(last.right(), last.frameWidth);
+        QVERIFY(clicked_rate_check::overAnyOf(w, bar(w, "Shape1", 29), { "Shape1(28)", "Shape1(30)" }));
+        // November's 55 % stands level with December's rate, which reaches over it.
+        QVERIFY(clicked_rate_check::overAnyOf(w, bar(w, "Shape1", 29), { "text2(28)" }));
+    }
+    // The rates follow their bars through a layout at another size.
+    w->resize(width + 40, 660);
+    QCoreApplication::processEvents();
+    for (const QString name : { "Shape1(29)", "Shape1(35)" }) {
+        const QStringList faults = clicked_rate_check::faults(
+            w, name, QString(name).replace(QStringLiteral("Shape1"), QStringLiteral("text2")), QStringLiteral("58.03"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+    // A new run takes them away with the bars it unloads.
+    run(false, "202107", "202406", commercial ? "21" : "01");
+    for (const QLabel *l : w->findChildren<QLabel *>()) {
+        if (l->objectName().endsWith(QStringLiteral(" caption")))
+            QVERIFY2(l->isHidden(), qPrintable(l->objectName()));
     }
 }
 
