@@ -14,11 +14,19 @@
 #include "shell/LoginQueries.h"
 #include "shell/Permissions.h"
 
-SqlCatalogue::SqlCatalogue(db::SqlDialect::Kind kind)
+SqlCatalogue::SqlCatalogue(db::SqlDialect::Kind kind, const QString &driver)
     : m_dialect(kind)
+    , m_driver(driver)
 {
     // Builders that take the dialect from the connection see this edition.
-    db::DbConnection().openTraceOnly(m_dialect);
+    openTraceOnly();
+}
+
+void SqlCatalogue::openTraceOnly() const
+{
+    QString error;
+    if (!db::DbConnection().openTraceOnly(m_dialect, &error, m_driver))
+        throw plat::PlatformError(0, QStringLiteral("SQL Server %1: %2").arg(edition(), error));
 }
 
 QString SqlCatalogue::edition() const
@@ -55,8 +63,8 @@ void SqlCatalogue::traced(
     const QString &subsystem, const QString &builder, const QString &variant, const std::function<void()> &run)
 {
     QList<db::SentStatement> trace;
+    openTraceOnly();
     db::Connection &connection = db::DbConnection();
-    connection.openTraceOnly(m_dialect);
     connection.setTrace(&trace);
     try {
         run();

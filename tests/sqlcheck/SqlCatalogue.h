@@ -34,7 +34,9 @@ public:
         QString within; // the builder whose statements carry it; empty: it sends nothing to SQL Server
     };
 
-    explicit SqlCatalogue(db::SqlDialect::Kind kind);
+    // Opens DbConnection trace-only for the edition, through the engine's Qt driver or the one named.
+    // Without that driver no statement's cursor can be known: throws plat::PlatformError naming it.
+    explicit SqlCatalogue(db::SqlDialect::Kind kind, const QString &driver = QString());
 
     const db::SqlDialect &dialect() const { return m_dialect; }
     QString edition() const;
@@ -55,7 +57,10 @@ private:
     void add(const QString &subsystem, const QString &builder, const QString &variant, const db::SqlText &text,
         const std::optional<db::SentStatement> &sent);
 
+    void openTraceOnly() const;
+
     db::SqlDialect m_dialect;
+    QString m_driver;
     QList<Entry> m_entries;
     QList<Part> m_parts;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/ui/PlatformError.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@ class SqlCatalogueTest : public QObject
 
 private slots:
     void initTestCase();
+    void stopsWithoutTheDriver();
     void writeCatalogue();
 };
 
@@ -32,6 +34,9 @@ void SqlCatalogueTest::initTestCase()
 }
 
 namespace {
+
+// A Qt SQL driver no installation has.
+const QString missingDriver = QStringLiteral("QODBC_NOT_INSTALLED");
 
 QJsonValue paramJson(const QVariant &v)
 {
@@ -55,6 +60,30 @@ bool save(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+// Without the engine's Qt driver a trace-only connection cannot tell how a statement would be sent (every
+// one would read as sent with a scrollable cursor): the connection stays closed and says which driver is
+// missing, and the catalogue stops on it instead of recording a cursor it cannot know.
+void SqlCatalogueTest::stopsWithoutTheDriver()
+{
+    for (const auto kind : { db::SqlDialect::Kind::SqlServer2000, db::SqlDialect::Kind::SqlServer2005 }) {
+        db::Connection connection(QStringLiteral("trace_without_driver"));
+        QString error;
+        QVERIFY(!connection.openTraceOnly(db::SqlDialect(kind), &error, missingDriver));
+        QVERIFY(!connection.isOpen());
+        QVERIFY(!connection.isTraceOnly());
+        QVERIFY2(error.contains(missingDriver), qPrintable(error));
+
+        try {
+            SqlCatalogue c(kind, missingDriver);
+            catalogueDatabase(c);
+            QFAIL(qPrintable(QStringLiteral("recorded %1 statements without the driver").arg(c.entries().size())));
+        } catch (const plat::PlatformError &e) {
+            QVERIFY2(e.description().contains(missingDriver), qPrintable(e.description()));
+        }
+        QVERIFY(!db::DbConnection().isOpen());
+    }
+}
+
 void SqlCatalogueTest::writeCatalogue()
 {
     QByteArray statements;
@@ -62,7 +91,15 @@ void SqlCatalogueTest::writeCatalogue()
     QMap<QString, QMap<QString, QString>> parts; // subsystem → builder → within
     QSet<QString> labels;
     for (const auto kind : { db::SqlDialect::Kind::SqlServer2000, db::SqlDialect::Kind::SqlServer2005 }) {
-        SqlCatalogue c(kind);
+        std::optional<SqlCatalogue> catalogue;
+        try {
+            catalogue.emplace(kind);
+        } catch (const plat::PlatformError &e) {
+            QFAIL(qPrintable(e.description()
+                + QStringLiteral(". The catalogue records how each statement is sent, which only the driver knows: "
+                                 "install it (libqt6sql6-odbc, scripts/setup)")));
+        }
+        SqlCatalogue &c = *catalogue;
         catalogueDatabase(c);
         catalogueServices(c);
         catalogueShell(c);

@@ -21,6 +21,8 @@
 #include "DemoOptions.h"
 #include "reports/units/BoardQuery.h"
 #include "reports/units/BoardWalk.h"
+#include "reports/units/CustomerListing.h"
+#include "reports/units/UnitCard.h"
 
 using demodb::DemoGenerator;
 using demodb::DemoOptions;
@@ -57,6 +59,16 @@ DemoOptions optionsFor(const Sample &sample, const QString &file)
     options.years = sample.years;
     return options;
 }
+
+// The smallest estate that still adds offices: one commercial step over the fewest residential
+// buildings, units and years (several offices, the last with a building not filled up).
+const Sample generatedSample { "generated", "2024-06-15", 4, 1, 1, 2 };
+const QString generatedConnection = QString::fromLatin1(generatedSample.key);
+
+// A building's address as the board captions it, of 楼表's columns.
+const QString buildingAddress = QStringLiteral(
+    "coalesce(地址1, '') || coalesce(字1, '') || coalesce(地址2, '') || coalesce(字2, '') || coalesce(地址3, '')"
+    " || coalesce(字3, '') || coalesce(地址4, '') || coalesce(字4, '')");
 
 } // namespace
 
@@ -95,14 +107,17 @@ private slots:
     void replacesExistingFile();
     void extraStaffHaveCategoriesAndContracts();
     void generatedOfficesShowLikeTheNamedOnes();
+    void generatedLeasesShowLikeTheNamedOnes();
 
 private:
     QString write(const DemoOptions &options);
     static QStringList dump(const QString &connection);
     static QString bindDays(QSqlQuery &query, const QString &connection, const QString &sql);
     QStringList column(const QString &connection, const QString &sql, const QVariantList &values = {});
+    bool openGenerated();
 
     QTemporaryDir m_dir;
+    DemoDatabase m_generated;
 };
 
 QString DemoDbTest::write(const DemoOptions &options)
@@ -134,6 +149,26 @@ void DemoDbTest::cleanupTestCase()
         QSqlDatabase::database(QString::fromLatin1(sample.key)).close();
         QSqlDatabase::removeDatabase(QString::fromLatin1(sample.key));
     }
+    if (QSqlDatabase::contains(generatedConnection)) {
+        QSqlDatabase::database(generatedConnection).close();
+        QSqlDatabase::removeDatabase(generatedConnection);
+        DemoDatabase::close();
+    }
+}
+
+// The estate with the offices --commercial adds, written once for the tests that read it: open as
+// DbConnection, for the windows' own queries, and as the connection "generated".
+bool DemoDbTest::openGenerated()
+{
+    if (QSqlDatabase::contains(generatedConnection))
+        return true;
+    DemoOptions options = optionsFor(generatedSample, m_generated.filePath(QStringLiteral("generated.sqlite")));
+    options.commercial = 1;
+    if (!m_generated.open(options))
+        return false;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), generatedConnection);
+    db.setDatabaseName(options.out);
+    return db.open();
 }
 
 QStringList DemoDbTest::dump(const QString &connection)
@@ -1132,80 +1167,170 @@ void DemoDbTest::extraStaffHaveCategoriesAndContracts()
 // offices use, every lease bill an account, and every share of the board's pies lies in 0 … 100 %.
 void DemoDbTest::generatedOfficesShowLikeTheNamedOnes()
 {
-    // The smallest estate that still adds offices: one commercial step over the fewest residential
-    // buildings, units and years (several offices, the last with a building not filled up).
-    const Sample small { "generated", "2024-06-15", 4, 1, 1, 2 };
-    DemoDatabase demo;
-    DemoOptions options = optionsFor(small, demo.filePath(QStringLiteral("generated.sqlite")));
-    options.commercial = 1;
-    QVERIFY(demo.open(options));
-    const QString connection = QStringLiteral("generated");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(options.out);
-        QVERIFY(db.open());
-        const QStringList generated
-            = column(connection, QStringLiteral("SELECT GYD_DH FROM 设置管理处 WHERE GYD_DH LIKE 'S%' ORDER BY GYD_DH"));
-        QVERIFY2(generated.size() > 1, qPrintable(generated.join(u',')));
+    QVERIFY(openGenerated());
+    const QString &connection = generatedConnection;
+    const QStringList generated
+        = column(connection, QStringLiteral("SELECT GYD_DH FROM 设置管理处 WHERE GYD_DH LIKE 'S%' ORDER BY GYD_DH"));
+    QVERIFY2(generated.size() > 1, qPrintable(generated.join(u',')));
 
-        const QString address = QStringLiteral(
-            "coalesce(地址1, '') || coalesce(字1, '') || coalesce(地址2, '') || coalesce(字2, '') || coalesce(地址3, '')"
-            " || coalesce(字3, '') || coalesce(地址4, '') || coalesce(字4, '')");
-        QCOMPARE(column(connection,
-                     QStringLiteral("SELECT L_ID FROM 楼表 WHERE 管理处 LIKE 'S%' AND %1 = ''").arg(address)),
-            QStringList());
-        // Apart from one another, so the rows by building tell them apart.
-        QCOMPARE(column(connection,
-                     QStringLiteral("SELECT count(DISTINCT %1) = count(*) FROM 楼表 WHERE 管理处 LIKE 'S%'").arg(address)),
-            QStringList { "1" });
+    const QString &address = buildingAddress;
+    QCOMPARE(column(connection,
+                 QStringLiteral("SELECT L_ID FROM 楼表 WHERE 管理处 LIKE 'S%' AND %1 = ''").arg(address)),
+        QStringList());
+    // Apart from one another, so the rows by building tell them apart.
+    QCOMPARE(column(connection,
+                 QStringLiteral("SELECT count(DISTINCT %1) = count(*) FROM 楼表 WHERE 管理处 LIKE 'S%'").arg(address)),
+        QStringList { "1" });
 
-        // Exactly one status today per unit, and the statuses those of the named offices.
-        const QString today = QString::fromLatin1(small.today);
-        const QString unitsOf = QStringLiteral(
-            "FROM 室表 JOIN 楼表 ON 楼表.L_ID = 室表.L_ID LEFT JOIN 单元出租状态 z ON z.单元ID = 室表.S_ID"
-            " AND z.设置日期 <= ? AND (z.终止日期 IS NULL OR z.终止日期 > ?) WHERE 管理处 %1");
-        QCOMPARE(column(connection,
-                     QStringLiteral("SELECT 室表.S_ID %1 GROUP BY 室表.S_ID HAVING count(z.状态) <> 1")
-                         .arg(unitsOf.arg(QStringLiteral("LIKE 'S%'"))),
-                     { today, today }),
-            QStringList());
-        const QString statuses = QStringLiteral("SELECT DISTINCT z.状态 %1 AND z.状态 IS NOT NULL ORDER BY z.状态");
-        const QStringList named
-            = column(connection, statuses.arg(unitsOf.arg(QStringLiteral("IN ('21', '22', '23')"))), { today, today });
-        QVERIFY2(named.size() == 3, qPrintable(named.join(u',')));
-        QCOMPARE(column(connection, statuses.arg(unitsOf.arg(QStringLiteral("LIKE 'S%'"))), { today, today }), named);
+    // Exactly one status today per unit, and the statuses those of the named offices.
+    const QString today = QString::fromLatin1(generatedSample.today);
+    const QString unitsOf = QStringLiteral(
+        "FROM 室表 JOIN 楼表 ON 楼表.L_ID = 室表.L_ID LEFT JOIN 单元出租状态 z ON z.单元ID = 室表.S_ID"
+        " AND z.设置日期 <= ? AND (z.终止日期 IS NULL OR z.终止日期 > ?) WHERE 管理处 %1");
+    QCOMPARE(column(connection,
+                 QStringLiteral("SELECT 室表.S_ID %1 GROUP BY 室表.S_ID HAVING count(z.状态) <> 1")
+                     .arg(unitsOf.arg(QStringLiteral("LIKE 'S%'"))),
+                 { today, today }),
+        QStringList());
+    const QString statuses = QStringLiteral("SELECT DISTINCT z.状态 %1 AND z.状态 IS NOT NULL ORDER BY z.状态");
+    const QStringList named
+        = column(connection, statuses.arg(unitsOf.arg(QStringLiteral("IN ('21', '22', '23')"))), { today, today });
+    QVERIFY2(named.size() == 3, qPrintable(named.join(u',')));
+    QCOMPARE(column(connection, statuses.arg(unitsOf.arg(QStringLiteral("LIKE 'S%'"))), { today, today }), named);
 
-        // Every lease bill is on the account of the contract's unit, so the rows by street block get it.
-        QCOMPARE(column(connection,
-                     QStringLiteral("SELECT count(*) FROM WYZJ JOIN 合同信息 c ON c.合同编号 = WYZJ.合同编号"
-                                    " JOIN 合同单元信息 t ON t.合同ID = c.ID JOIN 室表 s ON s.S_ID = t.单元ID"
-                                    " JOIN 楼表 l ON l.L_ID = s.L_ID"
-                                    " LEFT JOIN 业主表 a ON a.ZH_ID = WYZJ.Zh_ID AND a.S_ID = s.S_ID"
-                                    " WHERE l.管理处 LIKE 'S%' AND a.ZH_ID IS NULL")),
-            QStringList { "0" });
+    // Every lease bill is on the account of the contract's unit, so the rows by street block get it.
+    QCOMPARE(column(connection,
+                 QStringLiteral("SELECT count(*) FROM WYZJ JOIN 合同信息 c ON c.合同编号 = WYZJ.合同编号"
+                                " JOIN 合同单元信息 t ON t.合同ID = c.ID JOIN 室表 s ON s.S_ID = t.单元ID"
+                                " JOIN 楼表 l ON l.L_ID = s.L_ID"
+                                " LEFT JOIN 业主表 a ON a.ZH_ID = WYZJ.Zh_ID AND a.S_ID = s.S_ID"
+                                " WHERE l.管理处 LIKE 'S%' AND a.ZH_ID IS NULL")),
+        QStringList { "0" });
 
-        // The board of each office: an address over every building, units on it, the shares in range.
-        const QDateTime now(QDate::fromString(today, Qt::ISODate), QTime(12, 0));
-        for (const QString &office : generated) {
-            units::BoardWalk walk(20, { 0, 1, 2, 3, 4, 5 });
-            units::runBoardQuery(office, now, walk);
-            for (const units::BuildingSummary &building : walk.buildingSummaries()) {
-                const QString shares = QStringLiteral("%1 %2: %3 %4 %5 %6")
-                                           .arg(office, building.Address)
-                                           .arg(building.RentedShare)
-                                           .arg(building.UnrentedShare)
-                                           .arg(building.ReservedShare)
-                                           .arg(building.SelfUseShare);
-                QVERIFY2(!building.Address.isEmpty() && building.TotalArea > 0, qPrintable(shares));
-                for (double share :
-                    { building.RentedShare, building.UnrentedShare, building.ReservedShare, building.SelfUseShare })
-                    QVERIFY2(share >= 0 && share <= 100, qPrintable(shares));
-            }
+    // The board of each office: an address over every building, units on it, the shares in range.
+    const QDateTime now(QDate::fromString(today, Qt::ISODate), QTime(12, 0));
+    for (const QString &office : generated) {
+        units::BoardWalk walk(20, { 0, 1, 2, 3, 4, 5 });
+        units::runBoardQuery(office, now, walk);
+        for (const units::BuildingSummary &building : walk.buildingSummaries()) {
+            const QString shares = QStringLiteral("%1 %2: %3 %4 %5 %6")
+                                       .arg(office, building.Address)
+                                       .arg(building.RentedShare)
+                                       .arg(building.UnrentedShare)
+                                       .arg(building.ReservedShare)
+                                       .arg(building.SelfUseShare);
+            QVERIFY2(!building.Address.isEmpty() && building.TotalArea > 0, qPrintable(shares));
+            for (double share :
+                { building.RentedShare, building.UnrentedShare, building.ReservedShare, building.SelfUseShare })
+                QVERIFY2(share >= 0 && share <= 100, qPrintable(shares));
         }
-        db.close();
     }
-    QSqlDatabase::removeDatabase(connection);
-    DemoDatabase::close();
+}
+
+// The leases --commercial adds read on the unit card and in the customer listing as the named offices'
+// leases do: charge standards of the kinds the named leases have, the management fee and the rent at
+// the amounts billed, over the lease's own dates, and its unit's address as its location.
+void DemoDbTest::generatedLeasesShowLikeTheNamedOnes()
+{
+    QVERIFY(openGenerated());
+    const QString &connection = generatedConnection;
+    QSqlDatabase db = QSqlDatabase::database(connection);
+    // The contracts of the generated offices, placed by their first unit as the listing places them,
+    // with that unit's address: the building's address, the room and "室".
+    const QString leases = QStringLiteral(
+        "(SELECT c.ID, c.合同编号, c.合同名称, c.座落, c.起租日期, c.终止日期, f.S_ID, l.L_ID, l.管理处 LIKE 'S%' AS generated,"
+        " %1 || s.室 || '室' AS address"
+        " FROM 合同信息 c JOIN (SELECT 合同ID, min(单元ID) AS S_ID FROM 合同单元信息 GROUP BY 合同ID) f ON f.合同ID = c.ID"
+        " JOIN 室表 s ON s.S_ID = f.S_ID JOIN 楼表 l ON l.L_ID = s.L_ID)")
+                               .arg(buildingAddress);
+    const QStringList generated
+        = column(connection, QStringLiteral("SELECT 合同编号 FROM %1 WHERE generated ORDER BY 合同编号").arg(leases));
+    QVERIFY2(generated.size() > 100, qPrintable(generated.join(u',')));
+
+    // Located at their unit's address, and named after it as the named leases are.
+    QCOMPARE(column(connection,
+                 QStringLiteral("SELECT 合同编号 || ': ' || coalesce(座落, 'NULL') || ' / ' || address FROM %1"
+                                " WHERE generated AND (座落 IS NOT address OR 合同名称 IS NOT address || '租赁合同')")
+                     .arg(leases)),
+        QStringList());
+
+    // Each has the management fee and the rent at an amount the card shows.
+    const QString shown = QStringLiteral(
+        "SELECT 1 FROM 合同收费标准设置 g WHERE g.合同编号 = x.合同编号 AND g.收费项目代号 = '%1'"
+        " AND g.固定金额 IS NOT NULL AND g.固定金额 <> 0");
+    QCOMPARE(column(connection,
+                 QStringLiteral("SELECT 合同编号 FROM %1 x WHERE generated AND (NOT EXISTS (%2) OR NOT EXISTS (%3))")
+                     .arg(leases, shown.arg(QStringLiteral("01")), shown.arg(QStringLiteral("11")))),
+        QStringList());
+
+    // Every standard of a kind the named leases have: item, its name and charging method; and more
+    // kinds than the two every lease has, as the named leases show.
+    const QString kind = QStringLiteral(
+        "g.收费项目代号 || ' ' || g.收费项目名称 || ' ' || g.按天计费 || g.按数量 || g.按面积 || g.按抄见数");
+    const QString kindsOf = QStringLiteral(
+        "SELECT DISTINCT %1 FROM 合同收费标准设置 g JOIN %2 x ON x.合同编号 = g.合同编号 WHERE %3 generated");
+    const QStringList named = column(connection, kindsOf.arg(kind, leases, QStringLiteral("NOT")));
+    const QStringList generatedKinds = column(connection, kindsOf.arg(kind, leases, QString()));
+    QVERIFY2(generatedKinds.size() > 2, qPrintable(generatedKinds.join(u',')));
+    for (const QString &k : generatedKinds)
+        QVERIFY2(named.contains(k), qPrintable(k + QStringLiteral(" not among ") + named.join(u',')));
+
+    // Over the lease's own dates, and at the amounts its bills ask for every month.
+    QCOMPARE(column(connection,
+                 QStringLiteral("SELECT g.合同编号 || ' ' || g.收费项目代号 FROM 合同收费标准设置 g JOIN %1 x"
+                                " ON x.合同编号 = g.合同编号 WHERE generated"
+                                " AND (g.起始日期 IS NOT x.起租日期 OR g.终止日期 IS NOT x.终止日期)")
+                     .arg(leases)),
+        QStringList());
+    QCOMPARE(column(connection,
+                 QStringLiteral("SELECT g.合同编号 || ' ' || g.收费项目代号 FROM 合同收费标准设置 g JOIN %1 x"
+                                " ON x.合同编号 = g.合同编号 WHERE generated AND g.固定金额 <> 0 AND (NOT EXISTS"
+                                " (SELECT 1 FROM WYZJ b WHERE b.合同编号 = g.合同编号 AND b.ZJ_LX = g.收费项目代号)"
+                                " OR EXISTS (SELECT 1 FROM WYZJ b WHERE b.合同编号 = g.合同编号"
+                                " AND b.ZJ_LX = g.收费项目代号 AND b.ZJ_JE <> g.固定金额))")
+                     .arg(leases)),
+        QStringList());
+
+    // What the customer listing of every generated building shows: each contract with a charge
+    // item, a unit price and a standard amount, at its unit's address.
+    const QStringList buildings = column(
+        connection, QStringLiteral("SELECT DISTINCT L_ID FROM %1 WHERE generated ORDER BY L_ID").arg(leases));
+    QMap<QString, QString> addresses;
+    {
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT 合同编号, address FROM %1 WHERE generated").arg(leases)));
+        while (query.next())
+            addresses.insert(query.value(0).toString(), query.value(1).toString());
+    }
+    const QDate today = QDate::fromString(QString::fromLatin1(generatedSample.today), Qt::ISODate);
+    const std::vector<QStringList> rows
+        = units::listingRows(units::readCustomerListing(buildings, today.toString(QStringLiteral("yyyyMM"))));
+    QSet<QString> listed;
+    QSet<QString> charged;
+    for (const QStringList &row : rows) {
+        listed.insert(row[1]);
+        QCOMPARE(row[3], addresses.value(row[1]));
+        if (!row[8].isEmpty() && !row[12].isEmpty() && !row[units::ListingAmountCol].isEmpty())
+            charged.insert(row[1]);
+    }
+    QCOMPARE(listed.size(), generated.size());
+    QCOMPARE(charged, listed);
+
+    // And the unit card of every let unit: its contract and the standards with an amount.
+    QSqlQuery let(db);
+    QVERIFY(let.exec(QStringLiteral("SELECT S_ID, 合同编号 FROM %1 WHERE generated").arg(leases)));
+    int cards = 0;
+    while (let.next()) {
+        const units::CardContract contract = units::loadCardContract(let.value(0).toInt(), today);
+        QCOMPARE(contract.number, let.value(1).toString());
+        QStringList items;
+        for (const QStringList &standard : units::loadChargeStandards(contract.number))
+            items << standard.value(0);
+        QVERIFY2(items.contains(QStringLiteral("物业管理费")) && items.contains(QStringLiteral("房屋租金")),
+            qPrintable(contract.number + u' ' + items.join(u',')));
+        ++cards;
+    }
+    QCOMPARE(cards, generated.size());
 }
 
 QTEST_GUILESS_MAIN(DemoDbTest)

@@ -17,6 +17,9 @@ struct LaneAddress
     QString number; // 号, null = absent
 };
 
+// The lane address as text; followed by a room and "室" it is the address of a unit.
+QString addressText(const LaneAddress &address);
+
 // The rows of 楼表, written alike for every office, so every building has the address the
 // reports caption it with.
 DemoInsert &buildingRows(DemoWriter &writer);

@@ -38,16 +38,28 @@ QString Connection::odbcConnectionString(const ConnectionParams &p)
         + QStringLiteral(";PWD=") + odbcQuote(p.password) + QLatin1Char(';');
 }
 
-void Connection::openTraceOnly(const SqlDialect &dialect)
+bool Connection::openTraceOnly(const SqlDialect &dialect, QString *error, const QString &driver)
 {
     close();
+    const QString name
+        = !driver.isEmpty() ? driver : (dialect.isSqlServer() ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"));
+    // Never opened: it gives each statement the object its engine's driver would send, so that the
+    // trace records the cursor that object carries. A missing driver gives objects that keep no
+    // cursor setting at all, so every statement would read as sent with a scrollable one.
+    const bool present = QSqlDatabase::addDatabase(name, m_name).isValid();
+    if (!present) {
+        QSqlDatabase::removeDatabase(m_name);
+        if (error)
+            *error = QStringLiteral("the Qt SQL driver %1 is not available (available: %2): statements cannot be "
+                                    "traced as they would be sent")
+                         .arg(name, QSqlDatabase::drivers().join(QStringLiteral(", ")));
+        return false;
+    }
     m_dialect = dialect;
     m_traceOnly = true;
     m_lockWait = dialect.isSqlServer() ? -1 : ConnectionParams().timeoutSeconds * 1000;
     m_takesLockWait = true;
-    // Never opened: it gives each statement the object its engine's driver would send, so that the
-    // trace records the cursor that object carries.
-    QSqlDatabase::addDatabase(dialect.isSqlServer() ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), m_name);
+    return true;
 }
 
 bool Connection::open(const ConnectionParams &p, QString *error)

@@ -76,8 +76,11 @@ public:
     QList<SentStatement> *trace() const { return m_trace; }
     // Opens with no engine behind it: statements are only traced and queries return no rows. Lets a
     // test see what a run would send to an engine it cannot reach (SQL Server). The engine's Qt driver
-    // is loaded but never opened: each statement is built as it would be sent.
-    void openTraceOnly(const SqlDialect &dialect);
+    // is loaded but never opened: each statement is built as it would be sent. Without that driver
+    // no statement can be built as it would be sent (the cursor it carries is not known): returns
+    // false, stays closed and names the missing driver in `error`. `driver` names another Qt driver
+    // than the engine's (a test of a missing one); empty, the engine's.
+    bool openTraceOnly(const SqlDialect &dialect, QString *error = nullptr, const QString &driver = QString());
     bool isTraceOnly() const { return m_traceOnly; }
 
     // The ODBC connection string; a value holding ";", "{", "}" or "=" is braced (with "}" doubled),

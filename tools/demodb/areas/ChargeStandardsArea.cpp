@@ -1,43 +1,19 @@
 #include "ChargeStandardsArea.h"
 
+#include "DemoChargeStandards.h"
 #include "DemoContext.h"
-#include "DemoDates.h"
-#include "DemoInsert.h"
-#include "DemoWriter.h"
 
 namespace demodb {
 
-QStringList ChargeStandardsArea::tables() const
-{
-    return { QStringLiteral("合同收费标准设置") };
-}
+QStringList ChargeStandardsArea::tables() const { return { QStringLiteral("合同收费标准设置") }; }
 
 void ChargeStandardsArea::fill(DemoContext &context, DemoWriter &writer) const
 {
-    DemoInsert &standards = writer.into(QStringLiteral("合同收费标准设置"),
-        { "合同编号", "收费项目代号", "收费项目名称", "起始日期", "终止日期", "单价", "固定金额", "按天计费", "按数量",
-            "按面积", "按抄见数" });
-    // Item names are those of SetupSFXM.
-    auto itemName = [](const QString &code) {
-        if (code == QLatin1String("01"))
-            return QStringLiteral("物业管理费");
-        if (code == QLatin1String("02"))
-            return QStringLiteral("公共能耗费");
-        if (code == QLatin1String("03"))
-            return QStringLiteral("水费");
-        if (code == QLatin1String("04"))
-            return QStringLiteral("电费");
-        if (code == QLatin1String("11"))
-            return QStringLiteral("房屋租金");
-        return QStringLiteral("场地租金");
-    };
-    enum Method { Fixed, ByDay, ByQuantity, ByArea, ByReading };
-    // Prices and amounts in cents; a negative amount writes NULL.
+    DemoInsert &standards = chargeStandardRows(writer);
+    using enum Charging;
     auto standard = [&](const DemoContext::Lease &lease, const QString &code, const QDate &from, const QDate &until,
-                        qint64 price, qint64 amount, Method method = Fixed) {
-        standards.row({ lease.number, code, itemName(code), isoDate(from), text(isoDate(until)), money(price),
-            amount < 0 ? QVariant() : money(amount), method == ByDay ? 1 : 0, method == ByQuantity ? 1 : 0,
-            method == ByArea ? 1 : 0, method == ByReading ? 1 : 0 });
+                        qint64 price, qint64 amount, Charging method = Fixed) {
+        addChargeStandard(standards, lease.number, code, from, until, price, amount, method);
     };
 
     for (int i = 0; i < static_cast<int>(context.leases.size()); ++i) {

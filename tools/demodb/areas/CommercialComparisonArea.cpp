@@ -4,6 +4,7 @@
 #include <set>
 
 #include "DemoBuildings.h"
+#include "DemoChargeStandards.h"
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoError.h"
@@ -76,30 +77,29 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
     };
 
     int contractId = firstContractId;
-    auto addLease
-        = [&](int office, int unit, const QDate &start, const QDate &end, const QString &department, bool ended) {
-              const DemoContext::Unit &u = context.units[unit];
-              DemoContext::Lease lease;
-              lease.id = contractId++;
-              lease.office = office;
-              lease.units.push_back(unit);
-              lease.start = start;
-              lease.end = end;
-              lease.firstBill = qMax(monthIndex(start), context.firstMonth);
-              lease.lastBill = qMin(monthIndex(end), context.lastMonth);
-              const qint64 area = u.area > 0 ? u.area : 5000;
-              lease.rent = qMin<qint64>(area * random.between(60, 85), 2000000);
-              lease.fee = area * 8;
-              lease.number = QStringLiteral("ZL%1%2").arg(start.year()).arg(lease.id);
-              const int term = (monthIndex(end) - monthIndex(start)) + 1;
-              const QString location = QStringLiteral("%1%2室").arg(context.offices[office].name, u.room);
-              contracts.row({ lease.id, lease.number, QStringLiteral("%1租赁合同").arg(location), "01", department,
-                  "KH002", money(lease.rent * term), money(area), location, "李四贸易商行", isoDate(start.addDays(-15)),
-                  isoDate(start), term, isoDate(end), ended ? "履行完成" : "履行中", 1, isoDate(start), isoDate(end) });
-              tenancies.row({ lease.id, u.id, isoDate(start), ended ? QVariant(isoDate(end)) : QVariant() });
-              context.leases.push_back(lease);
-              return static_cast<int>(context.leases.size()) - 1;
-          };
+    auto addLease = [&](int office, int unit, const QDate &start, const QDate &end, const QString &department,
+                        bool ended, const QString &location) {
+        const DemoContext::Unit &u = context.units[unit];
+        DemoContext::Lease lease;
+        lease.id = contractId++;
+        lease.office = office;
+        lease.units.push_back(unit);
+        lease.start = start;
+        lease.end = end;
+        lease.firstBill = qMax(monthIndex(start), context.firstMonth);
+        lease.lastBill = qMin(monthIndex(end), context.lastMonth);
+        const qint64 area = u.area > 0 ? u.area : 5000;
+        lease.rent = qMin<qint64>(area * random.between(60, 85), 2000000);
+        lease.fee = area * 8;
+        lease.number = QStringLiteral("ZL%1%2").arg(start.year()).arg(lease.id);
+        const int term = (monthIndex(end) - monthIndex(start)) + 1;
+        contracts.row({ lease.id, lease.number, QStringLiteral("%1租赁合同").arg(location), "01", department, "KH002",
+            money(lease.rent * term), money(area), location, "李四贸易商行", isoDate(start.addDays(-15)),
+            isoDate(start), term, isoDate(end), ended ? "履行完成" : "履行中", 1, isoDate(start), isoDate(end) });
+        tenancies.row({ lease.id, u.id, isoDate(start), ended ? QVariant(isoDate(end)) : QVariant() });
+        context.leases.push_back(lease);
+        return static_cast<int>(context.leases.size()) - 1;
+    };
     auto billLease = [&](int index, const QVariant &account, const std::function<QDate(int)> &collected) {
         const DemoContext::Lease lease = context.leases[index];
         const QString nature = context.units[lease.units.front()].nature;
@@ -129,7 +129,8 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
             continue;
         let.insert(i);
         const QDate start = firstDay(monthIndex(Y - 2, 1 + 2 * started++));
-        const int lease = addLease(office23, i, start, mappingEnded, QStringLiteral("03"), mappingEnded < today);
+        const int lease = addLease(office23, i, start, mappingEnded, QStringLiteral("03"), mappingEnded < today,
+            QStringLiteral("%1%2室").arg(context.offices[office23].name, unit.room));
         // About 85 % collected; no bill of this year.
         billLease(lease, QVariant(unit.account), [&](int month) { return collection(month, 850); });
     }
@@ -165,6 +166,26 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
     // The unlet units and their statuses draw on a stream of their own: the leases and bills stay
     // as they are.
     SplitMix64 letting = context.random(name() + QStringLiteral(".letting"));
+    // So do the leases' charge standards.
+    SplitMix64 charging = context.random(name() + QStringLiteral(".standards"));
+    DemoInsert &standards = chargeStandardRows(writer);
+    // Like the named offices' leases: the management fee and the rent at the amounts billed each month
+    // (the fee now and then by area, the rent by day), and now and then water by quantity or
+    // electricity by meter reading, which carry no fixed amount.
+    auto addStandards = [&](const DemoContext::Lease &lease, qint64 area) {
+        addChargeStandard(standards, lease.number, QStringLiteral("01"), lease.start, lease.end, 800, lease.fee,
+            charging.chance(200) ? Charging::ByArea : Charging::Fixed);
+        // The rent's unit price: a month's rent per square metre (the area is in hundredths of one).
+        const qint64 rentPrice = (lease.rent * 100 + area / 2) / area;
+        addChargeStandard(standards, lease.number, QStringLiteral("11"), lease.start, lease.end, rentPrice, lease.rent,
+            charging.chance(100) ? Charging::ByDay : Charging::Fixed);
+        if (charging.chance(250))
+            addChargeStandard(
+                standards, lease.number, QStringLiteral("03"), lease.start, lease.end, 350, -1, Charging::ByQuantity);
+        if (charging.chance(330))
+            addChargeStandard(
+                standards, lease.number, QStringLiteral("04"), lease.start, lease.end, 120, 0, Charging::ByReading);
+    };
     const QString statusSince = isoDate(QDate(Y - 5, 1, 1));
 
     const int months = context.lastMonth - context.firstMonth + 1;
@@ -200,9 +221,9 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
         context.offices.push_back({ code, officeName, true, quality });
         const int office = static_cast<int>(context.offices.size()) - 1;
         for (int b = 0; b < scaledBuildingsPerOffice && leasesMade < leasesWanted; ++b) {
-            addBuilding(buildings, buildingId, code, QString::number(b + 1),
-                { QStringLiteral("世纪大道"), QString::number(100 + o), QString(), QString::number(b + 1) },
-                QDate(2000, 1, 1), QDate());
+            const LaneAddress address { QStringLiteral("世纪大道"), QString::number(100 + o), QString(),
+                QString::number(b + 1) };
+            addBuilding(buildings, buildingId, code, QString::number(b + 1), address, QDate(2000, 1, 1), QDate());
             context.buildings.push_back({ buildingId++, office, true });
             const int building = static_cast<int>(context.buildings.size()) - 1;
             int u = 0;
@@ -211,9 +232,11 @@ void CommercialComparisonArea::fill(DemoContext &context, DemoWriter &writer) co
                 const QString nature = random.chance(500) ? QStringLiteral("02") : QStringLiteral("03");
                 // Leases take rentable units, as in the named offices.
                 const int index = addUnit(office, building, u, area, nature, QStringLiteral("可出租"));
-                // One lease over every billed month, still running.
+                // One lease over every billed month, still running, located at its unit's address.
                 const int lease = addLease(office, index, firstDay(context.firstMonth), lastDay(context.lastMonth + 12),
-                    QStringLiteral("03"), false);
+                    QStringLiteral("03"), false,
+                    addressText(address) + context.units[index].room + QStringLiteral("室"));
+                addStandards(context.leases[lease], area);
                 // Billed to the unit's account, as the named offices are, so the street blocks find them.
                 billLease(lease, QVariant(context.units[index].account),
                     [&](int month) { return collection(month, quality); });

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "DemoChargeStandards.h"
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoError.h"
@@ -74,13 +75,9 @@ void CurrentLeaseArea::fill(DemoContext &context, DemoWriter &writer) const
     writer.into(QStringLiteral("合同单元信息"), { "合同ID", "单元ID", "起始日期", "终止日期" })
         .row({ lease.id, u.id, isoDate(lease.start), QVariant() });
 
-    DemoInsert &standards = writer.into(QStringLiteral("合同收费标准设置"),
-        { "合同编号", "收费项目代号", "收费项目名称", "起始日期", "终止日期", "单价", "固定金额", "按天计费", "按数量",
-            "按面积", "按抄见数" });
-    standards.row({ lease.number, "01", "物业管理费", isoDate(lease.start), isoDate(lease.end), money(800),
-        money(lease.fee), 0, 0, 0, 0 });
-    standards.row(
-        { lease.number, "04", "电费", isoDate(lease.start), isoDate(lease.end), money(120), money(0), 0, 0, 0, 0 });
+    DemoInsert &standards = chargeStandardRows(writer);
+    addChargeStandard(standards, lease.number, QStringLiteral("01"), lease.start, lease.end, 800, lease.fee);
+    addChargeStandard(standards, lease.number, QStringLiteral("04"), lease.start, lease.end, 120, 0);
     context.leases.push_back(lease);
 }
 

@@ -89,7 +89,7 @@ void DailyReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
         { "SJ0302A", "0000103", 1, 1, Mark::ExchangedFor, "0000105" },
     };
     const Item items[] = { { "11", "房屋租金" }, { "01", "物业管理费" }, { "02", "公共能耗费" } };
-    const char *const payers[] = { "华联超市", "金桥餐饮", "东方书店", "明辉服饰", "佳美美容", "海韵茶行", "新月花店" };
+    const char *const payers[] = { "禾邻超市", "金桥餐饮", "青枫书店", "明辉服饰", "佳美美容", "海韵茶行", "新月花店" };
 
     DemoInsert &formRows = writer.into(QStringLiteral("票据"),
         { "ID", "入库单编号", "票据编号", "开票日期", "开票部门编号", "付款人", "开票人", "金额", "收款日期", "预开",

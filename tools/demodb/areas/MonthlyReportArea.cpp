@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "DemoChargeStandards.h"
 #include "DemoContext.h"
 #include "DemoDates.h"
 #include "DemoError.h"
@@ -51,9 +52,7 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
             "合同状态", "签约人", "对方签约人", "对应续约合同编号", "提交日期", "流转结束日期", "流转通过", "起租日期",
             "终止日期" });
     DemoInsert &tenancies = writer.into(QStringLiteral("合同单元信息"), { "合同ID", "单元ID", "起始日期", "终止日期" });
-    DemoInsert &standards = writer.into(QStringLiteral("合同收费标准设置"),
-        { "合同编号", "收费项目代号", "收费项目名称", "起始日期", "终止日期", "单价", "固定金额", "按天计费", "按数量",
-            "按面积", "按抄见数" });
+    DemoInsert &standards = chargeStandardRows(writer);
     DemoInsert &bills = writer.into(QStringLiteral("WYZJ"),
         { "ZJ_CNY", "ZJ_JE", "ZJ_LX", "FWXZ_DH", "Zh_ID", "合同编号", "ZJ_SKRQ", "ZJ_TKRQ", "ZJ_BDRQ", "ZJ_JZRQ",
             "ZJ_TZRQ", "收款人", "收款方式" });
@@ -120,10 +119,8 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
                 isoDate(lease.end) });
             tenancies.row({ lease.id, unit.id, isoDate(lease.start), text(isoDate(lease.stopped)) });
             // Like every lease, rent and the management fee, so the customer listing shows them.
-            standards.row({ lease.number, "11", "房屋租金", isoDate(lease.start), isoDate(lease.end), money(1000),
-                money(lease.rent), 0, 0, 0, 0 });
-            standards.row({ lease.number, "01", "物业管理费", isoDate(lease.start), isoDate(lease.end), money(800),
-                money(lease.fee), 0, 0, 0, 0 });
+            addChargeStandard(standards, lease.number, QStringLiteral("11"), lease.start, lease.end, 1000, lease.rent);
+            addChargeStandard(standards, lease.number, QStringLiteral("01"), lease.start, lease.end, 800, lease.fee);
             context.leases.push_back(lease);
             return context.leases.back();
         };

@@ -102,7 +102,7 @@ void ParkingArea::fill(DemoContext &context, DemoWriter &writer) const
         const char *owner;
         const char *plate;
     };
-    const Owner owners[] = { { "21", 2, "陈小春", "沪H10101" }, { "21", 6, "上海华联实业有限公司", nullptr },
+    const Owner owners[] = { { "21", 2, "陈小春", "沪H10101" }, { "21", 6, "上海岑丰实业有限公司", nullptr },
         { "22", 2, "林月", "沪J20202" }, { "22", 6, nullptr, "沪K30303" } };
     int ownership = 101;
     for (const Owner &owner : owners) {
