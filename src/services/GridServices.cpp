@@ -40,12 +40,14 @@ void digitShape(const QString &text, QString &shape)
         *out++ = ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch;
 }
 
-// The widest text of column c from firstRow on, and the widest of its figures (both 0 without rows).
-// A column repeats its texts ("-", "√", amounts of one shape): each distinct one is measured once.
+// The widest text of column c from firstRow on, the widest of its figures (both 0 without rows), and
+// whether a row below the header holds a name (a text that is not a figure). A column repeats its texts
+// ("-", "√", amounts of one shape): each distinct one is measured once.
 struct Widest
 {
     double text = 0;
     double figure = 0;
+    bool names = false;
 };
 Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape)
 {
@@ -65,8 +67,22 @@ Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::
         // A digit shape is a figure exactly when its text is.
         if (plat::isFigureText(key))
             w.figure = std::max(w.figure, width);
+        else if (!key.isEmpty() && r >= grid.fixedRows())
+            w.names = true;
     }
     return w;
+}
+
+// The widest header text of column c (its fixed rows), leaving out a header joined across columns.
+double widestHeader(const plat::GridStore &grid, int c, const plat::TextMeasurer &window)
+{
+    double widest = 0;
+    for (int r = 0; r < grid.fixedRows() && r < grid.rows(); ++r) {
+        const QString text = grid.textMatrix(r, c);
+        if (!text.isEmpty() && grid.mergedArea(r, c).colCount() == 1)
+            widest = std::max(widest, window.textWidth(text));
+    }
+    return widest;
 }
 
 // The widest text of column c plus 90 twips; 0 for a General column or a grid without rows.
@@ -97,13 +113,16 @@ void WidenColumnsToTexts(
         return;
     const bool byShape = digitsInterchangeable(window);
     auto needed = [&](double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra; };
-    // Frozen columns: figures always get their width; names only while the frozen part stays within two
-    // thirds of what the grid shows, left to right. The grid's widget fits them again whenever its width
-    // changes; a name left longer than its column is shortened with "…" when painted.
+    // Frozen columns: figures and headers always get their width; names only while the frozen part
+    // stays within two thirds of what the grid shows, left to right, and below the window's width where
+    // it must. The grid's widget fits them again whenever its width changes; a name left longer than
+    // its column is shortened with "…" when painted, so it keeps room for that at least.
     const int frozen = std::min(grid.fixedCols(), grid.cols());
     for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
         const Widest widest = widestText(grid, c, firstRow, window, byShape);
-        grid.widenFrozen(c, widest.figure > 0 ? needed(widest.figure) : 0, widest.text > 0 ? needed(widest.text) : 0);
+        const double least
+            = std::max({ widest.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
+        grid.widenFrozen(c, needed(least), widest.text > 0 ? needed(widest.text) : 0, widest.names);
     }
     grid.fitFrozenColumns(grid.viewWidth());
     for (int c = std::max({ firstCol, frozen, 0 }); c <= lastCol && c < grid.cols(); ++c) {
