@@ -59,6 +59,9 @@ Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::
         if (byShape)
             digitShape(text, shape);
         const QString &key = byShape ? shape : text;
+        // Also where a header measured the same text first.
+        if (!w.names && r >= grid.fixedRows() && !key.isEmpty() && !plat::isFigureText(key))
+            w.names = true;
         if (measured.contains(key))
             continue;
         measured.insert(QString(key.constData(), key.size()));
@@ -67,8 +70,6 @@ Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::
         // A digit shape is a figure exactly when its text is.
         if (plat::isFigureText(key))
             w.figure = std::max(w.figure, width);
-        else if (!key.isEmpty() && r >= grid.fixedRows())
-            w.names = true;
     }
     return w;
 }
