@@ -114,15 +114,17 @@ void WidenColumnsToTexts(
         return;
     const bool byShape = digitsInterchangeable(window);
     auto needed = [&](double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra; };
-    // Frozen columns: figures and headers always get their width; names only while the frozen part
-    // stays within two thirds of what the grid shows, left to right, and below the window's width where
-    // it must. The grid's widget fits them again whenever its width changes; a name left longer than
-    // its column is shortened with "…" when painted, so it keeps room for that at least.
+    // Frozen columns: figures always get their width; names only while the frozen part stays within two
+    // thirds of what the grid shows, left to right, and below the window's width where it must, though
+    // never below their header. The grid's widget fits them again whenever its width changes; a name
+    // left longer than its column is shortened with "…" when painted, so it keeps room for that at
+    // least. A column of figures alone keeps the window's width: its header is no text of its rows.
     const int frozen = std::min(grid.fixedCols(), grid.cols());
     for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
         const Widest widest = widestText(grid, c, firstRow, window, byShape);
-        const double least
-            = std::max({ widest.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
+        const double least = !widest.names
+            ? widest.figure
+            : std::max({ widest.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
         grid.widenFrozen(c, needed(least), widest.text > 0 ? needed(widest.text) : 0, widest.names);
     }
     grid.fitFrozenColumns(grid.viewWidth());

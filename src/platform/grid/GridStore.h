@@ -176,8 +176,8 @@ public:
     // Twips; 0 hides the column; -1 restores the default width.
     int colWidth(int c) const;
     void setColWidth(int c, int twips);
-    // What the texts of frozen column c need, in twips: `least` it always gets (its figures and its
-    // header), `wanted` it gets where the frozen columns fit (its names). A column that holds names
+    // What the texts of frozen column c need, in twips: `least` it always gets (its figures, and for a
+    // column of names its header), `wanted` it gets where the frozen columns fit (its names). A column that holds names
     // (`names`) may give way below the width it had before the first such call, down to its least; one
     // of figures or row numbers only keeps that width. Setting its width otherwise forgets all of it.
     // fitFrozenColumns applies them.
