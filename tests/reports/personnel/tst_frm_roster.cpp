@@ -476,7 +476,8 @@ void FrmRosterTest::longDepartmentNamesLeaveColumnsToScroll()
     QFETCH(QList<int>, widths);
     QFETCH(bool, shortened);
     const QString name = QStringLiteral("人力资源与行政综合管理中心员工关系及薪酬福利服务部");
-    QVERIFY(m_db.exec(QStringLiteral("UPDATE 职能部门new SET 职能部门名称 = '%1' WHERE 职能部门编号 = '0102'").arg(name)));
+    QVERIFY(
+        m_db.exec(QStringLiteral("UPDATE 职能部门new SET 职能部门名称 = '%1' WHERE 职能部门编号 = '0102'").arg(name)));
     const auto restore = qScopeGuard([this] {
         m_db.exec(QStringLiteral("UPDATE 职能部门new SET 职能部门名称 = '人事部' WHERE 职能部门编号 = '0102'"));
     });
@@ -508,8 +509,8 @@ void FrmRosterTest::longDepartmentNamesLeaveColumnsToScroll()
         for (int c = 0; c <= personnel::LastMeasuredCol; ++c) {
             int expected = fresh.colWidth(c);
             for (int r = 1; r < g.rows(); ++r) {
-                expected = std::max(
-                    expected, int(plat::vb::roundHalfEven(measurer.textWidth(g.textMatrix(r, c)) + 90)));
+                expected
+                    = std::max(expected, int(plat::vb::roundHalfEven(measurer.textWidth(g.textMatrix(r, c)) + 90)));
             }
             const int slack = c < personnel::RosterFixedCols ? 1 : 0;
             QVERIFY2(std::abs(g.colWidth(c) - expected) <= slack,
