@@ -40,12 +40,14 @@ void digitShape(const QString &text, QString &shape)
         *out++ = ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch;
 }
 
-// The widest text of column c from firstRow on, and the widest of its figures (both 0 without rows).
-// A column repeats its texts ("-", "√", amounts of one shape): each distinct one is measured once.
+// The widest text of column c from firstRow on, the widest of its figures (both 0 without rows), and
+// whether a row below the header holds a name (a text that is not a figure). A column repeats its texts
+// ("-", "√", amounts of one shape): each distinct one is measured once.
 struct Widest
 {
     double text = 0;
     double figure = 0;
+    bool names = false;
 };
 Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape)
 {
@@ -57,6 +59,9 @@ Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::
         if (byShape)
             digitShape(text, shape);
         const QString &key = byShape ? shape : text;
+        // Also where a header measured the same text first.
+        if (!w.names && r >= grid.fixedRows() && !key.isEmpty() && !plat::isFigureText(key))
+            w.names = true;
         if (measured.contains(key))
             continue;
         measured.insert(QString(key.constData(), key.size()));
@@ -67,6 +72,18 @@ Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::
             w.figure = std::max(w.figure, width);
     }
     return w;
+}
+
+// The widest header text of column c (its fixed rows), leaving out a header joined across columns.
+double widestHeader(const plat::GridStore &grid, int c, const plat::TextMeasurer &window)
+{
+    double widest = 0;
+    for (int r = 0; r < grid.fixedRows() && r < grid.rows(); ++r) {
+        const QString text = grid.textMatrix(r, c);
+        if (!text.isEmpty() && grid.mergedArea(r, c).colCount() == 1)
+            widest = std::max(widest, window.textWidth(text));
+    }
+    return widest;
 }
 
 // The widest text of column c plus 90 twips; 0 for a General column or a grid without rows.
@@ -98,12 +115,17 @@ void WidenColumnsToTexts(
     const bool byShape = digitsInterchangeable(window);
     auto needed = [&](double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra; };
     // Frozen columns: figures always get their width; names only while the frozen part stays within two
-    // thirds of what the grid shows, left to right. The grid's widget fits them again whenever its width
-    // changes; a name left longer than its column is shortened with "…" when painted.
+    // thirds of what the grid shows, left to right, and below the window's width where it must, though
+    // never below their header. The grid's widget fits them again whenever its width changes; a name
+    // left longer than its column is shortened with "…" when painted, so it keeps room for that at
+    // least. A column of figures alone keeps the window's width: its header is no text of its rows.
     const int frozen = std::min(grid.fixedCols(), grid.cols());
     for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
         const Widest widest = widestText(grid, c, firstRow, window, byShape);
-        grid.widenFrozen(c, widest.figure > 0 ? needed(widest.figure) : 0, widest.text > 0 ? needed(widest.text) : 0);
+        const double least = !widest.names
+            ? widest.figure
+            : std::max({ widest.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
+        grid.widenFrozen(c, needed(least), widest.text > 0 ? needed(widest.text) : 0, widest.names);
     }
     grid.fitFrozenColumns(grid.viewWidth());
     for (int c = std::max({ firstCol, frozen, 0 }); c <= lastCol && c < grid.cols(); ++c) {

@@ -15,13 +15,14 @@ void AutoFitGridColumns(plat::GridStore &grid, const QWidget &window);
 // Widens each column from firstCol to lastCol whose widest text of the rows from firstRow on, plus 90
 // twips and `extra`, does not fit its width, so that no figure, row number, total or name loses its
 // leading digits or its end at the column's edge. Columns whose texts fit, or that hold no text, keep
-// their width: widths a window sets stay the least. A frozen column (FixedCols) is widened for its
-// names only while the frozen columns together stay within two thirds of the width the grid shows
-// (GridStore::viewWidth now, and again whenever that width changes; no bound for a grid no widget
-// shows), so the scrolling columns keep room; a name longer than its column then ends in "…" and
-// shows whole as its tool tip. Figures
-// are widened whatever the bound. Each distinct text (by digit shape where the digits measure alike)
-// is measured once, so long lists cost little.
+// their width: a scrolling column never gets less than its window set. A frozen column (FixedCols) is
+// widened for its names only while the frozen columns together stay within two thirds of the width
+// the grid shows (GridStore::viewWidth now, and again whenever that width changes; no bound for a grid
+// no widget shows), so the scrolling columns keep room; where the window's own widths pass that bound,
+// a column of names gives way below them, never below its header text, and takes them back when there
+// is room. A name longer than its column then ends in "…" and shows whole as its tool tip. Figures and
+// row numbers never give way. Each distinct text (by digit shape where the digits measure alike) is
+// measured once, so long lists cost little.
 void WidenColumnsToTexts(
     plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra = 0);
 

@@ -119,6 +119,8 @@ private slots:
     void autoFitOfAmountsIsExact();
     void widenFrozenWithinTwoThirds_data();
     void widenFrozenWithinTwoThirds();
+    void frozenBandFollowsTheVisibleWidth_data();
+    void frozenBandFollowsTheVisibleWidth();
     void widenedGridScrollsToItsLastColumn();
     void frozenColumnsFollowTheGridsWidth();
     void wheel_data();
@@ -259,13 +261,13 @@ void TestGridServices::widenFrozenWithinTwoThirds_data()
     QTest::addRow("left to right: the first name takes the room")
         << 3 << 6000 << QStringList { "1", name25, name25, scroll } << QList<int> { 500, 1000, 1000, 500 }
         << QList<int> { 500, 2500, 1000, 890 };
-    QTest::addRow("a figure widens past the bound")
+    QTest::addRow("a figure widens past the bound, the name gives way")
         << 2 << 6000
         << QStringList { QStringLiteral("1234567890123456789012345678901234567890.00"), name50, scroll, "x" }
-        << QList<int> { 500, 1000, 500, 500 } << QList<int> { 4390, 1000, 890, 500 };
-    QTest::addRow("window widths alone over the bound stay")
+        << QList<int> { 500, 1000, 500, 500 } << QList<int> { 4390, 190, 890, 500 };
+    QTest::addRow("window widths over the bound: the name gives way, the row number not")
         << 2 << 6000 << QStringList { "1", name50, scroll, "x" } << QList<int> { 3000, 2500, 500, 500 }
-        << QList<int> { 3000, 2500, 890, 500 };
+        << QList<int> { 3000, 1000, 890, 500 };
     QTest::addRow("no widget shows the grid: no bound")
         << 2 << 0 << QStringList { "1", name50, scroll, "x" } << QList<int> { 500, 1000, 500, 500 }
         << QList<int> { 500, 5090, 890, 500 };
@@ -289,6 +291,61 @@ void TestGridServices::widenFrozenWithinTwoThirds()
     }
     g.setViewWidthSource([viewWidth] { return viewWidth; });
     WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
+    QCOMPARE(widths(g), widened);
+}
+
+// The listing's shape, every character 100 twips: 序, 合同编号, 客户名称 and 座落 frozen at the window's
+// 300, 1500, 3000 and 4000, then 标准金额 scrolling. Widened where the grid shows `views`' first width,
+// then fitted to each further one.
+void TestGridServices::frozenBandFollowsTheVisibleWidth_data()
+{
+    QTest::addColumn<QStringList>("texts"); // one per column, a single row below the header
+    QTest::addColumn<QList<int>>("views");
+    QTest::addColumn<QList<int>>("widened");
+
+    const QStringList listing { "12", "HT01", QString(10, QChar(u'客')), QString(12, QChar(u'座')), "246008.35" };
+    // Needs with the padding: headers 190 (序), 490, 490, 290; names 490, 1090, 1290; the figure 990.
+    QTest::addRow("room for the window's widths")
+        << listing << QList<int> { 15000 } << QList<int> { 300, 1500, 3000, 4000, 990 };
+    QTest::addRow("names give way left to right to two thirds")
+        << listing << QList<int> { 9000 } << QList<int> { 300, 1500, 3000, 1200, 990 };
+    QTest::addRow("names down to their headers, never below")
+        << listing << QList<int> { 2000 } << QList<int> { 300, 490, 490, 290, 990 };
+    QTest::addRow("a column of figures keeps the window's width") << QStringList { "12", "20240001", listing[2],
+        listing[3], listing[4] } << QList<int> { 2000 } << QList<int> { 300, 1500, 490, 290, 990 };
+    QTest::addRow("a row number wider than its column widens past the bound") << QStringList { "1234567", listing[1],
+        listing[2], listing[3], listing[4] } << QList<int> { 2000 } << QList<int> { 790, 490, 490, 290, 990 };
+    QTest::addRow("narrowed, then the window's widths back when there is room")
+        << listing << QList<int> { 15000, 2000, 9000, 15000 } << QList<int> { 300, 1500, 3000, 4000, 990 };
+    QTest::addRow("a name past the window's width takes it back too")
+        << QStringList { "12", "HT01", QString(40, QChar(u'客')), listing[3], listing[4] }
+        << QList<int> { 30000, 2000, 30000 } << QList<int> { 300, 1500, 4090, 4000, 990 };
+}
+
+void TestGridServices::frozenBandFollowsTheVisibleWidth()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, views);
+    QFETCH(QList<int>, widened);
+    GridStore g;
+    g.setCols(5);
+    g.setRows(2);
+    g.setFixedRows(1);
+    g.setFixedCols(4);
+    const QStringList headers { "序", "合同编号", "客户名称", "座落", "标准金额" };
+    const QList<int> windowWidths { 300, 1500, 3000, 4000, 500 };
+    for (int c = 0; c < g.cols(); ++c) {
+        g.setTextMatrix(0, c, headers.at(c));
+        g.setTextMatrix(1, c, texts.at(c));
+        g.setColWidth(c, windowWidths.at(c));
+    }
+    int view = views.first();
+    g.setViewWidthSource([&view] { return view; });
+    WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
+    for (int v : views.mid(1)) {
+        view = v;
+        g.fitFrozenColumns(v);
+    }
     QCOMPARE(widths(g), widened);
 }
 
@@ -325,6 +382,7 @@ void TestGridServices::frozenColumnsFollowTheGridsWidth()
     g.setCols(6);
     g.setFixedCols(2);
     g.setTextMatrix(1, 0, QStringLiteral("12345678"));
+    g.setTextMatrix(0, 1, QStringLiteral("名称"));
     g.setTextMatrix(1, 1, QString(40, QChar(u'名')));
     g.setTextMatrix(1, 5, QString(40, QChar(u'末')));
     w->resize(600, 200);
@@ -345,11 +403,12 @@ void TestGridServices::frozenColumnsFollowTheGridsWidth()
     QVERIFY(w->colIsVisible(5));
     QVERIFY(w->cellShownText(1, 1).endsWith(QChar(u'…')));
 
-    // Narrower than the window's own widths: they stay, the figure whole.
+    // Narrower than the window's own widths: the name gives way down to its header, the figure stays
+    // whole.
     w->resize(60, 200);
     QCoreApplication::processEvents();
     QCOMPARE(g.colWidth(0), 890);
-    QCOMPARE(g.colWidth(1), 600);
+    QCOMPARE(g.colWidth(1), 290);
 
     w->resize(900, 200);
     QCoreApplication::processEvents();

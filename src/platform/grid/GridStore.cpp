@@ -507,37 +507,56 @@ void GridStore::setColWidth(int c, int twips)
     touchLayout();
 }
 
-void GridStore::widenFrozen(int c, int least, int wanted)
+void GridStore::widenFrozen(int c, int least, int wanted, bool names)
 {
     checkCol(c);
     if (m_frozenNeeds.size() < size_t(m_cols))
         m_frozenNeeds.resize(size_t(m_cols));
     FrozenNeed &need = m_frozenNeeds[size_t(c)];
     if (need.least < 0)
-        need = FrozenNeed { colWidth(c), colWidth(c) };
+        need = FrozenNeed { 0, colWidth(c), colWidth(c), false };
     need.least = std::max(need.least, least);
-    need.wanted = std::max({ need.wanted, wanted, need.least });
+    need.wanted = std::max(need.wanted, wanted);
+    need.names = need.names || names;
 }
 
 void GridStore::fitFrozenColumns(int viewWidth)
 {
     const int frozen = std::min({ m_fixedCols, m_cols, int(m_frozenNeeds.size()) });
     auto widened = [this](int c) { return m_frozenNeeds[size_t(c)].least >= 0; };
+    // What each widened column cannot do without, what the window gave it and what its texts want.
+    std::vector<int> width(size_t(std::max(frozen, 0)));
+    std::vector<int> given(width.size());
+    std::vector<int> wanted(width.size());
     qint64 total = 0;
-    for (int c = 0; c < std::min(m_fixedCols, m_cols); ++c)
-        total += c < frozen && widened(c) ? m_frozenNeeds[size_t(c)].least : colWidth(c);
+    for (int c = 0; c < std::min(m_fixedCols, m_cols); ++c) {
+        if (c >= frozen || !widened(c)) {
+            total += colWidth(c);
+            continue;
+        }
+        const FrozenNeed &need = m_frozenNeeds[size_t(c)];
+        const size_t i = size_t(c);
+        width[i] = need.names ? need.least : std::max(need.least, need.base);
+        given[i] = std::max(need.base, width[i]);
+        wanted[i] = std::max(need.wanted, given[i]);
+        total += width[i];
+    }
     const qint64 cap = qint64(viewWidth) * 2 / 3;
+    for (const std::vector<int> *target : { &given, &wanted }) {
+        for (int c = 0; c < frozen; ++c) {
+            if (!widened(c))
+                continue;
+            const size_t i = size_t(c);
+            const int to = viewWidth > 0 ? int(std::clamp<qint64>(cap - total + width[i], width[i], (*target)[i]))
+                                         : (*target)[i];
+            total += to - width[i];
+            width[i] = to;
+        }
+    }
     bool changed = false;
     for (int c = 0; c < frozen; ++c) {
-        if (!widened(c))
-            continue;
-        const FrozenNeed &need = m_frozenNeeds[size_t(c)];
-        int width = need.wanted;
-        if (viewWidth > 0)
-            width = int(std::clamp<qint64>(cap - total + need.least, need.least, need.wanted));
-        total += width - need.least;
-        if (width != m_colWidths[size_t(c)]) {
-            m_colWidths[size_t(c)] = width;
+        if (widened(c) && width[size_t(c)] != m_colWidths[size_t(c)]) {
+            m_colWidths[size_t(c)] = width[size_t(c)];
             changed = true;
         }
     }

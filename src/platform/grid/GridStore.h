@@ -176,14 +176,18 @@ public:
     // Twips; 0 hides the column; -1 restores the default width.
     int colWidth(int c) const;
     void setColWidth(int c, int twips);
-    // What the texts of frozen column c need, in twips: `least` it always gets (its figures), `wanted`
-    // it gets while the frozen columns fit (its names). The width the column had before the first such
-    // call stays its least; setting its width otherwise forgets both. fitFrozenColumns applies them.
-    void widenFrozen(int c, int least, int wanted);
-    // Gives each frozen column widened by widenFrozen its least, then, left to right, what it wants
-    // while the frozen columns together stay within two thirds of `viewWidth` twips (no limit when it
-    // is 0). Run again whenever the width the grid shows changes, so that a grid made narrower still
-    // leaves room to scroll; a name left longer than its column is shortened when painted.
+    // What the texts of frozen column c need, in twips: `least` it always gets (its figures, and for a
+    // column of names its header), `wanted` it gets where the frozen columns fit (its names). A column that holds names
+    // (`names`) may give way below the width it had before the first such call, down to its least; one
+    // of figures or row numbers only keeps that width. Setting its width otherwise forgets all of it.
+    // fitFrozenColumns applies them.
+    void widenFrozen(int c, int least, int wanted, bool names);
+    // Gives each frozen column widened by widenFrozen what it cannot do without: its least, and for a
+    // column without names the width it had; then, left to right, the width it had, and then what it
+    // wants, while the frozen columns together stay within two thirds of `viewWidth` twips (no limit
+    // when it is 0). Run again whenever the width the grid shows changes, so that a grid made narrower
+    // still leaves room to scroll and one made wider gives the names back their room; a name left
+    // longer than its column is shortened when painted.
     void fitFrozenColumns(int viewWidth);
     // Alignment of the cells below the fixed rows; General when new.
     int colAlignment(int c) const;
@@ -314,7 +318,9 @@ private:
     struct FrozenNeed
     {
         int least = -1; // -1: not widened for its texts since its width was last set
+        int base = -1; // the width it had before it was widened
         int wanted = -1;
+        bool names = false;
     };
     std::vector<FrozenNeed> m_frozenNeeds;
     std::vector<qint8> m_colAlign;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -48,6 +49,36 @@ namespace {
             f.setPixelSize(qMax(1, int(f.pointSizeF() * Twips::dpi() / 72.0 + 0.5)));
         f.setBold(bold || font.bold());
         return f;
+    }
+
+    // A wrapped text as the box holds it: the text itself where it fits, else the lines that fit (one at
+    // least), the last ending in "…": no line shows cut by the cell's edge.
+    QString fittedLines(const QString &text, const QRect &box, const QFont &font)
+    {
+        const QFontMetrics metrics(font);
+        if (metrics.boundingRect(box, Qt::TextWordWrap, text).height() <= box.height())
+            return text;
+        const int room = std::max(1, box.height() / std::max(1, metrics.lineSpacing()));
+        QString laid = text;
+        laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(laid, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(box.width());
+            QString piece = laid.mid(line.textStart(), lines.size() == room - 1 ? -1 : line.textLength());
+            piece.replace(QChar::LineSeparator, QLatin1Char(' '));
+            if (lines.size() == room - 1) {
+                lines << metrics.elidedText(piece.trimmed(), Qt::ElideRight, box.width());
+                break;
+            }
+            lines << piece.trimmed();
+        }
+        layout.endLayout();
+        return lines.join(QLatin1Char('\n'));
     }
 
 } // namespace
@@ -443,10 +474,11 @@ QString GridWidget::shownText(const GridArea &a, const QString &text, const QRec
 {
     // Frozen columns are kept narrow enough to leave the scrolling ones room: their long names end in
     // "…" and show whole as the cell's tool tip. A figure is never shortened.
-    if (a.left >= m_store->fixedCols() || text.isEmpty() || m_store->wordWrap() || text.contains(QLatin1Char('\n'))
-        || isFigureText(text))
+    if (a.left >= m_store->fixedCols() || text.isEmpty() || isFigureText(text))
         return text;
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width());
+    if (!m_store->wordWrap() && !text.contains(QLatin1Char('\n')))
+        return QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width());
+    return fittedLines(text, inner, font);
 }
 
 QString GridWidget::cellShownText(int r, int c) const

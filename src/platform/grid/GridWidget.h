@@ -62,8 +62,9 @@ public:
     QRect cellTextRect(int r, int c) const;
     // The font the cell's text is painted in (the grid's font at the twips dpi, bold where the cell is).
     QFont cellFont(int r, int c) const;
-    // The text the cell paints: a frozen column's text wider than its cell ends in "…" (never a figure
-    // or a wrapped text); empty when the cell does not show. Decided at each paint, so at any width.
+    // The text the cell paints: a frozen column's text wider than its cell ends in "…" (never a figure;
+    // a wrapped text where it needs more lines than the cell holds); empty when the cell does not show.
+    // Decided at each paint, so at any width.
     QString cellShownText(int r, int c) const;
     // The whole text of a cell that paints it shortened, shown on hovering the cell; empty otherwise.
     QString cellToolTip(int r, int c) const;

@@ -20,10 +20,11 @@ constexpr plat::VbColor StripeColour = plat::vbcolor::rgb(208, 218, 250);
 QString dateCellText(const QVariant &value);
 QString plainCellText(const QVariant &value);
 
-// Widens a column to the text's width + 90 twips (rounded) when that is wider; never narrows it.
 // Gives the cells of one row from firstCol to lastCol the stripe colour.
 void stripeRow(plat::GridStore &grid, int row, int firstCol, int lastCol);
 
+// Widens a scrolling column to the text's width + 90 twips (rounded) when that is wider; never narrows
+// it. The frozen columns go through WidenColumnsToTexts, which keeps them from filling the grid.
 void widenColumnToText(plat::GridStore &grid, int col, const QString &text, const plat::TextMeasurer &measurer);
 
 } // namespace personnel

@@ -5,6 +5,9 @@
 #include "platform/ui/Fonts.h"
 #include "reports/personnel/ContractStatus.h"
 #include "reports/personnel/PersonnelCells.h"
+#include "services/GridServices.h"
+
+#include <QScopeGuard>
 
 #include <array>
 
@@ -51,6 +54,11 @@ void writeRosterRows(plat::GridStore &grid, db::Query &records, const plat::Text
     if (!records.next())
         return;
     const Fields f = locate(records);
+    // The frozen columns are widened over the new rows at once, also when a read fails: where their
+    // names would fill the grid they give way, so that the scrolling columns keep room.
+    const int firstRow = grid.rows();
+    const auto widenFrozen
+        = qScopeGuard([&] { WidenColumnsToTexts(grid, measurer, firstRow, 0, RosterFixedCols - 1); });
     do {
         const int row = grid.rows();
         grid.setRows(row + 1);
@@ -88,7 +96,7 @@ void writeRosterRows(plat::GridStore &grid, db::Query &records, const plat::Text
             grid.setTextMatrix(row, c, cells[c]);
         if (row % 2 == 0)
             stripeRow(grid, row, FirstStripedCol, LastStripedCol);
-        for (int c = 0; c <= LastMeasuredCol; ++c)
+        for (int c = RosterFixedCols; c <= LastMeasuredCol; ++c)
             widenColumnToText(grid, c, cells[c], measurer);
         grid.setMergeCol(1, true);
     } while (records.next());

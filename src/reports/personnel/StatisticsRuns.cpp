@@ -9,6 +9,7 @@
 #include "reports/personnel/PersonnelCells.h"
 #include "services/GridServices.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace personnel {
@@ -345,11 +346,14 @@ void showStatistics(plat::GridStore &roster, plat::GridStore &summary, const Sta
         }
         if (row % 2 == 0)
             stripeRow(roster, row, FirstStripedStatCol, LastWrittenCol);
-        for (int c = firstMeasured; c <= LastWrittenCol; ++c)
+        for (int c = std::max(firstMeasured, roster.fixedCols()); c <= LastWrittenCol; ++c)
             widenColumnToText(roster, c, roster.textMatrix(row, c), measurer);
     }
-    // The rows leave the row numbers unmeasured in post scope: a thousand employees need four digits.
+    // The frozen columns over all rows at once: where their names would fill the grid they give way, so
+    // that the scrolling columns keep room. The rows leave the row numbers unmeasured in post scope: a
+    // thousand employees need four digits.
     WidenColumnsToTexts(roster, measurer, roster.fixedRows(), 0, 0);
+    WidenColumnsToTexts(roster, measurer, roster.fixedRows(), std::max(firstMeasured, 1), roster.fixedCols() - 1);
 
     if (inPost) {
         // A summary row each time the department code changes.

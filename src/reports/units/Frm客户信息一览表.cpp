@@ -28,8 +28,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-using plat::TwipsPlacer;
 using plat::named;
+using plat::TwipsPlacer;
 
 namespace {
 
@@ -219,6 +219,12 @@ void Frm客户信息一览表::placeGridAndTitle()
     TwipsPlacer::setWidth(Label5, width);
 }
 
+void Frm客户信息一览表::placeFilterResult()
+{
+    TwipsPlacer::setGeometryTwips(Grid2, TwipsPlacer::left(Grid1), TwipsPlacer::top(Grid1), TwipsPlacer::width(Grid1),
+        TwipsPlacer::height(Grid1));
+}
+
 void Frm客户信息一览表::Form_Resize()
 {
     // Each placement on its own: a size the window is too small for is skipped.
@@ -231,6 +237,10 @@ void Frm客户信息一览表::Form_Resize()
     TwipsPlacer::setWidth(Picture3, PanelWidth);
     TwipsPlacer::setHeight(Picture3, scaleHeight() - sb);
     placeGridAndTitle();
+    // A filter result left where it was would show the listing's figures beside its own rows, or its
+    // figures out of the window.
+    if (!Grid2->isHidden())
+        placeFilterResult();
     TwipsPlacer::setHeight(TreeView2, scaleHeight() - TwipsPlacer::height(Picture1) - 600);
     TwipsPlacer::setLeft(Picture1, TwipsPlacer::left(TreeView2));
     TwipsPlacer::setTop(Picture1, TwipsPlacer::top(TreeView2) + TwipsPlacer::height(TreeView2));
@@ -241,8 +251,7 @@ void Frm客户信息一览表::Label6_Click()
     Picture3->setHidden(!Picture3->isHidden());
     Label6->setText(Picture3->isHidden() ? QStringLiteral("显示") : QStringLiteral("隐藏"));
     placeGridAndTitle();
-    TwipsPlacer::setGeometryTwips(Grid2, TwipsPlacer::left(Grid1), TwipsPlacer::top(Grid1), TwipsPlacer::width(Grid1),
-        TwipsPlacer::height(Grid1));
+    placeFilterResult();
     TwipsPlacer::setHeight(
         TreeView2, TwipsPlacer::height(Picture3) - TwipsPlacer::top(TreeView2) - TwipsPlacer::height(Picture1) - 200);
     TwipsPlacer::setLeft(Picture1, TwipsPlacer::left(TreeView2));
@@ -301,8 +310,7 @@ void Frm客户信息一览表::Command6_Click()
     if (found == 0)
         return;
     // Placed first: the widening keeps the frozen columns within the width the grid will show.
-    TwipsPlacer::setGeometryTwips(Grid2, TwipsPlacer::left(Grid1), TwipsPlacer::top(Grid1), TwipsPlacer::width(Grid1),
-        TwipsPlacer::height(Grid1));
+    placeFilterResult();
     units::settleListingColumns(g, plat::FontMeasurer(font()));
     Grid2->show();
     Grid2->raise();

@@ -48,6 +48,8 @@ protected:
 
 private:
     void placeGridAndTitle();
+    // The filter result over the listing, in its place and size.
+    void placeFilterResult();
     double statusHeight() const;
     QString filterText() const;
 

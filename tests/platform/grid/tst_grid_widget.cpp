@@ -323,7 +323,7 @@ void TestGridWidget::frozenNameShortenedWithItsToolTip()
     // there, and a scrolling cell's name, are never shortened.
     auto w = makeGrid(4, 4, 1, 2);
     GridStore &g = w->store();
-    const QString name = QStringLiteral("上海东方国际商贸有限公司");
+    const QString name = QStringLiteral("沧澜青禾远帆商贸有限公司");
     g.setTextMatrix(1, 1, name);
     g.setTextMatrix(2, 1, QStringLiteral("1234567.89"));
     g.setTextMatrix(1, 2, name);

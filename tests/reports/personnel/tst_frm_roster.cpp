@@ -16,8 +16,11 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "platform/ui/VbFormat.h"
 #include "reports/personnel/PersonnelCells.h"
+#include "reports/personnel/RosterGrid.h"
 #include "reports/personnel/frm员工档案.h"
 #include "services/TreePlaceholders.h"
 #include "services/frmToExcel.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
@@ -135,6 +139,8 @@ private slots:
     void sortOptions();
     void sortButton();
     void stripesHiddenColumnsAndWidths();
+    void longDepartmentNamesLeaveColumnsToScroll_data();
+    void longDepartmentNamesLeaveColumnsToScroll();
     void clickMovesTheMark();
     void clickSelectsTheEmployeesNode_data();
     void clickSelectsTheEmployeesNode();
@@ -450,6 +456,78 @@ void FrmRosterTest::stripesHiddenColumnsAndWidths()
     QCOMPARE(store.colWidth(1), 890);
     personnel::widenColumnToText(store, 1, QStringLiteral("a"), FixedMeasurer());
     QCOMPARE(store.colWidth(1), 890);
+}
+
+void FrmRosterTest::longDepartmentNamesLeaveColumnsToScroll_data()
+{
+    QTest::addColumn<QList<int>>("widths"); // the window's widths in px: the list filled at the first
+    QTest::addColumn<bool>("shortened");
+    QTest::addRow("narrow") << QList<int> { 800 } << true;
+    QTest::addRow("wide") << QList<int> { 1600 } << false;
+    QTest::addRow("filled narrow, then widened") << QList<int> { 800, 1600 } << false;
+    QTest::addRow("filled wide, then narrowed") << QList<int> { 1600, 800 } << true;
+}
+
+void FrmRosterTest::longDepartmentNamesLeaveColumnsToScroll()
+{
+    // A department name as long as a narrow grid: the frozen columns keep within two thirds of the grid,
+    // the name ends in "…" and reads whole as its tool tip, and every other column scrolls into view;
+    // where the grid is wide the columns keep the text widths + 90 the list has always given them.
+    QFETCH(QList<int>, widths);
+    QFETCH(bool, shortened);
+    const QString name = QStringLiteral("人力资源与行政综合管理中心员工关系及薪酬福利服务部");
+    QVERIFY(
+        m_db.exec(QStringLiteral("UPDATE 职能部门new SET 职能部门名称 = '%1' WHERE 职能部门编号 = '0102'").arg(name)));
+    const auto restore = qScopeGuard([this] {
+        m_db.exec(QStringLiteral("UPDATE 职能部门new SET 职能部门名称 = '人事部' WHERE 职能部门编号 = '0102'"));
+    });
+    frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
+    QCoreApplication::processEvents(); // the window shown first, at the size the screen gives it
+    for (int i = 0; i < widths.size(); ++i) {
+        w->resize(widths.at(i), 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->width(), widths.at(i));
+        if (i == 0)
+            clickNode(w, QStringLiteral("$0102"));
+    }
+    auto *shown = control<plat::GridWidget>(w, "MSFlexGrid1");
+    const plat::GridStore &g = shown->store();
+    QCOMPARE(g.textMatrix(1, 1), name);
+    const int view = int(plat::Twips::fromPixels(shown->viewport()->width()));
+    int band = 0;
+    for (int c = 0; c < personnel::RosterFixedCols; ++c)
+        band += g.colWidth(c);
+    if (shortened) {
+        QVERIFY2(band <= view * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(band).arg(view)));
+        QVERIFY2(shown->cellShownText(1, 1).endsWith(QChar(u'…')), qPrintable(shown->cellShownText(1, 1)));
+        QCOMPARE(shown->cellToolTip(1, 1), name);
+    } else {
+        // The widths as ever: the format's, widened to each text + 90 (the frozen ones to the next twip).
+        plat::GridStore fresh;
+        const plat::FontMeasurer measurer(w->font());
+        personnel::setUpRosterGrid(fresh, measurer);
+        for (int c = 0; c <= personnel::LastMeasuredCol; ++c) {
+            int expected = fresh.colWidth(c);
+            for (int r = 1; r < g.rows(); ++r) {
+                expected
+                    = std::max(expected, int(plat::vb::roundHalfEven(measurer.textWidth(g.textMatrix(r, c)) + 90)));
+            }
+            const int slack = c < personnel::RosterFixedCols ? 1 : 0;
+            QVERIFY2(std::abs(g.colWidth(c) - expected) <= slack,
+                qPrintable(QStringLiteral("column %1: %2, not %3").arg(c).arg(g.colWidth(c)).arg(expected)));
+        }
+        QCOMPARE(shown->cellShownText(1, 1), name);
+        QCOMPARE(shown->cellToolTip(1, 1), QString());
+    }
+    for (int c = personnel::RosterFixedCols; c <= personnel::LastMeasuredCol; ++c) {
+        shown->horizontalScrollBar()->setValue(c);
+        QCoreApplication::processEvents();
+        for (int r : { 0, 1 }) {
+            const QRect box = shown->cellTextRect(r, c);
+            QVERIFY2(!box.isEmpty() && shown->viewport()->rect().contains(box),
+                qPrintable(QStringLiteral("column %1 row %2 at leftCol %3").arg(c).arg(r).arg(shown->leftCol())));
+        }
+    }
 }
 
 void FrmRosterTest::clickMovesTheMark()

@@ -13,12 +13,15 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "platform/ui/VbFormat.h"
 #include "reports/personnel/frm人事统计信息.h"
 #include "services/frmToExcel.h"
 
@@ -26,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 
 using plat::TwipsPlacer;
@@ -100,6 +105,8 @@ private slots:
     void refusalsKeepTheGrids();
     void failingRunKeepsTheGrids();
     void otherScopesIgnoreTheTree();
+    void longNamesLeaveColumnsToScroll_data();
+    void longNamesLeaveColumnsToScroll();
     void printAndExport();
     void failingPrintIsReported();
     void exportOutlivesTheWindow();
@@ -404,6 +411,84 @@ void FrmStatisticsTest::otherScopesIgnoreTheTree()
     QCOMPARE(column(roster(w), 1, 3), QStringList { "离一" });
     QCOMPARE(column(summary(w), 2, 2), QStringList { "2" });
     QVERIFY(boxes.calls().isEmpty());
+}
+
+void FrmStatisticsTest::longNamesLeaveColumnsToScroll_data()
+{
+    QTest::addColumn<QList<int>>("widths"); // the window's widths in px: the run made at the first
+    QTest::addColumn<bool>("shortened");
+    QTest::addRow("narrow") << QList<int> { 900 } << true;
+    QTest::addRow("wide") << QList<int> { 1800 } << false;
+    QTest::addRow("run narrow, then widened") << QList<int> { 900, 1800 } << false;
+    QTest::addRow("run wide, then narrowed") << QList<int> { 1800, 900 } << true;
+}
+
+void FrmStatisticsTest::longNamesLeaveColumnsToScroll()
+{
+    // An employee's name as long as a narrow roster: the frozen columns keep within two thirds of the
+    // grid, the name (in a grid that wraps its texts) ends in "…" on its one line and reads whole as its
+    // tool tip, and every other column scrolls into view; where the grid is wide the columns keep the
+    // text widths + 90 the runs have always given them.
+    QFETCH(QList<int>, widths);
+    QFETCH(bool, shortened);
+    const QString name = QStringLiteral("阿卜杜热合曼·艾合买提江·买买提依明·托合提尼亚孜·阿不都克力木");
+    QVERIFY(m_db.exec(QStringLiteral("UPDATE 员工档案 SET 姓名 = '%1' WHERE ID = 11").arg(name)));
+    const auto restore
+        = qScopeGuard([this] { m_db.exec(QStringLiteral("UPDATE 员工档案 SET 姓名 = '未一' WHERE ID = 11")); });
+    plat::MsgBoxRecorder boxes;
+    frm人事统计信息 *w = open(QStringLiteral("0101"));
+    QCoreApplication::processEvents(); // the window shown first, at the size the screen gives it
+    for (int i = 0; i < widths.size(); ++i) {
+        w->resize(widths.at(i), 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->width(), widths.at(i));
+        if (i == 0) {
+            scope(w, 1)->setValue(true);
+            click(w, "Command1");
+            QCoreApplication::processEvents();
+        }
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    auto *shown = control<plat::GridWidget>(w, "MSFlexGrid1");
+    const plat::GridStore &g = shown->store();
+    const int row = int(column(g, 1, 3).indexOf(name)) + 1;
+    QVERIFY(row > 0);
+    const int view = int(plat::Twips::fromPixels(shown->viewport()->width()));
+    int band = 0;
+    for (int c = 0; c < g.fixedCols(); ++c)
+        band += g.colWidth(c);
+    if (shortened) {
+        QVERIFY2(band <= view * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(band).arg(view)));
+        const QString text = shown->cellShownText(row, 3);
+        QVERIFY2(text.endsWith(QChar(u'…')) && !text.contains(QLatin1Char('\n')), qPrintable(text));
+        QCOMPARE(shown->cellToolTip(row, 3), name);
+    } else {
+        // The widths as ever: the format's, widened to each text + 90 (the frozen ones to the next twip).
+        frm人事统计信息 fresh;
+        const plat::GridStore &before = control<plat::GridWidget>(&fresh, "MSFlexGrid1")->store();
+        const plat::FontMeasurer measurer(w->font());
+        for (int c = 0; c <= 22; ++c) {
+            int expected = before.colWidth(c);
+            for (int r = 1; r < g.rows(); ++r) {
+                expected
+                    = std::max(expected, int(plat::vb::roundHalfEven(measurer.textWidth(g.textMatrix(r, c)) + 90)));
+            }
+            const int slack = c < g.fixedCols() ? 1 : 0;
+            QVERIFY2(std::abs(g.colWidth(c) - expected) <= slack,
+                qPrintable(QStringLiteral("column %1: %2, not %3").arg(c).arg(g.colWidth(c)).arg(expected)));
+        }
+        QCOMPARE(shown->cellShownText(row, 3), name);
+        QCOMPARE(shown->cellToolTip(row, 3), QString());
+    }
+    for (int c = g.fixedCols(); c <= 22; ++c) {
+        shown->horizontalScrollBar()->setValue(c);
+        QCoreApplication::processEvents();
+        for (int r : { 0, row }) {
+            const QRect box = shown->cellTextRect(r, c);
+            QVERIFY2(!box.isEmpty() && shown->viewport()->rect().contains(box),
+                qPrintable(QStringLiteral("column %1 row %2 at leftCol %3").arg(c).arg(r).arg(shown->leftCol())));
+        }
+    }
 }
 
 void FrmStatisticsTest::printAndExport()

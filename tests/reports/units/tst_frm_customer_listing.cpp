@@ -19,6 +19,7 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
+#include "reports/units/CustomerListing.h"
 #include "reports/units/Frm客户信息一览表.h"
 #include "services/frmToExcel.h"
 
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -132,6 +134,8 @@ private slots:
     void layoutAndPanelToggle();
     void longNamesLeaveColumnsToScroll_data();
     void longNamesLeaveColumnsToScroll();
+    void narrowWindowsShowEveryFigureWhole_data();
+    void narrowWindowsShowEveryFigureWhole();
     void demoListing();
     void failingRunKeepsTheListing();
 
@@ -168,7 +172,8 @@ Frm客户信息一览表 *FrmCustomerListingTest::open()
 {
     m_window = new Frm客户信息一览表;
     m_window->show();
-    m_window->setClientSizeTwips(15000, 10000);
+    // Wide enough for the listing's own widths of its frozen columns and a third of the grid beside.
+    m_window->setClientSizeTwips(20000, 10000);
     return m_window;
 }
 
@@ -563,9 +568,9 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     // frozen columns leave the scrolling ones room, the last column scrolls into view, and the long
     // texts end in "…" with their whole text as tool tip; so in the filter's grid.
     QFETCH(QSize, runAt);
-    const QString customer = QStringLiteral("上海浦东新区东方国际商贸发展有限公司第一分公司总部").left(24);
+    const QString customer = QStringLiteral("沧澜云湾新区青禾远帆商贸发展有限公司第一分公司总部").left(24);
     const QString location
-        = QStringLiteral("上海市浦东新区世纪大道一千号东方国际大厦二十八层二八零一至二八零六室").left(30);
+        = QStringLiteral("沧澜市云湾新区青禾大道一千号远帆星河大厦二十八层二八零一至二八零六室").left(30);
     QCOMPARE(customer.size(), 24);
     QCOMPARE(location.size(), 30);
     QVERIFY2(m_db.exec(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '%1', 座落 = '%2' WHERE 合同编号 = 'HT05'")
@@ -593,10 +598,8 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
         QCoreApplication::processEvents();
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 
-    // The filter's grid keeps its place and size through a resize (only the panel switch or a new filter
-    // places it again), so only the listing follows the main window's shrinking.
-    const QStringList grids = runAt == QSize(1024, 768) ? QStringList { "Grid1", "Grid2" } : QStringList { "Grid1" };
-    for (const QString &name : grids) {
+    // The filter's grid follows the listing's place and size through the main window's shrinking.
+    for (const QString &name : { QStringLiteral("Grid1"), QStringLiteral("Grid2") }) {
         plat::GridWidget *w = gridWidget(m_window, name);
         const plat::GridStore &g = w->store();
         QCOMPARE(g.textMatrix(1, 2), customer);
@@ -627,6 +630,142 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     const QList<textfit::CutText> cut = textfit::cutGridCells(*grid1, m_window, view);
     QCOMPARE(cut.size(), 1);
     QCOMPARE(cut.first().text, QStringLiteral("1234567"));
+}
+
+namespace {
+
+// Empty when the cell's text shows whole, unshortened, inside the grid and inside the main window's
+// client area; else what is wrong.
+QString notWholeInView(const plat::GridWidget &grid, int r, int c, const QWidget *area)
+{
+    const QString text = grid.store().textMatrix(r, c);
+    const QRect box = grid.cellTextRect(r, c);
+    if (box.isEmpty())
+        return QStringLiteral("not shown");
+    // The whole cell: the text rectangle with the grid's margins.
+    const QRect cell = box.adjusted(-2, -1, 3, 2);
+    if (!grid.viewport()->rect().contains(cell))
+        return QStringLiteral("past the grid's edge");
+    if (!area->rect().contains(QRect(grid.viewport()->mapTo(area, cell.topLeft()), cell.size())))
+        return QStringLiteral("out of the main window");
+    if (grid.cellShownText(r, c) != text)
+        return QStringLiteral("shortened to ") + grid.cellShownText(r, c);
+    if (QFontMetrics(grid.cellFont(r, c)).horizontalAdvance(text) > box.width())
+        return QStringLiteral("cut at %1 px").arg(box.width());
+    return QString();
+}
+
+} // namespace
+
+void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole_data()
+{
+    QTest::addColumn<QSize>("mainSize");
+    QTest::addColumn<bool>("restored"); // the listing restored to its design size, else maximised
+    QTest::addColumn<bool>("shortened"); // the long names end in "…"
+    QTest::addRow("main window 800 × 600") << QSize(800, 600) << false << true;
+    QTest::addRow("main window 830 × 650") << QSize(830, 650) << false << true;
+    QTest::addRow("main window 900 × 650") << QSize(900, 650) << false << true;
+    QTest::addRow("restored to its design size") << QSize(1024, 768) << true << true;
+    QTest::addRow("main window 1920 × 1080") << QSize(1920, 1080) << false << false;
+}
+
+void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole()
+{
+    // Filtered at 1024 × 768, then the main window changes, with the condition panel shown: the filter
+    // result stays over the listing, in its place and size, and in both grids every figure column and
+    // the total scroll into view whole, while the long names give way and read whole as tool tips.
+    QFETCH(QSize, mainSize);
+    QFETCH(bool, restored);
+    QFETCH(bool, shortened);
+    const QString customer = QStringLiteral("沧澜云湾新区青禾远帆商贸发展有限公司第一分公司总部").left(24);
+    const QString location
+        = QStringLiteral("沧澜市云湾新区青禾大道一千号远帆星河大厦二十八层二八零一至二八零六室").left(30);
+    QVERIFY2(m_db.exec(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '%1', 座落 = '%2', 合同金额 = 1234567.89 "
+                                      "WHERE 合同编号 = 'HT05'")
+                           .arg(customer, location)),
+        qPrintable(m_db.lastError()));
+    QVERIFY2(m_db.exec(QStringLiteral("UPDATE 合同收费标准设置 SET 固定金额 = 246008.35 WHERE 合同编号 = 'HT05'")),
+        qPrintable(m_db.lastError()));
+    const auto restore = qScopeGuard([this] {
+        m_db.exec(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '李四商行', 座落 = '二号楼201', 合同金额 = 9600 "
+                                 "WHERE 合同编号 = 'HT05'"));
+        m_db.exec(QStringLiteral("UPDATE 合同收费标准设置 SET 固定金额 = 640 WHERE 合同编号 = 'HT05'"));
+    });
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    main.resize(1024, 768);
+    main.show();
+    m_window = new Frm客户信息一览表;
+    main.addChild(m_window);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    runFor({ "L1", "L2" }, QDate(2024, 5, 1));
+    control<QPushButton>(m_window, "Command7")->click();
+    control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
+    control<QPushButton>(m_window, "Command6")->click();
+    QCoreApplication::processEvents();
+    auto *filterPanel = control<QWidget>(m_window, "Picture4");
+    const QString panelPlace = geometry(filterPanel);
+
+    main.resize(mainSize);
+    if (restored)
+        m_window->subWindow()->showNormal();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    QVERIFY(!control<QWidget>(m_window, "Picture3")->isHidden());
+    plat::GridWidget *grid1 = gridWidget(m_window, "Grid1");
+    plat::GridWidget *grid2 = gridWidget(m_window, "Grid2");
+    QVERIFY(!grid2->isHidden());
+    QCOMPARE(geometry(grid2), geometry(grid1));
+    QCOMPARE(geometry(filterPanel), panelPlace); // 筛选 alone places the filter panel
+
+    const QWidget *area = main.mdiArea()->viewport();
+    for (plat::GridWidget *w : { grid2, grid1 }) {
+        if (w == grid1)
+            control<QPushButton>(m_window, "Command4")->click(); // the filter closed: the listing shows
+        QCoreApplication::processEvents();
+        const plat::GridStore &g = w->store();
+        const int totalRow = g.rows() - 1;
+        QCOMPARE(g.textMatrix(totalRow, 1), QStringLiteral("合计"));
+        QCOMPARE(g.textMatrix(totalRow, units::ListingAmountCol),
+            w == grid2 ? QStringLiteral("246008.35") : QStringLiteral("249069.05"));
+        int customerRow = 1;
+        while (g.textMatrix(customerRow, 2) != customer)
+            ++customerRow;
+        QVERIFY(w->horizontalScrollBar()->maximum() > 0);
+        for (int c = g.fixedCols(); c < g.cols(); ++c) {
+            if (g.colAlignment(c) != plat::align::RightCenter)
+                continue; // the figure columns
+            w->horizontalScrollBar()->setValue(c);
+            QCoreApplication::processEvents();
+            const QString where
+                = QStringLiteral("%1 column %2 at leftCol %3: ").arg(w->objectName()).arg(c).arg(w->leftCol());
+            QString wrong = notWholeInView(*w, 0, c, area);
+            QVERIFY2(wrong.isEmpty(), qPrintable(where + g.textMatrix(0, c) + QLatin1Char(' ') + wrong));
+            for (int r : { customerRow, totalRow }) {
+                if (g.textMatrix(r, c).isEmpty())
+                    continue;
+                wrong = notWholeInView(*w, r, c, area);
+                QVERIFY2(wrong.isEmpty(), qPrintable(where + g.textMatrix(r, c) + QLatin1Char(' ') + wrong));
+            }
+        }
+        // The frozen headers whole; the long names shortened, whole as their tool tips, where the grid is
+        // narrow.
+        for (int c = 0; c < g.fixedCols(); ++c) {
+            const QString wrong = notWholeInView(*w, 0, c, area);
+            QVERIFY2(wrong.isEmpty(), qPrintable(g.textMatrix(0, c) + QLatin1Char(' ') + wrong));
+        }
+        for (int c : { 2, 3 }) {
+            const QString shown = w->cellShownText(customerRow, c);
+            if (!shortened) {
+                QCOMPARE(shown, g.textMatrix(customerRow, c));
+                continue;
+            }
+            QVERIFY2(shown.endsWith(QChar(u'…')), qPrintable(shown));
+            QCOMPARE(w->cellToolTip(customerRow, c), g.textMatrix(customerRow, c));
+        }
+    }
 }
 
 void FrmCustomerListingTest::demoListing()
