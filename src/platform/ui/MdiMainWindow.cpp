@@ -383,10 +383,18 @@ void MdiMainWindow::changeEvent(QEvent *event)
         if ((before ^ windowState()) & Qt::WindowMinimized)
             postMainResized();
         // Restored for the first time, the window goes to the place it was given as it opened, now
-        // that its frame is known. Set now, so that a place the program gives it afterwards counts.
+        // that its frame as a window shown as it is is known. Posted, so that it comes after the
+        // window system's own restoring, unless the program has placed the window itself by then.
         if ((before & Qt::WindowMaximized) && !(windowState() & Qt::WindowMaximized) && m_checkWhenRestored) {
             m_checkWhenRestored = false;
-            keepOnScreen(m_shownAt);
+            const QRect restoring = geometry();
+            QMetaObject::invokeMethod(
+                this,
+                [this, restoring] {
+                    if (geometry() == restoring || size() == m_shownAt.size())
+                        keepOnScreen(m_shownAt);
+                },
+                Qt::QueuedConnection);
         }
     }
 }
