@@ -1,19 +1,14 @@
 #include "ReportWindows.h"
 
 #include "platform/ui/AppInfo.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/Console.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/QtTranslation.h"
-#include "platform/ui/Twips.h"
 #include "shell/AdministratorSetup.h"
-#include "shell/BannerPicture.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/CommandLine.h"
 #include "shell/Forms.h"
 #include "shell/ProgramEnd.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,13 +56,7 @@ int main(int argc, char *argv[])
     g_startingGui = false;
     qInstallMessageHandler(g_qtHandler);
 
-    QApplication::setApplicationName(plat::AppInfo::title());
-    plat::useChineseQtTexts();
-    plat::Fonts::useFormFontThroughout();
-    shell::useProductIcon();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        plat::Twips::setDpi(screen->logicalDotsPerInch());
-    plat::Clock::initFromEnvironment();
+    shell::setUpApplication();
 
     shell::setProgramCommandLine(plat::AppInfo::commandLineText(QCoreApplication::arguments()));
     registerReportWindows();

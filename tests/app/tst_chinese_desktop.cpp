@@ -1,4 +1,5 @@
 #include "DemoDatabase.h"
+#include "ModalWait.h"
 #include "Prerequisite.h"
 #include "ReportWindows.h"
 #include "platform/db/basDBUtility.h"
@@ -37,7 +38,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <functional>
 
@@ -55,14 +55,12 @@ QString withoutMnemonic(QString text)
     return text.trimmed();
 }
 
-// The buttons of the message box that a message of that style shows, left to right.
+// The buttons of the message box that a message of that style shows, left to right; the reason
+// instead when no box came.
 QStringList messageBoxButtons(int style)
 {
     QStringList texts;
-    QTimer::singleShot(0, [&texts] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    ModalWait<QMessageBox> wait([&texts](QMessageBox *box) {
         QList<QAbstractButton *> buttons = box->buttons();
         std::sort(buttons.begin(), buttons.end(),
             [](const QAbstractButton *a, const QAbstractButton *b) { return a->x() < b->x(); });
@@ -71,13 +69,13 @@ QStringList messageBoxButtons(int style)
         box->done(0);
     });
     plat::MsgBox::show(QStringLiteral("继续吗？"), style);
-    return texts;
+    return wait.answered() ? texts : QStringList { wait.why() };
 }
 
 // The family every text is drawn with whatever the locale, under the names fontconfig gives it (the
 // font database lists it under the locale's one).
-const QStringList DrawingFamily = { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("文泉驿微米黑"),
-    QStringLiteral("文泉驛微米黑") };
+const QStringList DrawingFamily
+    = { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("文泉驿微米黑"), QStringLiteral("文泉驛微米黑") };
 
 // The families a line of text is drawn with, as their font files name them.
 QStringList drawnFamilies(const QString &text, const QFont &font)

@@ -8,6 +8,7 @@
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/TextFileAnsi.h"
 #include "platform/ui/Twips.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/BannerPicture.h"
 #include "shell/CommandLine.h"
 #include "shell/Connect.h"
@@ -148,8 +149,10 @@ private:
 
 void ShellMainWindowTest::initTestCase()
 {
-    // As the program's start does.
-    shell::useProductIcon();
+    // Toolkit's icon until the start sets the product's: nothing else in this test sets it.
+    QVERIFY(iconImage(QApplication::windowIcon()) != iconImage(shell::productIcon()));
+    // What the program's start runs once the application exists.
+    shell::setUpApplication();
 }
 
 void ShellMainWindowTest::init()

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -100,15 +101,64 @@ void MdiMainWindow::showHolding(const QSize &childInner, const QSize &least)
 {
     const QSize wanted = sizeHolding(childInner).expandedTo(least);
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableGeometry().size() : wanted;
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    // The window system adds its own title bar above the window.
-    if (wanted.width() <= available.width() && wanted.height() + titleBar <= available.height()) {
+    if (!screen) {
         resize(wanted);
         show();
-    } else {
-        showMaximized();
+        return;
     }
+    // Restored, the window lies whole inside the screen's available area, its frame included, so
+    // its title bar, its foot and its children's status bars stay on the screen.
+    QRect normal(QPoint(0, 0), wanted);
+    normal.moveCenter(screen->availableGeometry().center());
+    normal = withinScreen(normal);
+    setGeometry(normal);
+    m_shownAt = normal;
+    // The window system's frame is known once the window shows: the place is checked again then, or
+    // when the window is first restored if it opens maximised.
+    m_checkWhenShown = true;
+    m_checkWhenRestored = normal.size() != wanted;
+    winId();
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+    if (normal.size() == wanted)
+        show();
+    else
+        showMaximized();
+}
+
+QMargins MdiMainWindow::windowFrame() const
+{
+    if (const QWindow *window = windowHandle()) {
+        const QMargins known = window->frameMargins();
+        if (!known.isNull())
+            return known;
+    }
+    // Not framed yet: the window system adds at least a title bar above the window.
+    return QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
+}
+
+QRect MdiMainWindow::withinScreen(const QRect &inner) const
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return inner;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = windowFrame();
+    QRect placed(inner.topLeft(), inner.size().boundedTo((available - frame).size()));
+    placed.moveTo(std::clamp(placed.x(), available.x() + frame.left(),
+                      available.x() + available.width() - frame.right() - placed.width()),
+        std::clamp(placed.y(), available.y() + frame.top(),
+            available.y() + available.height() - frame.bottom() - placed.height()));
+    return placed;
+}
+
+void MdiMainWindow::keepOnScreen(const QRect &inner)
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QRect placed = withinScreen(inner);
+    if (placed != geometry())
+        setGeometry(placed);
 }
 
 double MdiMainWindow::scaleWidth() const { return Twips::fromPixels(m_area->viewport()->width()); }
@@ -301,6 +351,18 @@ void MdiMainWindow::closeEvent(QCloseEvent *event)
 
 bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_checkWhenShown
+        && windowHandle()->isExposed()) {
+        m_checkWhenShown = false;
+        // Unless the program has sized it itself by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (size() == m_shownAt.size())
+                    keepOnScreen(geometry());
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == m_area->viewport() && event->type() == QEvent::Resize)
         clientResized();
     return QMainWindow::eventFilter(watched, event);
@@ -320,6 +382,20 @@ void MdiMainWindow::changeEvent(QEvent *event)
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
         if ((before ^ windowState()) & Qt::WindowMinimized)
             postMainResized();
+        // Restored for the first time, the window goes to the place it was given as it opened, now
+        // that its frame as a window shown as it is is known. Posted, so that it comes after the
+        // window system's own restoring, unless the program has placed the window itself by then.
+        if ((before & Qt::WindowMaximized) && !(windowState() & Qt::WindowMaximized) && m_checkWhenRestored) {
+            m_checkWhenRestored = false;
+            const QRect restoring = geometry();
+            QMetaObject::invokeMethod(
+                this,
+                [this, restoring] {
+                    if (geometry() == restoring || size() == m_shownAt.size())
+                        keepOnScreen(m_shownAt);
+                },
+                Qt::QueuedConnection);
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 class QAction;
@@ -33,8 +35,9 @@ public:
     // window takes it over).
     void setTopStrip(QWidget *strip);
     // Shows the window for the first time: at the size whose client area holds a child window of the
-    // given inner size (pixels) with its frame, at least `least`; maximised when that does not fit
-    // on the screen.
+    // given inner size (pixels) with its frame, at least `least`, centred in the screen's available
+    // area; maximised when that does not fit there with the window system's frame, and restored
+    // then as large as fits there.
     void showHolding(const QSize &childInner, const QSize &least);
     // The window size whose client area holds a child window of that inner size with its frame.
     QSize sizeHolding(const QSize &childInner) const;
@@ -96,12 +99,24 @@ private:
     // is left as it is.
     void fitInArea(QMdiSubWindow *sub) const;
     void postMainResized();
+    // The window system's frame around the window, or its title bar until the window has a frame.
+    QMargins windowFrame() const;
+    // That place of the window (without its frame) moved and cut down as needed so that the window,
+    // frame included, lies within the screen's available area.
+    QRect withinScreen(const QRect &inner) const;
+    // A window shown as it is, not maximised, goes to that place within the screen.
+    void keepOnScreen(const QRect &inner);
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
     QList<QAction *> m_entries;
     QPointer<ReportWindow> m_lastActive;
     bool m_mainResizePosted = false;
+    // Where showHolding placed the window, and whether that place is still to be checked with the
+    // window system's frame.
+    QRect m_shownAt;
+    bool m_checkWhenShown = false;
+    bool m_checkWhenRestored = false;
 };
 
 } // namespace plat

@@ -40,7 +40,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
+
+#include <algorithm>
 
 using plat::Money;
 using plat::named;
@@ -66,6 +70,22 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text)
     b->setDefault(false);
     return b;
 }
+
+// The width a closed drop-down list of that width gives its chosen entry's text.
+int shownTextWidth(const QComboBox *box, int width)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = QRect(0, 0, width, box->height());
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    // The style draws the text a pixel in from either end of the edit field.
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 2;
+}
+
+// Space kept between the book box and the caption to its right.
+constexpr int BookBoxGap = 8;
 
 QString money00(Money value) { return plat::vb::format(value, QStringLiteral("0.00")); }
 
@@ -216,7 +236,9 @@ void frm合同收款处理::buildEntryBlock()
     caption(Frame3, QStringLiteral("票据簿"), label[0], row[4]);
     Combo5 = named(new plat::ComboBox(Frame3), QStringLiteral("Combo5"));
     place(Combo5, box[0], row[4], BoxWidth, BoxHeight);
-    caption(Frame3, QStringLiteral("发票编号"), label[1], row[4]);
+    // A book's number and type read whole: the box grows for its books, never below its design width.
+    Combo5->setMinimumWidth(Combo5->width());
+    m_numberCaption = caption(Frame3, QStringLiteral("发票编号"), label[1], row[4]);
     text4 = named(new QLineEdit(Frame3), QStringLiteral("text4"));
     place(text4, box[1], row[4], BoxWidth - 300, BoxHeight);
     Command8 = named(new QToolButton(Frame3), QStringLiteral("Command8"));
@@ -266,7 +288,10 @@ void frm合同收款处理::buildHistoryPanel()
 
 void frm合同收款处理::wireEvents()
 {
-    connect(Combo5, &plat::ComboBox::vbClick, this, [this] { trapped([this] { Combo5_Click(); }); });
+    connect(Combo5, &plat::ComboBox::vbClick, this, [this] {
+        showWholeBook();
+        trapped([this] { Combo5_Click(); });
+    });
     connect(List1, &plat::ListBox::vbClick, this, [this] { List1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     connect(Command8, &QToolButton::clicked, this, [this] { Command8_Click(); });
@@ -353,6 +378,7 @@ void frm合同收款处理::Form_Activate()
         const QString department = Text8->property("Tag").toString();
         for (const QString &book : contracts::readInvoiceBooks(department, db::CurrentLogin().DepartmentCode))
             Combo5->addItem(book);
+        fitBookBox();
         for (const contracts::ListItem &handler : contracts::readHandlers(department, db::CurrentLogin().UserId)) {
             Combo4->addItem(handler.text);
             if (handler.data)
@@ -448,6 +474,25 @@ void frm合同收款处理::Combo5_Click()
         List1->show();
         List1->raise();
     }
+}
+
+void frm合同收款处理::fitBookBox()
+{
+    const QFontMetrics metrics(Combo5->font());
+    int widest = 0;
+    for (int i = 0; i < Combo5->listCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(Combo5->list(i)));
+    const int frame = Combo5->width() - shownTextWidth(Combo5, Combo5->width());
+    const int room = m_numberCaption->x() - BookBoxGap - Combo5->x();
+    Combo5->resize(std::max(Combo5->minimumWidth(), std::min(widest + frame, room)), Combo5->height());
+    showWholeBook();
+}
+
+void frm合同收款处理::showWholeBook()
+{
+    const QString book = Combo5->text();
+    const bool cut = QFontMetrics(Combo5->font()).horizontalAdvance(book) > shownTextWidth(Combo5, Combo5->width());
+    Combo5->setToolTip(cut ? book : QString());
 }
 
 void frm合同收款处理::List1_Click()

@@ -82,6 +82,10 @@ private:
     void loadPlan();
     void loadAccountDetails(bool warnBudget);
     void Combo5_Click();
+    // The book box as wide as its widest book needs, as far as the number's caption; the chosen book
+    // whole in its tool tip when the box still cannot show it.
+    void fitBookBox();
+    void showWholeBook();
     void List1_Click();
     void List1_DblClick();
     void Command8_Click();
@@ -134,6 +138,7 @@ private:
     plat::DatePicker *DTPicker1 = nullptr;
     plat::ListBox *List1 = nullptr;
     QLabel *Label2 = nullptr;
+    QLabel *m_numberCaption = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command3 = nullptr;
     QPushButton *Command2 = nullptr;

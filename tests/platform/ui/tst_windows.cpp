@@ -1,3 +1,4 @@
+#include "ModalWait.h"
 #include "ScreenCheck.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
@@ -8,9 +9,13 @@
 #include "platform/ui/RunGuard.h"
 #include "platform/ui/Twips.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -18,8 +23,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -77,6 +82,16 @@ protected:
             subWindow()->move(*placeAt);
     }
     void Form_Resize() override { laidOutFor = size(); }
+};
+
+// A report window that maximises itself whenever it becomes the active child, as the payroll windows do.
+class SelfMaximisingWindow : public RunWindow
+{
+public:
+    using RunWindow::RunWindow;
+
+protected:
+    void Form_Activate() override { maximize(); }
 };
 
 // A window whose resize handler repaints at once, as a grid's Refresh in the handler does.
@@ -139,8 +154,12 @@ private slots:
     void childLargerThanTheClientAreaIsMadeAsLargeAsItAllows_data();
     void childLargerThanTheClientAreaIsMadeAsLargeAsItAllows();
     void restoredChildIsMadeAsLargeAsTheClientAreaAllows();
+    void childRestoredByHandLiesWithinTheClientArea_data();
+    void childRestoredByHandLiesWithinTheClientArea();
     void mainWindowOpensHoldingTheLargestWindow_data();
     void mainWindowOpensHoldingTheLargestWindow();
+    void restoredMainWindowLiesWithinTheScreen_data();
+    void restoredMainWindowLiesWithinTheScreen();
     void childrenCascadeFromTheTopLeftWithTheirTitleBarInView();
     void placedChildKeepsItsPlace();
     void maximisedChildShowsNoFrameAfterTheMainWindowResizes();
@@ -364,6 +383,85 @@ void WindowsTest::restoredChildIsMadeAsLargeAsTheClientAreaAllows()
     QCOMPARE(w->laidOutFor, w->size());
 }
 
+void WindowsTest::childRestoredByHandLiesWithinTheClientArea_data()
+{
+    QTest::addColumn<bool>("selfMaximising"); // maximises itself as it becomes active
+    QTest::addColumn<QString>("before"); // its state when the main window is made smaller
+    QTest::addColumn<QString>("restore"); // how the user restores it
+    QTest::addRow("maximises itself, restored by the menu bar's button") << true << "maximised"
+                                                                         << "button";
+    QTest::addRow("maximises itself, restored from its system menu") << true << "maximised"
+                                                                     << "menu";
+    QTest::addRow("maximised by the user, restored by the menu bar's button") << false << "maximised"
+                                                                              << "button";
+    QTest::addRow("minimised, restored from its system menu") << false << "minimised"
+                                                              << "menu";
+}
+
+void WindowsTest::childRestoredByHandLiesWithinTheClientArea()
+{
+    // A window larger than the work area, opened in a main window as large as the screen, restored
+    // by hand after the main window was made 900 × 650: its frame lies within the visible part of
+    // the client area and no scroll bar comes.
+    QFETCH(bool, selfMaximising);
+    QFETCH(QString, before);
+    QFETCH(QString, restore);
+    plat::MdiMainWindow main;
+    main.addTopMenu(QStringLiteral("物业管理报表"));
+    auto *banner = new QWidget;
+    banner->setFixedHeight(54);
+    main.setTopStrip(banner);
+    main.resize(1024, 740);
+    showActive(main);
+    const QSize design(1016, 776);
+    RunWindow *w = selfMaximising ? new SelfMaximisingWindow(design) : new RunWindow(design);
+    main.addChild(w);
+    QCoreApplication::processEvents();
+    QMdiSubWindow *sub = w->subWindow();
+    if (before == QLatin1String("maximised"))
+        sub->showMaximized();
+    else
+        sub->showMinimized();
+    QCoreApplication::processEvents();
+    main.resize(900, 650);
+    QCoreApplication::processEvents();
+    QVERIFY(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+
+    if (restore == QLatin1String("button")) {
+        // The maximised child's buttons stand at the right of the menu bar: minimise, restore, close.
+        QWidget *buttons = nullptr;
+        for (QWidget *c : main.menuBar()->findChildren<QWidget *>()) {
+            if (QLatin1String(c->metaObject()->className()) == QLatin1String("QMdi::ControllerWidget")
+                && c->isVisible())
+                buttons = c;
+        }
+        QVERIFY(buttons);
+        QTest::mouseClick(buttons, Qt::LeftButton, {}, buttons->rect().center());
+    } else {
+        QAction *restoreEntry = sub->systemMenu()->actions().value(0);
+        QVERIFY(restoreEntry && restoreEntry->isEnabled());
+        restoreEntry->trigger();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QMdiArea *area = main.mdiArea();
+    QVERIFY(!sub->isMaximized());
+    QVERIFY(!sub->isMinimized());
+    const QRect view = area->viewport()->rect();
+    QVERIFY2(view.contains(sub->geometry()),
+        qPrintable(QStringLiteral("child frame %1,%2 %3 x %4 in an area of %5 x %6")
+                       .arg(sub->x())
+                       .arg(sub->y())
+                       .arg(sub->width())
+                       .arg(sub->height())
+                       .arg(view.width())
+                       .arg(view.height())));
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    // Laid out for the size it shows at, so its status bar runs along its visible foot.
+    QCOMPARE(w->laidOutFor, w->size());
+}
+
 void WindowsTest::scrollBarsGoWithTheChildrenReachingPast_data()
 {
     QTest::addColumn<bool>("scrolled"); // to the far corner before closing
@@ -457,6 +555,52 @@ void WindowsTest::mainWindowOpensHoldingTheLargestWindow()
     QVERIFY(!main.mdiArea()->verticalScrollBar()->isVisible());
 }
 
+void WindowsTest::restoredMainWindowLiesWithinTheScreen_data()
+{
+    // The offscreen screen is 800 × 800; its windows have a frame of 2 pixels all round.
+    QTest::addColumn<QSize>("child");
+    QTest::addColumn<QSize>("least");
+    QTest::addRow("fits") << QSize(560, 420) << QSize(300, 200);
+    QTest::addRow("too high for the screen") << QSize(500, 780) << QSize(300, 200);
+    QTest::addRow("least size as wide as the screen") << QSize(200, 100) << QSize(800, 600);
+    QTest::addRow("least size too large") << QSize(200, 100) << QSize(1024, 720);
+}
+
+void WindowsTest::restoredMainWindowLiesWithinTheScreen()
+{
+    QFETCH(QSize, child);
+    QFETCH(QSize, least);
+    plat::MdiMainWindow main;
+    main.addTopMenu(QStringLiteral("物业管理报表"));
+    // The size the main window is made at before it is shown, as the program's is.
+    main.resize(1024, 720);
+    main.showHolding(child, least);
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCoreApplication::processEvents();
+    if (main.isMaximized()) {
+        main.showNormal();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!main.isMaximized());
+    const QRect available = main.screen()->availableGeometry();
+    const QRect frame = main.frameGeometry();
+    QVERIFY2(available.contains(frame),
+        qPrintable(QStringLiteral("frame %1,%2 %3 x %4 on a screen area %5,%6 %7 x %8")
+                       .arg(frame.x())
+                       .arg(frame.y())
+                       .arg(frame.width())
+                       .arg(frame.height())
+                       .arg(available.x())
+                       .arg(available.y())
+                       .arg(available.width())
+                       .arg(available.height())));
+    // Where it fits with room to spare, at the size it wants.
+    const QSize wanted = main.sizeHolding(child).expandedTo(least);
+    if (wanted.width() < available.width() - 40 && wanted.height() < available.height() - 40)
+        QCOMPARE(main.size(), wanted);
+}
+
 void WindowsTest::childrenCascadeFromTheTopLeftWithTheirTitleBarInView()
 {
     plat::MdiMainWindow main;
@@ -545,27 +689,38 @@ void WindowsTest::messageBoxShowsItsWholeTitle()
 {
     QFETCH(QString, text);
     QFETCH(QString, title);
-    // The title as a window manager's frame draws it: bold, between the window's icon and its
-    // minimise, maximise and close buttons, squares of the title bar's height with a little space
-    // around each.
+    // Offscreen there is no window manager and so no frame: what a real frame draws cannot be seen
+    // here. What can be seen is the box's width, and whether a title bar of that width, as Qt's style
+    // lays one out with the window's icon and its minimise, maximise and close buttons, leaves room
+    // for the whole title in the bold title face.
     QFont face = QApplication::font("QMdiSubWindowTitleBar");
     face.setBold(true);
     const QFontMetrics metrics(face);
     QString shown;
     QString shownTitle;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
-        const int label = box->width() - 4 * bar - 6 * (bar / 4);
+    int labelRoom = -1;
+    ModalWait<QMessageBox> wait([&](QMessageBox *box) {
+        QStyleOptionTitleBar bar;
+        bar.initFrom(box);
+        bar.text = box->windowTitle();
+        bar.icon = box->windowIcon();
+        bar.titleBarFlags = Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+        bar.subControls = QStyle::SC_All;
+        bar.rect = QRect(0, 0, box->width(), box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box));
+        labelRoom = box->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box).width();
         shownTitle = box->windowTitle();
-        shown = metrics.elidedText(shownTitle, Qt::ElideRight, label);
+        shown = metrics.elidedText(shownTitle, Qt::ElideRight, labelRoom);
         box->accept();
     });
     plat::MsgBox::show(text, plat::mb::Information, title);
+    QVERIFY2(wait.answered(), qPrintable(wait.why()));
     QCOMPARE(shownTitle, title.isEmpty() ? QStringLiteral("Orvandel") : title);
-    QCOMPARE(shown, shownTitle);
+    QVERIFY2(shown == shownTitle,
+        qPrintable(QStringLiteral("\"%1\" needs %2 px, the title bar leaves %3 px")
+                       .arg(shownTitle)
+                       .arg(metrics.horizontalAdvance(shownTitle))
+                       .arg(labelRoom)));
 }
 
 QTEST_MAIN(WindowsTest)

@@ -14,6 +14,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "reports/contracts/ContractHandOver.h"
 #include "reports/contracts/ContractReceiptRecording.h"
 #include "reports/contracts/frm合同收款处理.h"
@@ -27,6 +28,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -88,6 +91,18 @@ ContractHandOver contract(
         QString::fromUtf8(payer), QString::fromUtf8(account), QStringLiteral("1") };
 }
 
+// The width of the text a closed drop-down list shows: its edit field as the style lays it out, a
+// pixel in from either end.
+int shownTextWidth(const QComboBox *box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 2;
+}
+
 qint64 count(const char *sql) { return db::scalarInt(QString::fromUtf8(sql), QStringLiteral("count")); }
 
 } // namespace
@@ -119,6 +134,8 @@ private slots:
     void contractBoxesFollowTheHandOver();
     void openedThroughTheRegisterSeam();
     void accountChooserFillsTheAccount();
+    void bookBoxShowsTheChosenBookWhole_data();
+    void bookBoxShowsTheChosenBookWhole();
     void recordingOnTheDemoCompany();
 
 private:
@@ -503,8 +520,8 @@ void FrmContractReceiptTest::anotherUsersRecordingHoldsTheLock()
     QFETCH(QString, begin);
     frm合同收款处理 *w = open(contract("C01", "空调维保"));
     prepareC01Receipt();
-    const QList<qint64> before = { count("SELECT COUNT(*) FROM 票据开票数据"), count("SELECT COUNT(*) FROM 合同收款记录"),
-        count("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL") };
+    const QList<qint64> before = { count("SELECT COUNT(*) FROM 票据开票数据"),
+        count("SELECT COUNT(*) FROM 合同收款记录"), count("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL") };
     frm合同收款处理::setLockWait(std::chrono::milliseconds(100));
     db::Connection other(QStringLiteral("receipt-window-other"));
     QVERIFY(m_db->openOther(other));
@@ -690,6 +707,63 @@ void FrmContractReceiptTest::accountChooserFillsTheAccount()
     QCOMPARE(m_boxes->texts(), QStringList({ "科目是提取项目，不可使用，请更改。" }));
     // The loading does not run again: the plan keeps what it showed.
     QCOMPARE(box(w, "Text1")->text(), QStringLiteral("10.00"));
+}
+
+void FrmContractReceiptTest::bookBoxShowsTheChosenBookWhole_data()
+{
+    QTest::addColumn<QString>("type"); // the voucher type of one more book of the department, if any
+    QTest::addRow("the fixture's short books") << QString();
+    QTest::addRow("a book as the demo names it") << QStringLiteral("服务业统一发票");
+    QTest::addRow("a book too long for any box") << QStringLiteral("服务业统一发票（电子普通发票及增值税专用发票）");
+}
+
+void FrmContractReceiptTest::bookBoxShowsTheChosenBookWhole()
+{
+    QFETCH(QString, type);
+    if (!type.isEmpty()) {
+        QVERIFY2(m_db->exec(QStringList {
+                     QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 类别, 摘要, 项目, 单价, 数量) "
+                                    "VALUES ('T9', '%1', 0, '发票', 1, 1, 1, 1)")
+                         .arg(type),
+                     QStringLiteral("INSERT INTO 票据入库单 (入库单编号, 票据类型编号) VALUES ('FP0104A', 'T9')"),
+                     QStringLiteral("INSERT INTO 票据领用清单 (领用记录编号, 入库单编号, 核销日期, 归还日期) "
+                                    "VALUES ('R1', 'FP0104A', NULL, NULL)") }),
+            qPrintable(m_db->lastError()));
+    }
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    plat::ComboBox *books = combo(w, "Combo5");
+    QCOMPARE(books->listCount(), type.isEmpty() ? 3 : 4);
+    QLabel *numberCaption = nullptr;
+    for (QLabel *l : books->parentWidget()->findChildren<QLabel *>()) {
+        if (l->text() == QStringLiteral("发票编号"))
+            numberCaption = l;
+    }
+    QVERIFY(numberCaption);
+    const QString where = QStringLiteral("box %1 px wide to %2, the number's caption from %3")
+                              .arg(books->width())
+                              .arg(books->geometry().right())
+                              .arg(numberCaption->x());
+    // Never over the number's caption, never below its design width.
+    QVERIFY2(books->geometry().right() < numberCaption->x(), qPrintable(where));
+    QVERIFY(books->width() >= plat::Twips::toPixels(2025));
+
+    const QFontMetrics metrics(books->font());
+    bool allWhole = true;
+    for (int i = 0; i < books->listCount(); ++i) {
+        books->setListIndex(i);
+        const QString book = books->list(i);
+        const bool whole = metrics.horizontalAdvance(book) <= shownTextWidth(books);
+        allWhole = allWhole && whole;
+        // Cut in the box, the book reads whole in its tool tip; read whole, there is no tip.
+        QCOMPARE(books->toolTip(), whole ? QString() : book);
+    }
+    // The box cuts a book only where it reaches as far as the caption lets it.
+    if (!allWhole)
+        QVERIFY2(books->geometry().right() >= numberCaption->x() - 12, qPrintable(where));
+    if (!type.isEmpty()) {
+        // Wider than its design width, which cuts "FP0104A 服务业统一发票".
+        QVERIFY2(books->width() > plat::Twips::toPixels(2025), qPrintable(where));
+    }
 }
 
 void FrmContractReceiptTest::recordingOnTheDemoCompany()

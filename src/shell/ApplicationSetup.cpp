@@ -1,0 +1,26 @@
+#include "shell/ApplicationSetup.h"
+
+#include "platform/ui/AppInfo.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/QtTranslation.h"
+#include "platform/ui/Twips.h"
+#include "shell/BannerPicture.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace shell {
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(plat::AppInfo::title());
+    plat::useChineseQtTexts();
+    plat::Fonts::useFormFontThroughout();
+    useProductIcon();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        plat::Twips::setDpi(screen->logicalDotsPerInch());
+    plat::Clock::initFromEnvironment();
+}
+
+} // namespace shell
