@@ -80,7 +80,7 @@ public:
     // no statement can be built as it would be sent (the cursor it carries is not known): returns
     // false, stays closed and names the missing driver in `error`. `driver` names another Qt driver
     // than the engine's (a test of a missing one); empty, the engine's.
-    bool openTraceOnly(const SqlDialect &dialect, QString *error = nullptr, const QString &driver = QString());
+    [[nodiscard]] bool openTraceOnly(const SqlDialect &dialect, QString *error = nullptr, const QString &driver = QString());
     bool isTraceOnly() const { return m_traceOnly; }
 
     // The ODBC connection string; a value holding ";", "{", "}" or "=" is braced (with "}" doubled),

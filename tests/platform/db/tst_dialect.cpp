@@ -339,7 +339,8 @@ void DialectTest::lockWaitOnSqlServer()
 
     // A session setting: sent as it stands, and the server's own wait (none) comes back at the end.
     db::Connection traced(QStringLiteral("dialect-trace"));
-    traced.openTraceOnly(s2000);
+    QString traceError;
+    QVERIFY2(traced.openTraceOnly(s2000, &traceError), qPrintable(traceError));
     QList<db::SentStatement> trace;
     traced.setTrace(&trace);
     {

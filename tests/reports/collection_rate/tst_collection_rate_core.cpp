@@ -406,7 +406,8 @@ void CollectionRateCoreTest::snapshotStatementsPerEdition()
     QFETCH(QString, drop);
     using Path = db::SentStatement::Path;
     QList<db::SentStatement> trace;
-    db::DbConnection().openTraceOnly(db::SqlDialect::forSqlServerEdition(edition));
+    QString traceError;
+    QVERIFY2(db::DbConnection().openTraceOnly(db::SqlDialect::forSqlServerEdition(edition), &traceError), qPrintable(traceError));
     db::DbConnection().setTrace(&trace);
     const collection_rate::BillSnapshot s;
     const QString name = s.name();

@@ -152,7 +152,8 @@ void CommercialComparisonSqlTest::snapshotFill()
 {
     using Path = db::SentStatement::Path;
     QList<db::SentStatement> trace;
-    db::DbConnection().openTraceOnly(db::SqlDialect::forSqlServerEdition(QStringLiteral("2000")));
+    QString traceError;
+    QVERIFY2(db::DbConnection().openTraceOnly(db::SqlDialect::forSqlServerEdition(QStringLiteral("2000")), &traceError), qPrintable(traceError));
     db::DbConnection().setTrace(&trace);
     const BillSnapshot s;
     s.fill(CommercialComparisonSource({ "21", "123" }, { "11", "x' or 1=1 --" }));

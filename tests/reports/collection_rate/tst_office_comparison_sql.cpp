@@ -138,7 +138,8 @@ void OfficeComparisonSqlTest::snapshotFill()
 {
     using Path = db::SentStatement::Path;
     QList<db::SentStatement> trace;
-    db::DbConnection().openTraceOnly(db::SqlDialect::forSqlServerEdition(QStringLiteral("2000")));
+    QString traceError;
+    QVERIFY2(db::DbConnection().openTraceOnly(db::SqlDialect::forSqlServerEdition(QStringLiteral("2000")), &traceError), qPrintable(traceError));
     db::DbConnection().setTrace(&trace);
     const BillSnapshot s;
     s.fill(ResidentialComparisonSource({ "01", "123" }, { "01" }, { "01", "x' or 1=1 --" }));

@@ -544,7 +544,8 @@ void ContractReceiptRecordingTest::checksWaitNoLongerThanTheWriting()
     // On SQL Server the read runs under the recording's lock time-out, and the server's own (none)
     // comes back after it.
     db::Connection traced(QStringLiteral("receipts-trace"));
-    traced.openTraceOnly(db::SqlDialect(db::SqlDialect::Kind::SqlServer2000));
+    QString traceError;
+    QVERIFY2(traced.openTraceOnly(db::SqlDialect(db::SqlDialect::Kind::SqlServer2000), &traceError), qPrintable(traceError));
     QList<db::SentStatement> trace;
     traced.setTrace(&trace);
     QVERIFY(ContractReceiptRecording(traced).check(c01Receipt()).ok());
