@@ -238,15 +238,16 @@ void frm合同收款处理::buildEntryBlock()
     place(Combo5, box[0], row[4], BoxWidth, BoxHeight);
     // A book's number and type read whole: the box grows for its books, never below its design width.
     Combo5->setMinimumWidth(Combo5->width());
-    m_numberCaption = caption(Frame3, QStringLiteral("发票编号"), label[1], row[4]);
+    // The number stands in the last column, so that the books have the room 付款单位 has above them.
+    m_numberCaption = caption(Frame3, QStringLiteral("发票编号"), label[2], row[4]);
     text4 = named(new QLineEdit(Frame3), QStringLiteral("text4"));
-    place(text4, box[1], row[4], BoxWidth - 300, BoxHeight);
+    place(text4, box[2], row[4], BoxWidth - 300, BoxHeight);
     Command8 = named(new QToolButton(Frame3), QStringLiteral("Command8"));
     Command8->setText(QStringLiteral("…"));
-    place(Command8, box[1] + BoxWidth - 300, row[4], 300, BoxHeight);
+    place(Command8, box[2] + BoxWidth - 300, row[4], 300, BoxHeight);
     // Floats just above the number box, over the boxes above it.
     List1 = named(new plat::ListBox(Frame3), QStringLiteral("List1"));
-    place(List1, box[1], row[4] - 1500, BoxWidth, 1500);
+    place(List1, box[2], row[4] - 1500, BoxWidth, 1500);
     List1->hide();
 
     Label2 = named(new QLabel(this), QStringLiteral("Label2"));

@@ -712,14 +712,17 @@ void FrmContractReceiptTest::accountChooserFillsTheAccount()
 void FrmContractReceiptTest::bookBoxShowsTheChosenBookWhole_data()
 {
     QTest::addColumn<QString>("type"); // the voucher type of one more book of the department, if any
-    QTest::addRow("the fixture's short books") << QString();
-    QTest::addRow("a book as the demo names it") << QStringLiteral("服务业统一发票");
-    QTest::addRow("a book too long for any box") << QStringLiteral("服务业统一发票（电子普通发票及增值税专用发票）");
+    QTest::addColumn<bool>("whole"); // every book reads whole in the closed box
+    QTest::addRow("the fixture's short books") << QString() << true;
+    QTest::addRow("a book as the demo names it") << QStringLiteral("服务业统一发票") << true;
+    QTest::addRow("a book too long for any box")
+        << QStringLiteral("服务业统一发票（电子普通发票、增值税专用发票及机动车销售统一发票）") << false;
 }
 
 void FrmContractReceiptTest::bookBoxShowsTheChosenBookWhole()
 {
     QFETCH(QString, type);
+    QFETCH(bool, whole);
     if (!type.isEmpty()) {
         QVERIFY2(m_db->exec(QStringList {
                      QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 定额, 类别, 摘要, 项目, 单价, 数量) "
@@ -757,6 +760,7 @@ void FrmContractReceiptTest::bookBoxShowsTheChosenBookWhole()
         // Cut in the box, the book reads whole in its tool tip; read whole, there is no tip.
         QCOMPARE(books->toolTip(), whole ? QString() : book);
     }
+    QCOMPARE(allWhole, whole);
     // The box cuts a book only where it reaches as far as the caption lets it.
     if (!allWhole)
         QVERIFY2(books->geometry().right() >= numberCaption->x() - 12, qPrintable(where));
