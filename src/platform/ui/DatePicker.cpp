@@ -85,6 +85,14 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
+void DatePicker::wheelEvent(QWheelEvent *event)
+{
+    // The wheel steps the field the cursor is in, as the arrow keys do.
+    if (const std::optional<DateTyping> fixed = typing(); fixed && !isReadOnly())
+        makeSectionAtCursorCurrent(*fixed);
+    QDateEdit::wheelEvent(event);
+}
+
 // Shows the text of a keystroke; complete text sets the value first.
 void DatePicker::showTyped(const DateTyping::Result &result)
 {

@@ -86,6 +86,15 @@ void type(QWidget *box, const QString &text)
             QTest::keyClick(box, arrowKeys[arrows.indexOf(ch)]);
             continue;
         }
+        // ⇡ and ⇣: one notch of the mouse wheel over the box, away from or towards the user.
+        if (ch == QChar(u'⇡') || ch == QChar(u'⇣')) {
+            const QPoint at(box->width() / 2, box->height() / 2);
+            const QPoint notch(0, ch == QChar(u'⇡') ? 120 : -120);
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), notch, Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+            continue;
+        }
         int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
         if (ch == QLatin1Char('\b'))
             key = Qt::Key_Backspace;
@@ -927,6 +936,10 @@ void ControlsTest::dateBoxTakesTypedText_data()
                                             << start;
     QTest::newRow("Down after a typed day") << "yyyy-MM-dd" << 0 << -1 << "20241231↓" << QDate(2024, 12, 30)
                                             << "2024-12-30" << start;
+    QTest::newRow("wheel after a typed month") << "yyyyMM" << 0 << -1 << "202001⇡" << QDate(2020, 2, 1)
+                                               << "202002" << start;
+    QTest::newRow("wheel after a typed day") << "yyyy-MM-dd" << 0 << -1 << "20241231⇣" << QDate(2024, 12, 30)
+                                             << "2024-12-30" << start;
     QTest::newRow("Down after a typed year") << "yyyyMM" << 0 << ByTab << "2020↓" << QDate(2020, 11, 1)
                                              << "202011" << start;
     // A separator after one digit of a month or day pads it with 0.
