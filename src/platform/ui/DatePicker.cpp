@@ -10,6 +10,26 @@
 
 namespace plat {
 
+namespace {
+
+    // Where the edit's typing or pasting goes: the cursor, and the selection (the cursor alone without one).
+    struct TypingPlace
+    {
+        int cursor;
+        int start;
+        int end;
+    };
+
+    TypingPlace typingPlace(const QLineEdit *edit)
+    {
+        const int cursor = edit->cursorPosition();
+        if (!edit->hasSelectedText())
+            return { cursor, cursor, cursor };
+        return { cursor, edit->selectionStart(), edit->selectionEnd() };
+    }
+
+} // namespace
+
 DatePicker::DatePicker(QWidget *parent)
     : QDateEdit(parent)
 {
@@ -109,20 +129,17 @@ void DatePicker::showTyped(const DateTyping::Result &result)
 // old value's digits into a field typed half over; here each keystroke changes the fixed places.
 bool DatePicker::typeInPlace(const DateTyping &typing, QKeyEvent *event)
 {
-    QLineEdit *edit = lineEdit();
-    const QString text = edit->text();
-    const int cursor = edit->cursorPosition();
-    const int selStart = edit->hasSelectedText() ? edit->selectionStart() : cursor;
-    const int selEnd = edit->hasSelectedText() ? edit->selectionEnd() : cursor;
+    const QString text = lineEdit()->text();
+    const TypingPlace at = typingPlace(lineEdit());
     std::optional<DateTyping::Result> result;
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-        result = typing.erased(text, selStart, selEnd, event->key() == Qt::Key_Backspace);
+        result = typing.erased(text, at.start, at.end, event->key() == Qt::Key_Backspace);
     } else {
         const QString typed = event->text();
         if (typed.isEmpty() || !typed.at(0).isPrint()
             || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
             return false;
-        result = typing.typed(text, selStart, selEnd, cursor, typed);
+        result = typing.typed(text, at.start, at.end, at.cursor, typed);
     }
     event->accept();
     if (result)
@@ -138,10 +155,9 @@ void DatePicker::pasteInPlace(const QString &pasted)
         edit->paste();
         return;
     }
-    const int cursor = edit->cursorPosition();
-    const int selStart = edit->hasSelectedText() ? edit->selectionStart() : cursor;
-    const int selEnd = edit->hasSelectedText() ? edit->selectionEnd() : cursor;
-    if (const std::optional<DateTyping::Result> result = fixed->pasted(edit->text(), selStart, selEnd, cursor, pasted))
+    const TypingPlace at = typingPlace(edit);
+    if (const std::optional<DateTyping::Result> result
+        = fixed->pasted(edit->text(), at.start, at.end, at.cursor, pasted))
         showTyped(*result);
 }
 
@@ -150,7 +166,7 @@ void DatePicker::pasteInPlace(const QString &pasted)
 void DatePicker::makeSectionAtCursorCurrent(const DateTyping &typing)
 {
     QLineEdit *edit = lineEdit();
-    const int index = typing.fieldIndexAt(edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
+    const int index = typing.fieldIndexAt(typingPlace(edit).start);
     {
         // Half-typed text is dropped, as the step starts from the value held. The cursor is put
         // elsewhere first, so that the edit sees it move into the section.
