@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -110,6 +112,18 @@ void ComboBox::showPopup()
     if (area.left() < screenArea.left())
         area.moveLeft(screenArea.left());
     popup->setGeometry(area);
+}
+
+int ComboBox::textRoom(int width) const
+{
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.rect = QRect(0, 0, width, height());
+    option.editable = isEditable();
+    option.frame = hasFrame();
+    option.subControls = QStyle::SC_All;
+    // The style draws the text a pixel in from either end of the edit field.
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
 }
 
 } // namespace plat

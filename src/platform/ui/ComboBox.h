@@ -38,6 +38,8 @@ public:
 
     // The list opens at least as wide as its widest entry, within the screen, however narrow the box.
     void showPopup() override;
+    // The width the closed box, were it `width` pixels wide, gives its chosen entry's text.
+    int textRoom(int width) const;
 
 signals:
     void vbClick();

@@ -40,8 +40,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -69,19 +67,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text)
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
-}
-
-// The width a closed drop-down list of that width gives its chosen entry's text.
-int shownTextWidth(const QComboBox *box, int width)
-{
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.rect = QRect(0, 0, width, box->height());
-    option.editable = box->isEditable();
-    option.frame = box->hasFrame();
-    option.subControls = QStyle::SC_All;
-    // The style draws the text a pixel in from either end of the edit field.
-    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 2;
 }
 
 // Space kept between the book box and the caption to its right.
@@ -483,7 +468,7 @@ void frm合同收款处理::fitBookBox()
     int widest = 0;
     for (int i = 0; i < Combo5->listCount(); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(Combo5->list(i)));
-    const int frame = Combo5->width() - shownTextWidth(Combo5, Combo5->width());
+    const int frame = Combo5->width() - Combo5->textRoom(Combo5->width());
     const int room = m_numberCaption->x() - BookBoxGap - Combo5->x();
     Combo5->resize(std::max(Combo5->minimumWidth(), std::min(widest + frame, room)), Combo5->height());
     showWholeBook();
@@ -492,7 +477,7 @@ void frm合同收款处理::fitBookBox()
 void frm合同收款处理::showWholeBook()
 {
     const QString book = Combo5->text();
-    const bool cut = QFontMetrics(Combo5->font()).horizontalAdvance(book) > shownTextWidth(Combo5, Combo5->width());
+    const bool cut = QFontMetrics(Combo5->font()).horizontalAdvance(book) > Combo5->textRoom(Combo5->width());
     Combo5->setToolTip(cut ? book : QString());
 }
 
