@@ -1304,6 +1304,9 @@ void frm综合月报表B::Command10_Click()
         Frame5->setEnabled(false);
         Frame7->setEnabled(false);
     }
+    // Keys pressed while the list was made moved the current cell without the button; it catches up
+    // now, as after a key, so that it never lists a cell other than the one it stands on.
+    followKeyboardMove(m_buttonRow, m_buttonCol);
     closeIfAsked();
 }
 

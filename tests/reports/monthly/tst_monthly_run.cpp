@@ -92,6 +92,8 @@ private slots:
     void layoutChangesHideTheButton();
     void keyboardMovesTheButton_data();
     void keyboardMovesTheButton();
+    void keysDuringTheListMoveTheButtonAfter_data();
+    void keysDuringTheListMoveTheButtonAfter();
     void clickLeavesTheKeysToTheGrid();
     void newListStartsAtItsFirstColumn();
     void drillDownListsTheFigure_data();
@@ -584,6 +586,86 @@ void MonthlyRunTest::keyboardMovesTheButton()
     const plat::GridStore &d = detail();
     const QString figure = g.textMatrix(current.y(), current.x());
     QCOMPARE(d.textMatrix(d.rows() - 1, 1), QStringLiteral("合计"));
+    QCOMPARE(d.textMatrix(d.rows() - 1, 5), figure.isEmpty() ? QStringLiteral("0.00") : figure);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void MonthlyRunTest::keysDuringTheListMoveTheButtonAfter_data()
+{
+    QTest::addColumn<QPoint>("pressed"); // (column, row)
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<bool>("shown");
+    // The list opens over the grid: no click reaches the new cell there.
+    QTest::newRow("list made, down") << QPoint(2, 3) << int(Qt::Key_Down) << false << QPoint(2, 4) << false;
+    // The list ends by its error box: the grid stays in view and the button goes with the cell.
+    QTest::newRow("list refused, down") << QPoint(2, 3) << int(Qt::Key_Down) << true << QPoint(2, 4) << true;
+    QTest::newRow("list refused, right") << QPoint(2, 3) << int(Qt::Key_Right) << true << QPoint(3, 3) << true;
+    QTest::newRow("list refused, onto a column without a list")
+        << QPoint(5, 3) << int(Qt::Key_Right) << true << QPoint(6, 3) << false;
+    QTest::newRow("list refused, onto the total row")
+        << QPoint(2, 4) << int(Qt::Key_Down) << true << QPoint(2, 5) << false;
+}
+
+void MonthlyRunTest::keysDuringTheListMoveTheButtonAfter()
+{
+    QFETCH(QPoint, pressed);
+    QFETCH(int, key);
+    QFETCH(bool, refused);
+    QFETCH(QPoint, current);
+    QFETCH(bool, shown);
+    plat::MsgBoxRecorder boxes;
+    open();
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    plat::GridStore &g = m_window->reportGrid();
+    QCOMPARE(g.rows(), 6);
+    auto *button = control<QPushButton>(m_window, "Command10");
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    auto *panel = control<QWidget>(m_window, "Picture1");
+    clickCell(pressed.y(), pressed.x());
+    QCoreApplication::processEvents();
+    QVERIFY(!button->isHidden());
+
+    if (refused)
+        QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE SetupSFXM RENAME TO SetupSFXM_gone")));
+    // The key arrives while the list is being made, at its first turn of the message loop.
+    bool sentWhileRunning = false;
+    QTimer::singleShot(0, m_window, [&] {
+        sentWhileRunning = m_window->isRunning();
+        QTest::keyClick(grid, Qt::Key(key));
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (refused)
+        QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE SetupSFXM_gone RENAME TO SetupSFXM")));
+    QVERIFY(sentWhileRunning);
+    QCOMPARE(boxes.calls().size(), refused ? 1 : 0);
+    QCOMPARE(panel->isHidden(), refused);
+    QCOMPARE(g.row(), current.y());
+    QCOMPARE(g.col(), current.x());
+    if (!refused) {
+        // The list is the pressed figure's; the button does not stay on a cell other than the current one.
+        const plat::GridStore &d = detail();
+        QCOMPARE(d.textMatrix(d.rows() - 1, 5), g.textMatrix(pressed.y(), pressed.x()));
+        m_window->Command12_Click();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!m_window->isRunning());
+
+    QCOMPARE(button->isHidden(), !shown);
+    if (!shown)
+        return;
+    const QRectF cell = grid->cellRectTwips(current.y(), current.x());
+    QCOMPARE(TwipsPlacer::left(button), std::round(TwipsPlacer::left(grid) + cell.left()));
+    QCOMPARE(TwipsPlacer::top(button), std::round(TwipsPlacer::top(grid) + cell.top()));
+    QCOMPARE(TwipsPlacer::height(button), std::round(cell.height()));
+
+    // Pressed again, it lists the figure it now stands on.
+    boxes.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    const plat::GridStore &d = detail();
+    QCOMPARE(d.textMatrix(d.rows() - 1, 1), QStringLiteral("合计"));
+    const QString figure = g.textMatrix(current.y(), current.x());
     QCOMPARE(d.textMatrix(d.rows() - 1, 5), figure.isEmpty() ? QStringLiteral("0.00") : figure);
     QCOMPARE(boxes.texts(), QStringList());
 }
