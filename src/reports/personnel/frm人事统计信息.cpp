@@ -280,6 +280,15 @@ void frm人事统计信息::buildConditionPanel()
     Command7 = named(new QPushButton(QStringLiteral("确定"), Frame1), QStringLiteral("Command7"));
     place(Command7, 9600, 4530, 1095, 375);
 
+    // Tab reads the conditions as they stand: each switch, then its own values, then the next switch,
+    // along the upper row (gender at its right end, the part-time switch below it), then the lower row.
+    const QList<QWidget *> order = { Check1[1], List1, Check1[2], List2, Check1[3], List3, Check1[4], List4,
+        Check1[5], List5, Check1[0], Option1, Option2, Check3, Check1[6], List6, Combo1[0], Combo1[1], Check1[8],
+        List9, Combo2[0], Combo2[1], Check1[7], List8, Check1[9], List7, Check1[10], DTPicker1[0], DTPicker1[1],
+        Command7 };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     Picture2->hide();
 }
 

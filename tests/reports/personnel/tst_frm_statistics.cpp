@@ -25,6 +25,7 @@
 #include "reports/personnel/frm人事统计信息.h"
 #include "services/frmToExcel.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,8 @@ private slots:
     void scopesByPermission_data();
     void scopesByPermission();
     void scopeSwitching();
+    void tabGoesThroughEachSwitchsValues_data();
+    void tabGoesThroughEachSwitchsValues();
     void tickSpreading();
     void selectAllAndNone();
     void inPostRun();
@@ -247,6 +250,82 @@ void FrmStatisticsTest::scopeSwitching()
     // Nothing was cleared on the way.
     QCOMPARE(range->value(), 1);
     QVERIFY(list(w, 7)->selected(1));
+}
+
+void FrmStatisticsTest::tabGoesThroughEachSwitchsValues_data()
+{
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<int>("scopeIndex");
+    // The switches in the order they stand, along the upper row, then the lower one.
+    QTest::newRow("学历") << "Check1(1)" << QStringList { "List1" } << "Check1(2)" << 0;
+    QTest::newRow("职称") << "Check1(2)" << QStringList { "List2" } << "Check1(3)" << 0;
+    QTest::newRow("技术等级") << "Check1(3)" << QStringList { "List3" } << "Check1(4)" << 0;
+    QTest::newRow("工种") << "Check1(4)" << QStringList { "List4" } << "Check1(5)" << 0;
+    QTest::newRow("政治面貌") << "Check1(5)" << QStringList { "List5" } << "Check1(0)" << 0;
+    QTest::newRow("性别") << "Check1(0)" << QStringList { "Option1", "Option2" } << "Check3" << 0;
+    QTest::newRow("不计算兼职岗位") << "Check3" << QStringList() << "Check1(6)" << 0;
+    QTest::newRow("年龄") << "Check1(6)" << QStringList { "List6", "Combo1(0)", "Combo1(1)" } << "Check1(8)" << 0;
+    QTest::newRow("工龄") << "Check1(8)" << QStringList { "List9", "Combo2(0)", "Combo2(1)" } << "Check1(7)" << 0;
+    QTest::newRow("员工类别") << "Check1(7)" << QStringList { "List8" } << "Check1(9)" << 0;
+    QTest::newRow("岗位类别") << "Check1(9)" << QStringList { "List7" } << "Check1(10)" << 0;
+    QTest::newRow("入司日期范围")
+        << "Check1(10)" << QStringList { "DTPicker1(0)", "DTPicker1(1)" } << "Command7" << 0;
+    // The departed scope disables the post categories: Tab passes them by.
+    QTest::newRow("离职日期范围, departed")
+        << "Check1(10)" << QStringList { "DTPicker1(0)", "DTPicker1(1)" } << "Command7" << 2;
+    QTest::newRow("员工类别, departed") << "Check1(7)" << QStringList { "List8" } << "Check1(10)" << 2;
+}
+
+void FrmStatisticsTest::tabGoesThroughEachSwitchsValues()
+{
+    QFETCH(QString, toggle);
+    QFETCH(QStringList, values);
+    QFETCH(QString, next);
+    QFETCH(int, scopeIndex);
+    frm人事统计信息 *w = open(QStringLiteral("0101"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    scope(w, scopeIndex)->setValue(true);
+    QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
+    QVERIFY(control<QFrame>(w, "Picture2")->isVisible());
+
+    // The name of the control that has the focus (a box's inner editor counts as the box).
+    auto focused = [w]() -> QString {
+        for (QWidget *f = QApplication::focusWidget(); f && f != w; f = f->parentWidget()) {
+            if (!f->objectName().isEmpty())
+                return f->objectName();
+        }
+        return QStringLiteral("(none)");
+    };
+    auto press = [&](bool back) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    auto *sw = control<plat::CheckBox>(w, toggle);
+    // Ticked by a click, as the user does; the click gives it the focus.
+    QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(8, sw->height() / 2));
+    QCOMPARE(sw->value(), 1);
+    QCOMPARE(focused(), toggle);
+
+    // Twice there and back: the second pass meets the same stops.
+    for (int pass = 0; pass < 2; ++pass) {
+        QStringList forward;
+        for (qsizetype i = 0; i <= values.size(); ++i) {
+            press(false);
+            forward << focused();
+        }
+        QCOMPARE(forward, QStringList(values) << next);
+        QStringList backward;
+        for (qsizetype i = 0; i <= values.size(); ++i) {
+            press(true);
+            backward << focused();
+        }
+        QStringList expected(values.rbegin(), values.rend());
+        QCOMPARE(backward, expected << toggle);
+    }
+    // Reaching a value by Tab changed no tick nor choice.
+    QCOMPARE(sw->value(), 1);
 }
 
 void FrmStatisticsTest::tickSpreading()
