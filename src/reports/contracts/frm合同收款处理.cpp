@@ -12,6 +12,7 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/EnterPressesButton.h"
+#include "platform/ui/FloatingCover.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Modal.h"
@@ -230,10 +231,11 @@ void frm合同收款处理::buildEntryBlock()
     Command8 = named(new QToolButton(Frame3), QStringLiteral("Command8"));
     Command8->setText(QStringLiteral("…"));
     place(Command8, box[2] + BoxWidth - 300, row[4], 300, BoxHeight);
-    // Floats just above the number box, over the boxes above it.
+    // Floats just above the number box, over the boxes above it; while it shows, those take no focus.
     List1 = named(new plat::ListBox(Frame3), QStringLiteral("List1"));
     place(List1, box[2], row[4] - 1500, BoxWidth, 1500);
     List1->hide();
+    plat::FloatingCover::install(List1);
 
     Label2 = named(new QLabel(this), QStringLiteral("Label2"));
     place(Label2, 120, 7260, 4800, 300);

@@ -136,6 +136,8 @@ private slots:
     void accountChooserFillsTheAccount();
     void bookBoxShowsTheChosenBookWhole_data();
     void bookBoxShowsTheChosenBookWhole();
+    void numberListKeepsTheFocusOffWhatItCovers_data();
+    void numberListKeepsTheFocusOffWhatItCovers();
     void recordingOnTheDemoCompany();
 
 private:
@@ -767,6 +769,113 @@ void FrmContractReceiptTest::bookBoxShowsTheChosenBookWhole()
     if (!type.isEmpty()) {
         // Wider than its design width, which cuts "FP0104A 服务业统一发票".
         QVERIFY2(books->width() > plat::Twips::toPixels(2025), qPrintable(where));
+    }
+}
+
+void FrmContractReceiptTest::numberListKeepsTheFocusOffWhatItCovers_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Tab, list shown by the book") << false << false;
+    QTest::newRow("Shift+Tab, list shown by the book") << true << false;
+    QTest::newRow("Tab, list shown by …") << false << true;
+    QTest::newRow("Shift+Tab, list shown by …") << true << true;
+}
+
+void FrmContractReceiptTest::numberListKeepsTheFocusOffWhatItCovers()
+{
+    QFETCH(bool, back);
+    QFETCH(bool, byButton);
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *list = control<plat::ListBox>(w, "List1");
+    auto *more = control<QToolButton>(w, "Command8");
+
+    // The control that has the focus, by name (a box's inner part counts as the box).
+    auto focused = [w]() -> QString {
+        for (QWidget *f = QApplication::focusWidget(); f && f != w; f = f->parentWidget()) {
+            if (!f->objectName().isEmpty())
+                return f->objectName();
+        }
+        return QStringLiteral("(none)");
+    };
+    // One round of the window's tab order by keys, from 收款金额 back to it.
+    auto round = [&] {
+        QTest::mouseClick(box(w, "Text1"), Qt::LeftButton);
+        QStringList stops;
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            if (focused() == u"Text1")
+                break;
+            stops << focused();
+        }
+        return stops;
+    };
+    // Whether a round of the tab order meets 经办部门 and 经办人.
+    auto meetsBoth = [&] {
+        const QStringList stops = round();
+        return stops.contains(QStringLiteral("Text8")) && stops.contains(QStringLiteral("Combo4"));
+    };
+    // The named controls that take the focus and lie under the shown list, by their places.
+    auto underTheList = [&] {
+        const QRect area = QRect(list->mapTo(w, QPoint(0, 0)), list->size()).adjusted(1, 1, -1, -1);
+        QStringList names;
+        for (const char *name : { "Text8", "Combo4", "Text9", "Text5", "DTPicker1", "text4", "Command8", "Combo5" }) {
+            auto *c = control<QWidget>(w, QString::fromUtf8(name));
+            if (area.intersects(QRect(c->mapTo(w, QPoint(0, 0)), c->size())))
+                names << QString::fromUtf8(name);
+        }
+        return names;
+    };
+    // The second time by "…", as after a double click the user has no other way.
+    auto showList = [&](int pass) {
+        if (byButton || pass > 0)
+            QTest::mouseClick(more, Qt::LeftButton);
+        else
+            combo(w, "Combo5")->setListIndex(0);
+        QVERIFY(list->isVisible());
+    };
+
+    QVERIFY(meetsBoth());
+    if (byButton) {
+        // The book shows the list; "…" hides it, and shows it again below.
+        combo(w, "Combo5")->setListIndex(0);
+        QTest::mouseClick(more, Qt::LeftButton);
+        QVERIFY(list->isHidden());
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        showList(pass);
+        const QStringList covered = underTheList();
+        QCOMPARE(covered, QStringList({ "Text8", "Combo4" }));
+        const QStringList stops = round();
+        for (const QString &name : covered)
+            QVERIFY2(!stops.contains(name), qPrintable(stops.join(QLatin1Char(' '))));
+        // The list itself and the controls around it are on the way.
+        for (const char *name : { "List1", "text4", "Command8", "Text9", "Text5", "DTPicker1" })
+            QVERIFY2(stops.contains(QString::fromUtf8(name)), qPrintable(stops.join(QLatin1Char(' '))));
+        // A click where a covered control lies lands in the list.
+        for (const QString &name : covered) {
+            auto *c = control<QWidget>(w, name);
+            const QPoint spot = c->mapTo(w, c->rect().center());
+            QWidget *hit = w->childAt(spot);
+            QVERIFY(hit);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(w, spot));
+            QVERIFY2(focused() != name, qPrintable(focused()));
+        }
+
+        // Hidden (by a double click on a number the first time, by "…" the second), they are reached again.
+        if (pass == 0) {
+            const QRect item = list->visualItemRect(list->item(0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        } else {
+            QTest::mouseClick(more, Qt::LeftButton);
+        }
+        QVERIFY(list->isHidden());
+        QVERIFY(meetsBoth());
+        QTest::mouseClick(box(w, "Text8"), Qt::LeftButton);
+        QCOMPARE(focused(), QStringLiteral("Text8"));
     }
 }
 
