@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -21,4 +22,15 @@ template <class Box> QStringList listItems(const Box *box)
     for (int i = 0; i < box->listCount(); ++i)
         out << box->list(i);
     return out;
+}
+
+// The name of the window's control that has the keyboard focus: the nearest named widget from the
+// focus up (a box's inner editor counts as the box); "(none)" when the focus is outside the window.
+inline QString focusedControlName(const QWidget *window)
+{
+    for (const QWidget *f = QApplication::focusWidget(); f && f != window; f = f->parentWidget()) {
+        if (!f->objectName().isEmpty())
+            return f->objectName();
+    }
+    return QStringLiteral("(none)");
 }

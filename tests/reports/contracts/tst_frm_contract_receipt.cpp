@@ -792,14 +792,7 @@ void FrmContractReceiptTest::numberListKeepsTheFocusOffWhatItCovers()
     auto *list = control<plat::ListBox>(w, "List1");
     auto *more = control<QToolButton>(w, "Command8");
 
-    // The control that has the focus, by name (a box's inner part counts as the box).
-    auto focused = [w]() -> QString {
-        for (QWidget *f = QApplication::focusWidget(); f && f != w; f = f->parentWidget()) {
-            if (!f->objectName().isEmpty())
-                return f->objectName();
-        }
-        return QStringLiteral("(none)");
-    };
+    auto focused = [w] { return focusedControlName(w); };
     // One round of the window's tab order by keys, from 收款金额 back to it.
     auto round = [&] {
         QTest::mouseClick(box(w, "Text1"), Qt::LeftButton);

@@ -291,14 +291,7 @@ void FrmStatisticsTest::tabGoesThroughEachSwitchsValues()
     QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
     QVERIFY(control<QFrame>(w, "Picture2")->isVisible());
 
-    // The name of the control that has the focus (a box's inner editor counts as the box).
-    auto focused = [w]() -> QString {
-        for (QWidget *f = QApplication::focusWidget(); f && f != w; f = f->parentWidget()) {
-            if (!f->objectName().isEmpty())
-                return f->objectName();
-        }
-        return QStringLiteral("(none)");
-    };
+    auto focused = [w] { return focusedControlName(w); };
     auto press = [&](bool back) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
     };
