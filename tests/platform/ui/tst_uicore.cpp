@@ -1,4 +1,5 @@
 #include "ModalWait.h"
+#include "TextFit.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Fonts.h"
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextLayout>
 #include <QWidget>
 
 #include <stdexcept>
@@ -111,7 +111,7 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
     QRect label;
     QString shown;
     qreal runWidth = 0;
-    QStringList overrunning;
+    QStringList cut;
     ModalWait<QMessageBox> wait([&](QMessageBox *b) {
         box = b->frameGeometry();
         screen = b->screen()->availableGeometry();
@@ -119,22 +119,10 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
             shown = l->text();
             label = QRect(l->mapTo(b, QPoint(0, 0)), l->size());
             runWidth = QFontMetricsF(l->font()).horizontalAdvance(run);
-            // Every line as the label lays its text out at its width and in its font.
-            QTextLayout layout(shown, l->font());
-            QTextOption option;
-            option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
-            layout.setTextOption(option);
-            const int width = l->contentsRect().width();
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(width);
-                if (line.naturalTextWidth() > width)
-                    overrunning << shown.mid(line.textStart(), line.textLength());
-            }
-            layout.endLayout();
-            if (layout.boundingRect().height() > l->contentsRect().height())
-                overrunning << QStringLiteral("(the label is too low for its lines)");
         }
+        // Every text of the box as a reader sees it: the label's lines within the label, the label
+        // and the button within the box.
+        cut = textfit::cutTexts(b, b->rect());
         b->accept();
     });
     plat::MsgBox::show(text, plat::mb::Information);
@@ -150,8 +138,7 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
                        .arg(box.height())
                        .arg(screen.width())
                        .arg(screen.height())));
-    QVERIFY(QRect(QPoint(0, 0), box.size()).contains(label));
-    QVERIFY2(overrunning.isEmpty(), qPrintable(overrunning.join(u'|')));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
     for (const QString &part : kept)
         QVERIFY2(shown.contains(part), qPrintable(part + QStringLiteral(" in ") + shown));
     // Lines the label breaks at a newline of the text it shows; every other character is the message's.
