@@ -88,10 +88,7 @@ bool endsPath(QChar c)
     return c.isSpace() || enders.contains(c);
 }
 
-bool isSeparator(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
 
 // "/" or "\" (so also "\\server"), "~/", "./", "../" (with either separator), or a drive, "C:\".
 bool startsAtRoot(QStringView word)
@@ -125,7 +122,8 @@ bool isPath(QStringView word)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QStringView extension = dot > 0 ? name.mid(dot + 1) : QStringView();
     return separator + 1 != word.rend() && !extension.isEmpty() && extension.size() <= 6
-        && std::all_of(extension.begin(), extension.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); })
+        && std::all_of(
+            extension.begin(), extension.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); })
         && std::any_of(extension.begin(), extension.end(), [](QChar c) { return c.isLetter(); });
 }
 

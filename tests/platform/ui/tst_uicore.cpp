@@ -65,38 +65,50 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen_data()
     QTest::addColumn<bool>("path");
     // What must read unbroken around the run.
     QTest::addColumn<QStringList>("kept");
+    // The icon (or none) beside the text.
+    QTest::addColumn<int>("style");
+    const int icon = plat::mb::Information;
 
     const QString digits = QStringLiteral("1234567890").repeated(8);
     QTest::addRow("an 80-digit number") << QStringLiteral("合同编号 %1 不存在。").arg(digits) << digits << false
-                                        << QStringList { QStringLiteral("合同编号"), QStringLiteral("不存在。") };
+                                        << QStringList { QStringLiteral("合同编号"), QStringLiteral("不存在。") }
+                                        << icon;
+    QTest::addRow("an 80-digit number, no icon")
+        << QStringLiteral("合同编号 %1 不存在。").arg(digits) << digits << false
+        << QStringList { QStringLiteral("不存在。") } << int(plat::mb::OkOnly);
     QTest::addRow("an 80-digit number in Chinese text") << QStringLiteral("合同编号%1不存在。").arg(digits) << digits
-                                                        << false << QStringList { QStringLiteral("不存在。") };
+                                                        << false << QStringList { QStringLiteral("不存在。") } << icon;
     const QString identifier = QStringLiteral("ORV_RECEIPT_BOOK_") + QStringLiteral("FP0104A").repeated(10);
     QTest::addRow("a long identifier") << QStringLiteral("票据簿 %1 已作废").arg(identifier) << identifier << false
-                                       << QStringList { QStringLiteral("已作废") };
+                                       << QStringList { QStringLiteral("已作废") } << icon;
     const QString name = QStringLiteral("Wolfeschlegelsteinhausenbergerdorffwelchevoralternwarengewissenhaft");
     QTest::addRow("a long name") << QStringLiteral("客户“%1”已停用").arg(name) << name << false
-                                 << QStringList { QStringLiteral("客户“"), QStringLiteral("”已停用") };
+                                 << QStringList { QStringLiteral("客户“"), QStringLiteral("”已停用") } << icon;
     const QString numberWithSlash = QStringLiteral("HT2024/") + QStringLiteral("A0001B0002C0003").repeated(5);
     QTest::addRow("an identifier holding a slash")
-        << QStringLiteral("合同 %1 不存在").arg(numberWithSlash) << numberWithSlash << false << QStringList();
+        << QStringLiteral("合同 %1 不存在").arg(numberWithSlash) << numberWithSlash << false << QStringList() << icon;
     const QString ratios = QStringLiteral("1234567/").repeated(10) + QStringLiteral("89");
     QTest::addRow("numbers written with slashes")
-        << QStringLiteral("期间 %1 有误").arg(ratios) << ratios << false << QStringList();
+        << QStringLiteral("期间 %1 有误").arg(ratios) << ratios << false << QStringList() << icon;
     const QString address = QStringLiteral("http://www.example.com/") + QStringLiteral("orvandel_contact_").repeated(5);
-    QTest::addRow("an address to type") << QStringLiteral("无法打开网页") + address << address << false << QStringList();
+    QTest::addRow("an address to type") << QStringLiteral("无法打开网页") + address << address << false << QStringList()
+                                        << icon;
     const QString chinese = QStringLiteral("本月收缴率统计已完成请核对各管理处的应收实收及欠款金额").repeated(5);
-    QTest::addRow("a long Chinese text") << chinese << chinese << false << QStringList();
+    QTest::addRow("a long Chinese text") << chinese << chinese << false << QStringList() << icon;
 
     const QString file = QStringLiteral("monthly_report_").repeated(20) + QStringLiteral(".xlsx");
-    QTest::addRow("a path in quotes")
-        << QStringLiteral("无法打开文件“/tmp/orvandel/%1”：Permission denied").arg(file) << file << true
-        << QStringList { QStringLiteral("“/tmp/orvandel/"), QStringLiteral(".xlsx”：Permission denied") };
+    QTest::addRow("a path in quotes") << QStringLiteral("无法打开文件“/tmp/orvandel/%1”：Permission denied").arg(file)
+                                      << file << true
+                                      << QStringList { QStringLiteral("“/tmp/orvandel/"),
+                                             QStringLiteral(".xlsx”：Permission denied") }
+                                      << icon;
     QTest::addRow("a Windows path") << QStringLiteral("输出到Execl失败: C:\\Users\\orv\\%1 拒绝访问").arg(file)
                                     << QStringLiteral("\\Users\\orv\\") + file << true
-                                    << QStringList { QStringLiteral("C:\\Users"), QStringLiteral(".xlsx 拒绝访问") };
-    QTest::addRow("a file after a folder") << QStringLiteral("无法写入 reports/%1").arg(file) << file << true
-                                           << QStringList { QStringLiteral("reports/"), QStringLiteral(".xlsx") };
+                                    << QStringList { QStringLiteral("C:\\Users"), QStringLiteral(".xlsx 拒绝访问") }
+                                    << icon;
+    QTest::addRow("a file after a folder")
+        << QStringLiteral("无法写入 reports/%1").arg(file) << file << true
+        << QStringList { QStringLiteral("reports/"), QStringLiteral(".xlsx") } << icon;
 }
 
 void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
@@ -105,6 +117,7 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
     QFETCH(QString, run);
     QFETCH(bool, path);
     QFETCH(QStringList, kept);
+    QFETCH(int, style);
 
     QRect box;
     QRect screen;
@@ -125,7 +138,7 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
         cut = textfit::cutTexts(b, b->rect());
         b->accept();
     });
-    plat::MsgBox::show(text, plat::mb::Information);
+    plat::MsgBox::show(text, style);
     QVERIFY2(wait.answered(), qPrintable(wait.why()));
 
     // The run needs more than the label's line.
