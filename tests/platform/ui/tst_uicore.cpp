@@ -81,7 +81,8 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen_data()
     const QString identifier = QStringLiteral("ORV_RECEIPT_BOOK_") + QStringLiteral("FP0104A").repeated(10);
     QTest::addRow("a long identifier") << QStringLiteral("票据簿 %1 已作废").arg(identifier) << identifier << false
                                        << QStringList { QStringLiteral("已作废") } << icon;
-    const QString name = QStringLiteral("Wolfeschlegelsteinhausenbergerdorffwelchevoralternwarengewissenhaft");
+    const QString name
+        = QStringLiteral("Tarrowmeadbridgecastellanovanderhoekfitzwilliamsonbrightwaterquintanillahollowayashcombe");
     QTest::addRow("a long name") << QStringLiteral("客户“%1”已停用").arg(name) << name << false
                                  << QStringList { QStringLiteral("客户“"), QStringLiteral("”已停用") } << icon;
     const QString numberWithSlash = QStringLiteral("HT2024/") + QStringLiteral("A0001B0002C0003").repeated(5);
