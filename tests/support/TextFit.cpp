@@ -224,6 +224,7 @@ namespace {
         QSize needed;
         Qt::Alignment alignment;
         bool checkHeight = false;
+        bool wrapped = false; // laid out at the box's width, breaking lines where the text may break
         QFont font;
     };
 
@@ -275,6 +276,7 @@ namespace {
             if (l->wordWrap()) {
                 p->needed = fm.boundingRect(box, int(l->alignment() | Qt::TextWordWrap), p->text).size();
                 p->checkHeight = true;
+                p->wrapped = true;
             } else {
                 p->needed = lineBlock(fm, p->text);
                 p->checkHeight = p->text.contains(QLatin1Char('\n'));
@@ -379,7 +381,8 @@ QList<CutText> cutControlTexts(QWidget *root, const QRect &view)
         if (!view.contains(whole))
             continue; // out of view: the reader scrolls or widens the main window
         const QString path = pathOf(w, root);
-        const bool wide = p.checkHeight && !p.text.contains(QLatin1Char('\n'))
+        // Lines given by the text are measured by their ink, unless the control also wraps them.
+        const bool wide = p.wrapped || (p.checkHeight && !p.text.contains(QLatin1Char('\n')))
             ? p.needed.width() > p.box.width()
             : !inkFits(QFontMetrics(p.font), p.text, p.box, w->rect(), p.alignment);
         const bool high = p.checkHeight && p.needed.height() > p.box.height();

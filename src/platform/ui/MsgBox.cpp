@@ -3,15 +3,18 @@
 #include "platform/ui/AppInfo.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
 #include <QStyle>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -77,11 +80,90 @@ void holdTitle(QMessageBox &box)
         grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// A run of text with no place to break a line in it (a long path or file name) wider than a box's
-// usual line would make the box as wide as the screen, or wider, and cut the rest of its line (the
-// reason, after the path) at the screen's edge: such a run gives up its middle to "…".
-QString shortenUnbreakableRuns(const QString &text, const QFontMetricsF &metrics, qreal room)
+// Characters that end a path where it stands in a sentence: spaces, quotes, brackets and the full-width
+// punctuation that a Chinese sentence puts after it, and the characters no file name may hold.
+bool endsPath(QChar c)
 {
+    static const QString enders = QStringLiteral("\"'<>|*?“”‘’「」『』《》（）【】：，。；！？、");
+    return c.isSpace() || enders.contains(c);
+}
+
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+// "/" or "\" (so also "\\server"), "~/", "./", "../" (with either separator), or a drive, "C:\".
+bool startsAtRoot(QStringView word)
+{
+    qsizetype at = 0;
+    if (word.startsWith(QLatin1String("..")))
+        at = 2;
+    else if (word.startsWith(u'.') || word.startsWith(u'~'))
+        at = 1;
+    else if (word.size() > 1 && word.at(0).unicode() < 0x80 && word.at(0).isLetter() && word.at(1) == u':')
+        at = 2;
+    return word.size() > at && isSeparator(word.at(at));
+}
+
+// A file's or folder's path: a separator and a letter, and either a root or a folder before a file
+// name with an extension ("reports/月报.xlsx"). An address with a scheme ("http://") is not one: it is
+// read to be typed, so it keeps every character, as do numbers written with slashes (dates, ratios)
+// and names or identifiers that merely hold one.
+bool isPath(QStringView word)
+{
+    if (word.contains(QLatin1String("://")))
+        return false;
+    const auto separator = std::find_if(word.rbegin(), word.rend(), isSeparator);
+    if (separator == word.rend() || std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    if (startsAtRoot(word))
+        return true;
+    QStringView name = word.last(separator - word.rbegin());
+    while (!name.isEmpty() && QLatin1String(".,;:!)]").contains(name.back()))
+        name.chop(1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QStringView extension = dot > 0 ? name.mid(dot + 1) : QStringView();
+    return separator + 1 != word.rend() && !extension.isEmpty() && extension.size() <= 6
+        && std::all_of(
+            extension.begin(), extension.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); })
+        && std::any_of(extension.begin(), extension.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// Whether the characters [from, to) of text lie in a path.
+bool inPath(const QString &text, qsizetype from, qsizetype to)
+{
+    qsizetype start = from;
+    while (start > 0 && !endsPath(text.at(start - 1)))
+        --start;
+    qsizetype end = to;
+    while (end < text.size() && !endsPath(text.at(end)))
+        ++end;
+    return isPath(QStringView(text).mid(start, end - start));
+}
+
+// A run broken at character boundaries (never inside a character made of several code points) into
+// lines no wider than room.
+QString brokenAcrossLines(const QString &run, const QFont &font, qreal room)
+{
+    QTextLayout layout(run, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        lines << run.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
+
+// A run of text with no place to break a line in it wider than a box's usual line would make the box
+// as wide as the screen, or wider, and cut the rest of its line at the screen's edge. A path gives up
+// its middle to "…": its folder and its ending tell which file it is. Any other run (a number, a name,
+// an identifier, an address) holds characters the reader needs: it is broken across lines whole.
+QString fitUnbreakableRuns(const QString &text, const QFont &font, qreal room)
+{
+    const QFontMetricsF metrics(font);
     QString shown;
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
     qsizetype start = 0;
@@ -90,22 +172,32 @@ QString shortenUnbreakableRuns(const QString &text, const QFontMetricsF &metrics
         while (core > start && text.at(core - 1).isSpace())
             --core;
         const QString run = text.mid(start, core - start);
-        shown += metrics.horizontalAdvance(run) > room ? metrics.elidedText(run, Qt::ElideMiddle, room) : run;
+        if (metrics.horizontalAdvance(run) <= room)
+            shown += run;
+        else if (inPath(text, start, core))
+            shown += metrics.elidedText(run, Qt::ElideMiddle, room);
+        else
+            shown += brokenAcrossLines(run, font, room);
         shown += QStringView(text).mid(core, end - core);
         start = end;
     }
     return shown;
 }
 
-// The box's line: half the screen, at most 500 pixels, as the box itself wraps its text.
+// The box's line: the label's part of the box's usual width (half the screen, at most 500 pixels, as
+// the box itself wraps its text) beside the icon and the margins, less a pixel that the label's own
+// measure of a line may round away. A run fitted to it leaves the box at that width.
 void holdLongRuns(QMessageBox &box)
 {
     const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QLayout *layout = box.layout();
     const QScreen *screen = box.screen();
-    if (!label || !screen)
+    if (!label || !layout || !screen)
         return;
-    const qreal room = std::min(screen->availableGeometry().width() / 2, 500);
-    const QString shown = shortenUnbreakableRuns(box.text(), QFontMetricsF(label->font()), room);
+    layout->activate();
+    const int beside = label->x() + layout->contentsMargins().right();
+    const qreal room = std::min(screen->availableGeometry().width() / 2, 500) - beside - 1;
+    const QString shown = fitUnbreakableRuns(box.text(), label->font(), room);
     if (shown != box.text())
         box.setText(shown);
 }
@@ -139,8 +231,12 @@ MsgResult MsgBox::show(const QString &text, int style, const QString &title)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return MsgResult::Ok;
     QMessageBox box(iconOf(style), call.title, text, buttonsOf(style), QApplication::activeWindow());
-    holdTitle(box);
+    // Messages are plain text: a name from the database never reads as markup, and the lines a long
+    // run is broken into stay lines.
+    box.setTextFormat(Qt::PlainText);
+    // The label's place is measured before a long title widens the box.
     holdLongRuns(box);
+    holdTitle(box);
     return resultOf(box.exec());
 }
 

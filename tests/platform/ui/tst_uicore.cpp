@@ -1,5 +1,8 @@
+#include "ModalWait.h"
+#include "TextFit.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/TextFileAnsi.h"
@@ -8,6 +11,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -19,7 +25,10 @@ class UiCoreTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void msgBoxTitlesAndAnswers();
+    void msgBoxShowsLongRunsWithinTheScreen_data();
+    void msgBoxShowsLongRunsWithinTheScreen();
     void pointerGuardRestoresOnEveryPath();
     void clockIsSettable();
     void twipsConversions();
@@ -27,6 +36,12 @@ private slots:
     void ansiTextFiles();
     void programFileJoinsOnce();
 };
+
+void UiCoreTest::initTestCase()
+{
+    // Message boxes in the client's own font, as the client's start sets it.
+    plat::Fonts::useFormFontThroughout();
+}
 
 void UiCoreTest::msgBoxTitlesAndAnswers()
 {
@@ -39,6 +54,115 @@ void UiCoreTest::msgBoxTitlesAndAnswers()
     QCOMPARE(boxes.calls()[1].title, QStringLiteral("连接提示"));
     QCOMPARE(boxes.calls()[1].style, 64);
     QCOMPARE(plat::AppInfo::exeName(), QStringLiteral("Orvandel"));
+}
+
+void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    // The run without a place to break it, and whether it is a path (shortened in its middle) or not
+    // (every character shown, across lines).
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<bool>("path");
+    // What must read unbroken around the run.
+    QTest::addColumn<QStringList>("kept");
+    // The icon (or none) beside the text.
+    QTest::addColumn<int>("style");
+    const int icon = plat::mb::Information;
+
+    const QString digits = QStringLiteral("1234567890").repeated(8);
+    QTest::addRow("an 80-digit number") << QStringLiteral("合同编号 %1 不存在。").arg(digits) << digits << false
+                                        << QStringList { QStringLiteral("合同编号"), QStringLiteral("不存在。") }
+                                        << icon;
+    QTest::addRow("an 80-digit number, no icon")
+        << QStringLiteral("合同编号 %1 不存在。").arg(digits) << digits << false
+        << QStringList { QStringLiteral("不存在。") } << int(plat::mb::OkOnly);
+    QTest::addRow("an 80-digit number in Chinese text") << QStringLiteral("合同编号%1不存在。").arg(digits) << digits
+                                                        << false << QStringList { QStringLiteral("不存在。") } << icon;
+    const QString identifier = QStringLiteral("ORV_RECEIPT_BOOK_") + QStringLiteral("FP0104A").repeated(10);
+    QTest::addRow("a long identifier") << QStringLiteral("票据簿 %1 已作废").arg(identifier) << identifier << false
+                                       << QStringList { QStringLiteral("已作废") } << icon;
+    const QString name
+        = QStringLiteral("Tarrowmeadbridgecastellanovanderhoekfitzwilliamsonbrightwaterquintanillahollowayashcombe");
+    QTest::addRow("a long name") << QStringLiteral("客户“%1”已停用").arg(name) << name << false
+                                 << QStringList { QStringLiteral("客户“"), QStringLiteral("”已停用") } << icon;
+    const QString numberWithSlash = QStringLiteral("HT2024/") + QStringLiteral("A0001B0002C0003").repeated(5);
+    QTest::addRow("an identifier holding a slash")
+        << QStringLiteral("合同 %1 不存在").arg(numberWithSlash) << numberWithSlash << false << QStringList() << icon;
+    const QString ratios = QStringLiteral("1234567/").repeated(10) + QStringLiteral("89");
+    QTest::addRow("numbers written with slashes")
+        << QStringLiteral("期间 %1 有误").arg(ratios) << ratios << false << QStringList() << icon;
+    const QString address = QStringLiteral("http://www.example.com/") + QStringLiteral("orvandel_contact_").repeated(5);
+    QTest::addRow("an address to type") << QStringLiteral("无法打开网页") + address << address << false << QStringList()
+                                        << icon;
+    const QString chinese = QStringLiteral("本月收缴率统计已完成请核对各管理处的应收实收及欠款金额").repeated(5);
+    QTest::addRow("a long Chinese text") << chinese << chinese << false << QStringList() << icon;
+
+    const QString file = QStringLiteral("monthly_report_").repeated(20) + QStringLiteral(".xlsx");
+    QTest::addRow("a path in quotes") << QStringLiteral("无法打开文件“/tmp/orvandel/%1”：Permission denied").arg(file)
+                                      << file << true
+                                      << QStringList { QStringLiteral("“/tmp/orvandel/"),
+                                             QStringLiteral(".xlsx”：Permission denied") }
+                                      << icon;
+    QTest::addRow("a Windows path") << QStringLiteral("输出到Execl失败: C:\\Users\\orv\\%1 拒绝访问").arg(file)
+                                    << QStringLiteral("\\Users\\orv\\") + file << true
+                                    << QStringList { QStringLiteral("C:\\Users"), QStringLiteral(".xlsx 拒绝访问") }
+                                    << icon;
+    QTest::addRow("a file after a folder")
+        << QStringLiteral("无法写入 reports/%1").arg(file) << file << true
+        << QStringList { QStringLiteral("reports/"), QStringLiteral(".xlsx") } << icon;
+}
+
+void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, run);
+    QFETCH(bool, path);
+    QFETCH(QStringList, kept);
+    QFETCH(int, style);
+
+    QRect box;
+    QRect screen;
+    QRect label;
+    QString shown;
+    qreal runWidth = 0;
+    QStringList cut;
+    ModalWait<QMessageBox> wait([&](QMessageBox *b) {
+        box = b->frameGeometry();
+        screen = b->screen()->availableGeometry();
+        if (auto *l = b->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            shown = l->text();
+            label = QRect(l->mapTo(b, QPoint(0, 0)), l->size());
+            runWidth = QFontMetricsF(l->font()).horizontalAdvance(run);
+        }
+        // Every text of the box as a reader sees it: the label's lines within the label, the label
+        // and the button within the box.
+        cut = textfit::cutTexts(b, b->rect());
+        b->accept();
+    });
+    plat::MsgBox::show(text, style);
+    QVERIFY2(wait.answered(), qPrintable(wait.why()));
+
+    // The run needs more than the label's line.
+    QVERIFY2(runWidth > label.width(), qPrintable(QStringLiteral("%1 px in %2 px").arg(runWidth).arg(label.width())));
+    QVERIFY2(screen.contains(box),
+        qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                       .arg(box.x())
+                       .arg(box.y())
+                       .arg(box.width())
+                       .arg(box.height())
+                       .arg(screen.width())
+                       .arg(screen.height())));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
+    for (const QString &part : kept)
+        QVERIFY2(shown.contains(part), qPrintable(part + QStringLiteral(" in ") + shown));
+    // Lines the label breaks at a newline of the text it shows; every other character is the message's.
+    QString read = shown;
+    read.remove(u'\n');
+    if (path) {
+        QVERIFY2(!read.contains(run) && read.contains(u'…'), qPrintable(shown));
+    } else {
+        QVERIFY2(read == text, qPrintable(shown));
+    }
 }
 
 void UiCoreTest::pointerGuardRestoresOnEveryPath()
