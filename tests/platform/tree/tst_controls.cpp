@@ -16,6 +16,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
+#include "DateBoxInput.h"
 #include "ModalWait.h"
 
 #include <QAbstractItemView>
@@ -60,21 +61,6 @@ bool pasteByMenu(QWidget *box)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(box, &menuEvent);
     return wait.answered() && offered;
-}
-
-// A point in a line edit where a click puts the cursor at pos.
-QPoint pointBefore(QLineEdit *edit, int pos)
-{
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < edit->width(); ++x) {
-        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == pos) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    return QPoint((first + last) / 2, edit->height() / 2);
 }
 
 // Types a text key by key, as a keyboard would deliver it. Text between « and » is pasted with Ctrl+V,
@@ -916,6 +902,8 @@ void ControlsTest::dateBoxTakesTypedText_data()
                                                    << QDate(2020, 3, 1) << false;
     QTest::newRow("wheel over the year") << dashed << june << ByTab << "⇡y" << "2025-06-15" << QDate(2025, 6, 15)
                                          << false;
+    QTest::newRow("click inside the month, then the wheel over the year")
+        << dashed << june << 6 << "⇡y" << "2025-06-15" << QDate(2025, 6, 15) << false;
 
     // Separators complete a field, whichever the format.
     QTest::newRow("slashes") << dashed << july << ByTab << "2020/1/3" << "2020-01-3" << QDate(2020, 1, 3) << false;
@@ -1073,7 +1061,7 @@ void ControlsTest::dateBoxTakesTypedText()
         QCOMPARE(edit->selectionStart(), 0);
     } else if (reach >= 0) {
         next->setFocus();
-        QTest::mouseClick(edit, Qt::LeftButton, {}, pointBefore(edit, reach));
+        clickInto(box, reach);
         QVERIFY(box->hasFocus());
         // The field clicked is current, shown selected.
         QVERIFY(edit->hasSelectedText());
