@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -250,6 +251,8 @@ private slots:
     void monthPickerHoldsFirstDay();
     void dateBoxTakesTypedText_data();
     void dateBoxTakesTypedText();
+    void dateBoxSettlesBeforeAClickActs_data();
+    void dateBoxSettlesBeforeAClickActs();
     void statusPanelsByNumber();
 };
 
@@ -1081,6 +1084,56 @@ void ControlsTest::dateBoxTakesTypedText()
     QCOMPARE(box->value(), date);
     QCOMPARE(edit->text(), date.toString(format));
     QCOMPARE(plat::Beep::count() > beeps, beep);
+}
+
+void ControlsTest::dateBoxSettlesBeforeAClickActs_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("toolButton"); // one that takes no focus from a click
+    QTest::addColumn<QDate>("seen"); // the value the clicked button reads
+
+    QTest::newRow("half-typed month, push button") << "2020-1" << false << QDate(2020, 1, 15);
+    QTest::newRow("half-typed month, tool button") << "2020-1" << true << QDate(2020, 1, 15);
+    QTest::newRow("refused month, push button") << "2020-13" << false << QDate(2025, 7, 15);
+    QTest::newRow("refused month, tool button") << "2020-13" << true << QDate(2025, 7, 15);
+}
+
+// A button clicked while typing is still in a date box reads the date the typing settles on, whether
+// or not the click takes the focus from the box.
+void ControlsTest::dateBoxSettlesBeforeAClickActs()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, toolButton);
+    QFETCH(QDate, seen);
+
+    QWidget window;
+    auto *box = new plat::DatePicker(&window);
+    box->setValue(QDate(2025, 7, 15));
+    QAbstractButton *button = toolButton ? static_cast<QAbstractButton *>(new QToolButton(&window))
+                                         : new QPushButton(QStringLiteral("统计"), &window);
+    button->setText(QStringLiteral("统计"));
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(button);
+    QList<QDate> read;
+    connect(button, &QAbstractButton::clicked, box, [&read, box] { read << box->value(); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    for (int round = 0; round < 2; ++round) {
+        box->setFocus(Qt::TabFocusReason);
+        type(box, keys);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(read.size(), round + 1);
+        QCOMPARE(read.last(), seen);
+        QCOMPARE(box->findChild<QLineEdit *>()->text(), seen.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(QApplication::focusWidget() == box, toolButton);
+        // A second time, from the value the first one left.
+        box->setValue(QDate(2025, 7, 15));
+        if (toolButton)
+            button->setFocus();
+    }
 }
 
 void ControlsTest::statusPanelsByNumber()
