@@ -77,8 +77,6 @@ public:
     void step(int steps);
 
     QDate value() const { return m_value; }
-    QDate entered() const { return m_entry; }
-    bool refused() const { return m_refused; }
     int current() const { return m_current; }
     int fieldCount() const { return int(m_fields.size()); }
     // Whether the current field is shown selected (the next digit starts it afresh); otherwise the
