@@ -1,31 +1,35 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/ui/Beep.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace plat {
 
 namespace {
 
-    // Where the edit's typing or pasting goes: the cursor, and the selection (the cursor alone without one).
-    struct TypingPlace
+    QString shortcutText(QKeySequence::StandardKey key)
     {
-        int cursor;
-        int start;
-        int end;
-    };
+        const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+        return keys.isEmpty() ? QString() : QLatin1Char('\t') + keys;
+    }
 
-    TypingPlace typingPlace(const QLineEdit *edit)
+    bool within(const QWidget *widget, const QWidget *box)
     {
-        const int cursor = edit->cursorPosition();
-        if (!edit->hasSelectedText())
-            return { cursor, cursor, cursor };
-        return { cursor, edit->selectionStart(), edit->selectionEnd() };
+        for (; widget; widget = widget->parentWidget()) {
+            if (widget == box)
+                return true;
+        }
+        return false;
     }
 
 } // namespace
@@ -36,6 +40,16 @@ DatePicker::DatePicker(QWidget *parent)
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     lineEdit()->installEventFilter(this);
+    // A date set otherwise than by typing (the window, the calendar) is whole: the typing shows it.
+    connect(this, &QDateTimeEdit::dateChanged, this, [this](const QDate &date) {
+        if (m_syncing)
+            return;
+        if (DateTyping *fields = typing()) {
+            fields->adopt(date);
+            if (hasFocus())
+                showTyping();
+        }
+    });
 }
 
 void DatePicker::setCustomFormat(const QString &format)
@@ -57,19 +71,93 @@ void DatePicker::setValue(const QDate &date)
     setDate(m_monthOnly && date.isValid() ? QDate(date.year(), date.month(), 1) : date);
 }
 
-// Read from the current format each time: a format set later is never judged by a stale one.
-std::optional<DateTyping> DatePicker::typing() const
+// Built from the current format each time it changes: a format set later is never read by a stale one.
+DateTyping *DatePicker::typing()
 {
-    std::optional<DateTyping> typing = DateTyping::of(displayFormat());
-    if (typing)
-        typing->setRange(minimumDate(), maximumDate());
-    return typing;
+    if (!m_typing || m_typing->format() != displayFormat()) {
+        m_typing = DateTyping::of(displayFormat());
+        if (m_typing)
+            m_typing->enter(date());
+    }
+    if (!m_typing || isReadOnly())
+        return nullptr;
+    m_typing->setRange(minimumDate(), maximumDate());
+    return &*m_typing;
+}
+
+bool DatePicker::typingInUse() const
+{
+    return m_typing && m_typing->format() == displayFormat() && !isReadOnly();
+}
+
+// Shows the typing: its value, its text and its current field.
+void DatePicker::showTyping()
+{
+    const DateTyping *fields = typing();
+    if (!fields)
+        return;
+    if (fields->value() != date()) {
+        m_syncing = true;
+        setDate(fields->value());
+        m_syncing = false;
+    }
+    // Unsignalled: the edit's own parsing would otherwise read half-typed text back.
+    QLineEdit *edit = lineEdit();
+    const QSignalBlocker blocker(edit);
+    edit->setText(fields->text());
+    const int start = fields->fieldStart(fields->current());
+    const int end = fields->fieldEnd(fields->current());
+    if (fields->currentSelected() && end > start)
+        edit->setSelection(start, end - start);
+    else
+        edit->setCursorPosition(end);
+}
+
+void DatePicker::finishTyping()
+{
+    DateTyping *fields = typing();
+    if (!fields)
+        return;
+    if (fields->finish() == DateTyping::Finish::Refused)
+        Beep::sound();
+    showTyping();
+}
+
+void DatePicker::typeText(const QString &text)
+{
+    DateTyping *fields = typing();
+    for (const QChar c : text) {
+        if (!fields->key(c))
+            Beep::sound();
+    }
+    showTyping();
+}
+
+void DatePicker::paste()
+{
+    DateTyping *fields = typing();
+    if (!fields)
+        return;
+    if (fields->paste(QGuiApplication::clipboard()->text()))
+        showTyping();
+    else
+        Beep::sound();
+}
+
+void DatePicker::stepBy(int steps)
+{
+    DateTyping *fields = typing();
+    if (!fields) {
+        QDateEdit::stepBy(steps);
+        return;
+    }
+    fields->step(steps);
+    showTyping();
 }
 
 bool DatePicker::event(QEvent *event)
 {
-    // Tab leaves the box, as it leaves any other, rather than walking its fields: the field Qt's box
-    // goes to follows its own idea of the current field, which the typing here does not keep.
+    // Tab leaves the box, as it leaves any other, rather than walking its fields.
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
@@ -83,149 +171,205 @@ bool DatePicker::event(QEvent *event)
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
 {
-    const std::optional<DateTyping> fixed = typing();
-    if (fixed && !isReadOnly()) {
-        if (event->matches(QKeySequence::Paste)) {
-            event->accept();
-            pasteInPlace(QGuiApplication::clipboard()->text());
-            return;
-        }
-        switch (event->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            makeSectionAtCursorCurrent(*fixed);
-            break;
-        default:
-            if (typeInPlace(*fixed, event))
-                return;
-        }
+    if (!typing() || !typingKey(event))
+        QDateEdit::keyPressEvent(event);
+}
+
+// The keys of the typing; false for those left to the edit (Enter's signals, the calendar's keys).
+bool DatePicker::typingKey(QKeyEvent *event)
+{
+    DateTyping *fields = typing();
+    event->accept();
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        return true;
     }
-    QDateEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::SelectAll)) {
+        fields->moveTo(0);
+        showTyping();
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy))
+        return false;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        finishTyping();
+        QDateEdit::keyPressEvent(event);
+        showTyping();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        fields->moveBy(event->key() == Qt::Key_Left ? -1 : 1);
+        showTyping();
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        fields->moveTo(event->key() == Qt::Key_Home ? 0 : fields->fieldCount() - 1);
+        showTyping();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (alt)
+            return false;
+        stepBy(event->key() == Qt::Key_Up ? 1 : -1);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        stepBy(event->key() == Qt::Key_PageUp ? 10 : -10);
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        fields->erase(event->key() == Qt::Key_Backspace);
+        showTyping();
+        return true;
+    case Qt::Key_F4:
+        return false;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint()
+        && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        typeText(text);
+        return true;
+    }
+    // Not the edit's either: its own editing would change the text behind the typing.
+    event->ignore();
+    return true;
+}
+
+void DatePicker::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!typing()) {
+        QDateEdit::inputMethodEvent(event);
+        return;
+    }
+    if (!event->commitString().isEmpty())
+        typeText(event->commitString());
+    event->accept();
 }
 
 void DatePicker::wheelEvent(QWheelEvent *event)
 {
-    // The wheel steps the field the cursor is in, as the arrow keys do.
-    if (const std::optional<DateTyping> fixed = typing(); fixed && !isReadOnly())
-        makeSectionAtCursorCurrent(*fixed);
-    QDateEdit::wheelEvent(event);
-}
-
-// Shows the text of a keystroke; complete text sets the value first.
-void DatePicker::showTyped(const DateTyping::Result &result)
-{
-    if (result.date.isValid())
-        setValue(result.date);
-    // Unsignalled: the edit would otherwise read incomplete text back section by section.
-    QLineEdit *edit = lineEdit();
-    const QSignalBlocker blocker(edit);
-    edit->setText(result.date.isValid() ? textFromDateTime(dateTime()) : result.text);
-    edit->setCursorPosition(result.cursor);
-}
-
-// The edit's own typing reads the text section by section and guesses where each ends, carrying the
-// old value's digits into a field typed half over; here each keystroke changes the fixed places.
-bool DatePicker::typeInPlace(const DateTyping &typing, QKeyEvent *event)
-{
-    const QString text = lineEdit()->text();
-    const TypingPlace at = typingPlace(lineEdit());
-    std::optional<DateTyping::Result> result;
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-        result = typing.erased(text, at.start, at.end, event->key() == Qt::Key_Backspace);
-    } else {
-        const QString typed = event->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint()
-            || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
-            return false;
-        result = typing.typed(text, at.start, at.end, at.cursor, typed);
-    }
-    event->accept();
-    if (result)
-        showTyped(*result);
-    return true;
-}
-
-void DatePicker::pasteInPlace(const QString &pasted)
-{
-    const std::optional<DateTyping> fixed = typing();
-    QLineEdit *edit = lineEdit();
-    if (!fixed || isReadOnly()) {
-        edit->paste();
+    DateTyping *fields = typing();
+    if (!fields) {
+        QDateEdit::wheelEvent(event);
         return;
     }
-    const TypingPlace at = typingPlace(edit);
-    if (const std::optional<DateTyping::Result> result
-        = fixed->pasted(edit->text(), at.start, at.end, at.cursor, pasted))
-        showTyped(*result);
+    // The field under the pointer steps; a box without the focus takes it first.
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    m_wheelRest += event->angleDelta().y();
+    const int steps = m_wheelRest / 120;
+    m_wheelRest -= steps * 120;
+    QLineEdit *edit = lineEdit();
+    fields->moveTo(fields->fieldAt(edit->cursorPositionAt(edit->mapFrom(this, event->position().toPoint()))));
+    if (steps != 0)
+        fields->step(steps);
+    showTyping();
+    event->accept();
 }
 
-// Qt's box steps its current section, which follows the cursor only as the edit reports its moves;
-// typing here moves the cursor unreported.
-void DatePicker::makeSectionAtCursorCurrent(const DateTyping &typing)
+void DatePicker::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit *edit = lineEdit();
-    const int index = typing.fieldIndexAt(typingPlace(edit).start);
-    {
-        // Half-typed text is dropped, as the step starts from the value held. The cursor is put
-        // elsewhere first, so that the edit sees it move into the section.
-        const QSignalBlocker blocker(edit);
-        edit->setText(textFromDateTime(dateTime()));
-        edit->setCursorPosition(index == 0 ? int(edit->text().size()) : 0);
+    QDateEdit::focusInEvent(event);
+    DateTyping *fields = typing();
+    if (!fields)
+        return;
+    // A popup (the calendar, the menu) closing gives the focus back within the same visit.
+    if (event->reason() != Qt::PopupFocusReason) {
+        fields->enter(date());
+        if (!m_watchingClicks)
+            qApp->installEventFilter(this);
+        m_watchingClicks = true;
     }
-    setCurrentSectionIndex(index);
+    showTyping();
+}
+
+void DatePicker::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::PopupFocusReason) {
+        qApp->removeEventFilter(this);
+        m_watchingClicks = false;
+        finishTyping();
+    }
+    QDateEdit::focusOutEvent(event);
 }
 
 void DatePicker::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The menu is the edit's own, built and run within this call; its paste is rerouted when it shows.
-    m_menuOpening = true;
-    QDateEdit::contextMenuEvent(event);
-    m_menuOpening = false;
-}
-
-bool DatePicker::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_menuOpening && watched == lineEdit() && event->type() == QEvent::ChildAdded) {
-        static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
-    } else if (event->type() == QEvent::Show) {
-        if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->parent() == lineEdit()) {
-            menu->removeEventFilter(this);
-            for (QAction *action : menu->actions()) {
-                if (QObject::disconnect(action, &QAction::triggered, lineEdit(), &QLineEdit::paste)
-                    || QObject::disconnect(action, SIGNAL(triggered()), lineEdit(), SLOT(paste())))
-                    connect(action, &QAction::triggered, this,
-                        [this] { pasteInPlace(QGuiApplication::clipboard()->text()); });
-            }
-        }
+    if (!typing()) {
+        QDateEdit::contextMenuEvent(event);
+        return;
     }
-    return QDateEdit::eventFilter(watched, event);
+    // The box's own menu: the edit's would change the text behind the typing.
+    QMenu menu(this);
+    const QString selected = lineEdit()->selectedText();
+    QAction *copy = menu.addAction(QLineEdit::tr("&Copy") + shortcutText(QKeySequence::Copy));
+    copy->setEnabled(!selected.isEmpty());
+    connect(copy, &QAction::triggered, this, [selected] { QGuiApplication::clipboard()->setText(selected); });
+    QAction *pasted = menu.addAction(QLineEdit::tr("&Paste") + shortcutText(QKeySequence::Paste));
+    pasted->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    connect(pasted, &QAction::triggered, this, [this] { paste(); });
+    menu.addSeparator();
+    QAction *all = menu.addAction(QAbstractSpinBox::tr("&Select All") + shortcutText(QKeySequence::SelectAll));
+    connect(all, &QAction::triggered, this, [this] {
+        if (DateTyping *fields = typing()) {
+            fields->moveTo(0);
+            showTyping();
+        }
+    });
+    menu.addSeparator();
+    QAction *up = menu.addAction(QAbstractSpinBox::tr("&Step up"));
+    up->setEnabled(stepEnabled() & StepUpEnabled);
+    connect(up, &QAction::triggered, this, [this] { stepBy(1); });
+    QAction *down = menu.addAction(QAbstractSpinBox::tr("Step &down"));
+    down->setEnabled(stepEnabled() & StepDownEnabled);
+    connect(down, &QAction::triggered, this, [this] { stepBy(-1); });
+    menu.exec(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                          : mapToGlobal(QPoint(width() / 2, height() / 2)));
+    event->accept();
 }
 
+// The edit judges its text as it changes and would mend half-typed text ("2024-02-3") by its own
+// reading: the typing's text stands as shown, and only the value's own text is a date.
 QValidator::State DatePicker::validate(QString &input, int &pos) const
 {
-    const std::optional<DateTyping> fixed = typing();
-    return fixed ? fixed->state(input, pos) : QDateEdit::validate(input, pos);
+    if (!typingInUse())
+        return QDateEdit::validate(input, pos);
+    return input == textFromDateTime(dateTime()) ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 void DatePicker::fixup(QString &input) const
 {
-    // Incomplete text is not guessed at: leaving the box or Enter goes back to the value.
-    if (!typing())
+    if (!typingInUse())
         QDateEdit::fixup(input);
 }
 
-QDateTime DatePicker::dateTimeFromText(const QString &text) const
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
-    const std::optional<DateTyping> fixed = typing();
-    if (!fixed)
-        return QDateEdit::dateTimeFromText(text);
-    const QDate date = fixed->dateOf(text);
-    QDateTime result = dateTime();
-    if (date.isValid())
-        result.setDate(date);
-    return result;
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+        || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+    if (watched == lineEdit() && mouse && typing()) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && press->button() == Qt::LeftButton) {
+            DateTyping *fields = typing();
+            fields->moveTo(fields->fieldAt(lineEdit()->cursorPositionAt(press->position().toPoint())));
+            showTyping();
+        }
+        // The edit's own cursor placing, drag selection and middle-button paste are not used.
+        return type != QEvent::MouseMove || press->buttons() != Qt::NoButton;
+    }
+    // A click elsewhere ends the typing before what was clicked acts, even where it takes no focus.
+    if (m_watchingClicks && type == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const auto *widget = static_cast<QWidget *>(watched);
+        if (!within(widget, this) && widget->window()->windowType() != Qt::Popup)
+            finishTyping();
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 } // namespace plat

@@ -12,11 +12,12 @@ namespace plat {
 // letters yyyy, MM and dd as written ("yyyyMM", "yyyy年MM月"). A format without a day shows a month:
 // the box then holds, and reads back, the first day of that month.
 //
-// The box takes typed text digit by digit at fixed places (see DateTyping), however the keyboard
-// reached it: by Tab (its first field selected), by a click (the cursor placed) or over a selection.
-// The value changes once every field is complete; text left incomplete goes back to the value when
-// the box is left or Enter is pressed. Up, Down, PgUp and PgDn step the field the cursor is in; Tab
-// leaves the box. A pasted date fills the fixed places.
+// Typing goes field by field (see DateTyping): Tab, Shift+Tab and Ctrl+A make the first field current,
+// a click the field under the pointer, Left and Right the next or previous one. Up, Down, PgUp and
+// PgDn step the current field, the wheel the field under the pointer. Leaving the box (Tab, Shift+Tab,
+// a click elsewhere, before what was clicked acts) or Enter completes the typing; a refused keystroke
+// beeps, and the box then goes back to the value it had when the user came in. A pasted whole date
+// replaces the date; other pasted text is refused.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -30,25 +31,35 @@ public:
     QDate value() const;
     void setValue(const QDate &date);
 
+    void stepBy(int steps) override;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
-    QDateTime dateTimeFromText(const QString &text) const override;
 
 private:
-    std::optional<DateTyping> typing() const;
-    bool typeInPlace(const DateTyping &typing, QKeyEvent *event);
-    void pasteInPlace(const QString &pasted);
-    void makeSectionAtCursorCurrent(const DateTyping &typing);
-    void showTyped(const DateTyping::Result &result);
+    DateTyping *typing();
+    bool typingInUse() const;
+    bool typingKey(QKeyEvent *event);
+    void typeText(const QString &text);
+    void paste();
+    void finishTyping();
+    void showTyping();
 
+    std::optional<DateTyping> m_typing;
     bool m_monthOnly = false;
-    bool m_menuOpening = false;
+    // Set while the box itself puts the typed value in, so that it is not taken as set from outside.
+    bool m_syncing = false;
+    bool m_watchingClicks = false;
+    int m_wheelRest = 0;
 };
 
 } // namespace plat

@@ -1,15 +1,14 @@
 #include "platform/ui/DateTyping.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace plat {
 
 namespace {
 
-    // A place not typed yet.
-    constexpr QChar Untyped(u'\0');
-
     bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    bool allDigits(const QString &s) { return std::all_of(s.begin(), s.end(), isDigit); }
 
     int highestOf(QChar letter)
     {
@@ -18,31 +17,51 @@ namespace {
         return letter == QLatin1Char('M') ? 12 : 31;
     }
 
-    // Whether some value of the field matches the digits typed so far.
-    bool canBe(const DateTyping::Field &field, const QString &pattern)
+    QString digitsOf(int v, int width) { return QString::number(v).rightJustified(width, QLatin1Char('0')); }
+
+    // One digit of a month or day that a separator (or leaving) completes: "3" is 03.
+    bool paddable(const DateTyping::Field &field)
     {
-        for (int v = 1; v <= highestOf(field.letter); ++v) {
-            const QString digits = QString::number(v).rightJustified(field.width, QLatin1Char('0'));
-            bool matches = true;
-            for (int k = 0; k < field.width && matches; ++k)
-                matches = pattern.at(k) == Untyped || pattern.at(k) == digits.at(k);
-            if (matches)
-                return true;
-        }
-        return false;
+        return field.letter != QLatin1Char('y') && field.digits.size() == 1 && field.digits != QLatin1String("0");
     }
 
-    QString shown(QString places)
+    // The values a field's digits may still become; nothing for a field not typed (any value).
+    std::optional<QList<int>> candidatesOf(const DateTyping::Field &field)
     {
-        places.remove(Untyped);
-        return places;
+        if (!field.typed || field.digits.isEmpty())
+            return std::nullopt;
+        QList<int> values;
+        for (int v = 1; v <= highestOf(field.letter); ++v) {
+            if (digitsOf(v, field.width).startsWith(field.digits))
+                values.append(v);
+        }
+        if (paddable(field) && !values.contains(field.digits.toInt()))
+            values.prepend(field.digits.toInt());
+        return values;
+    }
+
+    QList<int> span(int from, int to)
+    {
+        QList<int> values;
+        for (int v = from; v <= to; ++v)
+            values.append(v);
+        return values;
+    }
+
+    // A keystroke as a plain character: full-width digits and separators of an input method as their
+    // ASCII forms.
+    QChar plain(QChar c)
+    {
+        const QString folded = QString(c).normalized(QString::NormalizationForm_KC);
+        return folded.size() == 1 ? folded.at(0) : c;
     }
 
 } // namespace
 
-DateTyping::DateTyping(const QString &format, QList<Field> fields)
+DateTyping::DateTyping(const QString &format, QList<Field> fields, QList<QString> literals)
     : m_format(format)
     , m_fields(std::move(fields))
+    , m_literals(std::move(literals))
     , m_lowest(1, 1, 1)
     , m_highest(9999, 12, 31)
 {
@@ -51,6 +70,7 @@ DateTyping::DateTyping(const QString &format, QList<Field> fields)
 std::optional<DateTyping> DateTyping::of(const QString &format)
 {
     QList<Field> fields;
+    QList<QString> literals { QString() };
     for (int i = 0; i < format.size();) {
         const QChar c = format.at(i);
         int n = 1;
@@ -59,15 +79,24 @@ std::optional<DateTyping> DateTyping::of(const QString &format)
         if (c == QLatin1Char('y') || c == QLatin1Char('M') || c == QLatin1Char('d')) {
             if (n != (c == QLatin1Char('y') ? 4 : 2))
                 return std::nullopt;
-            fields.append({ c, i, n });
-        } else if (QStringLiteral("hHmszaApPt'").contains(c) || c == Untyped) {
+            for (const Field &field : fields) {
+                if (field.letter == c)
+                    return std::nullopt;
+            }
+            fields.append({ c, n, QString(), false });
+            literals.append(QString());
+        } else if (QStringLiteral("hHmszaApPt'").contains(c) || isDigit(c)) {
             return std::nullopt;
+        } else {
+            literals.last() += QString(n, c);
         }
         i += n;
     }
     if (fields.isEmpty())
         return std::nullopt;
-    return DateTyping(format, fields);
+    DateTyping typing(format, fields, literals);
+    typing.enter(QDate(2000, 1, 1));
+    return typing;
 }
 
 void DateTyping::setRange(const QDate &lowest, const QDate &highest)
@@ -76,79 +105,76 @@ void DateTyping::setRange(const QDate &lowest, const QDate &highest)
     m_highest = highest;
 }
 
-bool DateTyping::isSeparatorAt(qsizetype place) const { return fieldAt(place) == nullptr; }
-
-const DateTyping::Field *DateTyping::fieldAt(qsizetype place) const
+int DateTyping::indexOf(QChar letter) const
 {
-    for (const Field &field : m_fields) {
-        if (place >= field.start && place < field.end())
-            return &field;
-    }
-    return nullptr;
-}
-
-int DateTyping::fieldIndexAt(int cursor) const
-{
-    int index = 0;
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).start <= cursor)
-            index = i;
+        if (m_fields.at(i).letter == letter)
+            return i;
     }
-    return index;
+    return -1;
 }
 
-// What stands before the cursor sits at the start of the format, what stands after it at the end;
-// the places between are still to be typed.
-std::optional<QString> DateTyping::placesOf(const QString &text, int cursor) const
+void DateTyping::show(const QDate &value)
 {
-    const qsizetype length = m_format.size();
-    if (text.size() > length || text.contains(Untyped))
-        return std::nullopt;
-    cursor = std::clamp(cursor, 0, int(text.size()));
-    const qsizetype gap = length - text.size();
-    QString places(length, Untyped);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        places[i < cursor ? i : i + gap] = text.at(i);
-    return places;
+    m_value = value;
+    m_day = value.day();
+    for (Field &field : m_fields) {
+        const int v = field.letter == QLatin1Char('y') ? value.year()
+            : field.letter == QLatin1Char('M')         ? value.month()
+                                                       : value.day();
+        field.digits = digitsOf(v, field.width);
+        field.typed = false;
+    }
+    m_fresh = true;
+    m_passSeparator = false;
+    m_lastComplete = false;
 }
 
-QValidator::State DateTyping::judge(const QString &places) const
+void DateTyping::enter(const QDate &value)
 {
-    for (const Field &field : m_fields) {
-        const QString pattern = places.mid(field.start, field.width);
-        for (const QChar c : pattern) {
-            if (c != Untyped && !isDigit(c))
-                return QValidator::Invalid;
-        }
-        // One digit of a month or day before a separator may still be padded with 0 ("3" of "2020-3-").
-        const bool paddable = field.letter != QLatin1Char('y') && field.end() < m_format.size()
-            && isSeparatorAt(field.end()) && isDigit(pattern.at(0)) && pattern.at(0) != QLatin1Char('0')
-            && pattern.at(1) == Untyped;
-        if (!paddable && !canBe(field, pattern))
-            return QValidator::Invalid;
-    }
-    for (qsizetype i = 0; i < places.size(); ++i) {
-        if (isSeparatorAt(i) && places.at(i) != Untyped && places.at(i) != m_format.at(i))
-            return QValidator::Invalid;
-    }
-    if (places.contains(Untyped))
-        return QValidator::Intermediate;
-    const QDate date = dateOf(places);
-    return date.isValid() && date >= m_lowest && date <= m_highest ? QValidator::Acceptable : QValidator::Invalid;
+    show(value);
+    m_entry = value;
+    m_current = 0;
+    m_refused = false;
 }
 
-QDate DateTyping::dateOf(const QString &text) const
+void DateTyping::adopt(const QDate &value)
 {
-    if (text.size() != m_format.size())
-        return {};
+    show(value);
+    m_refused = false;
+}
+
+DateTyping::Finish DateTyping::finish()
+{
+    bool whole = true;
+    for (Field &field : m_fields) {
+        if (paddable(field))
+            field.digits.prepend(QLatin1Char('0'));
+        whole = whole && field.digits.size() == field.width;
+    }
+    const std::optional<QDate> date = whole ? spelled() : std::nullopt;
+    Finish how = Finish::Kept;
+    if (!date || !inRange(*date))
+        how = Finish::Refused;
+    else if (m_refused)
+        how = Finish::WentBack;
+    const QDate value = how == Finish::Kept ? *date : m_entry;
+    const int current = m_current;
+    enter(value);
+    m_current = current;
+    return how;
+}
+
+// The date the fields spell once each is whole; a month without a day is its first day.
+std::optional<QDate> DateTyping::spelled() const
+{
     int year = 0;
     int month = 1;
     int day = 1;
     for (const Field &field : m_fields) {
-        const QString digits = text.mid(field.start, field.width);
-        if (!std::all_of(digits.begin(), digits.end(), isDigit))
-            return {};
-        const int v = digits.toInt();
+        if (field.digits.size() != field.width || !allDigits(field.digits))
+            return std::nullopt;
+        const int v = field.digits.toInt();
         if (field.letter == QLatin1Char('y'))
             year = v;
         else if (field.letter == QLatin1Char('M'))
@@ -156,142 +182,284 @@ QDate DateTyping::dateOf(const QString &text) const
         else
             day = v;
     }
-    return year > 0 ? QDate(year, month, day) : QDate();
+    const QDate date(year, month, day);
+    return year > 0 && date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-QValidator::State DateTyping::state(const QString &text, int cursor) const
+// Whether some date within the range still matches every field typed in this visit, and, once every
+// field is whole, the fields spell a real date.
+bool DateTyping::possible() const
 {
-    const std::optional<QString> places = placesOf(text, cursor);
-    return places ? judge(*places) : QValidator::Invalid;
-}
+    const int y = indexOf(QLatin1Char('y'));
+    const int m = indexOf(QLatin1Char('M'));
+    const int d = indexOf(QLatin1Char('d'));
+    const std::optional<QList<int>> years = y < 0 ? std::nullopt : candidatesOf(m_fields.at(y));
+    const std::optional<QList<int>> months = m < 0 ? std::nullopt : candidatesOf(m_fields.at(m));
+    const std::optional<QList<int>> days = d < 0 ? std::optional<QList<int>>(QList<int> { 1 }) : candidatesOf(m_fields.at(d));
+    if ((years && years->isEmpty()) || (months && months->isEmpty()) || (days && days->isEmpty()))
+        return false;
 
-std::optional<DateTyping::Result> DateTyping::resultOf(QString places, int cursor, const Field *typedField) const
-{
-    // Where only separators are left to type, they stand.
-    qsizetype runEnd = cursor;
-    while (runEnd < places.size() && places.at(runEnd) == Untyped)
-        ++runEnd;
-    bool onlySeparators = true;
-    for (qsizetype i = cursor; i < runEnd && onlySeparators; ++i)
-        onlySeparators = isSeparatorAt(i);
-    if (onlySeparators) {
-        for (qsizetype i = cursor; i < runEnd; ++i)
-            places[i] = m_format.at(i);
-    }
-    // The places still to be typed are one run at the cursor, or the text cannot show them.
-    if (places.left(cursor).contains(Untyped) || places.mid(runEnd).contains(Untyped))
-        return std::nullopt;
-
-    QValidator::State state = judge(places);
-    const Field *day = nullptr;
-    for (const Field &field : m_fields) {
-        if (field.letter == QLatin1Char('d'))
-            day = &field;
-    }
-    if (state == QValidator::Invalid && day && typedField && typedField != day && !places.contains(Untyped)) {
-        // A day left from before that the typed year or month no longer has: its last day.
-        QString firstDay = places;
-        firstDay.replace(day->start, day->width, QStringLiteral("01"));
-        const QDate month = dateOf(firstDay);
-        if (month.isValid() && places.mid(day->start, day->width).toInt() > month.daysInMonth()) {
-            places.replace(day->start, day->width, QString::number(month.daysInMonth()));
-            state = judge(places);
-        }
-    }
-    if (state == QValidator::Invalid)
-        return std::nullopt;
-    return Result { shown(places), cursor, state == QValidator::Acceptable ? dateOf(places) : QDate() };
-}
-
-std::optional<DateTyping::Result> DateTyping::typed(
-    const QString &text, int selStart, int selEnd, int cursor, const QString &keys) const
-{
-    std::optional<QString> known = placesOf(text, cursor);
-    if (!known || keys.isEmpty())
-        return std::nullopt;
-    QString places = *known;
-    const qsizetype length = m_format.size();
-    const int gap = int(length - text.size());
-    const auto placeOf = [cursor, gap](int pos) { return pos <= cursor ? pos : pos + gap; };
-    int place = placeOf(std::min(selStart, selEnd));
-    const int selectedEnd = placeOf(std::max(selStart, selEnd));
-    for (int i = place; i < selectedEnd; ++i)
-        places[i] = Untyped;
-
-    const Field *typedField = nullptr;
-    for (const QChar c : keys) {
-        if (isDigit(c)) {
-            // A digit typed where separators stand goes past them into the next field.
-            while (place < length && isSeparatorAt(place)) {
-                places[place] = m_format.at(place);
-                ++place;
-            }
-            if (place >= length)
-                return std::nullopt;
-            const Field *field = fieldAt(place);
-            if (place == field->start) {
-                for (int k = field->start + 1; k < field->end(); ++k)
-                    places[k] = Untyped;
-            }
-            places[place++] = c;
-            typedField = field;
-            continue;
-        }
-        if (place < length && isSeparatorAt(place) && m_format.at(place) == c) {
-            places[place++] = c;
-            continue;
-        }
-        // The separator after one digit of a month or day: that digit padded with 0.
-        const Field *field = place > 0 ? fieldAt(place - 1) : nullptr;
-        if (!field || field->letter == QLatin1Char('y') || place != field->start + 1 || places.at(place) != Untyped
-            || field->end() >= length || !isSeparatorAt(field->end()) || m_format.at(field->end()) != c)
-            return std::nullopt;
-        places[field->start + 1] = places.at(field->start);
-        places[field->start] = QLatin1Char('0');
-        places[field->end()] = c;
-        place = field->end() + 1;
-        typedField = field;
-    }
-    return resultOf(places, place, typedField);
-}
-
-std::optional<DateTyping::Result> DateTyping::erased(const QString &text, int selStart, int selEnd, bool backward) const
-{
-    int start = std::min(selStart, selEnd);
-    int end = std::max(selStart, selEnd);
-    if (start == end) {
-        if (backward)
-            start = std::max(0, start - 1);
-        else
-            end = std::min(int(text.size()), end + 1);
-    }
-    const QString next = text.left(start) + text.mid(end);
-    const std::optional<QString> places = placesOf(next, start);
-    if (!places)
-        return std::nullopt;
-    return resultOf(*places, start, nullptr);
-}
-
-std::optional<DateTyping::Result> DateTyping::pasted(
-    const QString &text, int selStart, int selEnd, int cursor, const QString &pasted) const
-{
-    const QString clip = pasted.trimmed();
-    QString whole = clip;
-    const bool digitsOnly = !clip.isEmpty() && std::all_of(clip.begin(), clip.end(), isDigit);
-    int digits = 0;
+    bool whole = true;
     for (const Field &field : m_fields)
-        digits += field.width;
-    if (digitsOnly && clip.size() == digits) {
-        whole = m_format;
+        whole = whole && field.digits.size() == field.width;
+    if (whole && !spelled())
+        return false;
+
+    const QList<int> yearList = years ? *years : span(m_lowest.year(), m_highest.year());
+    const QList<int> monthList = months ? *months : span(1, 12);
+    const QList<int> dayList = days ? *days : span(1, 31);
+    for (const int year : yearList) {
+        if (year < m_lowest.year() || year > m_highest.year())
+            continue;
+        for (const int month : monthList) {
+            for (const int day : dayList) {
+                const QDate date(year, month, day);
+                if (date.isValid() && inRange(date))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A day not typed in this visit follows the month: the month's last day where it lacks the day held.
+void DateTyping::clampUntypedDay()
+{
+    const int d = indexOf(QLatin1Char('d'));
+    if (d < 0 || m_fields.at(d).typed)
+        return;
+    const int y = indexOf(QLatin1Char('y'));
+    const int m = indexOf(QLatin1Char('M'));
+    if (y < 0 || m < 0)
+        return;
+    const Field &year = m_fields.at(y);
+    const Field &month = m_fields.at(m);
+    if (year.digits.size() != year.width || month.digits.size() != month.width)
+        return;
+    const QDate first(year.digits.toInt(), month.digits.toInt(), 1);
+    if (first.isValid())
+        m_fields[d].digits = digitsOf(std::min(m_day, first.daysInMonth()), m_fields.at(d).width);
+}
+
+void DateTyping::takeSpelled()
+{
+    clampUntypedDay();
+    if (const int d = indexOf(QLatin1Char('d')); d >= 0) {
+        const Field &day = m_fields.at(d);
+        if (day.typed && day.digits.size() == day.width)
+            m_day = day.digits.toInt();
+    }
+    if (const std::optional<QDate> date = spelled(); date && inRange(*date))
+        m_value = *date;
+}
+
+// Pads a one-digit month or day; false for a short year, an emptied field or a lone 0.
+bool DateTyping::completeCurrent()
+{
+    Field &field = m_fields[m_current];
+    if (field.digits.size() == field.width)
+        return true;
+    if (!paddable(field))
+        return false;
+    field.digits.prepend(QLatin1Char('0'));
+    return true;
+}
+
+void DateTyping::advance(bool selfCompleted)
+{
+    m_passSeparator = selfCompleted;
+    m_fresh = true;
+    if (m_current + 1 < m_fields.size()) {
+        ++m_current;
+        m_lastComplete = false;
+    } else {
+        m_lastComplete = true;
+    }
+}
+
+bool DateTyping::key(QChar c)
+{
+    c = plain(c);
+    if (isDigit(c)) {
+        if (m_lastComplete) {
+            m_refused = true;
+            return false;
+        }
+        const QList<Field> before = m_fields;
+        Field &field = m_fields[m_current];
+        field.digits = m_fresh ? QString(c) : field.digits + c;
+        field.typed = true;
+        const bool complete = field.digits.size() == field.width
+            || (field.letter != QLatin1Char('y') && field.digits.toInt() * 10 > highestOf(field.letter));
+        if (complete)
+            field.digits = field.digits.rightJustified(field.width, QLatin1Char('0'));
+        clampUntypedDay();
+        if (!possible()) {
+            m_fields = before;
+            m_refused = true;
+            return false;
+        }
+        m_fresh = false;
+        m_passSeparator = false;
+        if (complete)
+            advance(true);
+        takeSpelled();
+        return true;
+    }
+
+    const bool separator = QStringLiteral("-/. 年月").contains(c)
+        || std::any_of(m_literals.begin(), m_literals.end(), [c](const QString &l) { return l.contains(c); });
+    if (!separator) {
+        m_refused = true;
+        return false;
+    }
+    if (m_passSeparator) {
+        m_passSeparator = false;
+        return true;
+    }
+    const QList<Field> before = m_fields;
+    const bool completed = completeCurrent();
+    clampUntypedDay();
+    if (!completed || !possible()) {
+        m_fields = before;
+        m_refused = true;
+        return false;
+    }
+    advance(false);
+    takeSpelled();
+    return true;
+}
+
+void DateTyping::erase(bool backward)
+{
+    Field &field = m_fields[m_current];
+    if (backward && !m_fresh)
+        field.digits.chop(1);
+    else
+        field.digits.clear();
+    field.typed = true;
+    m_fresh = false;
+    m_passSeparator = false;
+    m_lastComplete = false;
+}
+
+bool DateTyping::paste(const QString &text)
+{
+    const QString clip = text.trimmed();
+    int width = 0;
+    for (const Field &field : m_fields)
+        width += field.width;
+    QList<QString> digits;
+    if (clip.size() == width && allDigits(clip)) {
         int next = 0;
         for (const Field &field : m_fields) {
-            whole.replace(field.start, field.width, clip.mid(next, field.width));
+            digits.append(clip.mid(next, field.width));
             next += field.width;
         }
+    } else {
+        int next = 0;
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (clip.mid(next, m_literals.at(i).size()) != m_literals.at(i))
+                return false;
+            next += int(m_literals.at(i).size());
+            digits.append(clip.mid(next, m_fields.at(i).width));
+            next += m_fields.at(i).width;
+        }
+        if (clip.mid(next) != m_literals.last())
+            return false;
     }
-    if (whole.size() == m_format.size() && judge(whole) == QValidator::Acceptable)
-        return Result { whole, int(whole.size()), dateOf(whole) };
-    return typed(text, selStart, selEnd, cursor, clip);
+    QList<Field> fields = m_fields;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (digits.at(i).size() != fields.at(i).width || !allDigits(digits.at(i)))
+            return false;
+        fields[i].digits = digits.at(i);
+        fields[i].typed = true;
+    }
+    std::swap(fields, m_fields);
+    const std::optional<QDate> date = spelled();
+    if (!date || !inRange(*date)) {
+        std::swap(fields, m_fields);
+        return false;
+    }
+    m_value = *date;
+    m_day = date->day();
+    m_refused = false;
+    m_current = int(m_fields.size()) - 1;
+    m_fresh = true;
+    m_passSeparator = false;
+    m_lastComplete = true;
+    return true;
+}
+
+void DateTyping::moveTo(int field)
+{
+    completeCurrent();
+    m_current = std::clamp(field, 0, int(m_fields.size()) - 1);
+    m_fresh = true;
+    m_passSeparator = false;
+    m_lastComplete = false;
+    takeSpelled();
+}
+
+void DateTyping::step(int steps)
+{
+    completeCurrent();
+    clampUntypedDay();
+    const std::optional<QDate> fields = spelled();
+    const QDate from = fields && inRange(*fields) ? *fields : m_value;
+    const QChar letter = m_fields.at(m_current).letter;
+    // A field steps within its own bounds, as the edit's own stepping does; a day keeps to its month.
+    int year = from.year();
+    int month = from.month();
+    int day = m_day;
+    if (letter == QLatin1Char('y')) {
+        year = std::clamp(year + steps, m_lowest.year(), m_highest.year());
+    } else if (letter == QLatin1Char('M')) {
+        month = std::clamp(month + steps, 1, 12);
+    } else {
+        day = std::clamp(from.day() + steps, 1, from.daysInMonth());
+    }
+    const int keptDay = letter == QLatin1Char('d') ? day : m_day;
+    QDate to(year, month, std::min(keptDay, QDate(year, month, 1).daysInMonth()));
+    if (indexOf(QLatin1Char('d')) < 0)
+        to = QDate(year, month, 1);
+    to = std::clamp(to, m_lowest, m_highest);
+    const int current = m_current;
+    show(to);
+    m_day = keptDay;
+    m_current = current;
+}
+
+QString DateTyping::text() const
+{
+    QString shown;
+    for (int i = 0; i < m_fields.size(); ++i)
+        shown += m_literals.at(i) + m_fields.at(i).digits;
+    return shown + m_literals.last();
+}
+
+int DateTyping::fieldStart(int field) const
+{
+    int start = 0;
+    for (int i = 0; i < field; ++i)
+        start += int(m_literals.at(i).size() + m_fields.at(i).digits.size());
+    return start + int(m_literals.at(field).size());
+}
+
+int DateTyping::fieldAt(int place) const
+{
+    int nearest = 0;
+    int distance = INT_MAX;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const int start = fieldStart(i);
+        const int end = fieldEnd(i);
+        const int d = place < start ? start - place : std::max(0, place - end);
+        if (d < distance) {
+            distance = d;
+            nearest = i;
+        }
+    }
+    return nearest;
 }
 
 } // namespace plat

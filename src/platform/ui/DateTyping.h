@@ -3,74 +3,122 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QValidator>
 
 #include <optional>
 
 namespace plat {
 
-// Typing into a date box whose format is built of yyyy, MM, dd and literal characters, each at a fixed
-// place. The text shown may lack one run of places, always at the cursor: those are still to be typed
-// ("2019" in a yyyyMM box waits for its month, "2025-1-13" for the second digit of its month).
+// Typing into a date box whose format is built of yyyy, MM, dd and literal characters, one field at a
+// time. The box always has one current field. A visit starts when the user comes into the box and
+// ends when the user leaves it (or presses Enter):
 //
-// A digit fills the place at the cursor, passing over separators; one typed at the first place of a
-// field starts that field afresh. A separator typed after one digit of a month or day pads it with 0
-// ("2020-1-15" gives 2020-01-15); where no separator follows, such a digit must lead to two.
-// A keystroke that can no longer lead to a real date within the range is refused; a day that a
-// year or month typed elsewhere no longer fits is cut to the month's last day, as Qt's own box does.
+// - The first digit typed into the current field starts it afresh. A field is complete when it holds
+//   its full width, or as soon as no further digit could keep it possible (a month 2-9, a day 4-9);
+//   the next field then becomes current.
+// - A separator (the format's own, "-", "/", ".", space, "年" or "月") completes the current field,
+//   padding one digit with 0, and makes the next one current; right after a field that completed
+//   itself it is passed over. "2020-1-3", "2020/1/3" and "20200103" give the same date.
+// - Whenever the fields spell a whole, possible date, that is the value. A day not typed in this visit
+//   that the typed year or month lacks becomes the month's last day.
+// - A key that makes its field or the date impossible (by the fields typed in this visit, or by the
+//   box's range), a digit after a complete last field, or a separator that cannot complete its field
+//   is refused and marks the visit's typing as refused.
+// - Leaving completes a half-typed month or day as a separator does. A year of fewer than four
+//   digits, an emptied field or an impossible date left behind is refused; then, as after a refused
+//   key, the value goes back to the one the visit started with: a window never runs a date made of
+//   part of what the user typed.
+//
+// The class holds no widget: the box feeds it keys and shows its text, current field and value.
 class DateTyping
 {
 public:
     struct Field
     {
         QChar letter; // 'y', 'M' or 'd'
-        int start;
         int width;
-        int end() const { return start + width; }
+        QString digits; // as shown; shorter than width while being typed
+        bool typed = false; // typed in this visit
     };
 
-    // The text and cursor after a keystroke; date is set once the text is complete.
-    struct Result
+    // How leaving (or Enter) ended the visit.
+    enum class Finish
     {
-        QString text;
-        int cursor = 0;
-        QDate date;
+        Kept, // the fields spelled a whole, possible date: the value
+        WentBack, // a key of the visit had been refused: the value on entry
+        Refused, // a short year, an emptied field or an impossible date was left: the value on entry
     };
 
     // Nothing for a format with any other field or with quoted text: the edit's own parser reads those.
     static std::optional<DateTyping> of(const QString &format);
 
+    QString format() const { return m_format; }
     void setRange(const QDate &lowest, const QDate &highest);
 
-    // Keys typed over the selection [selStart, selEnd) of the text, the cursor at one of its ends
-    // (selStart == selEnd: no selection); nothing when refused.
-    std::optional<Result> typed(const QString &text, int selStart, int selEnd, int cursor, const QString &keys) const;
-    // Backspace (backward) or Delete.
-    std::optional<Result> erased(const QString &text, int selStart, int selEnd, bool backward) const;
-    // A whole date, in the format or as its digits alone ("20201231" for yyyy-MM-dd), takes the whole
-    // text; other text is typed from the selection on.
-    std::optional<Result> pasted(
-        const QString &text, int selStart, int selEnd, int cursor, const QString &pasted) const;
+    // The user comes into the box holding value: the first field is current.
+    void enter(const QDate &value);
+    // The value was set otherwise (by the window, the calendar): the fields show it as a whole date,
+    // nothing of the visit's typing is left to refuse.
+    void adopt(const QDate &value);
+    // Leaving the box, or Enter: the visit ends and the next one starts from the value.
+    Finish finish();
 
-    QValidator::State state(const QString &text, int cursor) const;
-    // The date of complete text; invalid otherwise.
-    QDate dateOf(const QString &text) const;
-    // The field the cursor is in: the last one starting at or before it.
-    int fieldIndexAt(int cursor) const;
+    // A typed character (digit or separator); false when refused.
+    bool key(QChar c);
+    // Backspace takes the last digit out of the current field (all of it while the field is selected),
+    // Delete empties it; the field is then typed again.
+    void erase(bool backward);
+    // A whole date in the format or as its digits alone replaces the whole date; false (no change)
+    // for anything else.
+    bool paste(const QString &text);
+    // Makes another field current; a one-digit month or day left behind is padded.
+    void moveTo(int field);
+    void moveBy(int delta) { moveTo(m_current + delta); }
+    // Steps the current field by steps, from the date the fields spell (or the value held).
+    void step(int steps);
+
+    QDate value() const { return m_value; }
+    int current() const { return m_current; }
+    int fieldCount() const { return int(m_fields.size()); }
+    // Whether the current field is shown selected (the next digit starts it afresh); otherwise the
+    // cursor stands after its digits.
+    bool currentSelected() const { return m_fresh; }
+
+    // The text shown, and where field i stands in it: [start, end).
+    QString text() const;
+    int fieldStart(int field) const;
+    int fieldEnd(int field) const { return fieldStart(field) + int(m_fields.at(field).digits.size()); }
+    // The field at a place in the shown text; on a separator or past the text, the nearest one.
+    int fieldAt(int place) const;
 
 private:
-    explicit DateTyping(const QString &format, QList<Field> fields);
+    DateTyping(const QString &format, QList<Field> fields, QList<QString> literals);
 
-    std::optional<QString> placesOf(const QString &text, int cursor) const;
-    bool isSeparatorAt(qsizetype place) const;
-    const Field *fieldAt(qsizetype place) const;
-    QValidator::State judge(const QString &places) const;
-    std::optional<Result> resultOf(QString places, int cursor, const Field *typedField) const;
+    int indexOf(QChar letter) const;
+    void show(const QDate &value);
+    void clampUntypedDay();
+    bool possible() const;
+    std::optional<QDate> spelled() const;
+    bool inRange(const QDate &date) const { return date >= m_lowest && date <= m_highest; }
+    bool completeCurrent();
+    void advance(bool selfCompleted);
+    void takeSpelled();
 
     QString m_format;
     QList<Field> m_fields;
+    // literals[i] stands before field i; the last one after the last field.
+    QList<QString> m_literals;
     QDate m_lowest;
     QDate m_highest;
+
+    QDate m_entry;
+    QDate m_value;
+    // The day an untyped day field comes back to when the month has it again.
+    int m_day = 1;
+    int m_current = 0;
+    bool m_fresh = true;
+    bool m_passSeparator = false;
+    bool m_lastComplete = false;
+    bool m_refused = false;
 };
 
 } // namespace plat

@@ -1,3 +1,4 @@
+#include "platform/ui/Beep.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
+#include "DateBoxInput.h"
 #include "ModalWait.h"
 
 #include <QAbstractItemView>
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTimeEdit>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -34,6 +37,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -61,11 +65,12 @@ bool pasteByMenu(QWidget *box)
 }
 
 // Types a text key by key, as a keyboard would deliver it. Text between « and » is pasted with Ctrl+V,
-// text between ‹ and › with the paste of the box's own menu.
+// text between ‹ and › with the paste of the box's own menu; "\x01" is Ctrl+A.
 void type(QWidget *box, const QString &text)
 {
-    const QString arrows = QStringLiteral("↑↓⇞⇟");
-    const Qt::Key arrowKeys[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown };
+    const QString arrows = QStringLiteral("↑↓⇞⇟←→⌦");
+    const Qt::Key arrowKeys[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left,
+        Qt::Key_Right, Qt::Key_Delete };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         if (ch == QChar(u'«')) {
@@ -86,13 +91,21 @@ void type(QWidget *box, const QString &text)
             QTest::keyClick(box, arrowKeys[arrows.indexOf(ch)]);
             continue;
         }
-        // ⇡ and ⇣: one notch of the mouse wheel over the box, away from or towards the user.
+        // ⇡ and ⇣: one notch of the mouse wheel, away from or towards the user, over the field of the
+        // date box named by the next letter (y, M or d), inside its second digit.
         if (ch == QChar(u'⇡') || ch == QChar(u'⇣')) {
-            const QPoint at(box->width() / 2, box->height() / 2);
+            auto *edit = box->findChild<QLineEdit *>();
+            const int field = int(qobject_cast<QDateTimeEdit *>(box)->displayFormat().indexOf(text.at(++i)));
+            // Sent to the box, where the edit passes a real wheel on to (a sent one goes no further).
+            const QPoint at = edit->mapTo(box, pointBefore(edit, field + 1));
             const QPoint notch(0, ch == QChar(u'⇡') ? 120 : -120);
             QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), notch, Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
             QApplication::sendEvent(box, &wheel);
+            continue;
+        }
+        if (ch == QChar(u'\x01')) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             continue;
         }
         int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
@@ -105,24 +118,12 @@ void type(QWidget *box, const QString &text)
     }
 }
 
-// How a date box was reached before typing (see dateBoxTakesTypedText).
+// How a date box was reached before typing (see dateBoxTakesTypedText); a number ≥ 0 is a click at
+// that place of its text.
+constexpr int ByCtrlA = -1;
 constexpr int ByTab = -2;
-constexpr int ByClick = -3;
-
-// A point in a line edit where a click puts the cursor at pos.
-QPoint pointBefore(QLineEdit *edit, int pos)
-{
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < edit->width(); ++x) {
-        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == pos) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    return QPoint((first + last) / 2, edit->height() / 2);
-}
+constexpr int ByBacktab = -3;
+constexpr int ByNothing = -4;
 
 // A window for controls drawn in one of the desktop styles Qt offers: some open a drop-down only as
 // wide as its box.
@@ -250,6 +251,8 @@ private slots:
     void monthPickerHoldsFirstDay();
     void dateBoxTakesTypedText_data();
     void dateBoxTakesTypedText();
+    void dateBoxSettlesBeforeAClickActs_data();
+    void dateBoxSettlesBeforeAClickActs();
     void statusPanelsByNumber();
 };
 
@@ -859,116 +862,178 @@ void ControlsTest::monthPickerHoldsFirstDay()
 void ControlsTest::dateBoxTakesTypedText_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("selStart");
-    // -1: the whole text, by Ctrl+A; ByTab: reached by Tab; ByClick: reached by a click at selStart
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QString>("keys"); // "\b": Backspace, "\r": Enter, ↑ ↓ ⇞ ⇟: arrows, «…»: pasted
-    QTest::addColumn<QDate>("date");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("from"); // the value on entry
+    QTest::addColumn<int>("reach"); // ByTab, ByBacktab, ByCtrlA, ByNothing or a click at that place
+    // "\b": Backspace, "\r": Enter, ↑ ↓ ⇞ ⇟ ← → ⌦: keys, ⇡y ⇣d: the wheel over a field, «…» ‹…›: pasted
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text"); // shown before leaving
+    QTest::addColumn<QDate>("date"); // the value once left by Tab
+    QTest::addColumn<bool>("beep");
 
+    const QString dashed = QStringLiteral("yyyy-MM-dd");
+    const QString packed = QStringLiteral("yyyyMM");
+    const QString chinese = QStringLiteral("yyyy年MM月");
+    const QString days = QStringLiteral("yyyyMMdd");
+
+    // However the box is reached, typed digits go field by field; whole, possible dates only.
+    const QDate july(2025, 7, 15);
+    const QDate june(2024, 6, 15);
+    QTest::newRow("Shift+Tab, whole date") << dashed << july << ByBacktab << "20201231" << "2020-12-31"
+                                           << QDate(2020, 12, 31) << false;
+    QTest::newRow("one-digit fields") << dashed << july << ByTab << "2020-1-3" << "2020-01-3" << QDate(2020, 1, 3)
+                                      << false;
+    QTest::newRow("month 13 refused") << dashed << july << ByTab << "2020-13-15" << "2020-01-15" << july << true;
+    QTest::newRow("29 February 2023 refused") << dashed << july << ByTab << "20230229" << "2023-02-2" << july
+                                              << true;
+    QTest::newRow("short year left") << dashed << july << ByTab << "202" << "202-07-15" << july << true;
+    QTest::newRow("day typed after February") << dashed << QDate(2025, 1, 31) << ByTab << "20250215"
+                                              << "2025-02-15" << QDate(2025, 2, 15) << false;
+    QTest::newRow("click inside the year") << dashed << june << 2 << "2019" << "2019-06-15" << QDate(2019, 6, 15)
+                                           << false;
+    QTest::newRow("click inside the day") << dashed << june << 9 << "9" << "2024-06-09" << QDate(2024, 6, 9) << false;
+    QTest::newRow("click inside the month") << dashed << june << 6 << "1" << "2024-1-15" << QDate(2024, 1, 15)
+                                            << false;
+    const QDate juneFirst(2024, 6, 1);
+    QTest::newRow("month, Shift+Tab") << packed << juneFirst << ByBacktab << "202203" << "202203" << QDate(2022, 3, 1)
+                                      << false;
+    QTest::newRow("month, one digit left") << packed << juneFirst << ByTab << "20203" << "202003" << QDate(2020, 3, 1)
+                                           << false;
+    QTest::newRow("month, click inside the year") << packed << juneFirst << 2 << "2019" << "201906"
+                                                  << QDate(2019, 6, 1) << false;
+    QTest::newRow("month, 13 refused") << packed << juneFirst << ByTab << "202013" << "20201" << juneFirst << true;
+    QTest::newRow("chinese month, one digit left") << chinese << juneFirst << ByTab << "2020年3" << "2020年03月"
+                                                   << QDate(2020, 3, 1) << false;
+    QTest::newRow("wheel over the year") << dashed << june << ByTab << "⇡y" << "2025-06-15" << QDate(2025, 6, 15)
+                                         << false;
+    QTest::newRow("click inside the month, then the wheel over the year")
+        << dashed << june << 6 << "⇡y" << "2025-06-15" << QDate(2025, 6, 15) << false;
+
+    // Separators complete a field, whichever the format.
+    QTest::newRow("slashes") << dashed << july << ByTab << "2020/1/3" << "2020-01-3" << QDate(2020, 1, 3) << false;
+    QTest::newRow("dots and spaces") << chinese << juneFirst << ByTab << "2020.3 " << "2020年03月" << QDate(2020, 3, 1)
+                                     << false;
+    QTest::newRow("digits alone") << dashed << july << ByTab << "20200103" << "2020-01-03" << QDate(2020, 1, 3)
+                                  << false;
+    QTest::newRow("separator after a short year refused") << dashed << july << ByTab << "202-01-03" << "2020-01-03"
+                                                          << july << true;
+    QTest::newRow("digit after the last field refused") << dashed << july << ByTab << "2020-01-155" << "2020-01-15"
+                                                        << july << true;
+
+    // Moving between fields, erasing, stepping.
+    QTest::newRow("Left back to the month") << dashed << july << ByTab << "2020-03-09←11" << "2020-11-09"
+                                            << QDate(2020, 11, 9) << false;
+    QTest::newRow("Right past the year") << dashed << july << ByTab << "→→2" << "2025-07-2" << QDate(2025, 7, 2)
+                                         << false;
+    QTest::newRow("Right pads a one-digit month") << dashed << july << ByTab << "→1→" << "2025-01-15"
+                                                  << QDate(2025, 1, 15) << false;
+    QTest::newRow("emptied day left") << dashed << july << 9 << "\b" << "2025-07-" << july << true;
+    QTest::newRow("Delete, then the day typed again") << dashed << july << 9 << "⌦28" << "2025-07-28"
+                                                      << QDate(2025, 7, 28) << false;
+    QTest::newRow("Ctrl+A after a click") << dashed << july << 9 << "\x01" "2019" << "2019-07-15"
+                                          << QDate(2019, 7, 15) << false;
+    QTest::newRow("PgUp steps the year by ten") << dashed << july << ByTab << "⇞" << "2035-07-15"
+                                                << QDate(2035, 7, 15) << false;
+    QTest::newRow("wheel over the day, box without focus") << dashed << july << ByNothing << "⇣d" << "2025-07-14"
+                                                           << QDate(2025, 7, 14) << false;
+    QTest::newRow("wheel over the month after the day typed") << dashed << july << 9 << "31⇡M" << "2025-08-31"
+                                                              << QDate(2025, 8, 31) << false;
+    QTest::newRow("pasted other text refused") << dashed << july << ByTab << "«2020»" << "2025-07-15" << july << true;
+
+    // The rows of the earlier typing that still hold (some now reached by a click, the selection of
+    // a part of the text being gone).
     const QDate start(2025, 12, 13);
     const QDate unchanged(2025, 12, 1);
-    QTest::newRow("month over all") << "yyyyMM" << 0 << -1 << "202001" << QDate(2020, 1, 1) << "202001" << start;
-    QTest::newRow("year alone waits") << "yyyyMM" << 0 << -1 << "2019" << unchanged << "2019" << start;
-    QTest::newRow("year then month") << "yyyyMM" << 0 << -1 << "201912" << QDate(2019, 12, 1) << "201912" << start;
-    QTest::newRow("month 13 refused") << "yyyyMM" << 0 << -1 << "202013" << unchanged << "20201" << start;
-    QTest::newRow("month 00 refused") << "yyyyMM" << 0 << -1 << "202000" << unchanged << "20200" << start;
-    QTest::newRow("letter refused") << "yyyyMM" << 0 << -1 << "20x" << unchanged << "20" << start;
-    QTest::newRow("month typed over") << "yyyyMM" << 4 << 2 << "03" << QDate(2025, 3, 1) << "202503" << start;
-    QTest::newRow("year typed over") << "yyyyMM" << 0 << 4 << "2019" << QDate(2019, 12, 1) << "201912" << start;
-    QTest::newRow("middle typed over") << "yyyyMM" << 2 << 2 << "19" << QDate(2019, 12, 1) << "201912" << start;
-    QTest::newRow("backspaced and retyped") << "yyyyMM" << 6 << 0 << "\b\b03" << QDate(2025, 3, 1) << "202503" << start;
-    QTest::newRow("typed at the cursor") << "yyyyMM" << 4 << 0 << "03" << QDate(2025, 3, 1) << "202503" << start;
-    QTest::newRow("month over 13 refused") << "yyyyMM" << 4 << 2 << "13" << unchanged << "20251" << start;
-    QTest::newRow("day typed") << "yyyyMMdd" << 0 << -1 << "20240229" << QDate(2024, 2, 29) << "20240229" << start;
-    QTest::newRow("february 30 refused") << "yyyyMMdd" << 0 << -1 << "20240230" << QDate(2025, 12, 13)
-                                         << "2024023" << start;
-    QTest::newRow("separated day") << "yyyy-MM-dd" << 8 << 2 << "05" << QDate(2025, 12, 5) << "2025-12-05" << start;
-    QTest::newRow("separated month") << "yyyy-MM-dd" << 5 << 2 << "03" << QDate(2025, 3, 13) << "2025-03-13" << start;
-    QTest::newRow("separated month 13") << "yyyy-MM-dd" << 5 << 2 << "13" << QDate(2025, 12, 13) << "2025-1-13" << start;
-    QTest::newRow("chinese month") << "yyyy年MM月" << 5 << 2 << "03" << QDate(2025, 3, 1) << "2025年03月" << start;
-
-    // Separators stand fixed: typed or stepped over, the fields keep their places.
-    const QDate today(2025, 12, 13);
-    QTest::newRow("dashed date over all") << "yyyy-MM-dd" << 0 << -1 << "2020-01-15" << QDate(2020, 1, 15)
-                                          << "2020-01-15" << start;
-    QTest::newRow("digits over a dashed date") << "yyyy-MM-dd" << 0 << -1 << "20200115" << QDate(2020, 1, 15)
-                                               << "2020-01-15" << start;
-    QTest::newRow("dashed month 13 refused") << "yyyy-MM-dd" << 0 << -1 << "2020-13" << today << "2020-1" << start;
-    QTest::newRow("refused, then Enter") << "yyyy-MM-dd" << 0 << -1 << "2020-13\r" << today << "2025-12-13" << start;
-    QTest::newRow("half typed, then Enter") << "yyyyMM" << 0 << -1 << "2019\r" << unchanged << "202512" << start;
-    QTest::newRow("day typed at the cursor") << "yyyy-MM-dd" << 8 << 0 << "05" << QDate(2025, 12, 5)
-                                             << "2025-12-05" << start;
-    QTest::newRow("digit where a dash stands") << "yyyy-MM-dd" << 4 << 0 << "03" << QDate(2025, 3, 13)
-                                               << "2025-03-13" << start;
-    QTest::newRow("dash typed over a dash") << "yyyy-MM-dd" << 4 << 0 << "-03" << QDate(2025, 3, 13)
-                                            << "2025-03-13" << start;
-    QTest::newRow("backspace over a dash") << "yyyy-MM-dd" << 8 << 0 << "\b\b1" << QDate(2025, 11, 13)
-                                           << "2025-11-13" << start;
-    QTest::newRow("backspace over the last typed dash") << "yyyy-MM-dd" << 0 << -1 << "2020-\b\b\b19-01-15"
-                                                        << QDate(2019, 1, 15) << "2019-01-15" << start;
-    QTest::newRow("chinese month over all") << "yyyy年MM月" << 0 << -1 << "2020年01月" << QDate(2020, 1, 1)
-                                            << "2020年01月" << start;
-    QTest::newRow("digits over a chinese month") << "yyyy年MM月" << 0 << -1 << "202001" << QDate(2020, 1, 1)
-                                                 << "2020年01月" << start;
-    QTest::newRow("chinese month 13 refused") << "yyyy年MM月" << 0 << -1 << "202013" << unchanged << "2020年1" << start;
-
-    // However the keyboard reaches the box, typed digits fill its fields from the cursor on.
-    QTest::newRow("Tab, month") << "yyyyMM" << 0 << ByTab << "202012" << QDate(2020, 12, 1) << "202012"
-                                << QDate(2025, 7, 1);
-    QTest::newRow("Tab, dashed date") << "yyyy-MM-dd" << 0 << ByTab << "20201231" << QDate(2020, 12, 31)
-                                      << "2020-12-31" << QDate(2025, 7, 15);
-    QTest::newRow("Tab, chinese month") << "yyyy年MM月" << 0 << ByTab << "202012" << QDate(2020, 12, 1)
-                                        << "2020年12月" << QDate(2025, 7, 1);
-    QTest::newRow("Tab, a day the month lacks") << "yyyy-MM-dd" << 0 << ByTab << "202502" << QDate(2025, 2, 28)
-                                                << "2025-02-28" << QDate(2025, 1, 31);
-    QTest::newRow("Tab, february 30 refused") << "yyyy-MM-dd" << 0 << ByTab << "20240230" << QDate(2024, 2, 15)
-                                              << "2024-02-3" << QDate(2025, 7, 15);
-    QTest::newRow("click at the start") << "yyyyMM" << 0 << ByClick << "202412" << QDate(2024, 12, 1) << "202412"
-                                        << QDate(2025, 6, 1);
-    QTest::newRow("click at the month") << "yyyy-MM-dd" << 5 << ByClick << "1231" << QDate(2025, 12, 31)
-                                        << "2025-12-31" << QDate(2025, 7, 15);
-    QTest::newRow("click inside the year") << "yyyyMM" << 2 << ByClick << "1912" << QDate(2019, 12, 1) << "201912"
-                                           << QDate(2025, 6, 1);
-    // Arrows step the field the cursor is in.
-    QTest::newRow("Up after a typed month") << "yyyyMM" << 0 << -1 << "202001↑" << QDate(2020, 2, 1) << "202002"
-                                            << start;
-    QTest::newRow("Down after a typed day") << "yyyy-MM-dd" << 0 << -1 << "20241231↓" << QDate(2024, 12, 30)
-                                            << "2024-12-30" << start;
-    QTest::newRow("wheel after a typed month") << "yyyyMM" << 0 << -1 << "202001⇡" << QDate(2020, 2, 1)
-                                               << "202002" << start;
-    QTest::newRow("wheel after a typed day") << "yyyy-MM-dd" << 0 << -1 << "20241231⇣" << QDate(2024, 12, 30)
-                                             << "2024-12-30" << start;
-    QTest::newRow("Down after a typed year") << "yyyyMM" << 0 << ByTab << "2020↓" << QDate(2020, 11, 1)
-                                             << "202011" << start;
-    // A separator after one digit of a month or day pads it with 0.
-    QTest::newRow("one-digit month") << "yyyy-MM-dd" << 0 << -1 << "2020-1-15" << QDate(2020, 1, 15)
-                                     << "2020-01-15" << start;
-    QTest::newRow("one-digit chinese month") << "yyyy年MM月" << 0 << -1 << "2020年3月" << QDate(2020, 3, 1)
-                                             << "2020年03月" << start;
-    QTest::newRow("one digit without a separator refused") << "yyyyMMdd" << 0 << -1 << "20203" << start << "2020"
-                                                           << start;
-    QTest::newRow("pasted digits") << "yyyy-MM-dd" << 0 << -1 << "«20201231»" << QDate(2020, 12, 31)
-                                   << "2020-12-31" << start;
-    QTest::newRow("pasted after Tab") << "yyyy-MM-dd" << 0 << ByTab << "«2020-12-31»" << QDate(2020, 12, 31)
-                                      << "2020-12-31" << start;
-    QTest::newRow("pasted by the menu") << "yyyyMM" << 3 << ByClick << "‹202001›" << QDate(2020, 1, 1) << "202001"
-                                        << start;
-    QTest::newRow("pasted impossible date") << "yyyy-MM-dd" << 0 << ByTab << "«2020-02-30»" << start
-                                            << "2025-12-13" << start;
+    QTest::newRow("month over all") << packed << start << ByCtrlA << "202001" << "202001" << QDate(2020, 1, 1) << false;
+    QTest::newRow("year alone") << packed << start << ByCtrlA << "2019" << "201912" << QDate(2019, 12, 1) << false;
+    QTest::newRow("year then month") << packed << start << ByCtrlA << "201912" << "201912" << QDate(2019, 12, 1)
+                                     << false;
+    QTest::newRow("month 00 refused") << packed << start << ByCtrlA << "202000" << "20200" << unchanged << true;
+    QTest::newRow("letter refused") << packed << start << ByCtrlA << "20x" << "2012" << unchanged << true;
+    QTest::newRow("month typed over") << packed << start << 5 << "03" << "202503" << QDate(2025, 3, 1) << false;
+    QTest::newRow("part of the year refused") << packed << start << 2 << "19" << "1912" << unchanged << true;
+    QTest::newRow("backspaced and retyped") << packed << start << 6 << "\b\b03" << "202503" << QDate(2025, 3, 1)
+                                            << false;
+    QTest::newRow("click where year and month meet") << packed << start << 4 << "2019" << "201912"
+                                                     << QDate(2019, 12, 1) << false;
+    QTest::newRow("month over 13 refused") << packed << start << 5 << "13" << "20251" << unchanged << true;
+    QTest::newRow("day typed") << days << start << ByCtrlA << "20240229" << "20240229" << QDate(2024, 2, 29) << false;
+    QTest::newRow("february 30 refused") << days << start << ByCtrlA << "20240230" << "2024023" << start << true;
+    QTest::newRow("separated day") << dashed << start << 9 << "05" << "2025-12-05" << QDate(2025, 12, 5) << false;
+    QTest::newRow("separated month") << dashed << start << 6 << "03" << "2025-03-13" << QDate(2025, 3, 13) << false;
+    QTest::newRow("separated month 13") << dashed << start << 6 << "13" << "2025-1-13" << start << true;
+    QTest::newRow("chinese month") << chinese << start << 6 << "03" << "2025年03月" << QDate(2025, 3, 1) << false;
+    QTest::newRow("dashed date over all") << dashed << start << ByCtrlA << "2020-01-15" << "2020-01-15"
+                                          << QDate(2020, 1, 15) << false;
+    QTest::newRow("dashed month 13 refused") << dashed << start << ByCtrlA << "2020-13" << "2020-1-13" << start
+                                             << true;
+    QTest::newRow("refused, then Enter") << dashed << start << ByCtrlA << "2020-13\r" << "2025-12-13" << start << true;
+    QTest::newRow("short year, then Enter") << packed << start << ByCtrlA << "201\r" << "202512" << unchanged << true;
+    QTest::newRow("half typed, then Enter") << dashed << start << ByCtrlA << "2020-1\r" << "2020-01-13"
+                                            << QDate(2020, 1, 13) << false;
+    QTest::newRow("day typed at the start of the day") << dashed << start << 8 << "05" << "2025-12-05"
+                                                       << QDate(2025, 12, 5) << false;
+    QTest::newRow("dash typed at the end of the year") << dashed << start << 4 << "-03" << "2025-03-13"
+                                                       << QDate(2025, 3, 13) << false;
+    QTest::newRow("backspace stays in the day") << dashed << start << 8 << "\b\b1" << "2025-12-1" << QDate(2025, 12, 1)
+                                                << false;
+    QTest::newRow("backspace within the year") << dashed << start << ByCtrlA << "20\b\b2019-01-15" << "2019-01-15"
+                                               << QDate(2019, 1, 15) << false;
+    QTest::newRow("chinese month over all") << chinese << start << ByCtrlA << "2020年01月" << "2020年01月"
+                                            << QDate(2020, 1, 1) << false;
+    QTest::newRow("digits over a chinese month") << chinese << start << ByCtrlA << "202001" << "2020年01月"
+                                                 << QDate(2020, 1, 1) << false;
+    QTest::newRow("chinese month 13 refused") << chinese << start << ByCtrlA << "202013" << "2020年1月" << unchanged
+                                              << true;
+    QTest::newRow("Tab, month") << packed << QDate(2025, 7, 1) << ByTab << "202012" << "202012" << QDate(2020, 12, 1)
+                                << false;
+    QTest::newRow("Tab, dashed date") << dashed << july << ByTab << "20201231" << "2020-12-31" << QDate(2020, 12, 31)
+                                      << false;
+    QTest::newRow("Tab, chinese month") << chinese << QDate(2025, 7, 1) << ByTab << "202012" << "2020年12月"
+                                        << QDate(2020, 12, 1) << false;
+    QTest::newRow("Tab, a day the month lacks") << dashed << QDate(2025, 1, 31) << ByTab << "202502" << "2025-02-28"
+                                                << QDate(2025, 2, 28) << false;
+    QTest::newRow("Tab, february 30 refused") << dashed << july << ByTab << "20240230" << "2024-02-3" << july << true;
+    QTest::newRow("click at the start") << packed << QDate(2025, 6, 1) << 0 << "202412" << "202412"
+                                        << QDate(2024, 12, 1) << false;
+    QTest::newRow("click at the month") << dashed << july << 5 << "1231" << "2025-12-31" << QDate(2025, 12, 31)
+                                        << false;
+    QTest::newRow("click inside the year, two digits") << packed << QDate(2025, 6, 1) << 2 << "1912" << "191206"
+                                                       << QDate(1912, 6, 1) << false;
+    QTest::newRow("Up after a typed month") << packed << start << ByCtrlA << "202001↑" << "202002" << QDate(2020, 2, 1)
+                                            << false;
+    QTest::newRow("Down after a typed day") << dashed << start << ByCtrlA << "20241231↓" << "2024-12-30"
+                                            << QDate(2024, 12, 30) << false;
+    QTest::newRow("wheel over a typed month") << packed << start << ByCtrlA << "202001⇡M" << "202002"
+                                              << QDate(2020, 2, 1) << false;
+    QTest::newRow("wheel over a typed day") << dashed << start << ByCtrlA << "20241231⇣d" << "2024-12-30"
+                                            << QDate(2024, 12, 30) << false;
+    QTest::newRow("Down after a typed year") << packed << start << ByTab << "2020↓" << "202011" << QDate(2020, 11, 1)
+                                             << false;
+    QTest::newRow("one-digit month") << dashed << start << ByCtrlA << "2020-1-15" << "2020-01-15"
+                                     << QDate(2020, 1, 15) << false;
+    QTest::newRow("one-digit chinese month") << chinese << start << ByCtrlA << "2020年3月" << "2020年03月"
+                                             << QDate(2020, 3, 1) << false;
+    QTest::newRow("one digit completes a packed month") << days << start << ByCtrlA << "20203" << "20200313"
+                                                        << QDate(2020, 3, 13) << false;
+    QTest::newRow("pasted digits") << dashed << start << ByCtrlA << "«20201231»" << "2020-12-31" << QDate(2020, 12, 31)
+                                   << false;
+    QTest::newRow("pasted after Tab") << dashed << start << ByTab << "«2020-12-31»" << "2020-12-31"
+                                      << QDate(2020, 12, 31) << false;
+    QTest::newRow("pasted by the menu") << packed << start << 3 << "‹202001›" << "202001" << QDate(2020, 1, 1) << false;
+    QTest::newRow("pasted impossible date") << dashed << start << ByTab << "«2020-02-30»" << "2025-12-13" << start
+                                            << true;
 }
 
-// Keystrokes typed key by key into a box reached as the user reaches it.
+// Keystrokes typed key by key into a box reached as the user reaches it, then left by Tab.
 void ControlsTest::dateBoxTakesTypedText()
 {
     QFETCH(QString, format);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(QString, keys);
-    QFETCH(QDate, date);
-    QFETCH(QString, text);
     QFETCH(QDate, from);
+    QFETCH(int, reach);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QFETCH(bool, beep);
 
     QWidget window;
     auto *before = new QLineEdit(&window);
@@ -984,34 +1049,91 @@ void ControlsTest::dateBoxTakesTypedText()
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto *edit = box->findChild<QLineEdit *>();
-    if (selLength == ByTab) {
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);
+    if (reach == ByTab || reach == ByBacktab) {
+        QWidget *side = reach == ByTab ? before : next;
+        side->setFocus();
+        QTest::keyClick(side, Qt::Key_Tab, reach == ByTab ? Qt::NoModifier : Qt::ShiftModifier);
         QVERIFY(box->hasFocus());
-    } else if (selLength == ByClick) {
-        next->setFocus();
-        QTest::mouseClick(edit, Qt::LeftButton, {}, pointBefore(edit, selStart));
-        QVERIFY(box->hasFocus());
-        QCOMPARE(edit->cursorPosition(), selStart);
-        QVERIFY(!edit->hasSelectedText());
-    } else {
+        // The first field is current, shown selected.
+        QCOMPARE(edit->selectionStart(), 0);
+        QCOMPARE(edit->selectedText(), edit->text().left(4));
+    } else if (reach == ByCtrlA) {
         box->setFocus();
-        if (selLength < 0)
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        else
-            edit->setSelection(selStart, selLength);
-        QCOMPARE(edit->selectedText().size(), selLength < 0 ? edit->text().size() : selLength);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit->selectionStart(), 0);
+    } else if (reach >= 0) {
+        next->setFocus();
+        clickInto(box, reach);
+        QVERIFY(box->hasFocus());
+        // The field clicked is current, shown selected.
+        QVERIFY(edit->hasSelectedText());
+        QVERIFY(edit->selectionStart() <= reach && reach <= edit->selectionEnd());
+    } else {
+        next->setFocus();
     }
 
+    const int beeps = plat::Beep::count();
     type(box, keys);
-    QCOMPARE(box->value(), date);
     QCOMPARE(edit->text(), text);
+    QCOMPARE(QApplication::focusWidget(), box);
 
-    // Leaving the box by Tab shows its value, whatever was left half typed, and keeps the value.
+    // Leaving by Tab shows the value, and keeps it.
     QTest::keyClick(box, Qt::Key_Tab);
-    QVERIFY(next->hasFocus());
-    QCOMPARE(edit->text(), box->value().toString(format));
+    QCOMPARE(QApplication::focusWidget(), next);
     QCOMPARE(box->value(), date);
+    QCOMPARE(edit->text(), date.toString(format));
+    QCOMPARE(plat::Beep::count() > beeps, beep);
+}
+
+void ControlsTest::dateBoxSettlesBeforeAClickActs_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("toolButton"); // one that takes no focus from a click
+    QTest::addColumn<QDate>("seen"); // the value the clicked button reads
+
+    QTest::newRow("half-typed month, push button") << "2020-1" << false << QDate(2020, 1, 15);
+    QTest::newRow("half-typed month, tool button") << "2020-1" << true << QDate(2020, 1, 15);
+    QTest::newRow("refused month, push button") << "2020-13" << false << QDate(2025, 7, 15);
+    QTest::newRow("refused month, tool button") << "2020-13" << true << QDate(2025, 7, 15);
+}
+
+// A button clicked while typing is still in a date box reads the date the typing settles on, whether
+// or not the click takes the focus from the box.
+void ControlsTest::dateBoxSettlesBeforeAClickActs()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, toolButton);
+    QFETCH(QDate, seen);
+
+    QWidget window;
+    auto *box = new plat::DatePicker(&window);
+    box->setValue(QDate(2025, 7, 15));
+    QAbstractButton *button = toolButton ? static_cast<QAbstractButton *>(new QToolButton(&window))
+                                         : new QPushButton(QStringLiteral("统计"), &window);
+    button->setText(QStringLiteral("统计"));
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(button);
+    QList<QDate> read;
+    connect(button, &QAbstractButton::clicked, box, [&read, box] { read << box->value(); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    for (int round = 0; round < 2; ++round) {
+        box->setFocus(Qt::TabFocusReason);
+        type(box, keys);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(read.size(), round + 1);
+        QCOMPARE(read.last(), seen);
+        QCOMPARE(box->findChild<QLineEdit *>()->text(), seen.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(QApplication::focusWidget() == box, toolButton);
+        // A second time, from the value the first one left.
+        box->setValue(QDate(2025, 7, 15));
+        if (toolButton)
+            button->setFocus();
+    }
 }
 
 void ControlsTest::statusPanelsByNumber()

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "DateBoxInput.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -109,6 +110,8 @@ private slots:
     void selectAllAfterSingleTicks();
     void runThroughTheWindow_data();
     void runThroughTheWindow();
+    void typedMonthsRunAtOnce_data();
+    void typedMonthsRunAtOnce();
     void refusalKeepsGridStatusAndPointer();
     void failingStatementKeepsPreviousResult();
     void exportHandsOverTheGrid();
@@ -297,6 +300,68 @@ void FrmPayrollTest::runThroughTheWindow()
     QCOMPARE(grid(w).fixedCols(), 3);
     QCOMPARE(status(w), QStringLiteral("统计完成！"));
     QVERIFY(w->cursor().shape() != Qt::WaitCursor);
+}
+
+void FrmPayrollTest::typedMonthsRunAtOnce_data()
+{
+    QTest::addColumn<bool>("byClick");
+    QTest::addRow("reached by Shift+Tab") << false;
+    QTest::addRow("reached by a click inside a field") << true;
+}
+
+// Months typed into the boxes, then 统计 clicked at once, the focus still in the first box with its
+// month half typed: the run covers exactly the typed months, 202401 to 202402.
+void FrmPayrollTest::typedMonthsRunAtOnce()
+{
+    QFETCH(bool, byClick);
+    plat::MsgBoxRecorder boxes; // a refused run is told, never waited on
+    auto *w = open<frm工资项目按年月统计>();
+    tick(tree(w, "TreeView1"), "$10");
+    tick(tree(w, "TreeView2"), "X1");
+    auto *from = control<plat::DatePicker>(w, "DTPicker1");
+    auto *to = control<plat::DatePicker>(w, "DTPicker2");
+    auto *run = control<QPushButton>(w, "Command1");
+    // What the window lists for 202401 to 202402 set in the boxes.
+    from->setValue(QDate(2024, 1, 1));
+    to->setValue(QDate(2024, 2, 1));
+    click(w, "Command1");
+    const QStringList expected = rows(grid(w));
+    QCOMPARE(expected.size(), 4); // the header, two months and the total
+    from->setValue(QDate(2024, 3, 1));
+    to->setValue(QDate(2024, 3, 1));
+    click(w, "Command1");
+    QVERIFY(rows(grid(w)) != expected);
+    if (byClick)
+        to->setValue(QDate(2023, 3, 1));
+
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (byClick) {
+        // The year typed over 2023 after a click between its digits; the month after one in the month.
+        clickInto(to, 2);
+        QTest::keyClicks(to, QStringLiteral("2024"));
+        clickInto(to, 5);
+        QTest::keyClicks(to, QStringLiteral("2"));
+        clickInto(from, 5);
+        QTest::keyClicks(from, QStringLiteral("1"));
+    } else {
+        run->setFocus();
+        QTest::keyClick(run, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), to);
+        QTest::keyClicks(to, QStringLiteral("202402"));
+        QTest::keyClick(to, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), from);
+        QTest::keyClicks(from, QStringLiteral("20241"));
+    }
+    QCOMPARE(QApplication::focusWidget(), from);
+    QTest::mouseClick(run, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), run);
+    QCOMPARE(from->value(), QDate(2024, 1, 1));
+    QCOMPARE(to->value(), QDate(2024, 2, 1));
+    QCOMPARE(from->findChild<QLineEdit *>()->text(), QStringLiteral("202401"));
+    QCOMPARE(rows(grid(w)), expected);
+    QCOMPARE(status(w), QStringLiteral("统计完成！"));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 }
 
 void FrmPayrollTest::refusalKeepsGridStatusAndPointer()

@@ -1,3 +1,4 @@
+#include "DateBoxInput.h"
 #include "ReceiptsTestSupport.h"
 #include "TestDatabase.h"
 
@@ -64,6 +65,8 @@ private slots:
     void runListsReceiptsRefundsAndTotals();
     void runWithOneMethodOrRefundsOnly_data();
     void runWithOneMethodOrRefundsOnly();
+    void typedRangeRunsAtOnce_data();
+    void typedRangeRunsAtOnce();
     void checksInOrder_data();
     void checksInOrder();
     void allMethodsWithoutAnyEndsInTheErrorBox();
@@ -234,6 +237,59 @@ void FrmDailyReceiptsTest::runWithOneMethodOrRefundsOnly()
     QVERIFY(boxes.calls().isEmpty());
     QCOMPARE(bodyRows(grid()), rows);
     QCOMPARE(grid().mergeCells(), 3);
+}
+
+void FrmDailyReceiptsTest::typedRangeRunsAtOnce_data()
+{
+    QTest::addColumn<bool>("byClick");
+    QTest::addRow("reached by Shift+Tab") << false;
+    QTest::addRow("reached by a click inside the day") << true;
+}
+
+// Receipt days typed into the boxes, then 统计 clicked at once, the focus still in the first box with
+// its day half typed: the run covers exactly the typed days, 2026-12-01 to 2026-12-11.
+void FrmDailyReceiptsTest::typedRangeRunsAtOnce()
+{
+    QFETCH(bool, byClick);
+    plat::MsgBoxRecorder boxes; // a refused run is told, never waited on
+    open();
+    auto *from = control<plat::DatePicker>(m_window, "DTPicker1");
+    auto *to = control<plat::DatePicker>(m_window, "DTPicker2");
+    auto *button = control<QPushButton>(m_window, "Command1(0)");
+    const QStringList items { "X01", "X11", "X21" };
+    choose(0, 0, QDate(2026, 12, 1), QDate(2026, 12, 11), items);
+    run();
+    const QStringList expected = bodyRows(grid());
+    QVERIFY(!expected.isEmpty());
+    choose(0, 0, Today, Today, items);
+    run();
+    QVERIFY(bodyRows(grid()) != expected);
+
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    if (byClick) {
+        clickInto(to, 9);
+        QTest::keyClicks(to, QStringLiteral("11"));
+        clickInto(from, 9);
+        QTest::keyClicks(from, QStringLiteral("1"));
+    } else {
+        auto *method = control<QWidget>(m_window, "Combo2");
+        method->setFocus();
+        QTest::keyClick(method, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), to);
+        QTest::keyClicks(to, QStringLiteral("20261211"));
+        QTest::keyClick(to, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), from);
+        QTest::keyClicks(from, QStringLiteral("2026-12-1"));
+    }
+    QCOMPARE(QApplication::focusWidget(), from);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(from->value(), QDate(2026, 12, 1));
+    QCOMPARE(to->value(), QDate(2026, 12, 11));
+    QCOMPARE(from->findChild<QLineEdit *>()->text(), QStringLiteral("2026-12-01"));
+    QCOMPARE(bodyRows(grid()), expected);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 }
 
 void FrmDailyReceiptsTest::checksInOrder_data()

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "DateBoxInput.h"
 #include "DemoDatabase.h"
 #include "ListingFixture.h"
 #include "TestDatabase.h"
@@ -125,6 +126,8 @@ private slots:
     void loadFillsTreeAndMonth();
     void run_data();
     void run();
+    void typedMonthRunsAtOnce_data();
+    void typedMonthRunsAtOnce();
     void nothingTickedKeepsTheListing();
     void tickingOfficesAndAll();
     void filter();
@@ -279,6 +282,48 @@ void FrmCustomerListingTest::run()
                 QVERIFY(g.colWidth(c) >= measure.textWidth(g.textMatrix(r, c)) + 90 - 1);
         }
     }
+}
+
+void FrmCustomerListingTest::typedMonthRunsAtOnce_data()
+{
+    QTest::addColumn<bool>("byClick");
+    QTest::addRow("reached by Shift+Tab") << false;
+    QTest::addRow("reached by a click inside the year") << true;
+}
+
+// A month typed into 统计年月, then 统计 clicked at once with the focus still in the box: the listing
+// is the typed month's, June 2024.
+void FrmCustomerListingTest::typedMonthRunsAtOnce()
+{
+    QFETCH(bool, byClick);
+    plat::MsgBoxRecorder boxes; // a refused run is told, never waited on
+    Frm客户信息一览表 *w = open();
+    auto *month = control<plat::DatePicker>(w, "DTPicker1");
+    auto *run = control<QPushButton>(w, "Command1");
+    runFor({ "L1" }, QDate(2024, 6, 1));
+    const QStringList june = rowsOf(grid("Grid1"));
+    QCOMPARE(june, numbered({ HT01a, HT01b, HT01c, HT01d, HT03, HT04a, HT04b, HT04c, HT02 }, "3360.70"));
+
+    runFor({ "L1" }, byClick ? QDate(2023, 6, 1) : QDate(2024, 5, 1));
+    QVERIFY(rowsOf(grid("Grid1")) != june);
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (byClick) {
+        clickInto(month, 2);
+        QTest::keyClicks(month, QStringLiteral("2024"));
+    } else {
+        run->setFocus();
+        QTest::keyClick(run, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), month);
+        QTest::keyClicks(month, QStringLiteral("202406"));
+    }
+    QCOMPARE(QApplication::focusWidget(), month);
+    QTest::mouseClick(run, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), run);
+    QCOMPARE(month->value(), QDate(2024, 6, 1));
+    QCOMPARE(month->findChild<QLineEdit *>()->text(), QStringLiteral("2024年06月"));
+    QCOMPARE(rowsOf(grid("Grid1")), june);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 }
 
 void FrmCustomerListingTest::nothingTickedKeepsTheListing()

@@ -1,0 +1,29 @@
+#pragma once
+
+// Reaching a date box with the mouse as a user does: a real click at a place of its text.
+
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+// A point in a line edit where a click puts the cursor at place.
+inline QPoint pointBefore(QLineEdit *edit, int place)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < edit->width(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == place) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return QPoint((first + last) / 2, edit->height() / 2);
+}
+
+// A click into a box's text before the character at place (inside a field when place is within it).
+inline void clickInto(QWidget *box, int place)
+{
+    auto *edit = box->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, pointBefore(edit, place));
+}
