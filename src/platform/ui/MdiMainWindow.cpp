@@ -163,8 +163,11 @@ void MdiMainWindow::postSettleFrame()
             if (!screen || !window || !window->isVisible())
                 return;
             if (const std::optional<QRect> placed = m_settling.placeFor(windowFrame(), screen->availableGeometry());
-                placed && *placed != geometry())
+                placed && *placed != geometry()) {
+                m_placingItself = true;
                 setGeometry(*placed);
+                m_placingItself = false;
+            }
         },
         Qt::QueuedConnection);
 }
@@ -371,12 +374,21 @@ void MdiMainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     postMainResized();
-    postSettleFrame();
+    followPlacement(event);
 }
 
 void MdiMainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    followPlacement(event);
+}
+
+void MdiMainWindow::followPlacement(const QEvent *event)
+{
+    // The window system's moves and resizes come from outside; one the program makes itself on a
+    // shown window (other than the settling's own) places the window where the program wants it.
+    if (!event->spontaneous() && !m_placingItself && isVisible())
+        m_settling.stop();
     postSettleFrame();
 }
 

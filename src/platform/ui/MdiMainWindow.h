@@ -110,6 +110,8 @@ private:
     // Once the window system has had its say (posted), the window shown as it is goes within the
     // screen with the frame the window system now reports, while its place is being settled.
     void postSettleFrame();
+    // A move or resize of the window: the program placing the window itself ends the settling.
+    void followPlacement(const QEvent *event);
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
@@ -122,6 +124,7 @@ private:
     bool m_settleWhenRestored = false;
     FrameSettling m_settling;
     bool m_settlePosted = false;
+    bool m_placingItself = false;
 };
 
 } // namespace plat
