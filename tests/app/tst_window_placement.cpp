@@ -20,7 +20,10 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +47,8 @@ private slots:
     void everyWindowShowsWholeInTheClientArea();
     void selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowChanges_data();
     void selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowChanges();
+    void payrollWindowRestoredAfterTheMainWindowShrankFits_data();
+    void payrollWindowRestoredAfterTheMainWindowShrankFits();
 
 private:
     DemoDatabase m_demo;
@@ -345,6 +350,64 @@ void WindowPlacementTest::selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowC
         settle();
         QVERIFY2(sub->isMaximized(), change);
         QCOMPARE(items(), filled);
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+}
+
+void WindowPlacementTest::payrollWindowRestoredAfterTheMainWindowShrankFits_data()
+{
+    QTest::addColumn<QString>("restore"); // how the user restores the child
+    QTest::addRow("menu bar's restore button") << QStringLiteral("button");
+    QTest::addRow("system menu") << QStringLiteral("menu");
+}
+
+void WindowPlacementTest::payrollWindowRestoredAfterTheMainWindowShrankFits()
+{
+    // The main window at 1010 x 740, 工资项目按年月统计 opened (it maximises itself), the main window
+    // made 950 x 700, then the child restored by hand; then once more after the main window shrank to
+    // 900 x 650 while the child was restored (the main window's resize maximises it again).
+    QFETCH(QString, restore);
+    const QString window = QStringLiteral("frm工资项目按年月统计");
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showAt(main, QPoint(0, 0), QSize(1010, 740));
+    plat::ReportWindow *w = main.openReport(window);
+    QVERIFY(w);
+    settle();
+    QMdiSubWindow *sub = w->subWindow();
+    QMdiArea *area = main.mdiArea();
+    for (const QSize &shrunk : { QSize(950, 700), QSize(900, 650) }) {
+        main.resize(shrunk);
+        settle();
+        QVERIFY(sub->isMaximized());
+        if (restore == QLatin1String("button")) {
+            QWidget *buttons = nullptr;
+            for (QWidget *c : main.menuBar()->findChildren<QWidget *>()) {
+                if (QLatin1String(c->metaObject()->className()) == QLatin1String("QMdi::ControllerWidget")
+                    && c->isVisible())
+                    buttons = c;
+            }
+            QVERIFY(buttons);
+            QTest::mouseClick(buttons, Qt::LeftButton, {}, buttons->rect().center());
+        } else {
+            QAction *restoreEntry = sub->systemMenu()->actions().value(0);
+            QVERIFY(restoreEntry && restoreEntry->isEnabled());
+            restoreEntry->trigger();
+        }
+        settle();
+        QVERIFY(!sub->isMaximized());
+        const QStringList out = outOfView(area, w);
+        QVERIFY2(out.isEmpty(),
+            qPrintable(QStringLiteral("main %1x%2, view %3x%4: %5")
+                           .arg(main.width())
+                           .arg(main.height())
+                           .arg(area->viewport()->width())
+                           .arg(area->viewport()->height())
+                           .arg(out.join(QStringLiteral("; ")))));
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
     }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());

@@ -108,19 +108,20 @@ void MdiMainWindow::showHolding(const QSize &childInner, const QSize &least)
     }
     // Restored, the window lies whole inside the screen's available area, its frame included, so
     // its title bar, its foot and its children's status bars stay on the screen.
-    QRect normal(QPoint(0, 0), wanted);
-    normal.moveCenter(screen->availableGeometry().center());
-    normal = withinScreen(normal);
+    m_wantedAt = QRect(QPoint(0, 0), wanted);
+    m_wantedAt.moveCenter(screen->availableGeometry().center());
+    const QRect normal = withinScreen(m_wantedAt);
     setGeometry(normal);
-    m_shownAt = normal;
-    // The window system's frame is known once the window shows: the place is checked again then, or
-    // when the window is first restored if it opens maximised.
-    m_checkWhenShown = true;
-    m_checkWhenRestored = normal.size() != wanted;
+    // The window system's frame is known only some time after the window shows as it is: from then
+    // on, or from its first restoring if it opens maximised, the place is settled with that frame.
+    const bool fits = normal.size() == wanted;
+    m_settleWhenRestored = !fits;
+    if (fits)
+        m_settling.start(m_wantedAt);
     winId();
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
-    if (normal.size() == wanted)
+    if (fits)
         show();
     else
         showMaximized();
@@ -142,23 +143,33 @@ QRect MdiMainWindow::withinScreen(const QRect &inner) const
     const QScreen *screen = this->screen();
     if (!screen)
         return inner;
-    const QRect available = screen->availableGeometry();
-    const QMargins frame = windowFrame();
-    QRect placed(inner.topLeft(), inner.size().boundedTo((available - frame).size()));
-    placed.moveTo(std::clamp(placed.x(), available.x() + frame.left(),
-                      available.x() + available.width() - frame.right() - placed.width()),
-        std::clamp(placed.y(), available.y() + frame.top(),
-            available.y() + available.height() - frame.bottom() - placed.height()));
-    return placed;
+    return placeWithin(inner, windowFrame(), screen->availableGeometry());
 }
 
-void MdiMainWindow::keepOnScreen(const QRect &inner)
+void MdiMainWindow::postSettleFrame()
 {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    if (!m_settling.active() || m_settlePosted)
         return;
-    const QRect placed = withinScreen(inner);
-    if (placed != geometry())
-        setGeometry(placed);
+    m_settlePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_settlePosted = false;
+            if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+                return;
+            const QScreen *screen = this->screen();
+            const QWindow *window = windowHandle();
+            // Not shown yet: no frame to settle with.
+            if (!screen || !window || !window->isVisible())
+                return;
+            if (const std::optional<QRect> placed = m_settling.placeFor(windowFrame(), screen->availableGeometry());
+                placed && *placed != geometry()) {
+                m_placingItself = true;
+                setGeometry(*placed);
+                m_placingItself = false;
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 double MdiMainWindow::scaleWidth() const { return Twips::fromPixels(m_area->viewport()->width()); }
@@ -351,18 +362,9 @@ void MdiMainWindow::closeEvent(QCloseEvent *event)
 
 bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && m_checkWhenShown
-        && windowHandle()->isExposed()) {
-        m_checkWhenShown = false;
-        // Unless the program has sized it itself by then.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (size() == m_shownAt.size())
-                    keepOnScreen(geometry());
-            },
-            Qt::QueuedConnection);
-    }
+    // The window system shows the window anew, often with the frame it now draws around it.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        postSettleFrame();
     if (watched == m_area->viewport() && event->type() == QEvent::Resize)
         clientResized();
     return QMainWindow::eventFilter(watched, event);
@@ -372,6 +374,22 @@ void MdiMainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     postMainResized();
+    followPlacement(event);
+}
+
+void MdiMainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    followPlacement(event);
+}
+
+void MdiMainWindow::followPlacement(const QEvent *event)
+{
+    // The window system's moves and resizes come from outside; one the program makes itself on a
+    // shown window (other than the settling's own) places the window where the program wants it.
+    if (!event->spontaneous() && !m_placingItself && isVisible())
+        m_settling.stop();
+    postSettleFrame();
 }
 
 void MdiMainWindow::changeEvent(QEvent *event)
@@ -382,19 +400,16 @@ void MdiMainWindow::changeEvent(QEvent *event)
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
         if ((before ^ windowState()) & Qt::WindowMinimized)
             postMainResized();
-        // Restored for the first time, the window goes to the place it was given as it opened, now
-        // that its frame as a window shown as it is is known. Posted, so that it comes after the
-        // window system's own restoring, unless the program has placed the window itself by then.
-        if ((before & Qt::WindowMaximized) && !(windowState() & Qt::WindowMaximized) && m_checkWhenRestored) {
-            m_checkWhenRestored = false;
-            const QRect restoring = geometry();
-            QMetaObject::invokeMethod(
-                this,
-                [this, restoring] {
-                    if (geometry() == restoring || size() == m_shownAt.size())
-                        keepOnScreen(m_shownAt);
-                },
-                Qt::QueuedConnection);
+        const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+        if (windowState() & sized) {
+            m_settling.stop();
+        } else if ((before & Qt::WindowMaximized) && m_settleWhenRestored) {
+            // Restored for the first time, the window goes to the place it was given as it opened,
+            // with the frame the window system draws around a window shown as it is. The window
+            // system reports that frame only after its own restoring, often after this change.
+            m_settleWhenRestored = false;
+            m_settling.start(m_wantedAt);
+            postSettleFrame();
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/FrameSettling.h"
+
 #include <QList>
 #include <QMargins>
 #include <QMainWindow>
@@ -87,6 +89,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -104,19 +107,24 @@ private:
     // That place of the window (without its frame) moved and cut down as needed so that the window,
     // frame included, lies within the screen's available area.
     QRect withinScreen(const QRect &inner) const;
-    // A window shown as it is, not maximised, goes to that place within the screen.
-    void keepOnScreen(const QRect &inner);
+    // Once the window system has had its say (posted), the window shown as it is goes within the
+    // screen with the frame the window system now reports, while its place is being settled.
+    void postSettleFrame();
+    // A move or resize of the window: the program placing the window itself ends the settling.
+    void followPlacement(const QEvent *event);
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
     QList<QAction *> m_entries;
     QPointer<ReportWindow> m_lastActive;
     bool m_mainResizePosted = false;
-    // Where showHolding placed the window, and whether that place is still to be checked with the
-    // window system's frame.
-    QRect m_shownAt;
-    bool m_checkWhenShown = false;
-    bool m_checkWhenRestored = false;
+    // Where showHolding wants the window when it is shown as it is, and whether that place is still
+    // to be settled when the window is first restored (it opened maximised).
+    QRect m_wantedAt;
+    bool m_settleWhenRestored = false;
+    FrameSettling m_settling;
+    bool m_settlePosted = false;
+    bool m_placingItself = false;
 };
 
 } // namespace plat

@@ -2,6 +2,7 @@
 #include "ScreenCheck.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/FrameSettling.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"
@@ -160,6 +161,8 @@ private slots:
     void mainWindowOpensHoldingTheLargestWindow();
     void restoredMainWindowLiesWithinTheScreen_data();
     void restoredMainWindowLiesWithinTheScreen();
+    void placeSettlesWithTheFrameTheWindowSystemReports_data();
+    void placeSettlesWithTheFrameTheWindowSystemReports();
     void childrenCascadeFromTheTopLeftWithTheirTitleBarInView();
     void placedChildKeepsItsPlace();
     void maximisedChildShowsNoFrameAfterTheMainWindowResizes();
@@ -599,6 +602,66 @@ void WindowsTest::restoredMainWindowLiesWithinTheScreen()
     const QSize wanted = main.sizeHolding(child).expandedTo(least);
     if (wanted.width() < available.width() - 40 && wanted.height() < available.height() - 40)
         QCOMPARE(main.size(), wanted);
+}
+
+void WindowsTest::placeSettlesWithTheFrameTheWindowSystemReports_data()
+{
+    // What a window system reports of the window's frame, one report per move, resize or showing,
+    // in the order they come; the window is placed anew after each report that brings something.
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QList<QMargins>>("reports");
+    const QMargins maximised(0, 19, 0, 0); // openbox: a title bar, no borders
+    const QMargins framed(1, 20, 1, 5); // openbox: borders and a foot once shown as it is
+    // Restored from its first maximised showing, openbox reports the maximised frame until it has
+    // restored the window, then its own; then the user moves the window twice.
+    QTest::addRow("openbox 1024x768, restored from maximised")
+        << QRect(0, 0, 1024, 768) << QSize(1040, 800) << QList<QMargins> { maximised, maximised, framed, framed, framed };
+    QTest::addRow("openbox 1024x600, restored from maximised")
+        << QRect(0, 0, 1024, 600) << QSize(1040, 800) << QList<QMargins> { maximised, framed, framed };
+    QTest::addRow("openbox 1920x1080, shown as it is before it is framed")
+        << QRect(0, 0, 1920, 1080) << QSize(1024, 895) << QList<QMargins> { QMargins(), framed, framed };
+    QTest::addRow("the same frame in both states")
+        << QRect(0, 0, 1024, 768) << QSize(1040, 800) << QList<QMargins> { framed, framed, framed };
+    QTest::addRow("a panel at the top of the screen")
+        << QRect(0, 30, 1024, 738) << QSize(1040, 800) << QList<QMargins> { maximised, framed };
+}
+
+void WindowsTest::placeSettlesWithTheFrameTheWindowSystemReports()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QSize, wanted);
+    QFETCH(QList<QMargins>, reports);
+    QRect wantedAt(QPoint(0, 0), wanted);
+    wantedAt.moveCenter(screen.center());
+    plat::FrameSettling settling;
+    settling.start(wantedAt);
+    // Where the window stands: as the program first placed it, estimating a title bar.
+    QRect window = plat::placeWithin(wantedAt, QMargins(0, 20, 0, 0), screen);
+    QMargins last;
+    for (const QMargins &frame : std::as_const(reports)) {
+        const std::optional<QRect> placed = settling.placeFor(frame, screen);
+        if (placed)
+            window = *placed;
+        last = frame;
+    }
+    const QRect framed = window + last;
+    QVERIFY2(screen.contains(framed),
+        qPrintable(QStringLiteral("frame %1,%2 %3 x %4 on a screen area %5,%6 %7 x %8")
+                       .arg(framed.x())
+                       .arg(framed.y())
+                       .arg(framed.width())
+                       .arg(framed.height())
+                       .arg(screen.x())
+                       .arg(screen.y())
+                       .arg(screen.width())
+                       .arg(screen.height())));
+    // As large as the screen allows, up to the size wanted.
+    QCOMPARE(window.size(), wanted.boundedTo((screen - last).size()));
+    // A frame reported again, as when the user moves the window, leaves the window where the user put it.
+    QVERIFY(!settling.placeFor(last, screen));
+    settling.stop();
+    QVERIFY(!settling.placeFor(QMargins(4, 24, 4, 4), screen));
 }
 
 void WindowsTest::childrenCascadeFromTheTopLeftWithTheirTitleBarInView()
