@@ -27,3 +27,11 @@ inline QString itemToolTip(QAbstractItemView *view, const QModelIndex &index)
         return QStringLiteral("(not shown)");
     return toolTipAt(view->viewport(), shown.center());
 }
+
+// The same over the node of a tree (plat::CheckTree) with the key.
+template <class Tree> QString nodeToolTip(Tree *tree, const QString &key)
+{
+    const QString text = tree->nodeByKey(key).text();
+    return itemToolTip(
+        tree, tree->indexFromItem(tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0)));
+}

@@ -410,11 +410,7 @@ void TreeTest::cutNodesShowWholeAsTheirToolTips()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const int frame = tree->width() - tree->viewport()->width();
     const int text = tree->fontMetrics().horizontalAdvance(name);
-    auto tip = [tree](const char *key) {
-        const QString text = tree->nodeByKey(QString::fromUtf8(key)).text();
-        return itemToolTip(
-            tree, tree->indexFromItem(tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0)));
-    };
+    auto tip = [tree](const char *key) { return nodeToolTip(tree, QString::fromUtf8(key)); };
 
     for (int step = 0; step < 3; ++step) {
         const bool narrow = step != 1;

@@ -1,6 +1,7 @@
 #include "ReceiptsTestSupport.h"
 #include "TestDatabase.h"
 #include "TextFit.h"
+#include "ToolTipAt.h"
 
 #include "platform/db/Session.h"
 #include "platform/grid/GridWidget.h"
@@ -19,7 +20,6 @@
 #include "reports/receipts/frm租金收缴情况.h"
 #include "services/frmToExcel.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,7 +31,6 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolTip>
 
 using plat::TwipsPlacer;
 
@@ -608,17 +607,14 @@ void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView()
     }
     for (int c : { 1, 2 }) {
         const QString shown = w->cellShownText(row, c);
-        const QPoint at = w->cellTextRect(row, c).center();
-        QHelpEvent help(QEvent::ToolTip, at, w->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(w->viewport(), &help);
+        const QString tip = toolTipAt(w->viewport(), w->cellTextRect(row, c).center());
         if (!shortened) {
             QCOMPARE(shown, g.textMatrix(row, c));
-            QTRY_VERIFY(!QToolTip::isVisible());
+            QCOMPARE(tip, QString());
             continue;
         }
         QVERIFY2(shown.endsWith(QChar(u'…')), qPrintable(shown));
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), g.textMatrix(row, c));
+        QCOMPARE(tip, g.textMatrix(row, c));
     }
 
     // The condition panel hidden and shown again: the band follows the grid's width each time.
