@@ -479,4 +479,23 @@ QStringList cutTexts(QWidget *root, const QRect &view)
     return lines;
 }
 
+QString cellNotWholeInView(const plat::GridWidget &grid, int r, int c, const QWidget *area)
+{
+    const QString text = grid.store().textMatrix(r, c);
+    const QRect box = grid.cellTextRect(r, c);
+    if (box.isEmpty())
+        return QStringLiteral("not shown");
+    // The whole cell: the text rectangle with the grid's margins.
+    const QRect cell = box.adjusted(-2, -1, 3, 2);
+    if (!grid.viewport()->rect().contains(cell))
+        return QStringLiteral("past the grid's edge");
+    if (!area->rect().contains(QRect(grid.viewport()->mapTo(area, cell.topLeft()), cell.size())))
+        return QStringLiteral("out of the main window");
+    if (grid.cellShownText(r, c) != text)
+        return QStringLiteral("shortened to ") + grid.cellShownText(r, c);
+    if (QFontMetrics(grid.cellFont(r, c)).horizontalAdvance(text) > box.width())
+        return QStringLiteral("cut at %1 px").arg(box.width());
+    return QString();
+}
+
 } // namespace textfit

@@ -53,4 +53,8 @@ QList<CutText> cutGridCells(const plat::GridWidget &grid, QWidget *root, const Q
 // Both, over every control and every grid under root, one line per cut text.
 QStringList cutTexts(QWidget *root, const QRect &view);
 
+// Empty when cell (r, c) shows its text whole and unshortened, inside the grid and inside `area` (the
+// main window's client area); else what is wrong ("not shown", "past the grid's edge", …).
+QString cellNotWholeInView(const plat::GridWidget &grid, int r, int c, const QWidget *area);
+
 } // namespace textfit

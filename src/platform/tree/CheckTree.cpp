@@ -1,7 +1,9 @@
 #include "platform/tree/CheckTree.h"
 
+#include "platform/ui/CutItemTip.h"
 #include "platform/ui/PlatformError.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QSet>
 
@@ -155,6 +157,17 @@ void CheckTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
     emit dblClick();
+}
+
+bool CheckTree::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        if (showCutItemTip(*this, option, *static_cast<QHelpEvent *>(event)))
+            return true;
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 TreeNode CheckTree::handle(QTreeWidgetItem *item) const

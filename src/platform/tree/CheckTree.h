@@ -17,6 +17,8 @@ namespace plat {
 // Events: nodeCheck only for a tick the user made (mouse or space bar), after the node's state has
 // changed; nodeClick for the user's click on a node (not on its check box); nodeExpand for the
 // user's expansion. Ticks, expansions and selections made in code raise nothing.
+//
+// A node the tree shows cut (shortened with "…" or past its edge) shows whole as its tool tip.
 class CheckTree : public QTreeWidget
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     friend class TreeNode;

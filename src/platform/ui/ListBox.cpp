@@ -1,6 +1,9 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/ui/CutItemTip.h"
 #include "platform/ui/PlatformError.h"
+
+#include <QHelpEvent>
 
 namespace plat {
 
@@ -119,6 +122,17 @@ void ListBox::setSelected(int index, bool on)
         setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     else
         item->setSelected(on);
+}
+
+bool ListBox::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        if (showCutItemTip(*this, option, *static_cast<QHelpEvent *>(event)))
+            return true;
+    }
+    return QListWidget::viewportEvent(event);
 }
 
 QListWidgetItem *ListBox::itemOf(int index) const { return index >= 0 && index < count() ? item(index) : nullptr; }

@@ -9,6 +9,9 @@ namespace plat {
 //
 // vbClick is raised for every change of the choice, whether the user or the code made it, before the
 // changing call returns; filling, removing and clearing raise nothing.
+//
+// An item wider than the box reads whole by scrolling sideways, and shows whole as its tool tip while
+// any part of it is out of view.
 class ListBox : public QListWidget
 {
     Q_OBJECT
@@ -40,6 +43,9 @@ public:
 
 signals:
     void vbClick();
+
+protected:
+    bool viewportEvent(QEvent *event) override;
 
 private:
     QListWidgetItem *itemOf(int index) const;

@@ -295,6 +295,9 @@ WriteOffOutcome runWriteOff(
     }
     AutoFitGridColumnsHiding(grid, measurer);
     grid.setFixedCols(3);
+    // The fit gives the frozen numbers, locations and customers their whole width; where that would
+    // leave the months no room, the names give way as in every other grid.
+    WidenColumnsToTexts(grid, measurer, grid.fixedRows(), 0, grid.fixedCols() - 1);
     return WriteOffOutcome::Completed;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericKeyFilter.h"
@@ -18,6 +19,7 @@
 
 #include "DateBoxInput.h"
 #include "ModalWait.h"
+#include "ToolTipAt.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -230,6 +232,8 @@ private slots:
     void listIndexOfSingleAndMultipleChoice();
     void listScrollsToItsWidestEntry_data();
     void listScrollsToItsWidestEntry();
+    void cutListEntriesShowWholeAsTheirToolTips_data();
+    void cutListEntriesShowWholeAsTheirToolTips();
     void comboOpensAsWideAsItsWidestEntry_data();
     void comboOpensAsWideAsItsWidestEntry();
     void comboStartsWithoutChoiceAndClicksOnCodeChange();
@@ -355,6 +359,48 @@ void ControlsTest::listScrollsToItsWidestEntry()
     list->viewport()->render(&painted);
     QVERIFY2(painted.text().contains(wide), qPrintable(painted.text()));
     QVERIFY2(!painted.text().contains(QChar(0x2026)), qPrintable(painted.text()));
+}
+
+void ControlsTest::cutListEntriesShowWholeAsTheirToolTips_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+}
+
+void ControlsTest::cutListEntriesShowWholeAsTheirToolTips()
+{
+    // A garage list narrower than its longest entry, in the form font: that entry runs past the box's
+    // edge and reads whole as its tool tip, the short one shows whole and has none. Scrolled sideways
+    // to the end, the long entry still begins out of view, and so does the short one now: both have
+    // their tips. Widened until every entry shows whole: none.
+    QFETCH(QString, style);
+    StyledWindow w(style);
+    auto *list = w.add<plat::ListBox>(QRect(0, 0, 100, 120));
+    list->setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
+    list->setMultiSelect(true);
+    const QString wide = QStringLiteral("A 商业中心地下车库A");
+    const QString shortEntry = QStringLiteral("G1 一号车库");
+    list->addItem(shortEntry);
+    list->addItem(wide);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    auto tip = [list](int row) { return itemToolTip(list, list->model()->index(row, 0)); };
+    QCOMPARE(tip(1), wide);
+    QCOMPARE(tip(0), QString());
+
+    QScrollBar *bar = list->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(tip(1), wide);
+    QCOMPARE(tip(0), shortEntry);
+
+    bar->setValue(0);
+    list->resize(w.window.width(), list->height());
+    QCoreApplication::processEvents();
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(tip(1), QString());
+    QCOMPARE(tip(0), QString());
 }
 
 void ControlsTest::comboOpensAsWideAsItsWidestEntry_data()

@@ -1,12 +1,18 @@
 #include "platform/tree/CheckTree.h"
 #include "platform/tree/ImageList.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/PlatformError.h"
+
+#include "ToolTipAt.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionViewItem>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -92,6 +98,8 @@ private slots:
     void removeRenumbersAndClearRestarts();
     void coloursAndImagesReadBackAsWritten();
     void selectionAndMissingNodes();
+    void cutNodesShowWholeAsTheirToolTips_data();
+    void cutNodesShowWholeAsTheirToolTips();
 };
 
 void TreeTest::duplicateKeyStopsLoadKeepingEarlierNodes_data()
@@ -362,6 +370,56 @@ void TreeTest::selectionAndMissingNodes()
     QVERIFY_THROWS_EXCEPTION(plat::PlatformError, tree.node(0));
     QVERIFY_THROWS_EXCEPTION(plat::PlatformError, tree.node(3));
     QVERIFY_THROWS_EXCEPTION(plat::PlatformError, tree.remove("$02"));
+}
+
+void TreeTest::cutNodesShowWholeAsTheirToolTips_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("checkBoxes");
+    for (const char *style : { "Fusion", "Windows" }) {
+        QTest::addRow("%s, check boxes and icons", style) << style << true;
+        QTest::addRow("%s, icons", style) << style << false;
+    }
+}
+
+void TreeTest::cutNodesShowWholeAsTheirToolTips()
+{
+    // The tree a little wider than the long name's text alone: indented, behind its icon (and check
+    // box) the name is shortened, and reads whole as its tool tip; the nodes shown whole have none.
+    // Widened, the name shows whole and loses its tip; narrowed again, it has it back.
+    QFETCH(QString, style);
+    QFETCH(bool, checkBoxes);
+    const std::unique_ptr<QStyle> desktop(QStyleFactory::create(style));
+    QWidget window;
+    auto *tree = new plat::CheckTree(&window);
+    tree->setStyle(desktop.get());
+    tree->setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
+    tree->setCheckBoxes(checkBoxes);
+    plat::ImageList images;
+    images.add(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+    tree->setImageList(images);
+    const QString name = QStringLiteral("0403 设备设施维护保养及应急抢修服务中心");
+    const QString shortName = QStringLiteral("0401 维修班");
+    tree->addRoot(QStringLiteral("$04"), QStringLiteral("04 工程部"), 1);
+    tree->addChild(QStringLiteral("$04"), QStringLiteral("$0403"), name, 1);
+    tree->addChild(QStringLiteral("$04"), QStringLiteral("$0401"), shortName, 1);
+    tree->nodeByKey(QStringLiteral("$04")).setExpanded(true);
+    window.resize(800, 300);
+    tree->setGeometry(0, 0, 300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int frame = tree->width() - tree->viewport()->width();
+    const int text = tree->fontMetrics().horizontalAdvance(name);
+    auto tip = [tree](const char *key) { return nodeToolTip(tree, QString::fromUtf8(key)); };
+
+    for (int step = 0; step < 3; ++step) {
+        const bool narrow = step != 1;
+        tree->resize(frame + text + (narrow ? 10 : 200), 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(tip("$0403"), narrow ? name : QString());
+        QCOMPARE(tip("$0401"), QString());
+        QCOMPARE(tip("$04"), QString());
+    }
 }
 
 QTEST_MAIN(TreeTest)

@@ -3,6 +3,7 @@
 #include "TextFit.h"
 #include "platform/grid/GridWidget.h"
 #include "TestDatabase.h"
+#include "ToolTipAt.h"
 
 #include "reports/monthly/frm综合月报表B.h"
 
@@ -15,6 +16,7 @@
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using plat::TwipsPlacer;
@@ -63,6 +66,7 @@ private slots:
     void roomPicker();
     void buildingPicker();
     void parkingChoices();
+    void cutGaragesShowWholeAsTheirToolTips();
     void checksShowTheFirstMissingCondition();
     void runListsTheRows();
     void largeAmountsShowWhole();
@@ -421,6 +425,38 @@ void FrmMonthlyReportTest::parkingChoices()
     QVERIFY(garages->isHidden());
     QVERIFY(check("Check5")->isHidden());
     QCOMPARE(cmd("Command9")->text(), QStringLiteral("选择车库"));
+    QVERIFY(boxes.calls().isEmpty());
+}
+
+void FrmMonthlyReportTest::cutGaragesShowWholeAsTheirToolTips()
+{
+    // 选择车库's list in the window's form font, at 1024 × 768: a garage whose code and name run past the
+    // list's edge reads whole as its tool tip, the garages shown whole have none; so again when the list
+    // is closed and opened once more.
+    QVERIFY(m_db.exec(QStringLiteral("UPDATE 车库名 SET 车库名 = '商业中心地下车库A' WHERE ID = 3")));
+    const auto restore
+        = qScopeGuard([this] { m_db.exec(QStringLiteral("UPDATE 车库名 SET 车库名 = '淮海车库' WHERE ID = 3")); });
+    plat::MsgBoxRecorder boxes;
+    open();
+    m_window->resize(1024, 768);
+    m_window->Label2_Click(); // the lower frame shown
+    opt("Option3", 1)->setValue(true);
+    opt("Option4", 2)->setValue(true); // no office: every garage of every office
+    auto *garages = control<plat::ListBox>(m_window, "List3");
+    QCOMPARE(garages->font().family(), plat::Fonts::family(QStringLiteral("宋体")));
+    const QString cut = QStringLiteral("G1 商业中心地下车库A");
+    QCOMPARE(listItems(garages), QStringList({ "G'2 二号车库", "G1 一号车库", cut }));
+    for (int turn = 0; turn < 2; ++turn) {
+        cmd("Command9")->click();
+        QVERIFY(garages->isVisible());
+        QCoreApplication::processEvents();
+        QStringList tips;
+        for (int i = 0; i < garages->listCount(); ++i)
+            tips << itemToolTip(garages, garages->model()->index(i, 0));
+        QCOMPARE(tips, QStringList({ QString(), QString(), cut }));
+        cmd("Command9")->click();
+        QVERIFY(garages->isHidden());
+    }
     QVERIFY(boxes.calls().isEmpty());
 }
 

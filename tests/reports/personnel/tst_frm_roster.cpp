@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
+#include "ToolTipAt.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
@@ -141,6 +142,7 @@ private slots:
     void stripesHiddenColumnsAndWidths();
     void longDepartmentNamesLeaveColumnsToScroll_data();
     void longDepartmentNamesLeaveColumnsToScroll();
+    void cutDepartmentNamesShowWholeAsTheirToolTips();
     void clickMovesTheMark();
     void clickSelectsTheEmployeesNode_data();
     void clickSelectsTheEmployeesNode();
@@ -527,6 +529,37 @@ void FrmRosterTest::longDepartmentNamesLeaveColumnsToScroll()
             QVERIFY2(!box.isEmpty() && shown->viewport()->rect().contains(box),
                 qPrintable(QStringLiteral("column %1 row %2 at leftCol %3").arg(c).arg(r).arg(shown->leftCol())));
         }
+    }
+}
+
+void FrmRosterTest::cutDepartmentNamesShowWholeAsTheirToolTips()
+{
+    // The department tree at its design width in the window's form font, at 1024 × 768: a department
+    // whose code and name do not fit ends in "…" and reads whole as its tool tip, while the nodes shown
+    // whole have none; so again once the department has been clicked and its list filled.
+    const QString name = QStringLiteral("设备设施维护保养及应急抢修服务中心");
+    QVERIFY(
+        m_db.exec(QStringLiteral("UPDATE 职能部门new SET 职能部门名称 = '%1' WHERE 职能部门编号 = '0102'").arg(name)));
+    const auto restore = qScopeGuard([this] {
+        m_db.exec(QStringLiteral("UPDATE 职能部门new SET 职能部门名称 = '人事部' WHERE 职能部门编号 = '0102'"));
+    });
+    frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
+    w->resize(1024, 768);
+    QCoreApplication::processEvents();
+    plat::CheckTree *t = tree(w);
+    QCOMPARE(t->font().family(), plat::Fonts::family(QStringLiteral("宋体")));
+    t->nodeByKey(QStringLiteral("$01")).setExpanded(true);
+    QCoreApplication::processEvents();
+    auto tip = [t](const QString &key) { return nodeToolTip(t, key); };
+    const QString node = QStringLiteral("0102 ") + name;
+    QCOMPARE(t->nodeByKey(QStringLiteral("$0102")).text(), node);
+    for (int turn = 0; turn < 2; ++turn) {
+        QCOMPARE(tip(QStringLiteral("$0102")), node);
+        for (const char *whole : { "$01", "$0101", "$02", "未入岗人员" })
+            QCOMPARE(tip(QString::fromUtf8(whole)), QString());
+        clickNode(w, QStringLiteral("$0102"));
+        QCoreApplication::processEvents();
+        QVERIFY(grid(w).rows() > 1);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ReceiptsTestSupport.h"
 #include "TestDatabase.h"
+#include "TextFit.h"
+#include "ToolTipAt.h"
 
 #include "platform/db/Session.h"
 #include "platform/grid/GridWidget.h"
@@ -26,6 +28,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 
 using plat::TwipsPlacer;
@@ -81,6 +85,8 @@ private slots:
     void exportOffersTheColumns();
     void selectAllActsOnItsOwnTree();
     void maximisedOnEveryActivation();
+    void narrowWindowBringsEveryMonthIntoView_data();
+    void narrowWindowBringsEveryMonthIntoView();
 
 private:
     frm租金收缴情况 *open();
@@ -522,6 +528,103 @@ void FrmWriteOffTest::maximisedOnEveryActivation()
     settle();
     QVERIFY(daily->subWindow()->isMaximized());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+}
+
+void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView_data()
+{
+    QTest::addColumn<QSize>("runAt");
+    QTest::addColumn<QSize>("shownAt");
+    QTest::addColumn<QList<int>>("periods"); // run one after the other
+    QTest::addColumn<bool>("shortened"); // the long names end in "…"
+    const QSize narrow(800, 600);
+    QTest::addRow("800 × 600, first half") << narrow << narrow << QList<int> { 0 } << true;
+    QTest::addRow("800 × 600, whole year after a first half") << narrow << narrow << QList<int> { 0, 2 } << true;
+    QTest::addRow("run at 1920 × 1080, shown at 800 × 600") << QSize(1920, 1080) << narrow << QList<int> { 3 } << true;
+    QTest::addRow("run at 800 × 600, shown at 1920 × 1080") << narrow << QSize(1920, 1080) << QList<int> { 0 } << false;
+}
+
+void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView()
+{
+    // A customer of 24 characters and a location of 30, the window maximised in the main window: the
+    // three frozen columns take at most two thirds of what the grid shows, every month's figures scroll
+    // into view whole, and the long names end in "…" and read whole in their tool tips.
+    QFETCH(QSize, runAt);
+    QFETCH(QSize, shownAt);
+    QFETCH(QList<int>, periods);
+    QFETCH(bool, shortened);
+    const QString customer = QStringLiteral("沧澜云湾新区青禾远帆商贸发展有限公司第一分公司总部").left(24);
+    const QString location
+        = QStringLiteral("沧澜市云湾新区青禾大道一千号远帆星河大厦二十八层二八零一至二八零六室").left(30);
+    QVERIFY2(m_db.exec(QStringLiteral("UPDATE 合同信息 SET 对方单位 = '%1', 座落 = '%2' WHERE 合同编号 = 'HT-A'")
+                           .arg(customer, location)),
+        qPrintable(m_db.lastError()));
+    const auto restore = qScopeGuard([this] {
+        m_db.exec(
+            QStringLiteral("UPDATE 合同信息 SET 对方单位 = '甲公司', 座落 = '长江路8号101' WHERE 合同编号 = 'HT-A'"));
+    });
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    main.resize(runAt);
+    main.show();
+    m_window = new frm租金收缴情况;
+    main.addChild(m_window);
+    settle();
+    for (int period : periods) {
+        choose(QStringLiteral("2026"), period, { "L1", "L2" }, { "X01", "X11" });
+        run();
+    }
+    main.resize(shownAt);
+    settle();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    QVERIFY(m_window->subWindow()->isMaximized());
+
+    auto *w = control<plat::GridWidget>(m_window, "Grid1");
+    const plat::GridStore &g = w->store();
+    QCOMPARE(g.fixedCols(), 3);
+    const int row = 2; // HT-A
+    QCOMPARE(g.textMatrix(row, 1), QStringLiteral("HT-A ") + location);
+    QCOMPARE(g.textMatrix(row, 2), customer + QLatin1Char(' '));
+    const int summary = g.rows() - 4; // 按金额统计：
+    const QWidget *area = main.mdiArea()->viewport();
+    auto band = [&] { return g.colWidth(0) + g.colWidth(1) + g.colWidth(2); };
+    QVERIFY2(band() <= g.viewWidth() * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(band()).arg(g.viewWidth())));
+    for (int c = g.fixedCols(); c < g.cols(); ++c) {
+        w->horizontalScrollBar()->setValue(c);
+        settle();
+        const QString where = QStringLiteral("column %1 at leftCol %2: ").arg(c).arg(w->leftCol());
+        for (int r : { 0, row, summary, summary + 1 }) {
+            if (g.textMatrix(r, c).isEmpty())
+                continue;
+            const QString wrong = textfit::cellNotWholeInView(*w, r, c, area);
+            QVERIFY2(wrong.isEmpty(), qPrintable(where + g.textMatrix(r, c) + QLatin1Char(' ') + wrong));
+        }
+    }
+    // The frozen headers whole; the long names shortened where the grid is narrow, whole as their tool
+    // tips when the pointer rests on them.
+    for (int c = 0; c < g.fixedCols(); ++c) {
+        const QString wrong = textfit::cellNotWholeInView(*w, 0, c, area);
+        QVERIFY2(wrong.isEmpty(), qPrintable(g.textMatrix(0, c) + QLatin1Char(' ') + wrong));
+    }
+    for (int c : { 1, 2 }) {
+        const QString shown = w->cellShownText(row, c);
+        const QString tip = toolTipAt(w->viewport(), w->cellTextRect(row, c).center());
+        if (!shortened) {
+            QCOMPARE(shown, g.textMatrix(row, c));
+            QCOMPARE(tip, QString());
+            continue;
+        }
+        QVERIFY2(shown.endsWith(QChar(u'…')), qPrintable(shown));
+        QCOMPARE(tip, g.textMatrix(row, c));
+    }
+
+    // The condition panel hidden and shown again: the band follows the grid's width each time.
+    for (int i = 0; i < 2; ++i) {
+        m_window->Label6_Click();
+        settle();
+        QVERIFY2(
+            band() <= g.viewWidth() * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(band()).arg(g.viewWidth())));
+    }
+    QVERIFY(!control<QWidget>(m_window, "Picture1")->isHidden());
 }
 
 QTEST_MAIN(FrmWriteOffTest)

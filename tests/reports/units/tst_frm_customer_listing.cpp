@@ -677,31 +677,6 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     QCOMPARE(cut.first().text, QStringLiteral("1234567"));
 }
 
-namespace {
-
-// Empty when the cell's text shows whole, unshortened, inside the grid and inside the main window's
-// client area; else what is wrong.
-QString notWholeInView(const plat::GridWidget &grid, int r, int c, const QWidget *area)
-{
-    const QString text = grid.store().textMatrix(r, c);
-    const QRect box = grid.cellTextRect(r, c);
-    if (box.isEmpty())
-        return QStringLiteral("not shown");
-    // The whole cell: the text rectangle with the grid's margins.
-    const QRect cell = box.adjusted(-2, -1, 3, 2);
-    if (!grid.viewport()->rect().contains(cell))
-        return QStringLiteral("past the grid's edge");
-    if (!area->rect().contains(QRect(grid.viewport()->mapTo(area, cell.topLeft()), cell.size())))
-        return QStringLiteral("out of the main window");
-    if (grid.cellShownText(r, c) != text)
-        return QStringLiteral("shortened to ") + grid.cellShownText(r, c);
-    if (QFontMetrics(grid.cellFont(r, c)).horizontalAdvance(text) > box.width())
-        return QStringLiteral("cut at %1 px").arg(box.width());
-    return QString();
-}
-
-} // namespace
-
 void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole_data()
 {
     QTest::addColumn<QSize>("mainSize");
@@ -786,19 +761,19 @@ void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole()
             QCoreApplication::processEvents();
             const QString where
                 = QStringLiteral("%1 column %2 at leftCol %3: ").arg(w->objectName()).arg(c).arg(w->leftCol());
-            QString wrong = notWholeInView(*w, 0, c, area);
+            QString wrong = textfit::cellNotWholeInView(*w, 0, c, area);
             QVERIFY2(wrong.isEmpty(), qPrintable(where + g.textMatrix(0, c) + QLatin1Char(' ') + wrong));
             for (int r : { customerRow, totalRow }) {
                 if (g.textMatrix(r, c).isEmpty())
                     continue;
-                wrong = notWholeInView(*w, r, c, area);
+                wrong = textfit::cellNotWholeInView(*w, r, c, area);
                 QVERIFY2(wrong.isEmpty(), qPrintable(where + g.textMatrix(r, c) + QLatin1Char(' ') + wrong));
             }
         }
         // The frozen headers whole; the long names shortened, whole as their tool tips, where the grid is
         // narrow.
         for (int c = 0; c < g.fixedCols(); ++c) {
-            const QString wrong = notWholeInView(*w, 0, c, area);
+            const QString wrong = textfit::cellNotWholeInView(*w, 0, c, area);
             QVERIFY2(wrong.isEmpty(), qPrintable(g.textMatrix(0, c) + QLatin1Char(' ') + wrong));
         }
         for (int c : { 2, 3 }) {
