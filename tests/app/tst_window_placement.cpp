@@ -2,6 +2,7 @@
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
 #include "ReportWindows.h"
+#include "MdiRestore.h"
 #include "ScreenCheck.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/ComboBox.h"
@@ -382,20 +383,7 @@ void WindowPlacementTest::payrollWindowRestoredAfterTheMainWindowShrankFits()
         main.resize(shrunk);
         settle();
         QVERIFY(sub->isMaximized());
-        if (restore == QLatin1String("button")) {
-            QWidget *buttons = nullptr;
-            for (QWidget *c : main.menuBar()->findChildren<QWidget *>()) {
-                if (QLatin1String(c->metaObject()->className()) == QLatin1String("QMdi::ControllerWidget")
-                    && c->isVisible())
-                    buttons = c;
-            }
-            QVERIFY(buttons);
-            QTest::mouseClick(buttons, Qt::LeftButton, {}, buttons->rect().center());
-        } else {
-            QAction *restoreEntry = sub->systemMenu()->actions().value(0);
-            QVERIFY(restoreEntry && restoreEntry->isEnabled());
-            restoreEntry->trigger();
-        }
+        QVERIFY(restoreMaximisedChild(main, sub, restore == QLatin1String("button")));
         settle();
         QVERIFY(!sub->isMaximized());
         const QStringList out = outOfView(area, w);

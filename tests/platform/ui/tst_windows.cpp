@@ -1,4 +1,5 @@
 #include "ModalWait.h"
+#include "MdiRestore.h"
 #include "ScreenCheck.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
@@ -430,21 +431,7 @@ void WindowsTest::childRestoredByHandLiesWithinTheClientArea()
     QCoreApplication::processEvents();
     QVERIFY(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
 
-    if (restore == QLatin1String("button")) {
-        // The maximised child's buttons stand at the right of the menu bar: minimise, restore, close.
-        QWidget *buttons = nullptr;
-        for (QWidget *c : main.menuBar()->findChildren<QWidget *>()) {
-            if (QLatin1String(c->metaObject()->className()) == QLatin1String("QMdi::ControllerWidget")
-                && c->isVisible())
-                buttons = c;
-        }
-        QVERIFY(buttons);
-        QTest::mouseClick(buttons, Qt::LeftButton, {}, buttons->rect().center());
-    } else {
-        QAction *restoreEntry = sub->systemMenu()->actions().value(0);
-        QVERIFY(restoreEntry && restoreEntry->isEnabled());
-        restoreEntry->trigger();
-    }
+    QVERIFY(restoreMaximisedChild(main, sub, restore == QLatin1String("button")));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QMdiArea *area = main.mdiArea();
