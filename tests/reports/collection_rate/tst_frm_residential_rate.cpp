@@ -95,6 +95,7 @@ private slots:
     void runErrorLeavesWindowUsable();
     void popupShowsTheClickedBar();
     void clickedRatesOnNarrowBars();
+    void clickedRateStandsAsALabel();
     void aRunClearsTheClickedRates_data();
     void aRunClearsTheClickedRates();
     void legendFollowsMode();
@@ -658,6 +659,39 @@ void FrmResidentialRateTest::clickedRatesOnNarrowBars()
     faults = faultsOfRates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(unseen(), 0);
+}
+
+// A rate wider than its bar reaches over the bars beside it: it stands there as a framed label, and
+// those bars keep their one height and colour round it. A rate clicked next that covers it leaves it
+// out: it paints nothing at all.
+void FrmResidentialRateTest::clickedRateStandsAsALabel()
+{
+    Frm小区收缴率 *w = open();
+    w->resize(1010, 640);
+    QCoreApplication::processEvents();
+    run({ "02" }, "2023");
+    const auto click = [w](const char *name) {
+        QWidget *clicked = control<QWidget>(w, name);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        QTest::mouseClick(control<ClickableLabel>(w, "Label8"), Qt::LeftButton);
+    };
+    click("Shape2(4)");
+    const collection_rate::CaptionedBar *second = bar(w, "Shape2", 4);
+    QCOMPARE(second->caption(), QStringLiteral("92.88"));
+    // May's third bar is as high as the second: the rate stands over its top.
+    QVERIFY(second->captionLabel()->geometry().intersects(control<QWidget>(w, "Shape5(4)")->geometry()));
+    QStringList faults = clicked_rate_check::labelFaults(second);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    click("Shape5(4)");
+    const collection_rate::CaptionedBar *third = bar(w, "Shape5", 4);
+    QVERIFY(third->captionLabel()->isVisible());
+    QVERIFY(second->captionLabel()->isVisible());
+    QVERIFY(third->captionLabel()->geometry().intersects(second->captionLabel()->geometry()));
+    faults = clicked_rate_check::labelFaults(third);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(clicked_rate_check::paintsNothing(second));
+    QVERIFY(!clicked_rate_check::paintsNothing(third));
 }
 
 // Rates clicked on one run's bars are gone after the next run, whatever it runs: left on the new

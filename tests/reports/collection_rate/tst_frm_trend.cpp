@@ -675,9 +675,11 @@ void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths_data()
     QTest::addColumn<int>("width"); // the window's, in pixels
     // The rates reach over the neighbouring bars or values; the last one, centred, past the frame.
     QTest::addColumn<bool>("crowded");
-    QTest::addRow("residential at 1024 x 768") << false << 1010 << false;
+    QTest::addRow("residential, wider") << false << 1200 << false;
+    QTest::addRow("residential at 1024 x 768") << false << 1010 << true;
     QTest::addRow("residential, narrower") << false << 860 << true;
-    QTest::addRow("commercial at 1024 x 768") << true << 1010 << false;
+    QTest::addRow("commercial, wider") << true << 1200 << false;
+    QTest::addRow("commercial at 1024 x 768") << true << 1010 << true;
     QTest::addRow("commercial, narrower") << true << 860 << true;
 }
 
