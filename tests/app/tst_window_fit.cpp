@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -145,12 +146,19 @@ void trendRun(QWidget *w, const QString &office, const QString &from, const QStr
     click(w, "Command2");
 }
 
-// As many months up to June 2024 as the trend chart's axis takes (one bar per 200 twips), of one office.
-void trendMostMonths(QWidget *w, const QString &office)
+// How many bars the axis of the window's chart takes: a gap of 200 twips and a bar of a pixel at least
+// each.
+int mostBars(QWidget *w)
 {
     settle();
     const auto *axis = control<collection_rate::ChartLine>(w, "Line1");
-    const int n = int((axis->x2() - axis->x1()) / 200);
+    return int((axis->x2() - axis->x1()) / (200 + plat::Twips::perPixel()));
+}
+
+// As many months up to June 2024 as the trend chart's axis takes, of one office.
+void trendMostMonths(QWidget *w, const QString &office)
+{
+    const int n = mostBars(w);
     trendRun(
         w, office, Today.addMonths(1 - n).toString(QStringLiteral("yyyyMM")), Today.toString(QStringLiteral("yyyyMM")));
 }
@@ -169,6 +177,10 @@ std::function<void(QWidget *)> periodRun(int fromYear, int toYear, int fromMonth
         click(w, "Command2");
     };
 }
+
+// The same-period windows' run over every month of four years, 2021 to 2024, that the chart's axis
+// takes: up to 48 bars.
+void periodMostMonths(QWidget *w) { periodRun(2021, 2024, 1, std::min(12, mostBars(w) / 4))(w); }
 
 // The payroll windows run alike: every department and item over the year so far.
 void payrollRun(QWidget *w)
@@ -218,8 +230,8 @@ const std::map<QString, Case> &cases()
                 } } },
         // Offices 01–03, the first half of five years: 30 bars.
         { QStringLiteral("Frm小区收缴率同期比较/run"), { Residential, periodRun(2020, 2024, 1, 6) } },
-        // Every month of four years: 48 bars, the most the run accepts.
-        { QStringLiteral("Frm小区收缴率同期比较/most months"), { Residential, periodRun(2021, 2024, 1, 12) } },
+        // As many months of four years as the run accepts.
+        { QStringLiteral("Frm小区收缴率同期比较/most months"), { Residential, periodMostMonths } },
         { QStringLiteral("Frm小区旧欠收缴率比较/run"), { Residential, periodRun(2020, 2024, 1, 6) } },
         // Eighteen months of one office.
         { QStringLiteral("Frm小区纵向收缴率比较/run"),

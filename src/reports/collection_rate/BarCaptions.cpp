@@ -289,8 +289,9 @@ TwipsRect BarOwnCaptionBox(
     const TwipsRect &bar, const QString &text, const CaptionMetrics &m, double ceiling, double roomWidth)
 {
     const QSizeF size = CaptionTextSize(text, { CaptionPaint::Level, m.pointSize() }, m);
-    const double width = std::max(bar.width, wholePixels(size.width()));
-    const double height = wholePixels(size.height());
+    const double border = 2 * (RateLabelLine + RateLabelPadding) * plat::Twips::perPixel();
+    const double width = wholePixels(size.width()) + border;
+    const double height = wholePixels(size.height()) + border;
     const double top = height <= bar.height ? bar.top : std::min(ceiling, bar.top + bar.height) - height;
     const double left = std::min(bar.left + bar.width / 2 - width / 2, roomWidth - width);
     return { std::max(0.0, left), std::max(0.0, top), width, height };

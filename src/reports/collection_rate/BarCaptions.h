@@ -93,12 +93,17 @@ struct CaptionRowFit
 CaptionRowFit FitCaptionRow(
     const std::vector<RowCaption> &captions, const CaptionRowRoom &room, const CaptionMetrics &metrics);
 
+// The rate written onto a bar at a click stands in a label of its own: a line of this many pixels
+// round the text and as many pixels of room inside the line.
+constexpr int RateLabelLine = 1;
+constexpr int RateLabelPadding = 1;
+
 // The box of the rate written onto a bar at a click: from the bar's top, centred on the bar, as wide
-// as the bar or, where the text needs more, as the text, so a narrow bar's rate reads whole past its
-// sides; one line high, in the metrics' own size. A bar lower than that line would leave the rate's
-// foot under the axis: the rate then stands on `ceiling` (the top of what stands over the bar, its
-// value caption), or on the axis where that is lower. The rate stays inside what holds the bar, from 0
-// to `roomWidth` across and from 0 down: a rate that would reach past the right edge moves left to end
+// and as high as its text in the metrics' own size with the label's line and room round it, so a
+// narrow bar's rate reads whole past its sides. A bar lower than that box would leave the rate's foot
+// under the axis: the rate then stands on `ceiling` (the top of what stands over the bar, its value
+// caption), or on the axis where that is lower. The rate stays inside what holds the bar, from 0 to
+// `roomWidth` across and from 0 down: a rate that would reach past the right edge moves left to end
 // on it, one past the left edge or the top moves in, so that no edge cuts a digit off.
 TwipsRect BarOwnCaptionBox(const TwipsRect &bar, const QString &text, const CaptionMetrics &metrics,
     double ceiling = std::numeric_limits<double>::infinity(),

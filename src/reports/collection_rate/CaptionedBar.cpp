@@ -15,38 +15,34 @@ using plat::TwipsPlacer;
 
 namespace {
 
-    // A rate's box hides what it stands over, so that no neighbouring value or line reads into the
-    // rate: over its own bar it shows the bar's fill, elsewhere the frame's ground.
+    // A rate stands as a label over the chart: its own ground inside a line in the rate's colour, so
+    // that where it reaches over the bars beside its own it reads as a label and never as a notch in
+    // them. A rate left out under a rate clicked later paints nothing at all.
     class BarRateCaption final : public ChartCaption
     {
     public:
-        using ChartCaption::ChartCaption;
-
-        void setGround(const QColor &frame, const QColor &bar, const QRect &barInBox)
+        explicit BarRateCaption(QWidget *parent)
+            : ChartCaption(parent)
         {
-            if (frame == m_frame && bar == m_bar && barInBox == m_barInBox)
-                return;
-            m_frame = frame;
-            m_bar = bar;
-            m_barInBox = barInBox;
-            update();
+            setFrameStyle(QFrame::Box | QFrame::Plain);
+            setLineWidth(RateLabelLine);
+            setMargin(RateLabelPadding);
+            QPalette p = palette();
+            p.setColor(QPalette::Window, Qt::white);
+            setPalette(p);
         }
 
     protected:
         void paintEvent(QPaintEvent *event) override
         {
+            if (coveredByARate())
+                return;
             {
                 QPainter p(this);
-                p.fillRect(rect(), m_frame);
-                p.fillRect(m_barInBox, m_bar);
+                p.fillRect(rect(), palette().color(QPalette::Window));
             }
             ChartCaption::paintEvent(event);
         }
-
-    private:
-        QColor m_frame;
-        QColor m_bar;
-        QRect m_barInBox;
     };
 
 } // namespace
@@ -161,9 +157,6 @@ void CaptionedBar::follow()
         = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling, TwipsPlacer::width(parentWidget()));
     const QRect before = m_caption->isHidden() ? QRect() : m_caption->geometry();
     TwipsPlacer::setGeometryTwips(m_caption, box.left, box.top, box.width, box.height);
-    static_cast<BarRateCaption *>(m_caption.data())
-        ->setGround(parentWidget()->palette().color(QPalette::Window), palette().color(QPalette::Window),
-            geometry().translated(-m_caption->pos()).intersected(m_caption->rect()));
     // On the bar such a rate could not be seen; past its sides it must not be either.
     const bool unseen
         = autoFillBackground() && palette().color(QPalette::WindowText) == palette().color(QPalette::Window);

@@ -7,13 +7,12 @@
 
 namespace collection_rate {
 
-// A chart bar whose rate is written onto it at a click. The rate is painted whole, in the bar's text
-// colour, centred on the bar from its top, reaching past the bar's sides where the bar is narrower
-// than the text, as the value captions over the bars do, and kept inside the frame that holds the
-// bar; it follows the bar wherever the layout puts it and shows while the bar shows, in front of the
-// neighbouring bars and captions, its box hiding what it stands over. A rate written in the bar's own fill colour is
-// not meant to be read and does not show, not even where it would reach past the bar. The bar itself paints only its
-// fill.
+// A chart bar whose rate is written onto it at a click. The rate stands whole in a framed label of
+// its own ground, in the bar's text colour, centred on the bar from its top, reaching past the bar's
+// sides where the bar is narrower than the label, and kept inside the frame that holds the bar; it
+// follows the bar wherever the layout puts it and shows while the bar shows, in front of the
+// neighbouring bars and captions. A rate written in the bar's own fill colour is not meant to be read
+// and does not show, not even where it would reach past the bar. The bar itself paints only its fill.
 class CaptionedBar : public ClickableLabel
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace collection_rate {
 
 ChartCaption::ChartCaption(QWidget *parent)
@@ -26,13 +28,20 @@ bool ChartCaption::coveredByARate() const
 {
     if (!parentWidget())
         return false;
+    // From the top down: a rate is painted unless a rate painted above it reaches over it, so a rate
+    // left out hides nothing.
     const QObjectList &siblings = parentWidget()->children();
-    for (qsizetype i = siblings.indexOf(const_cast<ChartCaption *>(this)) + 1; i < siblings.size(); ++i) {
+    const qsizetype self = siblings.indexOf(const_cast<ChartCaption *>(this));
+    QList<QRect> painted;
+    const auto overPainted = [&painted](const QRect &r) {
+        return std::any_of(painted.cbegin(), painted.cend(), [&r](const QRect &p) { return p.intersects(r); });
+    };
+    for (qsizetype i = siblings.size() - 1; i > self; --i) {
         const auto *rate = dynamic_cast<const ChartCaption *>(siblings.at(i));
-        if (rate && rate->m_covering && !rate->isHidden() && rate->geometry().intersects(geometry()))
-            return true;
+        if (rate && rate->m_covering && !rate->isHidden() && !overPainted(rate->geometry()))
+            painted << rate->geometry();
     }
-    return false;
+    return overPainted(geometry());
 }
 
 void ChartCaption::paintEvent(QPaintEvent *event)

@@ -25,10 +25,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A rate stacked above this caption, shown and not itself left out, reaches over it.
+    bool coveredByARate() const;
 
 private:
-    // A shown rate stacked above this caption reaches over it.
-    bool coveredByARate() const;
 
     CaptionPaint m_paint = CaptionPaint::Level;
     bool m_covering = false;

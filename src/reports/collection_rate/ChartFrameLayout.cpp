@@ -1,5 +1,6 @@
 #include "reports/collection_rate/ChartFrameLayout.h"
 
+#include "platform/ui/Twips.h"
 #include "platform/ui/VbFormat.h"
 
 #include <algorithm>
@@ -10,6 +11,14 @@ void SetLayoutSize(double &size, double value)
 {
     if (value >= 0)
         size = value;
+}
+
+bool NarrowerThanAPixel(double twips) { return twips < plat::Twips::perPixel(); }
+
+void SetBarWidth(double &width, double value)
+{
+    if (!NarrowerThanAPixel(value))
+        width = value;
 }
 
 ChartFrameInput ChartFrameInputOf(const ChartWindowInput &in, double plotBottomGap)

@@ -102,6 +102,12 @@ ChartFrameInput ChartFrameInputOf(const ChartWindowInput &in, double plotBottomG
 // A size is applied only when it is not below zero; otherwise the element keeps its size.
 void SetLayoutSize(double &size, double value);
 
+// A bar of this width would not show on the screen: it is narrower than one pixel.
+bool NarrowerThanAPixel(double twips);
+// A bar's width is applied only when the bar shows, at least one pixel wide; otherwise, as for a
+// size below zero, the bar keeps its width.
+void SetBarWidth(double &width, double value);
+
 // Places the chart area up to the inner area's right edge and 100 above the status bar, the strip
 // over it, the title band and plot frame, the axes and grid lines, and the scale labels one step
 // apart below "100%", which never moves. Each assignment stands alone: a size below zero is not

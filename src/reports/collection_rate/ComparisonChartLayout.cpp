@@ -119,8 +119,8 @@ ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, Co
         for (int k = 1; k <= last; ++k) {
             TwipsRect &b1 = g.currentBars[size_t(k - 1)];
             TwipsRect &b2 = g.arrearsBars[size_t(k - 1)];
-            setSize(b1.width, w);
-            setSize(b2.width, w);
+            SetBarWidth(b1.width, w);
+            SetBarWidth(b2.width, w);
             b1.left = OfficeBarLeft(g.xAxis, k, b1.width);
             b2.left = b1.left + b1.width;
             if (k < int(g.officeCaptions.size())) {

@@ -59,9 +59,10 @@ struct ComparisonChartGeometry
 
 // Lays the window out for its size: query frame and stretched tree, chart area beside the query
 // panel or the toggle strip, plot frame, axes, grid lines, TenPercentHeight, the last run's bars and
-// the scale labels. Each assignment stands alone: a size below zero is not applied and the element
-// keeps its size. TenPercentHeight and the label step are rounded half to even. The bars are placed
-// for the last run's office count, each height taken again from its stored rate.
+// the scale labels. Each assignment stands alone: a size below zero, or a bar width under a pixel
+// (SetBarWidth), is not applied and the element keeps its size. TenPercentHeight and the label step
+// are rounded half to even. The bars are placed for the last run's office count, each height taken
+// again from its stored rate.
 ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &input, ComparisonChartGeometry geometry);
 
 // Gives the office captions of offices 1 to count their place under their pair of bars and the value

@@ -433,10 +433,9 @@ void ComparisonWindow::RunRateComparison()
     if (!readRunConditions())
         return;
     const int n = int(offices.size());
-    if (RunBarWidth(lineOf(Line1), n) < 0) {
-        warn(QStringLiteral("请缩小统计范围，否则无法显示！"));
+    // Too many offices for the axis are refused before anything changes.
+    if (!barsShow(RunBarWidth(lineOf(Line1), n)))
         return;
-    }
 
     const QPointer<QWidget> self(this);
     {

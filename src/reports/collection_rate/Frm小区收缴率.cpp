@@ -594,9 +594,12 @@ void Frm小区收缴率::统计旧欠()
 
 void Frm小区收缴率::hideBarsAndCaptions()
 {
+    // A rate clicked on an earlier run's bar would read as the figure of the new bar drawn there.
     for (int s = 1; s <= 3; ++s) {
-        for (int k = 0; k < 12; ++k)
+        for (int k = 0; k < 12; ++k) {
             bars(s)[k]->hide();
+            bars(s)[k]->setCaption(QString());
+        }
     }
     for (int s = 1; s <= 3; ++s) {
         for (int k = 0; k < 12; ++k)
@@ -623,7 +626,7 @@ void Frm小区收缴率::drawMonth(int month, const std::array<SeriesValue, 3> &
         value->raise();
     }
     fitValueCaptions();
-    // A rate clicked earlier stays on its bar through the runs.
+    // A rate clicked on a bar drawn earlier in this run stays in front of the bars drawn since.
     keepBarRatesInFront(Frame1);
 }
 

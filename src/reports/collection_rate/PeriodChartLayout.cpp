@@ -50,7 +50,7 @@ PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &in, PeriodChartGeo
         const int last = std::min({ n, int(g.bars.size()), int(g.values.size()) });
         for (int p = 1; p <= last; ++p) {
             TwipsRect &bar = g.bars[size_t(p - 1)];
-            SetLayoutSize(bar.width, w);
+            SetBarWidth(bar.width, w);
             bar.left = PeriodBarLeft(g.xAxis, p, bar.width);
             if (p < int(g.periodCaptions.size()))
                 g.periodCaptions[size_t(p)].left = bar.left - 50;

@@ -27,10 +27,10 @@ struct PeriodChartGeometry : PeriodBarChartGeometry
 
 // Lays a period window out for its size: query frame, tree and condition box, the chart area beside
 // the query panel or the toggle strip, plot frame, axes, grid lines, TenPercentHeight, the last run's
-// bars and the scale labels. Each assignment stands alone: a size below zero is not applied and the
-// element keeps its size. TenPercentHeight and the label step are rounded half to even. The bars are
-// placed for the last run's period count, every height again from its stored rate, and their captions
-// fitted to their texts (FitPeriodBarCaptions).
+// bars and the scale labels. Each assignment stands alone: a size below zero, or a bar width under a
+// pixel (SetBarWidth), is not applied and the element keeps its size. TenPercentHeight and the label
+// step are rounded half to even. The bars are placed for the last run's period count, every height
+// again from its stored rate, and their captions fitted to their texts (FitPeriodBarCaptions).
 PeriodChartGeometry LayoutPeriodChart(const PeriodChartInput &input, PeriodChartGeometry geometry);
 
 // The width of each of n bars on the axis: (X2 − X1) / n − 200; below 0 the axis cannot hold them.

@@ -361,10 +361,8 @@ void PeriodComparisonWindow::Command2_Click()
     const QStringList keys = PeriodKeys(range);
     const int n = int(keys.size());
     // Too many periods for the axis are refused before anything changes.
-    if (PeriodBarWidth(lineOf(Line1), n) < 0) {
-        warn(QStringLiteral("请缩小统计范围，否则无法显示！"));
+    if (!barsShow(PeriodBarWidth(lineOf(Line1), n)))
         return;
-    }
     const QString itemCode = Combo2->listIndex() <= 0 ? QString() : items.first();
     const bool year = range.yearMode;
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/CaptionedBar.h"
+#include "reports/collection_rate/ChartFrameLayout.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 
 #include <QLineEdit>
@@ -74,6 +75,14 @@ void RateChartWindow::reportRunError(const plat::PlatformError &e, const QString
 {
     StatusBar1->setPanelText(1, QStringLiteral("存在错误！"));
     showError(e.number(), e.description(), title);
+}
+
+bool RateChartWindow::barsShow(double barWidth)
+{
+    if (!NarrowerThanAPixel(barWidth))
+        return true;
+    warn(QStringLiteral("请缩小统计范围，否则无法显示！"));
+    return false;
 }
 
 void RateChartWindow::setBarPopup(QWidget *panel, plat::GridWidget *grid, const QWidget *chart, double rightMargin)

@@ -51,6 +51,9 @@ protected:
         const QWidget *toggleStrip) const;
     // A run's trap: the status bar says so and the error box tells what failed.
     void reportRunError(const plat::PlatformError &e, const QString &title = QString());
+    // Whether a run's bars of this width show on the screen, at least a pixel wide. When they would
+    // not, the user is asked to narrow the run down, and the run is refused before it changes anything.
+    bool barsShow(double barWidth);
 
     // The window's bar popup and the rule it opens by: at the top right of the chart, its right edge
     // `rightMargin` inside the chart's and no further right than the plot frame holding it allows.

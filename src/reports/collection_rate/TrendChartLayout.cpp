@@ -48,7 +48,7 @@ TrendChartGeometry LayoutTrendChart(const TrendChartInput &in, TrendChartGeometr
         const int last = std::min({ n, int(g.bars.size()), int(g.values.size()) });
         for (int i = 1; i <= last; ++i) {
             TwipsRect &bar = g.bars[size_t(i - 1)];
-            SetLayoutSize(bar.width, w);
+            SetBarWidth(bar.width, w);
             bar.left = TrendBarLeft(g.xAxis, i, bar.width);
             if (i < int(g.periodCaptions.size())) {
                 g.periodCaptions[size_t(i)].width = bar.width;

@@ -24,8 +24,9 @@ struct TrendChartGeometry : PeriodBarChartGeometry
 
 // Lays a trend window out for its size: query frame, range box and tree, then the chart frame, then
 // the last run's bars for its period count, every height again from its stored rate (0 when not
-// above 0), their captions fitted to their texts (FitPeriodBarCaptions). Each step stands alone: a size below zero is
-// not applied and the element keeps its size.
+// above 0), their captions fitted to their texts (FitPeriodBarCaptions). Each step stands alone: a
+// size below zero, or a bar width under a pixel (SetBarWidth), is not applied and the element keeps
+// its size.
 TrendChartGeometry LayoutTrendChart(const TrendChartInput &input, TrendChartGeometry geometry);
 
 // The width of each of n bars: (X2 − X1) / n − 200, at most 1000; below 0 the axis cannot hold them.

@@ -337,10 +337,8 @@ void TrendWindow::Command2_Click()
     if (!source)
         return;
     // Too many periods for the axis are refused before anything changes.
-    if (n > 0 && (Line1->x2() - Line1->x1()) / n - 200 < 0) {
-        warn(QStringLiteral("请缩小统计范围，否则无法显示！"));
+    if (n > 0 && !barsShow(TrendBarWidth(lineOf(Line1), n)))
         return;
-    }
     const bool year = range.yearMode;
     const QStringList keys = TrendPeriodKeys(range);
 

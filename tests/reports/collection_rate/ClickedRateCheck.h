@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/CaptionedBar.h"
+#include "reports/collection_rate/ChartCaption.h"
 
 #include <QImage>
 #include <QLabel>
@@ -58,6 +59,58 @@ inline bool showsThrough(const collection_rate::CaptionedBar *bar, const QWidget
     return asItStands != alone;
 }
 
+// What keeps the rate's box from reading as a label of its own where it reaches over the bars beside
+// its bar; empty when nothing does. The box is drawn round, every pixel of its outline in the rate's
+// colour; and each bar it reaches over keeps its one colour from its top down to the axis round the
+// box: none of its pixels shows the frame's ground, as a notch cut into the bar would.
+inline QStringList labelFaults(const collection_rate::CaptionedBar *bar)
+{
+    QStringList out;
+    QWidget *frame = bar->parentWidget();
+    const QWidget *caption = bar->captionLabel();
+    const QImage shot = frame->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto at = [&shot, ratio](int x, int y) { return shot.pixelColor(int(x * ratio), int(y * ratio)).rgb(); };
+    const QRect box = caption->geometry();
+    const QRgb line = caption->palette().color(QPalette::WindowText).rgb();
+    int offLine = 0;
+    for (int x = box.left(); x <= box.right(); ++x)
+        offLine += (at(x, box.top()) != line) + (at(x, box.bottom()) != line);
+    for (int y = box.top() + 1; y < box.bottom(); ++y)
+        offLine += (at(box.left(), y) != line) + (at(box.right(), y) != line);
+    if (offLine > 0)
+        out << QStringLiteral("%1: %2 pixels of its outline not in its colour").arg(caption->objectName()).arg(offLine);
+    const QRgb ground = frame->palette().color(QPalette::Window).rgb();
+    for (const auto *other : frame->findChildren<collection_rate::CaptionedBar *>(Qt::FindDirectChildrenOnly)) {
+        if (other == bar || other->isHidden() || !other->geometry().intersects(box))
+            continue;
+        const QRect r = other->geometry();
+        int notch = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                notch += at(x, y) == ground;
+        }
+        if (notch > 0)
+            out << QStringLiteral("%1: %2 pixels of the ground inside it beside %3")
+                       .arg(other->objectName())
+                       .arg(notch)
+                       .arg(caption->objectName());
+    }
+    return out;
+}
+
+// Whether the rate written onto the bar paints nothing: the frame looks the same with it hidden.
+inline bool paintsNothing(const collection_rate::CaptionedBar *bar)
+{
+    QWidget *frame = bar->parentWidget();
+    auto *caption = const_cast<collection_rate::ChartCaption *>(bar->captionLabel());
+    const QImage asItStands = frame->grab().toImage();
+    caption->hide();
+    const QImage without = frame->grab().toImage();
+    caption->show();
+    return asItStands == without;
+}
+
 // The captions the rate reaches over that still show part of their text beside it, where it would
 // read as part of the rate or as another value: each is grabbed as it stands and again hidden.
 inline QStringList cutNeighbours(const collection_rate::CaptionedBar *bar, const QWidget *value)
@@ -82,8 +135,9 @@ inline QStringList cutNeighbours(const collection_rate::CaptionedBar *bar, const
 // What keeps the rate clicked onto the bar named from reading whole, one line each; empty when it
 // does: it shows with the text of the click, its box holds the text at its font, no edge cuts it and
 // nothing stacked above covers it (TextFit, over the bar and its rate alike), nothing under it shows
-// through, no caption it reaches over shows in part, and it stands centred on the bar unless it would reach past the
-// frame's right edge, where it ends on that edge instead. `valueName` names the bar's value caption.
+// through, no caption it reaches over shows in part, it stands as a framed label beside the bars it
+// reaches over (labelFaults), and it stands centred on the bar unless it would reach past the frame's
+// right edge, where it ends on that edge instead. `valueName` names the bar's value caption.
 inline QStringList faults(QWidget *w, const QString &barName, const QString &valueName, const QString &rate)
 {
     QStringList out;
@@ -104,6 +158,7 @@ inline QStringList faults(QWidget *w, const QString &barName, const QString &val
         out << QStringLiteral("%1: what lies under it shows through").arg(captionName);
     for (const QString &cut : cutNeighbours(bar, control<QWidget>(w, valueName)))
         out << QStringLiteral("%1 shows in part beside %2").arg(cut, captionName);
+    out << labelFaults(bar);
     const Placed p = placed(bar);
     const double pixel = plat::Twips::perPixel();
     const bool centred = qAbs(p.left + p.width / 2 - p.barCentre) <= pixel;

@@ -8,11 +8,15 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/Money.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/CaptionedBar.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStringList>
+
+#include <functional>
 
 // Readers the collection-rate window tests share.
 namespace rate_window_test {
@@ -50,6 +54,42 @@ inline bool snapshotExists(const collection_rate::BillSnapshot &s)
     return db::scalarInt(db::SqlText("SELECT count(*) FROM sqlite_temp_master WHERE name = ?", { s.name() }),
                QStringLiteral("snapshot"))
         > 0;
+}
+
+// Resizes the window's width so that its bars, as `barWidth` works them out in twips from the chart
+// as it now stands, come out as near `target` as a pixel of the window's width allows; returns what
+// they come out at.
+inline double resizeForBarWidth(QWidget *w, const std::function<double()> &barWidth, double target)
+{
+    const double before = barWidth();
+    w->resize(w->width() + 100, w->height());
+    QCoreApplication::processEvents();
+    const double perWindowPixel = (barWidth() - before) / 100;
+    w->resize(w->width() + qRound((target - barWidth()) / perWindowPixel), w->height());
+    QCoreApplication::processEvents();
+    return barWidth();
+}
+
+// The bars of the array named that show, "name(k)" with the width the chart gave each in twips.
+inline QStringList shownBarWidths(QWidget *w, const QString &name)
+{
+    QStringList out;
+    for (int k = 0; QWidget *b = w->findChild<QWidget *>(QStringLiteral("%1(%2)").arg(name).arg(k)); ++k) {
+        if (!b->isHidden())
+            out << QStringLiteral("%1(%2) %3").arg(name).arg(k).arg(plat::TwipsPlacer::width(b));
+    }
+    return out;
+}
+
+// The bars of the array named that show but are not a pixel wide on the screen.
+inline QStringList unseenBars(QWidget *w, const QString &name)
+{
+    QStringList out;
+    for (int k = 0; QWidget *b = w->findChild<QWidget *>(QStringLiteral("%1(%2)").arg(name).arg(k)); ++k) {
+        if (!b->isHidden() && b->width() < 1)
+            out << b->objectName();
+    }
+    return out;
 }
 
 // Puts DbConnection back on the shared fixture after a case that opened a database of its own;

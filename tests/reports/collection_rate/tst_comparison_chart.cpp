@@ -537,10 +537,10 @@ void ComparisonChartTest::rateOnABarReadsWhole_data()
     QTest::addRow("bar of nothing") << 240.0 << 0.0 << 1300.0 << "0.00";
 }
 
-// The rate written onto a bar stands from the bar's top, centred on it, as wide as the bar or as
-// its text where that is wider: no narrow bar cuts a digit off. On a bar lower than the text, it
-// stands on the value caption over the bar (or on the axis), never reaching under the axis or into
-// the value caption.
+// The rate written onto a bar stands from the bar's top, centred on it, in a label as wide as its
+// text with the label's line and room round it, whatever the bar's width: no narrow bar cuts a digit
+// off. On a bar lower than the label, it stands on the value caption over the bar (or on the axis),
+// never reaching under the axis or into the value caption.
 void ComparisonChartTest::rateOnABarReadsWhole()
 {
     QFETCH(double, barWidth);
@@ -551,11 +551,11 @@ void ComparisonChartTest::rateOnABarReadsWhole()
     const TwipsRect bar { 2000, 1500, barWidth, barHeight };
     const TwipsRect box = BarOwnCaptionBox(bar, rate, metrics, ceiling);
     const double text = metrics.textWidth(rate, metrics.pointSize());
-    QVERIFY2(box.width >= text, qPrintable(QStringLiteral("%1 in %2").arg(text).arg(box.width)));
-    QVERIFY(box.width >= barWidth);
-    QVERIFY(box.width <= std::max(barWidth, text) + plat::Twips::perPixel());
+    const double border = 2 * (RateLabelLine + RateLabelPadding) * plat::Twips::perPixel();
+    QVERIFY2(box.width >= text + border, qPrintable(QStringLiteral("%1 in %2").arg(text).arg(box.width)));
+    QVERIFY(box.width <= text + border + plat::Twips::perPixel());
     QCOMPARE(box.left + box.width / 2, bar.left + bar.width / 2);
-    QVERIFY(box.height >= metrics.lineHeight(metrics.pointSize()));
+    QVERIFY(box.height >= metrics.lineHeight(metrics.pointSize()) + border);
     if (box.height <= barHeight) {
         QCOMPARE(box.top, bar.top);
     } else {
@@ -614,8 +614,8 @@ void ComparisonChartTest::rateOnABarStaysInItsFrame()
         QVERIFY(centre - box.width / 2 < 0);
         QCOMPARE(box.left, 0.0);
     }
-    // Whatever moved it, the rate still stands over its bar.
-    QVERIFY(box.left <= bar.left && box.left + box.width >= bar.left + bar.width);
+    // Whatever moved it, the rate still stands over its bar's middle.
+    QVERIFY(box.left <= centre && box.left + box.width >= centre);
 }
 
 QTEST_MAIN(ComparisonChartTest)

@@ -1,3 +1,4 @@
+#include "NarrowBarsCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -13,9 +14,11 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/collection_rate/ClickableLabel.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ComparisonChartLayout.h"
 #include "reports/collection_rate/Frm小区收缴率比较.h"
 
@@ -73,6 +76,8 @@ private slots:
     void validationChangesNothing();
     void emptyListsAreRefused();
     void tooManyOffices();
+    void barsUnderAPixel_data();
+    void barsUnderAPixel();
     void popupFollowsTheOptionAtTheClick_data();
     void popupFollowsTheOptionAtTheClick();
     void handlers();
@@ -415,8 +420,9 @@ void FrmOfficeComparisonTest::tooManyOffices()
     QVERIFY(many.openAsDbConnection());
     QWidget *w = open();
     control<plat::CheckBox>(w, "Check1")->setValue(1);
+    // As many as the axis holds with a pair of bars of at least a pixel each and 100 between them.
     const auto *axis = control<collection_rate::ChartLine>(w, "Line1");
-    const int fit = int((axis->x2() - axis->x1()) / 100);
+    const int fit = int((axis->x2() - axis->x1()) / (100 + 2 * plat::Twips::perPixel()));
     QVERIFY(fit < 120);
     auto *tree = control<plat::CheckTree>(w, "TreeView1");
     for (int i = fit + 2; i <= tree->count(); ++i)
@@ -432,6 +438,41 @@ void FrmOfficeComparisonTest::tooManyOffices()
     control<QPushButton>(w, "Command2")->click();
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(status(w), QStringLiteral("统计结束！"));
+}
+
+void FrmOfficeComparisonTest::barsUnderAPixel_data()
+{
+    QTest::addColumn<QString>("how"); // run: refused; resize, panel: a layout after the run
+    QTest::addRow("run") << "run";
+    QTest::addRow("resized after the run") << "resize";
+    QTest::addRow("panel shown again after the run") << "panel";
+}
+
+// Three offices in a window so narrow that each bar of their pairs would come out above 0 but under a
+// pixel wide: a run is refused as one with too many offices for the axis is, and a layout after a run
+// leaves every bar as wide as it was, so that none is lost from sight.
+void FrmOfficeComparisonTest::barsUnderAPixel()
+{
+    QFETCH(QString, how);
+    QWidget *w = open();
+    const auto *axis = control<collection_rate::ChartLine>(w, "Line1");
+    narrow_bars_check::Window c;
+    c.window = w;
+    // The run's width and the layout's agree for bars of more than 50 twips with their gap.
+    c.barWidth = [axis] { return collection_rate::RunBarWidth(collection_rate::lineOf(axis), 3); };
+    c.fewBars = [this] { run({ "01", "12" }, "202306", false); };
+    c.manyBars = [this] { run({ "01", "12", "123" }, "202306", false); };
+    c.chart = [w] {
+        QStringList out = shownBarWidths(w, "Shape1") + shownBarWidths(w, "Shape2");
+        for (int i = 1; w->findChild<QWidget *>(QStringLiteral("Label6(%1)").arg(i)); ++i)
+            out << label(w, "Label6", i)->text();
+        return out;
+    };
+    c.toggle = QStringLiteral("Label11");
+    c.bars = QStringList { QStringLiteral("Shape1"), QStringLiteral("Shape2") };
+    c.count = 3;
+    const QStringList faults = narrow_bars_check::faults(c, how);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void FrmOfficeComparisonTest::popupFollowsTheOptionAtTheClick_data()

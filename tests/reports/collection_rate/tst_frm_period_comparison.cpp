@@ -1,4 +1,5 @@
 #include "ChartCaptionCheck.h"
+#include "NarrowBarsCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -14,13 +15,16 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/ChartLine.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/ComparisonSums.h"
 #include "reports/collection_rate/Frm小区收缴率同期比较.h"
 #include "reports/collection_rate/Frm小区旧欠收缴率比较.h"
+#include "reports/collection_rate/PeriodChartLayout.h"
 #include "reports/collection_rate/PeriodSums.h"
 #include "reports/collection_rate/SnapshotIndexes.h"
 
@@ -80,6 +84,8 @@ private slots:
     void rangeRefusedChangesNothing();
     void missingConditions();
     void tooManyPeriodsRefusedBeforeTheSnapshot();
+    void barsUnderAPixel_data();
+    void barsUnderAPixel();
     void popupFollowsTheOptionAtTheClick();
     void handlers();
     void futureRunLeavesNothingStale();
@@ -356,8 +362,9 @@ void FrmPeriodComparisonTest::tooManyPeriodsRefusedBeforeTheSnapshot()
     tick({ "01" });
     run({ true, "2022", "2023", "", "" });
     const QStringList before = captions(w);
+    // As many as the axis holds with a gap of 200 and a bar of at least a pixel each.
     const auto *axis = control<ChartLine>(w, "Line1");
-    const int fit = int((axis->x2() - axis->x1()) / 200);
+    const int fit = int((axis->x2() - axis->x1()) / (200 + plat::Twips::perPixel()));
     // One year more than the axis holds.
     plat::MsgBoxRecorder boxes;
     run({ true, QString::number(2023 - fit), "2023", "", "" });
@@ -373,6 +380,42 @@ void FrmPeriodComparisonTest::tooManyPeriodsRefusedBeforeTheSnapshot()
     run({ true, QString::number(2024 - fit), "2023", "", "" });
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(m_window->state().periodCount(), fit);
+}
+
+void FrmPeriodComparisonTest::barsUnderAPixel_data()
+{
+    QTest::addColumn<bool>("arrears");
+    QTest::addColumn<QString>("how"); // run: refused; resize, panel: a layout after the run
+    for (const bool arrears : { false, true }) {
+        const char *window = arrears ? "arrears" : "current";
+        QTest::addRow("%s, run", window) << arrears << "run";
+        QTest::addRow("%s, resized after the run", window) << arrears << "resize";
+        QTest::addRow("%s, panel shown again after the run", window) << arrears << "panel";
+    }
+}
+
+// The twelve months of 2021 to 2024, 48 periods, in a window where each bar would come out above 0
+// but under a pixel wide: a run is refused as one with too many periods for the axis is, and a
+// layout after a run leaves every bar as wide as it was, so that none is lost from sight.
+void FrmPeriodComparisonTest::barsUnderAPixel()
+{
+    QFETCH(bool, arrears);
+    QFETCH(QString, how);
+    QWidget *w = arrears ? static_cast<QWidget *>(open<Frm小区旧欠收缴率比较>())
+                         : static_cast<QWidget *>(open<Frm小区收缴率同期比较>());
+    tick({ "01", "02" });
+    const auto *axis = control<ChartLine>(w, "Line1");
+    narrow_bars_check::Window c;
+    c.window = w;
+    c.barWidth = [axis] { return PeriodBarWidth(lineOf(axis), 48); };
+    c.fewBars = [this] { run({ true, "2022", "2023", "", "" }); };
+    c.manyBars = [this] { run({ false, "2021", "2024", "1", "12" }); };
+    c.chart = [w] { return captions(w) << label(w, "Label2", 1)->text(); };
+    c.toggle = arrears ? QStringLiteral("Label12") : QStringLiteral("Label13");
+    c.bars = QStringList { QStringLiteral("Shape1") };
+    c.count = 48;
+    const QStringList faults = narrow_bars_check::faults(c, how);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void FrmPeriodComparisonTest::popupFollowsTheOptionAtTheClick()
@@ -623,14 +666,16 @@ void FrmPeriodComparisonTest::captionsReadWholeAtTheLargestRuns_data()
     QTest::addColumn<bool>("arrears");
     QTest::addColumn<QString>("firstYear");
     QTest::addColumn<QString>("lastMonth");
+    QTest::addColumn<QSize>("size"); // where the run is made; empty: the design size
     QTest::addRow("current, 30 periods") << false << "2020"
-                                         << "6";
+                                         << "6" << QSize();
     QTest::addRow("arrears, 30 periods") << true << "2020"
-                                         << "6";
+                                         << "6" << QSize();
+    // At the design size 48 bars would be narrower than a pixel: on a 1024 x 768 screen.
     QTest::addRow("current, 48 periods") << false << "2021"
-                                         << "12";
+                                         << "12" << QSize(1010, 640);
     QTest::addRow("arrears, 48 periods") << true << "2021"
-                                         << "12";
+                                         << "12" << QSize(1010, 640);
 }
 
 void FrmPeriodComparisonTest::captionsReadWholeAtTheLargestRuns()
@@ -638,13 +683,18 @@ void FrmPeriodComparisonTest::captionsReadWholeAtTheLargestRuns()
     QFETCH(bool, arrears);
     QFETCH(QString, firstYear);
     QFETCH(QString, lastMonth);
+    QFETCH(QSize, size);
     QWidget *w = arrears ? static_cast<QWidget *>(open<Frm小区旧欠收缴率比较>())
                          : static_cast<QWidget *>(open<Frm小区收缴率同期比较>());
+    if (size.isValid()) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+    }
     const QList<QPair<QString, int>> captions { { "Label6", 1 }, { "text2", 0 } };
     tick({ "01", "02" });
     plat::MsgBoxRecorder boxes;
     run({ false, firstYear, "2024", "1", lastMonth });
-    // Accepted at the design size, every period drawn with its key.
+    // Accepted, every period drawn with its key.
     QCOMPARE(boxes.texts(), QStringList());
     const int n = (2024 - firstYear.toInt() + 1) * lastMonth.toInt();
     QCOMPARE(m_window->state().periodCount(), n);
@@ -652,9 +702,9 @@ void FrmPeriodComparisonTest::captionsReadWholeAtTheLargestRuns()
     QCOMPARE(label(w, "Label6", n)->text(), QStringLiteral("2024") + lastMonth.rightJustified(2, QLatin1Char('0')));
     QStringList faults = chart_caption_check::windowFaults(w, captions);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    // Laid out again at the design size, on a 1024 x 768 screen and on a larger one.
-    for (const QSize &size : { w->size(), QSize(1010, 640), QSize(1266, 672) }) {
-        w->resize(size);
+    // Laid out again at the same size, on a 1024 x 768 screen and on a larger one.
+    for (const QSize &again : { w->size(), QSize(1010, 640), QSize(1266, 672) }) {
+        w->resize(again);
         QCoreApplication::processEvents();
         faults = chart_caption_check::windowFaults(w, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -95,6 +95,9 @@ private slots:
     void runErrorLeavesWindowUsable();
     void popupShowsTheClickedBar();
     void clickedRatesOnNarrowBars();
+    void clickedRateStandsAsALabel();
+    void aRunClearsTheClickedRates_data();
+    void aRunClearsTheClickedRates();
     void legendFollowsMode();
     void toggleHidesQueryPanel();
     void barsComeBackAfterATooLowWindow();
@@ -645,12 +648,101 @@ void FrmResidentialRateTest::clickedRatesOnNarrowBars()
     };
     QCOMPARE(unseen(), 0);
 
-    // The next run raises the bars again; the rates stay in front.
+    // After the next run the same bars clicked again read the same way.
     run({ "02" }, "2023");
+    for (const QString name : { "Shape1(4)", "Shape2(4)", "Shape5(6)" }) {
+        QWidget *clicked = control<QWidget>(w, name);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+    }
+    QTest::mouseClick(control<ClickableLabel>(w, "Label8"), Qt::LeftButton);
     QCOMPARE(bar(w, "Shape2", 4)->caption(), QStringLiteral("92.88"));
     faults = faultsOfRates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(unseen(), 0);
+}
+
+// A rate wider than its bar reaches over the bars beside it: it stands there as a framed label, and
+// those bars keep their one height and colour round it. A rate clicked next that covers it leaves it
+// out: it paints nothing at all.
+void FrmResidentialRateTest::clickedRateStandsAsALabel()
+{
+    Frm小区收缴率 *w = open();
+    w->resize(1010, 640);
+    QCoreApplication::processEvents();
+    run({ "02" }, "2023");
+    const auto click = [w](const char *name) {
+        QWidget *clicked = control<QWidget>(w, name);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        QTest::mouseClick(control<ClickableLabel>(w, "Label8"), Qt::LeftButton);
+    };
+    click("Shape2(4)");
+    const collection_rate::CaptionedBar *second = bar(w, "Shape2", 4);
+    QCOMPARE(second->caption(), QStringLiteral("92.88"));
+    // May's third bar is as high as the second: the rate stands over its top.
+    QVERIFY(second->captionLabel()->geometry().intersects(control<QWidget>(w, "Shape5(4)")->geometry()));
+    QStringList faults = clicked_rate_check::labelFaults(second);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    click("Shape5(4)");
+    const collection_rate::CaptionedBar *third = bar(w, "Shape5", 4);
+    QVERIFY(third->captionLabel()->isVisible());
+    QVERIFY(second->captionLabel()->isVisible());
+    QVERIFY(third->captionLabel()->geometry().intersects(second->captionLabel()->geometry()));
+    faults = clicked_rate_check::labelFaults(third);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(clicked_rate_check::paintsNothing(second));
+    QVERIFY(!clicked_rate_check::paintsNothing(third));
+}
+
+// Rates clicked on one run's bars are gone after the next run, whatever it runs: left on the new
+// bars they would read as those bars' figures. The popup stays open with what it showed, and a
+// change of mode alone leaves the rates where they are.
+void FrmResidentialRateTest::aRunClearsTheClickedRates_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("arrears");
+    QTest::newRow("another year") << "2023" << false;
+    QTest::newRow("arrears after the mode change") << "2024" << true;
+    QTest::newRow("the same year again") << "2024" << false;
+}
+
+void FrmResidentialRateTest::aRunClearsTheClickedRates()
+{
+    QFETCH(QString, year);
+    QFETCH(bool, arrears);
+    QWidget *w = open();
+    run({ "02" }, "2024");
+    const QStringList clicked = { "Shape2(1)", "Shape5(1)", "Shape1(1)", "Shape2(0)" };
+    for (const QString &name : clicked)
+        emit control<ClickableLabel>(w, name)->clicked();
+    const auto rates = [w] {
+        QStringList out;
+        for (const QString series : { "Shape1", "Shape2", "Shape5" }) {
+            for (int k = 0; k < 12; ++k) {
+                const collection_rate::CaptionedBar *b = bar(w, series, k);
+                if (!b->caption().isEmpty() || (b->captionLabel() && b->captionLabel()->isVisible()))
+                    out << QStringLiteral("%1(%2) %3").arg(series).arg(k).arg(b->caption());
+            }
+        }
+        return out;
+    };
+    const QStringList before = rates();
+    QCOMPARE(before, QStringList({ "Shape1(1) 100.00", "Shape2(0) 0.00", "Shape2(1) 100.00", "Shape5(1) 100.00" }));
+    const QStringList rows = popupRows(w);
+
+    control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
+    QCOMPARE(rates(), before);
+    QVERIFY(shown(w, "Picture3"));
+
+    run({ "02" }, year, !arrears);
+    QCOMPARE(status(w), QStringLiteral("统计结束!"));
+    QCOMPARE(rates(), QStringList());
+    QVERIFY(shown(w, "Picture3"));
+    QCOMPARE(popupRows(w), rows);
+
+    // A click on the new bars writes their own rates.
+    emit control<ClickableLabel>(w, "Shape2(1)")->clicked();
+    QCOMPARE(rates(), QStringList { "Shape2(1) " + popupRows(w).value(1).section(QLatin1Char('|'), 1).chopped(1) });
 }
 
 void FrmResidentialRateTest::legendFollowsMode()

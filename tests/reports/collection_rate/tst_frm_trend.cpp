@@ -1,5 +1,6 @@
 #include "ChartCaptionCheck.h"
 #include "ClickedRateCheck.h"
+#include "NarrowBarsCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -16,12 +17,15 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/BillSnapshot.h"
 #include "reports/collection_rate/ChartLine.h"
+#include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/ClickableLabel.h"
 #include "reports/collection_rate/Frm商用物业收缴率纵向比.h"
 #include "reports/collection_rate/Frm小区纵向收缴率比较.h"
+#include "reports/collection_rate/TrendChartLayout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,6 +79,8 @@ private slots:
     void rangeRefused();
     void endBeforeStart();
     void tooManyPeriodsChangesNothing();
+    void barsUnderAPixel_data();
+    void barsUnderAPixel();
     void conditionsReachTheSnapshot();
     void popupAndHandlers();
     void barsStayRightAfterEditsAndResizes();
@@ -313,6 +319,45 @@ void FrmTrendTest::tooManyPeriodsChangesNothing()
     QCOMPARE(m_window->state().periodCount(), 3);
     QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Label6(4)")));
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+}
+
+void FrmTrendTest::barsUnderAPixel_data()
+{
+    QTest::addColumn<bool>("commercial");
+    QTest::addColumn<QString>("how"); // run: refused; resize, panel: a layout after the run
+    for (const bool commercial : { false, true }) {
+        const char *window = commercial ? "commercial" : "residential";
+        QTest::addRow("%s, run", window) << commercial << "run";
+        QTest::addRow("%s, resized after the run", window) << commercial << "resize";
+        QTest::addRow("%s, panel shown again after the run", window) << commercial << "panel";
+    }
+}
+
+// 48 months, 202007 to 202406, in a window where each bar would come out above 0 but under a pixel
+// wide: a run is refused as one with too many periods for the axis is, and a layout after a run
+// leaves every bar as wide as it was, so that none is lost from sight.
+void FrmTrendTest::barsUnderAPixel()
+{
+    QFETCH(bool, commercial);
+    QFETCH(QString, how);
+    QWidget *w = commercial ? static_cast<QWidget *>(open<Frm商用物业收缴率纵向比>())
+                            : static_cast<QWidget *>(open<Frm小区纵向收缴率比较>());
+    QCoreApplication::processEvents();
+    if (commercial)
+        control<plat::CheckBox>(w, "Check2")->setValue(1);
+    const QString office = commercial ? QStringLiteral("21") : QStringLiteral("01");
+    const auto *axis = control<ChartLine>(w, "Line1");
+    narrow_bars_check::Window c;
+    c.window = w;
+    c.barWidth = [axis] { return TrendBarWidth(lineOf(axis), 48); };
+    c.fewBars = [this, office] { run(true, "2022", "2024", office); };
+    c.manyBars = [this, office] { run(false, "202007", "202406", office); };
+    c.chart = [w] { return chart(w) << title(w); };
+    c.toggle = QStringLiteral("Label11");
+    c.bars = QStringList { QStringLiteral("Shape1") };
+    c.count = 48;
+    const QStringList faults = narrow_bars_check::faults(c, how);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void FrmTrendTest::conditionsReachTheSnapshot()
@@ -648,8 +693,9 @@ void FrmTrendTest::captionsReadWholeAtTheLargestRuns()
         for (int i = 1; i <= tree->count(); ++i)
             tree->node(i).setChecked(true);
     }
+    // As many as the axis holds with a gap of 200 and a bar of at least a pixel each.
     const auto *axis = control<ChartLine>(w, "Line1");
-    const int n = months ? months : int((axis->x2() - axis->x1()) / 200);
+    const int n = months ? months : int((axis->x2() - axis->x1()) / (200 + plat::Twips::perPixel()));
     // n months up to June 2024, today's.
     const QDate first = QDate(2024, 6, 1).addMonths(1 - n);
     plat::MsgBoxRecorder boxes;
@@ -675,9 +721,11 @@ void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths_data()
     QTest::addColumn<int>("width"); // the window's, in pixels
     // The rates reach over the neighbouring bars or values; the last one, centred, past the frame.
     QTest::addColumn<bool>("crowded");
-    QTest::addRow("residential at 1024 x 768") << false << 1010 << false;
+    QTest::addRow("residential, wider") << false << 1200 << false;
+    QTest::addRow("residential at 1024 x 768") << false << 1010 << true;
     QTest::addRow("residential, narrower") << false << 860 << true;
-    QTest::addRow("commercial at 1024 x 768") << true << 1010 << false;
+    QTest::addRow("commercial, wider") << true << 1200 << false;
+    QTest::addRow("commercial at 1024 x 768") << true << 1010 << true;
     QTest::addRow("commercial, narrower") << true << 860 << true;
 }
 
