@@ -23,15 +23,6 @@ namespace {
         return keys.isEmpty() ? QString() : QLatin1Char('\t') + keys;
     }
 
-    bool within(const QWidget *widget, const QWidget *box)
-    {
-        for (; widget; widget = widget->parentWidget()) {
-            if (widget == box)
-                return true;
-        }
-        return false;
-    }
-
 } // namespace
 
 DatePicker::DatePicker(QWidget *parent)
@@ -366,7 +357,7 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
     // A click elsewhere ends the typing before what was clicked acts, even where it takes no focus.
     if (m_watchingClicks && type == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const auto *widget = static_cast<QWidget *>(watched);
-        if (!within(widget, this) && widget->window()->windowType() != Qt::Popup)
+        if (widget != this && !isAncestorOf(widget) && widget->window()->windowType() != Qt::Popup)
             finishTyping();
     }
     return QDateEdit::eventFilter(watched, event);

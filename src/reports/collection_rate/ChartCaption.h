@@ -29,7 +29,6 @@ protected:
     bool coveredByARate() const;
 
 private:
-
     CaptionPaint m_paint = CaptionPaint::Level;
     bool m_covering = false;
 };
