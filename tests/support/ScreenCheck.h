@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QScreen>
+#include <QString>
 #include <QWidget>
 
 // Whether the screen shows, over a rectangle of a top-level window, what the window's widgets draw
@@ -16,4 +17,10 @@ inline bool screenShowsWhatIsDrawn(QWidget *window, const QRect &rect, QImage *s
     if (shown)
         *shown = screen;
     return screen.size() == drawn.size() && screen.copy(rect) == drawn.copy(rect);
+}
+
+// A rectangle as the checks' messages write it: "x,y w x h".
+inline QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }

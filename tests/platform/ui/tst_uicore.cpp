@@ -1,4 +1,5 @@
 #include "ModalWait.h"
+#include "ScreenCheck.h"
 #include "TextFit.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/Clock.h"
@@ -145,13 +146,7 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
     // The run needs more than the label's line.
     QVERIFY2(runWidth > label.width(), qPrintable(QStringLiteral("%1 px in %2 px").arg(runWidth).arg(label.width())));
     QVERIFY2(screen.contains(box),
-        qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
-                       .arg(box.x())
-                       .arg(box.y())
-                       .arg(box.width())
-                       .arg(box.height())
-                       .arg(screen.width())
-                       .arg(screen.height())));
+        qPrintable(QStringLiteral("box %1 on a screen area %2").arg(rectText(box), rectText(screen))));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
     for (const QString &part : kept)
         QVERIFY2(shown.contains(part), qPrintable(part + QStringLiteral(" in ") + shown));

@@ -576,15 +576,7 @@ void WindowsTest::restoredMainWindowLiesWithinTheScreen()
     const QRect available = main.screen()->availableGeometry();
     const QRect frame = main.frameGeometry();
     QVERIFY2(available.contains(frame),
-        qPrintable(QStringLiteral("frame %1,%2 %3 x %4 on a screen area %5,%6 %7 x %8")
-                       .arg(frame.x())
-                       .arg(frame.y())
-                       .arg(frame.width())
-                       .arg(frame.height())
-                       .arg(available.x())
-                       .arg(available.y())
-                       .arg(available.width())
-                       .arg(available.height())));
+        qPrintable(QStringLiteral("frame %1 on a screen area %2").arg(rectText(frame), rectText(available))));
     // Where it fits with room to spare, at the size it wants.
     const QSize wanted = main.sizeHolding(child).expandedTo(least);
     if (wanted.width() < available.width() - 40 && wanted.height() < available.height() - 40)
@@ -634,15 +626,7 @@ void WindowsTest::placeSettlesWithTheFrameTheWindowSystemReports()
     }
     const QRect framed = window + last;
     QVERIFY2(screen.contains(framed),
-        qPrintable(QStringLiteral("frame %1,%2 %3 x %4 on a screen area %5,%6 %7 x %8")
-                       .arg(framed.x())
-                       .arg(framed.y())
-                       .arg(framed.width())
-                       .arg(framed.height())
-                       .arg(screen.x())
-                       .arg(screen.y())
-                       .arg(screen.width())
-                       .arg(screen.height())));
+        qPrintable(QStringLiteral("frame %1 on a screen area %2").arg(rectText(framed), rectText(screen))));
     // As large as the screen allows, up to the size wanted.
     QCOMPARE(window.size(), wanted.boundedTo((screen - last).size()));
     // A frame reported again, as when the user moves the window, leaves the window where the user put it.

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "ScreenCheck.h"
 #include "TestDatabase.h"
 
 #include "reports/monthly/DrillDownStatements.h"
@@ -127,6 +128,8 @@ private:
     // Clicks a report cell as the user does: current cell, then the click handler.
     void clickCell(int r, int c);
     QString drill(int r, int c);
+    // Command10 stands on the current cell (column, row) and, pressed, lists that cell's figure.
+    void checkButtonListsTheCell(const QPoint &current);
 
     TestDatabase m_db;
     QPointer<frm综合月报表B> m_window;
@@ -191,6 +194,23 @@ void MonthlyRunTest::clickCell(int r, int c)
     g.setRow(r);
     g.setCol(c);
     m_window->MSFlexGrid1_Click();
+}
+
+void MonthlyRunTest::checkButtonListsTheCell(const QPoint &current)
+{
+    const plat::GridStore &g = m_window->reportGrid();
+    auto *button = control<QPushButton>(m_window, "Command10");
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    const QRectF cell = grid->cellRectTwips(current.y(), current.x());
+    QCOMPARE(TwipsPlacer::left(button), std::round(TwipsPlacer::left(grid) + cell.left()));
+    QCOMPARE(TwipsPlacer::top(button), std::round(TwipsPlacer::top(grid) + cell.top()));
+    QCOMPARE(TwipsPlacer::height(button), std::round(cell.height()));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    const plat::GridStore &d = detail();
+    const QString figure = g.textMatrix(current.y(), current.x());
+    QCOMPARE(d.textMatrix(d.rows() - 1, 1), QStringLiteral("合计"));
+    QCOMPARE(d.textMatrix(d.rows() - 1, 5), figure.isEmpty() ? QStringLiteral("0.00") : figure);
 }
 
 QString MonthlyRunTest::drill(int r, int c)
@@ -575,18 +595,12 @@ void MonthlyRunTest::keyboardMovesTheButton()
     QCOMPARE(button->isHidden(), !shown);
     if (!shown)
         return;
-    const QRectF cell = grid->cellRectTwips(current.y(), current.x());
-    QCOMPARE(TwipsPlacer::left(button), std::round(TwipsPlacer::left(grid) + cell.left()));
-    QCOMPARE(TwipsPlacer::top(button), std::round(TwipsPlacer::top(grid) + cell.top()));
-    QCOMPARE(TwipsPlacer::height(button), std::round(cell.height()));
-    QVERIFY(grid->rect().contains(plat::Twips::toPixels(cell).center().toPoint()));
+    QVERIFY(grid->rect().contains(plat::Twips::toPixels(grid->cellRectTwips(current.y(), current.x())).center().toPoint()));
 
     // Pressed, it lists the figure it stands on.
-    QTest::mouseClick(button, Qt::LeftButton);
-    const plat::GridStore &d = detail();
-    const QString figure = g.textMatrix(current.y(), current.x());
-    QCOMPARE(d.textMatrix(d.rows() - 1, 1), QStringLiteral("合计"));
-    QCOMPARE(d.textMatrix(d.rows() - 1, 5), figure.isEmpty() ? QStringLiteral("0.00") : figure);
+    checkButtonListsTheCell(current);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(boxes.texts(), QStringList());
 }
 
@@ -655,18 +669,12 @@ void MonthlyRunTest::keysDuringTheListMoveTheButtonAfter()
     QCOMPARE(button->isHidden(), !shown);
     if (!shown)
         return;
-    const QRectF cell = grid->cellRectTwips(current.y(), current.x());
-    QCOMPARE(TwipsPlacer::left(button), std::round(TwipsPlacer::left(grid) + cell.left()));
-    QCOMPARE(TwipsPlacer::top(button), std::round(TwipsPlacer::top(grid) + cell.top()));
-    QCOMPARE(TwipsPlacer::height(button), std::round(cell.height()));
 
     // Pressed again, it lists the figure it now stands on.
     boxes.clear();
-    QTest::mouseClick(button, Qt::LeftButton);
-    const plat::GridStore &d = detail();
-    QCOMPARE(d.textMatrix(d.rows() - 1, 1), QStringLiteral("合计"));
-    const QString figure = g.textMatrix(current.y(), current.x());
-    QCOMPARE(d.textMatrix(d.rows() - 1, 5), figure.isEmpty() ? QStringLiteral("0.00") : figure);
+    checkButtonListsTheCell(current);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(boxes.texts(), QStringList());
 }
 
@@ -1147,13 +1155,7 @@ void MonthlyRunTest::failedOutputReadsWhole()
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(text.contains(dir.path() + u'/') && text.contains(QStringLiteral(".xlsx")), qPrintable(text));
     QVERIFY2(screen.contains(box),
-        qPrintable(QStringLiteral("box %1,%2 %3x%4 on %5x%6")
-                       .arg(box.x())
-                       .arg(box.y())
-                       .arg(box.width())
-                       .arg(box.height())
-                       .arg(screen.width())
-                       .arg(screen.height())));
+        qPrintable(QStringLiteral("box %1 on a screen area %2").arg(rectText(box), rectText(screen))));
     QVERIFY(QRect(QPoint(0, 0), box.size()).contains(label));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
     // The output failed: the panel stays for another name.
