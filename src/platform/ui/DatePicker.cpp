@@ -295,28 +295,37 @@ void DatePicker::contextMenuEvent(QContextMenuEvent *event)
         QDateEdit::contextMenuEvent(event);
         return;
     }
-    // The box's own menu: the edit's would change the text behind the typing.
+    // The box's own menu: the edit's would change the text behind the typing. Its own words, one key
+    // each; stepping names what it steps.
+    DateTyping *fields = typing();
     QMenu menu(this);
     const QString selected = lineEdit()->selectedText();
-    QAction *copy = menu.addAction(QLineEdit::tr("&Copy") + shortcutText(QKeySequence::Copy));
+    QAction *copy = menu.addAction(QStringLiteral("复制(&C)") + shortcutText(QKeySequence::Copy));
     copy->setEnabled(!selected.isEmpty());
     connect(copy, &QAction::triggered, this, [selected] { QGuiApplication::clipboard()->setText(selected); });
-    QAction *pasted = menu.addAction(QLineEdit::tr("&Paste") + shortcutText(QKeySequence::Paste));
+    QAction *pasted = menu.addAction(QStringLiteral("粘贴(&P)") + shortcutText(QKeySequence::Paste));
     pasted->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
     connect(pasted, &QAction::triggered, this, [this] { paste(); });
     menu.addSeparator();
-    QAction *all = menu.addAction(QAbstractSpinBox::tr("&Select All") + shortcutText(QKeySequence::SelectAll));
+    QAction *all = menu.addAction(QStringLiteral("全选(&A)") + shortcutText(QKeySequence::SelectAll));
     connect(all, &QAction::triggered, this, [this] {
-        if (DateTyping *fields = typing()) {
-            fields->moveTo(0);
+        if (DateTyping *now = typing()) {
+            now->moveTo(0);
             showTyping();
         }
     });
     menu.addSeparator();
-    QAction *up = menu.addAction(QAbstractSpinBox::tr("&Step up"));
+    const QChar unit = fields->letter(fields->current());
+    const QString later = unit == QLatin1Char('y') ? QStringLiteral("下一年(&U)")
+        : unit == QLatin1Char('M')                 ? QStringLiteral("下一月(&U)")
+                                                   : QStringLiteral("后一天(&U)");
+    const QString earlier = unit == QLatin1Char('y') ? QStringLiteral("上一年(&D)")
+        : unit == QLatin1Char('M')                   ? QStringLiteral("上一月(&D)")
+                                                     : QStringLiteral("前一天(&D)");
+    QAction *up = menu.addAction(later);
     up->setEnabled(stepEnabled() & StepUpEnabled);
     connect(up, &QAction::triggered, this, [this] { stepBy(1); });
-    QAction *down = menu.addAction(QAbstractSpinBox::tr("Step &down"));
+    QAction *down = menu.addAction(earlier);
     down->setEnabled(stepEnabled() & StepDownEnabled);
     connect(down, &QAction::triggered, this, [this] { stepBy(-1); });
     menu.exec(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()

@@ -128,23 +128,31 @@ void DateTyping::show(const QDate &value)
     m_fresh = true;
     m_passSeparator = false;
     m_lastComplete = false;
+    m_completed = -1;
+}
+
+void DateTyping::endRefusals()
+{
+    for (Field &field : m_fields)
+        field.refused = false;
 }
 
 void DateTyping::enter(const QDate &value)
 {
     show(value);
+    endRefusals();
     m_entry = value;
     m_current = 0;
-    m_refused = false;
 }
 
 void DateTyping::adopt(const QDate &value)
 {
     show(value);
-    m_refused = false;
+    endRefusals();
 }
 
-DateTyping::Finish DateTyping::finish()
+// The date the fields spell once a one-digit month or day is padded, as leaving completes them.
+std::optional<QDate> DateTyping::completedDate()
 {
     bool whole = true;
     for (Field &field : m_fields) {
@@ -153,15 +161,20 @@ DateTyping::Finish DateTyping::finish()
         whole = whole && field.digits.size() == field.width;
     }
     const std::optional<QDate> date = whole ? spelled() : std::nullopt;
+    return date && inRange(*date) ? date : std::nullopt;
+}
+
+DateTyping::Finish DateTyping::finish()
+{
+    const bool refusalStands
+        = std::any_of(m_fields.begin(), m_fields.end(), [](const Field &field) { return field.refused; });
+    const std::optional<QDate> date = completedDate();
     Finish how = Finish::Kept;
-    if (!date || !inRange(*date))
+    if (!date)
         how = Finish::Refused;
-    else if (m_refused)
+    else if (refusalStands)
         how = Finish::WentBack;
-    const QDate value = how == Finish::Kept ? *date : m_entry;
-    const int current = m_current;
-    enter(value);
-    m_current = current;
+    enter(how == Finish::Kept ? *date : m_entry);
     return how;
 }
 
@@ -265,10 +278,14 @@ bool DateTyping::completeCurrent()
     return true;
 }
 
-void DateTyping::advance(bool selfCompleted)
+// The current field is complete: the next becomes current. typed: the digits the user typed into
+// the completed field, which Backspace takes back (empty when none were typed since it became current).
+void DateTyping::advance(bool selfCompleted, const QString &typed)
 {
     m_passSeparator = selfCompleted;
     m_fresh = true;
+    m_completed = typed.isEmpty() ? -1 : m_current;
+    m_completedDigits = typed;
     if (m_current + 1 < m_fields.size()) {
         ++m_current;
         m_lastComplete = false;
@@ -277,18 +294,22 @@ void DateTyping::advance(bool selfCompleted)
     }
 }
 
+void DateTyping::refuse() { m_fields[m_current].refused = true; }
+
 bool DateTyping::key(QChar c)
 {
     c = plain(c);
     if (isDigit(c)) {
         if (m_lastComplete) {
-            m_refused = true;
+            refuse();
             return false;
         }
         const QList<Field> before = m_fields;
         Field &field = m_fields[m_current];
+        const bool fromEmpty = m_fresh || field.digits.isEmpty();
         field.digits = m_fresh ? QString(c) : field.digits + c;
         field.typed = true;
+        const QString typed = field.digits;
         const bool complete = field.digits.size() == field.width
             || (field.letter != QLatin1Char('y') && field.digits.toInt() * 10 > highestOf(field.letter));
         if (complete)
@@ -296,13 +317,17 @@ bool DateTyping::key(QChar c)
         clampUntypedDay();
         if (!possible()) {
             m_fields = before;
-            m_refused = true;
+            refuse();
             return false;
         }
+        // Typed again from empty: what was refused in it is gone.
+        if (fromEmpty)
+            field.refused = false;
         m_fresh = false;
         m_passSeparator = false;
+        m_completed = -1;
         if (complete)
-            advance(true);
+            advance(true, typed);
         takeSpelled();
         return true;
     }
@@ -310,7 +335,7 @@ bool DateTyping::key(QChar c)
     const bool separator = QStringLiteral("-/. 年月").contains(c)
         || std::any_of(m_literals.begin(), m_literals.end(), [c](const QString &l) { return l.contains(c); });
     if (!separator) {
-        m_refused = true;
+        refuse();
         return false;
     }
     if (m_passSeparator) {
@@ -318,22 +343,28 @@ bool DateTyping::key(QChar c)
         return true;
     }
     const QList<Field> before = m_fields;
-    const bool completed = completeCurrent();
+    const QString typed = m_fresh ? QString() : m_fields.at(m_current).digits;
+    const bool done = completeCurrent();
     clampUntypedDay();
-    if (!completed || !possible()) {
+    if (!done || !possible()) {
         m_fields = before;
-        m_refused = true;
+        refuse();
         return false;
     }
-    advance(false);
+    advance(false, typed);
     takeSpelled();
     return true;
 }
 
 void DateTyping::erase(bool backward)
 {
+    if (backward && m_completed >= 0) {
+        // Back into the field typing just completed, as its digits were typed before any padding.
+        m_current = m_completed;
+        m_fields[m_current].digits = m_completedDigits;
+    }
     Field &field = m_fields[m_current];
-    if (backward && !m_fresh)
+    if (backward && (!m_fresh || m_completed >= 0))
         field.digits.chop(1);
     else
         field.digits.clear();
@@ -341,52 +372,29 @@ void DateTyping::erase(bool backward)
     m_fresh = false;
     m_passSeparator = false;
     m_lastComplete = false;
+    m_completed = -1;
 }
 
 bool DateTyping::paste(const QString &text)
 {
-    const QString clip = text.trimmed();
-    int width = 0;
-    for (const Field &field : m_fields)
-        width += field.width;
-    QList<QString> digits;
-    if (clip.size() == width && allDigits(clip)) {
-        int next = 0;
-        for (const Field &field : m_fields) {
-            digits.append(clip.mid(next, field.width));
-            next += field.width;
-        }
-    } else {
-        int next = 0;
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (clip.mid(next, m_literals.at(i).size()) != m_literals.at(i))
-                return false;
-            next += int(m_literals.at(i).size());
-            digits.append(clip.mid(next, m_fields.at(i).width));
-            next += m_fields.at(i).width;
-        }
-        if (clip.mid(next) != m_literals.last())
+    // Typed from the first field over the date held, as after Ctrl+A, without what this visit typed.
+    DateTyping typing = *this;
+    typing.show(m_value);
+    typing.m_current = 0;
+    for (const QChar c : text.trimmed()) {
+        if (!typing.key(c))
             return false;
     }
-    QList<Field> fields = m_fields;
-    for (int i = 0; i < fields.size(); ++i) {
-        if (digits.at(i).size() != fields.at(i).width || !allDigits(digits.at(i)))
-            return false;
-        fields[i].digits = digits.at(i);
-        fields[i].typed = true;
-    }
-    std::swap(fields, m_fields);
-    const std::optional<QDate> date = spelled();
-    if (!date || !inRange(*date)) {
-        std::swap(fields, m_fields);
+    if (!std::all_of(typing.m_fields.begin(), typing.m_fields.end(), [](const Field &field) { return field.typed; }))
         return false;
-    }
-    m_value = *date;
-    m_day = date->day();
-    m_refused = false;
+    const std::optional<QDate> date = typing.completedDate();
+    if (!date)
+        return false;
+    show(*date);
+    endRefusals();
+    for (Field &field : m_fields)
+        field.typed = true;
     m_current = int(m_fields.size()) - 1;
-    m_fresh = true;
-    m_passSeparator = false;
     m_lastComplete = true;
     return true;
 }
@@ -394,6 +402,7 @@ bool DateTyping::paste(const QString &text)
 void DateTyping::moveTo(int field)
 {
     completeCurrent();
+    m_completed = -1;
     m_current = std::clamp(field, 0, int(m_fields.size()) - 1);
     m_fresh = true;
     m_passSeparator = false;
@@ -428,6 +437,7 @@ void DateTyping::step(int steps)
     show(to);
     m_day = keptDay;
     m_current = current;
+    m_fields[current].refused = false;
 }
 
 QString DateTyping::text() const

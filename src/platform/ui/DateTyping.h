@@ -22,11 +22,18 @@ namespace plat {
 //   that the typed year or month lacks becomes the month's last day.
 // - A key that makes its field or the date impossible (by the fields typed in this visit, or by the
 //   box's range), a digit after a complete last field, or a separator that cannot complete its field
-//   is refused and marks the visit's typing as refused.
+//   is refused, and the refusal belongs to the field it was typed into. It is over once that field is
+//   typed again from empty (emptied by Backspace or Delete, or made current by a click or an arrow)
+//   or stepped; a paste taken or a date set otherwise ends every refusal.
+// - Backspace takes back the last digit typed: right after typing completed a field, it goes back into
+//   that field (the last one stays current) and takes its last typed digit out. A field the user came
+//   into with nothing typed in it since is emptied by it.
 // - Leaving completes a half-typed month or day as a separator does. A year of fewer than four
-//   digits, an emptied field or an impossible date left behind is refused; then, as after a refused
-//   key, the value goes back to the one the visit started with: a window never runs a date made of
-//   part of what the user typed.
+//   digits, an emptied field or an impossible date left behind is refused; then, as when a refusal is
+//   left standing, the value goes back to the one the visit started with: a window never runs a date
+//   made of part of what the user typed. The first field is current again, as on entering.
+// - A paste is typed from the first field; it is taken when it types every field and, completed as on
+//   leaving, spells a whole, possible date.
 //
 // The class holds no widget: the box feeds it keys and shows its text, current field and value.
 class DateTyping
@@ -38,13 +45,14 @@ public:
         int width;
         QString digits; // as shown; shorter than width while being typed
         bool typed = false; // typed in this visit
+        bool refused = false; // a key typed into it was refused, and it was not typed again from empty
     };
 
     // How leaving (or Enter) ended the visit.
     enum class Finish
     {
         Kept, // the fields spelled a whole, possible date: the value
-        WentBack, // a key of the visit had been refused: the value on entry
+        WentBack, // a refusal was left standing: the value on entry
         Refused, // a short year, an emptied field or an impossible date was left: the value on entry
     };
 
@@ -64,11 +72,11 @@ public:
 
     // A typed character (digit or separator); false when refused.
     bool key(QChar c);
-    // Backspace takes the last digit out of the current field (all of it while the field is selected),
-    // Delete empties it; the field is then typed again.
+    // Backspace takes back the last digit typed (empties a field come into with nothing typed since),
+    // Delete empties the current field; the field is then typed again.
     void erase(bool backward);
-    // A whole date in the format or as its digits alone replaces the whole date; false (no change)
-    // for anything else.
+    // Text that, typed from the first field, types every field and spells a whole, possible date
+    // replaces the whole date; false (no change) for anything else.
     bool paste(const QString &text);
     // Makes another field current; a one-digit month or day left behind is padded.
     void moveTo(int field);
@@ -79,6 +87,7 @@ public:
     QDate value() const { return m_value; }
     int current() const { return m_current; }
     int fieldCount() const { return int(m_fields.size()); }
+    QChar letter(int field) const { return m_fields.at(field).letter; }
     // Whether the current field is shown selected (the next digit starts it afresh); otherwise the
     // cursor stands after its digits.
     bool currentSelected() const { return m_fresh; }
@@ -95,12 +104,15 @@ private:
 
     int indexOf(QChar letter) const;
     void show(const QDate &value);
+    void endRefusals();
+    std::optional<QDate> completedDate();
     void clampUntypedDay();
     bool possible() const;
     std::optional<QDate> spelled() const;
     bool inRange(const QDate &date) const { return date >= m_lowest && date <= m_highest; }
     bool completeCurrent();
-    void advance(bool selfCompleted);
+    void advance(bool selfCompleted, const QString &typed);
+    void refuse();
     void takeSpelled();
 
     QString m_format;
@@ -118,7 +130,9 @@ private:
     bool m_fresh = true;
     bool m_passSeparator = false;
     bool m_lastComplete = false;
-    bool m_refused = false;
+    // Right after typing completed a field: that field and the digits typed into it, for Backspace.
+    int m_completed = -1;
+    QString m_completedDigits;
 };
 
 } // namespace plat

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -47,15 +48,20 @@
 
 namespace {
 
-// Pastes the clipboard with the paste entry of a box's own menu; false when the menu did not come
-// within a bounded wait or offered no paste.
-bool pasteByMenu(QWidget *box)
+// Opens a box's own menu by the mouse and closes it: the texts of its entries, separators left out,
+// each up to its shortcut. The enabled entry whose text is pick is triggered, and picked says so.
+// Nothing when the menu did not come within a bounded wait.
+QStringList answerMenu(QWidget *box, const QString &pick = {}, bool *picked = nullptr)
 {
-    bool offered = false;
-    ModalWait<QMenu> wait([&offered](QMenu *menu) {
+    QStringList entries;
+    ModalWait<QMenu> wait([&entries, &pick, picked](QMenu *menu) {
         for (QAction *a : menu->actions()) {
-            if (a->text().startsWith(QLineEdit::tr("&Paste")) && a->isEnabled()) {
-                offered = true;
+            if (a->isSeparator())
+                continue;
+            entries << a->text().section(QLatin1Char('\t'), 0, 0);
+            if (entries.last() == pick && a->isEnabled()) {
+                if (picked)
+                    *picked = true;
                 a->trigger();
             }
         }
@@ -63,7 +69,16 @@ bool pasteByMenu(QWidget *box)
     });
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(box, &menuEvent);
-    return wait.answered() && offered;
+    return wait.answered() ? entries : QStringList();
+}
+
+// Pastes the clipboard with the paste entry of a box's own menu; false when the menu did not come
+// or offered no paste.
+bool pasteByMenu(QWidget *box)
+{
+    bool pasted = false;
+    answerMenu(box, QStringLiteral("粘贴(&P)"), &pasted);
+    return pasted;
 }
 
 // Types a text key by key, as a keyboard would deliver it. Text between « and » is pasted with Ctrl+V,
@@ -255,6 +270,8 @@ private slots:
     void monthPickerHoldsFirstDay();
     void dateBoxTakesTypedText_data();
     void dateBoxTakesTypedText();
+    void dateBoxMenuInPlainWords_data();
+    void dateBoxMenuInPlainWords();
     void dateBoxSettlesBeforeAClickActs_data();
     void dateBoxSettlesBeforeAClickActs();
     void statusPanelsByNumber();
@@ -1068,6 +1085,48 @@ void ControlsTest::dateBoxTakesTypedText_data()
     QTest::newRow("pasted by the menu") << packed << start << 3 << "‹202001›" << "202001" << QDate(2020, 1, 1) << false;
     QTest::newRow("pasted impossible date") << dashed << start << ByTab << "«2020-02-30»" << "2025-12-13" << start
                                             << true;
+
+    // A corrected date is taken: a refusal belongs to its field and ends once that field is typed again
+    // from empty or stepped; Backspace takes back the last digit typed; after Enter the next digit
+    // starts a new date; a paste is typed from the first field.
+    QTest::newRow("refused month, Backspace, typed again") << dashed << july << ByTab << "2020-13\b12" << "2020-12-15"
+                                                          << QDate(2020, 12, 15) << true;
+    QTest::newRow("Backspace after a complete year") << dashed << july << ByTab << "2021\b0" << "2020-07-15"
+                                                     << QDate(2020, 7, 15) << false;
+    QTest::newRow("Backspace after a complete day") << dashed << july << ByTab << "20201231\b0" << "2020-12-30"
+                                                    << QDate(2020, 12, 30) << false;
+    QTest::newRow("refused month, Enter, a new date") << dashed << july << ByTab << "2020-13\r20201231"
+                                                      << "2020-12-31" << QDate(2020, 12, 31) << true;
+    QTest::newRow("impossible day, Backspace, typed again") << dashed << july << ByTab << "2021-04-31\b30"
+                                                            << "2021-04-30" << QDate(2021, 4, 30) << true;
+    QTest::newRow("refused month stepped") << dashed << july << ByTab << "2020-13↑" << "2020-02-15"
+                                           << QDate(2020, 2, 15) << true;
+    QTest::newRow("month, refused, Backspace, typed again") << packed << QDate(2025, 7, 1) << ByTab << "202013\b2"
+                                                            << "202002" << QDate(2020, 2, 1) << true;
+    QTest::newRow("refused month typed again after the arrows") << dashed << july << ByTab << "2020-13←→12"
+                                                                << "2020-12-15" << QDate(2020, 12, 15) << true;
+    QTest::newRow("impossible day typed again after Delete") << dashed << july << ByTab << "2021-04-31⌦30"
+                                                             << "2021-04-30" << QDate(2021, 4, 30) << true;
+    QTest::newRow("refused day, the month typed again") << dashed << july << ByTab << "2021-04-31←←→05"
+                                                        << "2021-05-03" << july << true;
+    QTest::newRow("Backspace after a passed dash") << dashed << july << ByTab << "2021-\b0" << "2020-07-15"
+                                                   << QDate(2020, 7, 15) << false;
+    QTest::newRow("Backspace after a dash completed the month") << dashed << july << ByTab << "2020-1-\b2"
+                                                                << "2020-02-15" << QDate(2020, 2, 15) << false;
+    QTest::newRow("Backspace after a one-digit day") << dashed << july << ByTab << "2020-12-5\b6" << "2020-12-06"
+                                                     << QDate(2020, 12, 6) << false;
+    QTest::newRow("half typed, Enter, a new year") << dashed << july << ByTab << "2020-1\r2019" << "2019-01-15"
+                                                   << QDate(2019, 1, 15) << false;
+    QTest::newRow("pasted with slashes") << dashed << start << ByTab << "«2020/12/31»" << "2020-12-31"
+                                         << QDate(2020, 12, 31) << false;
+    QTest::newRow("pasted one-digit fields") << dashed << start << ByTab << "«2020-1-3»" << "2020-01-03"
+                                             << QDate(2020, 1, 3) << false;
+    QTest::newRow("pasted dashed month into a chinese month") << chinese << start << ByTab << "«2020-12»"
+                                                              << "2020年12月" << QDate(2020, 12, 1) << false;
+    QTest::newRow("pasted month into a date refused") << dashed << start << ByTab << "«2020-12»" << "2025-12-13"
+                                                      << start << true;
+    QTest::newRow("paste ends a refusal") << dashed << july << ByTab << "2020-13«20201231»" << "2020-12-31"
+                                          << QDate(2020, 12, 31) << true;
 }
 
 // Keystrokes typed key by key into a box reached as the user reaches it, then left by Tab.
@@ -1130,6 +1189,53 @@ void ControlsTest::dateBoxTakesTypedText()
     QCOMPARE(box->value(), date);
     QCOMPARE(edit->text(), date.toString(format));
     QCOMPARE(plat::Beep::count() > beeps, beep);
+}
+
+void ControlsTest::dateBoxMenuInPlainWords_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("place"); // clicked before the menu opens
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QDate>("stepped"); // by the menu's first stepping entry
+
+    const QStringList common { "复制(&C)", "粘贴(&P)", "全选(&A)" };
+    QTest::newRow("year") << "yyyy-MM-dd" << 2 << common + QStringList { "下一年(&U)", "上一年(&D)" }
+                          << QDate(2026, 7, 15);
+    QTest::newRow("month") << "yyyyMM" << 5 << common + QStringList { "下一月(&U)", "上一月(&D)" } << QDate(2025, 8, 1);
+    QTest::newRow("day") << "yyyy-MM-dd" << 9 << common + QStringList { "后一天(&U)", "前一天(&D)" }
+                         << QDate(2025, 7, 16);
+}
+
+// The box's own menu says what its entries do, each with a key of its own; stepping names the field
+// it steps.
+void ControlsTest::dateBoxMenuInPlainWords()
+{
+    QFETCH(QString, format);
+    QFETCH(int, place);
+    QFETCH(QStringList, entries);
+    QFETCH(QDate, stepped);
+
+    QWidget window;
+    auto *box = new plat::DatePicker(&window);
+    box->setCustomFormat(format);
+    box->setValue(QDate(2025, 7, 15));
+    (new QVBoxLayout(&window))->addWidget(box);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    clickInto(box, place);
+
+    bool picked = false;
+    const QStringList shown = answerMenu(box, entries.at(3), &picked);
+    QCOMPARE(shown, entries);
+    QSet<QChar> keys;
+    for (const QString &entry : shown) {
+        QCOMPARE(entry.count(QLatin1Char('&')), 1);
+        keys.insert(entry.at(entry.indexOf(QLatin1Char('&')) + 1).toUpper());
+    }
+    QCOMPARE(keys.size(), shown.size());
+    QVERIFY(picked);
+    QCOMPARE(box->value(), stepped);
 }
 
 void ControlsTest::dateBoxSettlesBeforeAClickActs_data()
