@@ -49,9 +49,9 @@
 namespace {
 
 // Opens a box's own menu by the mouse and closes it: the texts of its entries, separators left out,
-// each up to its shortcut. The enabled entry whose text is pick is triggered, and picked says so.
-// Nothing when the menu did not come within a bounded wait.
-QStringList answerMenu(QWidget *box, const QString &pick = {}, bool *picked = nullptr)
+// each up to its shortcut. The enabled entry whose text is one of pick is triggered, and picked says
+// so. Nothing when the menu did not come within a bounded wait.
+QStringList answerMenu(QWidget *box, const QStringList &pick = {}, bool *picked = nullptr)
 {
     QStringList entries;
     ModalWait<QMenu> wait([&entries, &pick, picked](QMenu *menu) {
@@ -59,7 +59,7 @@ QStringList answerMenu(QWidget *box, const QString &pick = {}, bool *picked = nu
             if (a->isSeparator())
                 continue;
             entries << a->text().section(QLatin1Char('\t'), 0, 0);
-            if (entries.last() == pick && a->isEnabled()) {
+            if (pick.contains(entries.last()) && a->isEnabled()) {
                 if (picked)
                     *picked = true;
                 a->trigger();
@@ -72,12 +72,12 @@ QStringList answerMenu(QWidget *box, const QString &pick = {}, bool *picked = nu
     return wait.answered() ? entries : QStringList();
 }
 
-// Pastes the clipboard with the paste entry of a box's own menu; false when the menu did not come
-// or offered no paste.
+// Pastes the clipboard with the paste entry of a box's menu (a date box's own or an edit's); false
+// when the menu did not come or offered no paste.
 bool pasteByMenu(QWidget *box)
 {
     bool pasted = false;
-    answerMenu(box, QStringLiteral("粘贴(&P)"), &pasted);
+    answerMenu(box, { QStringLiteral("粘贴(&P)"), QLineEdit::tr("&Paste") }, &pasted);
     return pasted;
 }
 
@@ -1226,7 +1226,7 @@ void ControlsTest::dateBoxMenuInPlainWords()
     clickInto(box, place);
 
     bool picked = false;
-    const QStringList shown = answerMenu(box, entries.at(3), &picked);
+    const QStringList shown = answerMenu(box, { entries.at(3) }, &picked);
     QCOMPARE(shown, entries);
     QSet<QChar> keys;
     for (const QString &entry : shown) {

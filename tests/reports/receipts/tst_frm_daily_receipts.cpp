@@ -67,6 +67,8 @@ private slots:
     void runWithOneMethodOrRefundsOnly();
     void typedRangeRunsAtOnce_data();
     void typedRangeRunsAtOnce();
+    void correctedRangeRuns_data();
+    void correctedRangeRuns();
     void checksInOrder_data();
     void checksInOrder();
     void allMethodsWithoutAnyEndsInTheErrorBox();
@@ -290,6 +292,63 @@ void FrmDailyReceiptsTest::typedRangeRunsAtOnce()
     QCOMPARE(from->findChild<QLineEdit *>()->text(), QStringLiteral("2026-12-01"));
     QCOMPARE(bodyRows(grid()), expected);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+}
+
+void FrmDailyReceiptsTest::correctedRangeRuns_data()
+{
+    QTest::addColumn<QString>("toKeys"); // "\b" Backspace, "\r" Enter
+    QTest::addColumn<QString>("fromKeys");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+
+    QTest::addRow("refused month typed again") << "20261211" << "2026-13\b12-09" << QDate(2026, 12, 9)
+                                               << QDate(2026, 12, 11);
+    QTest::addRow("last digit taken back") << "20261212\b1" << "2026-12-1\b09" << QDate(2026, 12, 9)
+                                           << QDate(2026, 12, 11);
+    QTest::addRow("year digit taken back") << "2027\b6-12-11" << "20261210" << QDate(2026, 12, 10)
+                                           << QDate(2026, 12, 11);
+    QTest::addRow("impossible day typed again") << "20261211" << "2026-11-31\b30" << QDate(2026, 11, 30)
+                                                << QDate(2026, 12, 11);
+    QTest::addRow("refused month, Enter, a new date") << "20261211" << "2026-13\r20261210" << QDate(2026, 12, 10)
+                                                      << QDate(2026, 12, 11);
+}
+
+// Dates corrected as they are typed, key by key, into boxes reached by Shift+Tab, then 统计 clicked:
+// the run covers the corrected range, as a run of that range set in the boxes does.
+void FrmDailyReceiptsTest::correctedRangeRuns()
+{
+    QFETCH(QString, toKeys);
+    QFETCH(QString, fromKeys);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    plat::MsgBoxRecorder boxes; // a refused run is told, never waited on
+    open();
+    const QStringList items { "X01", "X11", "X21" };
+    choose(0, 0, from, to, items);
+    run();
+    const QStringList expected = bodyRows(grid());
+    choose(0, 0, Today, Today, items);
+    run();
+    QVERIFY(bodyRows(grid()) != expected);
+
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *fromBox = control<plat::DatePicker>(m_window, "DTPicker1");
+    auto *toBox = control<plat::DatePicker>(m_window, "DTPicker2");
+    auto *method = control<QWidget>(m_window, "Combo2");
+    method->setFocus();
+    QTest::keyClick(method, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), toBox);
+    QTest::keyClicks(toBox, toKeys);
+    QTest::keyClick(toBox, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), fromBox);
+    QTest::keyClicks(fromBox, fromKeys);
+    QCOMPARE(fromBox->findChild<QLineEdit *>()->text(), from.toString(QStringLiteral("yyyy-MM-dd")));
+    QTest::mouseClick(control<QPushButton>(m_window, "Command1(0)"), Qt::LeftButton);
+    QCOMPARE(fromBox->value(), from);
+    QCOMPARE(toBox->value(), to);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    QCOMPARE(bodyRows(grid()), expected);
 }
 
 void FrmDailyReceiptsTest::checksInOrder_data()
