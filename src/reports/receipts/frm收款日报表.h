@@ -44,7 +44,7 @@ protected:
     void Form_Resize() override;
 
 private:
-    // The office (its box's text) and the receipt days the export's title and subtitle name.
+    // What the export's title and subtitle name: the office as its box reads it and the receipt days.
     struct OutputConditions
     {
         QString office;

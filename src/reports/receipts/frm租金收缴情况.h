@@ -78,7 +78,7 @@ private:
     QProgressBar *ProgressBar1 = nullptr;
     plat::StatusPanels *StatusBar1 = nullptr;
 
-    // The year box's text and the period's name the export's subtitle names.
+    // What the export's subtitle names: the year box's text and the period's name.
     struct OutputConditions
     {
         QString year;
