@@ -197,12 +197,14 @@ void frm合同收付款统计::runStatistics(PlanKind kind)
                 department = plat::vb::codeOf(node.text());
             }
         }
+        const DateRange started { DTPicker1->value(), DTPicker2->value() };
         const db::SqlText statement = contracts::planStatisticsStatement(
-            kind, department, DTPicker1->value(), DTPicker2->value(), db::DbConnection().dialect());
+            kind, department, started.from, started.to, db::DbConnection().dialect());
         {
             plat::FillGuard held(grid);
             contracts::FillPlanStatistics(grid, kind, statement);
         }
+        m_runDates[size_t(kind)].record(started);
         grid.setMergeCells(3);
         grid.setMergeCol(1, true);
         grid.setMergeCol(2, true);
@@ -218,6 +220,6 @@ void frm合同收付款统计::Command2_Click()
 {
     const PlanKind kind = currentKind();
     const QString title = contracts::planStatisticsTitle(kind);
-    OfferColumnsToExcel(
-        gridOf(kind)->store(), title, title, contracts::planStatisticsSubtitle(DTPicker1->value(), DTPicker2->value()));
+    const DateRange dates = m_runDates[size_t(kind)].named({ DTPicker1->value(), DTPicker2->value() });
+    OfferColumnsToExcel(gridOf(kind)->store(), title, title, contracts::planStatisticsSubtitle(dates.from, dates.to));
 }

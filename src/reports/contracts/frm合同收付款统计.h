@@ -3,6 +3,9 @@
 #include "platform/ui/ReportWindow.h"
 #include "reports/contracts/PlanStatistics.h"
 #include "services/DepartmentTree.h"
+#include "services/RunConditions.h"
+
+#include <array>
 
 class QFrame;
 class QLabel;
@@ -60,4 +63,6 @@ private:
 
     bool TreeLoaded = false;
     DepartmentTree m_departments { DepartmentTree::ByCode };
+    // The date range each tab's grid was filled for, by plan kind: the export's subtitle names it.
+    std::array<RunConditions<DateRange>, 2> m_runDates;
 };

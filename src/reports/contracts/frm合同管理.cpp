@@ -228,7 +228,11 @@ QString frm合同管理::departmentTag() const { return Text1->property("Tag").t
 
 void frm合同管理::setDepartmentTag(const QString &code) { Text1->setProperty("Tag", code); }
 
-void frm合同管理::emptyGrid() { MSFlexGrid1->store().setRows(1); }
+void frm合同管理::emptyGrid()
+{
+    MSFlexGrid1->store().setRows(1);
+    m_listedDepartment.forget();
+}
 
 // ---- load, activation, layout ----
 
@@ -419,7 +423,10 @@ void frm合同管理::handOver(bool fulfilmentPlan)
 void frm合同管理::Command10_Click()
 {
     frmToExcel &excel = frmToExcel::instance();
-    excel.Config(MSFlexGrid1->store(), QStringLiteral("合同列表"), Text1->text() + QStringLiteral("合同信息"));
+    // The list has no subtitle: one left by another window's export would name that window's conditions.
+    excel.setTag(QString());
+    excel.Config(MSFlexGrid1->store(), QStringLiteral("合同列表"),
+        m_listedDepartment.named(Text1->text()) + QStringLiteral("合同信息"));
     excel.Show(false);
 }
 
@@ -459,6 +466,7 @@ contracts::ListingFilter frm合同管理::readFilter() const
 void frm合同管理::合同列表()
 {
     plat::PointerGuard pointer;
+    const QString department = Text1->text();
     try {
         const db::SqlText statement = contracts::contractListingStatement(readFilter(), db::DbConnection().dialect());
         int count = 0;
@@ -466,6 +474,7 @@ void frm合同管理::合同列表()
             plat::FillGuard hidden(*MSFlexGrid1);
             count = contracts::ListContracts(MSFlexGrid1->store(), plat::FontMeasurer(font()), statement);
         }
+        m_listedDepartment.record(department);
         Label1[2]->setText(contracts::contractCountText(count));
         followCurrentRow();
     } catch (const plat::PlatformError &e) {

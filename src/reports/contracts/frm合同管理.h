@@ -4,6 +4,7 @@
 #include "platform/ui/ReportWindow.h"
 #include "reports/contracts/ContractListing.h"
 #include "services/DepartmentTree.h"
+#include "services/RunConditions.h"
 
 #include <functional>
 
@@ -108,4 +109,6 @@ private:
 
     bool TreeLoaded = false;
     DepartmentTree m_departments;
+    // The department text the grid's contracts were listed under: the export's title names it.
+    RunConditions<QString> m_listedDepartment;
 };

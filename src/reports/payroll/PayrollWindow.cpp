@@ -316,6 +316,7 @@ void PayrollWindow::Command1_Click()
         showError(e, plat::mb::OkOnly, QString());
         return;
     }
+    m_runMonths.record({ conditions.from, conditions.to });
     payroll::showPayrollResult(MSFlexGrid1->store(), result, plat::FontMeasurer(MSFlexGrid1->store().font()));
     pointer.release();
     StatusBar1->setPanelText(MessagePanel, Done);
@@ -325,8 +326,9 @@ void PayrollWindow::Command2_Click()
 {
     frmToExcel &excel = frmToExcel::instance();
     const QString yearMonth = QStringLiteral("YYYY年MM月");
-    excel.setTag(QStringLiteral("年月范围：") + plat::vb::formatDate(DTPicker1->value(), yearMonth) + QLatin1Char('-')
-        + plat::vb::formatDate(DTPicker2->value(), yearMonth));
+    const DateRange months = m_runMonths.named({ DTPicker1->value(), DTPicker2->value() });
+    excel.setTag(QStringLiteral("年月范围：") + plat::vb::formatDate(months.from, yearMonth) + QLatin1Char('-')
+        + plat::vb::formatDate(months.to, yearMonth));
     excel.Text1[1]->setText(m_variant.exportTitle);
     excel.Text1[2]->setText(m_variant.exportTitle);
     excel.Config(MSFlexGrid1->store(), m_variant.exportTitle, m_variant.exportTitle);

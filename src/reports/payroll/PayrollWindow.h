@@ -3,6 +3,7 @@
 #include "platform/ui/ReportWindow.h"
 #include "reports/payroll/PayrollRun.h"
 #include "services/DepartmentTree.h"
+#include "services/RunConditions.h"
 
 class QFrame;
 class QLabel;
@@ -63,6 +64,8 @@ private:
     Variant m_variant;
     bool m_running = false;
     DepartmentTree m_departments;
+    // The months of the rows the grid holds, which the export's subtitle names.
+    RunConditions<DateRange> m_runMonths;
 
     QFrame *Picture4 = nullptr;
     QFrame *Shape1 = nullptr;

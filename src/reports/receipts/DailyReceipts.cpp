@@ -325,10 +325,13 @@ void writeRefundRows(
     widenEveryColumn(grid, measurer);
 }
 
-void runDailyReceipts(plat::GridStore &grid, const DailyReceiptsConditions &c, const plat::TextMeasurer &measurer)
+void runDailyReceipts(plat::GridStore &grid, const DailyReceiptsConditions &c, const plat::TextMeasurer &measurer,
+    const std::function<void()> &filling)
 {
     const db::SqlDialect &dialect = db::DbConnection().dialect();
     const std::vector<ReceiptRow> receiptRows = readReceipts(receiptsQuery(dialect, c));
+    if (filling)
+        filling();
     const int firstRefund = writeReceiptRows(grid, receiptRows, measurer);
     const std::vector<ReceiptRow> refundRows = readRefunds(refundsQuery(dialect, c));
     writeRefundRows(grid, firstRefund, refundRows, measurer);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace plat {
@@ -65,8 +66,10 @@ std::vector<ReceiptRow> readRefunds(const db::SqlText &query);
 
 // Fills the grid as the report does: receipts run first (the grid is cut to its header only once their
 // rows are read), then the refunds; each step writes what it has read before the next query runs, so
-// a failing refunds query leaves the receipts and their subtotal. Errors reach the caller.
-void runDailyReceipts(plat::GridStore &grid, const DailyReceiptsConditions &c, const plat::TextMeasurer &measurer);
+// a failing refunds query leaves the receipts and their subtotal. Errors reach the caller. `filling` is
+// called once the receipts are read, just before the grid changes.
+void runDailyReceipts(plat::GridStore &grid, const DailyReceiptsConditions &c, const plat::TextMeasurer &measurer,
+    const std::function<void()> &filling = {});
 
 // The steps of runDailyReceipts on rows already read.
 // Cuts the grid to its header, writes the receipt rows and, when there are some, "收款小计：".

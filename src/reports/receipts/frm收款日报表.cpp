@@ -217,16 +217,16 @@ void frm收款日报表::Command1_Click(int Index)
         RunDailyReceiptsReport();
         break;
     case 1: {
-        const QString office = Combo1->text();
-        if (office.isEmpty())
+        if (Combo1->text().isEmpty())
             return;
-        const int blank = office.indexOf(QLatin1Char(' '));
-        const QString name = blank < 0 ? office : office.mid(blank + 1);
+        const OutputConditions named = m_runConditions.named(standingConditions());
+        const int blank = named.office.indexOf(QLatin1Char(' '));
+        const QString name = blank < 0 ? named.office : named.office.mid(blank + 1);
         const QString pattern = QStringLiteral("yyyy年mm月dd日");
         ExportGridToExcel(MSFlexGrid1->store(), QStringLiteral("收款日报表"),
             QStringLiteral("(") + name + QStringLiteral(")") + QStringLiteral(" 收款日报表"),
-            QStringLiteral("日期范围:") + plat::vb::formatDate(DTPicker1->value(), pattern) + QStringLiteral("至")
-                + plat::vb::formatDate(DTPicker2->value(), pattern));
+            QStringLiteral("日期范围:") + plat::vb::formatDate(named.days.from, pattern) + QStringLiteral("至")
+                + plat::vb::formatDate(named.days.to, pattern));
         break;
     }
     case 2:
@@ -237,10 +237,16 @@ void frm收款日报表::Command1_Click(int Index)
     }
 }
 
+frm收款日报表::OutputConditions frm收款日报表::standingConditions() const
+{
+    return { Combo1->text(), { DTPicker1->value(), DTPicker2->value() } };
+}
+
 void frm收款日报表::RunDailyReceiptsReport()
 {
     if (Combo1->listIndex() < 0 || Combo2->listIndex() < 0)
         return;
+    const OutputConditions started = standingConditions();
     if (DTPicker1->value() > DTPicker2->value()) {
         plat::MsgBox::show(QStringLiteral("收款日期起始日期不能大于终止日期，请重新选择！"),
             plat::mb::Information | plat::mb::Critical, plat::AppInfo::exeName());
@@ -262,10 +268,11 @@ void frm收款日报表::RunDailyReceiptsReport()
         // "选择全部" alone names no method: the run ends here, before any query.
         if (c.methods.isEmpty())
             throw plat::PlatformError(5, QStringLiteral("无效的过程调用或参数"));
-        c.office = plat::vb::codeOf(Combo1->text());
-        c.start = DTPicker1->value();
-        c.end = DTPicker2->value();
-        receipts::runDailyReceipts(MSFlexGrid1->store(), c, plat::FontMeasurer(font()));
+        c.office = plat::vb::codeOf(started.office);
+        c.start = started.days.from;
+        c.end = started.days.to;
+        receipts::runDailyReceipts(
+            MSFlexGrid1->store(), c, plat::FontMeasurer(font()), [&] { m_runConditions.record(started); });
     } catch (const plat::PlatformError &e) {
         plat::MsgBox::show(
             QString::number(e.number()) + e.description(), plat::mb::Information, plat::AppInfo::exeName());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ReportWindow.h"
+#include "services/RunConditions.h"
 
 #include <array>
 
@@ -43,7 +44,15 @@ protected:
     void Form_Resize() override;
 
 private:
+    // What the export's title and subtitle name: the office as its box reads it and the receipt days.
+    struct OutputConditions
+    {
+        QString office;
+        DateRange days;
+    };
+
     void RunDailyReceiptsReport();
+    OutputConditions standingConditions() const;
     void placeReportArea();
     double statusHeight() const;
 
@@ -64,6 +73,7 @@ private:
     QLabel *Label4 = nullptr;
     plat::ComboBox *Combo2 = nullptr;
     std::array<QPushButton *, 3> Command1 {};
+    RunConditions<OutputConditions> m_runConditions;
     QLabel *Label5 = nullptr;
     QGroupBox *Frame2 = nullptr;
     plat::GridWidget *MSFlexGrid1 = nullptr;

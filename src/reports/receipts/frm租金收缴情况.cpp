@@ -277,6 +277,7 @@ void frm租金收缴情况::Command5_Click()
     }
     c.year = Text1->text();
     c.period = qMax(0, Combo3->listIndex());
+    const OutputConditions startedWith = standingConditions();
 
     const QPointer<frm租金收缴情况> self(this);
     {
@@ -284,7 +285,8 @@ void frm租金收缴情况::Command5_Click()
             this, m_running, { Command5, Command1, Text1, Combo3, TreeView2, TreeView1, Check2, Check3 });
         plat::PointerGuard pointer;
         receipts::WriteOffHooks hooks;
-        hooks.listed = [this](int count) {
+        hooks.listed = [this, &startedWith](int count) {
+            m_runConditions.record(startedWith);
             if (count > 0) {
                 ProgressBar1->setRange(0, count);
                 ProgressBar1->setValue(0);
@@ -336,10 +338,16 @@ void frm租金收缴情况::Command5_Click()
         QTimer::singleShot(0, this, [this] { CloseForm(); });
 }
 
+frm租金收缴情况::OutputConditions frm租金收缴情况::standingConditions() const
+{
+    return { Text1->text(), Combo3->text() };
+}
+
 void frm租金收缴情况::Command1_Click()
 {
+    const OutputConditions named = m_runConditions.named(standingConditions());
     OfferColumnsToExcel(Grid1->store(), QStringLiteral("年收缴情况统计表"), QStringLiteral("年收缴情况统计表"),
-        QStringLiteral("统计时段：") + Text1->text() + QStringLiteral("年") + Combo3->text());
+        QStringLiteral("统计时段：") + named.year + QStringLiteral("年") + named.period);
 }
 
 void frm租金收缴情况::Command4_Click() { CloseForm(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ReportWindow.h"
+#include "services/RunConditions.h"
 
 class QFrame;
 class QLabel;
@@ -77,8 +78,17 @@ private:
     QProgressBar *ProgressBar1 = nullptr;
     plat::StatusPanels *StatusBar1 = nullptr;
 
+    // What the export's subtitle names: the year box's text and the period's name.
+    struct OutputConditions
+    {
+        QString year;
+        QString period;
+    };
+    OutputConditions standingConditions() const;
+
     bool m_running = false;
     bool m_closeRequested = false;
+    RunConditions<OutputConditions> m_runConditions;
     // The grid is collapsed while the contract rows are written.
     bool m_gridCollapsed = false;
 };

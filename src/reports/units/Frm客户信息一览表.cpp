@@ -274,7 +274,8 @@ void Frm客户信息一览表::Command1_Click()
         plat::MsgBox::show(QStringLiteral("请选择统计楼域！"), plat::mb::Information, QStringLiteral("提示"));
         return;
     }
-    const QString month = plat::vb::formatDate(DTPicker1->value(), QStringLiteral("YYYYMM"));
+    const QDate started = DTPicker1->value();
+    const QString month = plat::vb::formatDate(started, QStringLiteral("YYYYMM"));
     // Read in full first: a failing query or read leaves the shown listing as it was.
     std::vector<units::ListingRecord> records;
     try {
@@ -284,6 +285,7 @@ void Frm客户信息一览表::Command1_Click()
         return;
     }
     plat::GridStore &g = Grid1->store();
+    m_listingMonth.record(started);
     units::fillListingGrid(g, units::listingRows(records));
     units::settleListingColumns(g, plat::FontMeasurer(font()));
 }
@@ -306,6 +308,7 @@ void Frm客户信息一览表::Command6_Click()
     if (text.isEmpty())
         return;
     plat::GridStore &g = Grid2->store();
+    m_filterRun.record({ text, m_listingMonth.named(DTPicker1->value()) });
     const int found = units::fillListingGrid(g, units::filterListingRows(Grid1->store(), text));
     if (found == 0)
         return;
@@ -319,6 +322,7 @@ void Frm客户信息一览表::Command6_Click()
 void Frm客户信息一览表::Command4_Click()
 {
     Grid2->store().setRows(1);
+    m_filterRun.forget();
     Grid2->hide();
     Picture4->hide();
 }
@@ -326,15 +330,15 @@ void Frm客户信息一览表::Command4_Click()
 void Frm客户信息一览表::Command2_Click()
 {
     OfferColumnsToExcel(Grid1->store(), ListingTitle, ListingTitle,
-        QStringLiteral("统计时段：") + plat::vb::dateText(DTPicker1->value().startOfDay()));
+        QStringLiteral("统计时段：") + plat::vb::dateText(m_listingMonth.named(DTPicker1->value()).startOfDay()));
 }
 
 void Frm客户信息一览表::Command5_Click()
 {
-    const QString text = filterText();
-    if (text.isEmpty())
+    if (filterText().isEmpty())
         return;
-    const QString title = QStringLiteral("(") + text + QStringLiteral(")") + ListingTitle;
-    OfferColumnsToExcel(Grid2->store(), title, title,
-        QStringLiteral("统计时段：") + plat::vb::dateText(DTPicker1->value().startOfDay()));
+    const FilterConditions named = m_filterRun.named({ filterText(), DTPicker1->value() });
+    const QString title = QStringLiteral("(") + named.text + QStringLiteral(")") + ListingTitle;
+    OfferColumnsToExcel(
+        Grid2->store(), title, title, QStringLiteral("统计时段：") + plat::vb::dateText(named.month.startOfDay()));
 }

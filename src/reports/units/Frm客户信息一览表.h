@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ReportWindow.h"
+#include "services/RunConditions.h"
 
 #include <QString>
 
@@ -52,6 +53,15 @@ private:
     void placeFilterResult();
     double statusHeight() const;
     QString filterText() const;
+
+    // What the filter export names: the filter text and the month of the listing the rows came from.
+    struct FilterConditions
+    {
+        QString text;
+        QDate month;
+    };
+    RunConditions<QDate> m_listingMonth;
+    RunConditions<FilterConditions> m_filterRun;
 
     QWidget *Picture2 = nullptr;
     QFrame *Shape1 = nullptr;

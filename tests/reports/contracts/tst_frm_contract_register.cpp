@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "ExportedHeading.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using contracts::ContractHandOver;
@@ -86,6 +88,8 @@ private slots:
     void handOverThroughTheSeam();
     void headerOnlyIsRefused();
     void exportArguments();
+    void exportNamesTheListedDepartment_data();
+    void exportNamesTheListedDepartment();
     void failedTreeStillPreparesTheWindow();
     void filterPanelAndLayout();
     void childOfTheMainWindow();
@@ -428,6 +432,55 @@ void FrmContractRegisterTest::exportArguments()
     QCOMPARE(chooser.textMatrix(1, 17), QStringLiteral("√"));
     for (int c = 18; c < 23; ++c)
         QCOMPARE(chooser.textMatrix(1, c), QString());
+}
+
+void FrmContractRegisterTest::exportNamesTheListedDepartment_data()
+{
+    QTest::addColumn<QString>("steps"); // done before a click on 0101 办公室, which changes Text1 only
+    QTest::addColumn<QString>("heading");
+    const QString listed = QStringLiteral("合同列表 / 0104 财务部合同信息 / ");
+    const QString clicked = QStringLiteral("合同列表 / 0101 办公室合同信息 / ");
+    QTest::addRow("before any listing") << QString() << clicked;
+    QTest::addRow("after a listing") << QStringLiteral("list") << listed;
+    QTest::addRow("after a failing listing") << QStringLiteral("list,failing") << listed;
+    // Ticking the whole company empties the grid: no listing stands behind it.
+    QTest::addRow("grid emptied") << QStringLiteral("list,empty") << clicked;
+    // Another window's export left its subtitle in the export window.
+    QTest::addRow("another window's subtitle") << QStringLiteral("list,subtitle") << listed;
+}
+
+// A node click changes the department box without listing: the workbook still names the department
+// the grid's contracts were listed under. Before any listing it names the box as it stands.
+void FrmContractRegisterTest::exportNamesTheListedDepartment()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, heading);
+    plat::MsgBoxRecorder boxes;
+    frm合同管理 *w = open(QStringLiteral("P2"));
+    int failures = 0;
+    for (const QString &step : steps.split(u',', Qt::SkipEmptyParts)) {
+        if (step == u"list") {
+            click(w, "Command1");
+            QCOMPARE(grid(w).rows(), 4);
+        } else if (step == u"failing") {
+            emit tree(w)->nodeClick(tree(w)->nodeByKey(QStringLiteral("$0101")));
+            QVERIFY(execSql(QStringLiteral("ALTER TABLE 合同类型 RENAME TO 合同类型_旧")));
+            click(w, "Command1");
+            QVERIFY(execSql(QStringLiteral("ALTER TABLE 合同类型_旧 RENAME TO 合同类型")));
+            ++failures;
+        } else if (step == u"empty") {
+            control<plat::CheckBox>(w, "Check1")->setValue(1);
+            QCOMPARE(grid(w).rows(), 1);
+        } else if (step == u"subtitle") {
+            frmToExcel::instance().setTag(QStringLiteral("年月范围：2024年01月-2024年02月"));
+            frmToExcel::instance().show();
+        }
+    }
+    emit tree(w)->nodeClick(tree(w)->nodeByKey(QStringLiteral("$0101")));
+    QCOMPARE(text1(w), QStringLiteral("0101 办公室"));
+    QCOMPARE(boxes.calls().size(), failures);
+    QTemporaryDir dir;
+    QCOMPARE(exportedHeading([&] { click(w, "Command10"); }, dir.filePath(QStringLiteral("contracts.xlsx"))), heading);
 }
 
 void FrmContractRegisterTest::failedTreeStillPreparesTheWindow()

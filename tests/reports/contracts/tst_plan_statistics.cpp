@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "ExportedHeading.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -97,6 +98,8 @@ private slots:
     void holderWithoutANodeIsAsked();
     void databaseErrorKeepsTheGrid();
     void exportBothTabsIntoOneWorkbook();
+    void exportNamesItsGridsRun_data();
+    void exportNamesItsGridsRun();
     void childOfTheMainWindowKeepsItsState();
     void layout();
 
@@ -366,6 +369,59 @@ void PlanStatisticsTest::exportBothTabsIntoOneWorkbook()
     QCOMPARE(cell("合同付款情况统计", "A2"), QStringLiteral("统计日期范围：2024-06-01至2024-06-30"));
     QCOMPARE(cell("合同付款情况统计", "I4"), QStringLiteral("已付金额"));
     QCOMPARE(cell("合同收款情况统计", "B5"), QStringLiteral("R01"));
+}
+
+void PlanStatisticsTest::exportNamesItsGridsRun_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("before"); // done with June in the boxes, before they change to July
+    QTest::addColumn<QString>("heading");
+    const QString june = QStringLiteral("统计日期范围：2024-06-01至2024-06-30");
+    const QString july = QStringLiteral("统计日期范围：2024-07-01至2024-07-31");
+    const QString titles[] = { QStringLiteral("合同收款情况统计"), QStringLiteral("合同付款情况统计") };
+    for (int tab = 0; tab < 2; ++tab) {
+        const QString title = titles[tab] + QStringLiteral(" / ") + titles[tab] + QStringLiteral(" / ");
+        QTest::addRow("%s before any run", qPrintable(titles[tab])) << tab << QString() << title + july;
+        QTest::addRow("%s after a run", qPrintable(titles[tab])) << tab << QStringLiteral("run") << title + june;
+        // The other tab's run fills the other grid only.
+        QTest::addRow("%s after the other tab's run", qPrintable(titles[tab]))
+            << tab << QStringLiteral("other") << title + july;
+        QTest::addRow("%s after a failing run", qPrintable(titles[tab]))
+            << tab << QStringLiteral("run,failing") << title + june;
+    }
+}
+
+// The dates changed after a run: each tab's workbook names the dates its own grid was filled for.
+void PlanStatisticsTest::exportNamesItsGridsRun()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, before);
+    QFETCH(QString, heading);
+    plat::MsgBoxRecorder boxes;
+    QWidget *w = open(QStringLiteral("P1"));
+    auto *from = control<plat::DatePicker>(w, "DTPicker1");
+    auto *to = control<plat::DatePicker>(w, "DTPicker2");
+    from->setValue(QDate(2024, 6, 1));
+    to->setValue(QDate(2024, 6, 30));
+    tabs(w)->setCurrentIndex(before.contains(QStringLiteral("other")) ? 1 - tab : tab);
+    if (!before.isEmpty()) {
+        click(w, "Command1");
+        QVERIFY(grid(w, tabs(w)->currentIndex()).rows() > 1);
+    }
+    tabs(w)->setCurrentIndex(tab);
+    from->setValue(QDate(2024, 7, 1));
+    to->setValue(QDate(2024, 7, 31));
+    const QString records = tab == 0 ? QStringLiteral("合同收款记录") : QStringLiteral("合同付款记录");
+    if (before.contains(QStringLiteral("failing"))) {
+        QVERIFY(execSql(QStringLiteral("ALTER TABLE %1 RENAME TO 记录备份").arg(records)));
+        click(w, "Command1");
+        QVERIFY(execSql(QStringLiteral("ALTER TABLE 记录备份 RENAME TO %1").arg(records)));
+        QCOMPARE(boxes.calls().size(), 1);
+    } else {
+        QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'/')));
+    }
+    QTemporaryDir dir;
+    QCOMPARE(exportedHeading([&] { click(w, "Command2"); }, dir.filePath(QStringLiteral("stat.xlsx"))), heading);
 }
 
 void PlanStatisticsTest::childOfTheMainWindowKeepsItsState()

@@ -1065,6 +1065,7 @@ void MonthlyRunTest::workbookFromTheWindow()
     run({ 0, 1 }, { "X01", "X02" }, 0);
     boxes.clear();
     control<QLineEdit>(m_window, "Text1")->setText(QStringLiteral("202401"));
+    opt("Option1", 2)->setValue(true);
     control<QLineEdit>(m_window, "Text3(0)")->setText(QStringLiteral("标题"));
     m_window->Command8_Click();
     QCOMPARE(boxes.texts(), QStringList());
@@ -1072,11 +1073,13 @@ void MonthlyRunTest::workbookFromTheWindow()
     QVERIFY(!QApplication::overrideCursor());
     {
         xlsx::Workbook book = xlsx::Workbook::openOrCreate(file);
-        // The run's month names the sheet, whatever the box says now.
+        // The run's month names the sheet and heads it, its grouping heads the rows, whatever the controls
+        // say now.
         QCOMPARE(book.sheetNames(), QStringList({ "Sheet1", "202406实收" }));
         xlsx::Worksheet &ws = book.sheet(1);
         QCOMPARE(ws.text({ 1, 1 }), QStringLiteral("标题"));
         QCOMPARE(ws.text({ 4, 3 }), QStringLiteral("2024年06月"));
+        QCOMPARE(ws.text({ 6, 2 }), QStringLiteral("小区（项目）"));
         QCOMPARE(ws.text({ 4, 26 }), QStringLiteral("统01-2表"));
         QCOMPARE(ws.text({ 11, 2 }), QStringLiteral("合计"));
         QCOMPARE(ws.number({ 11, 3 }), 220.0);

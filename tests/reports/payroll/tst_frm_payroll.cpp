@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "DateBoxInput.h"
+#include "ExportedHeading.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -115,6 +116,8 @@ private slots:
     void refusalKeepsGridStatusAndPointer();
     void failingStatementKeepsPreviousResult();
     void exportHandsOverTheGrid();
+    void exportNamesTheRunsMonths_data();
+    void exportNamesTheRunsMonths();
     void toggleAndResizeGeometry();
     void selectAllCaptionsStayInsideThePanel();
 
@@ -445,6 +448,57 @@ void FrmPayrollTest::exportHandsOverTheGrid()
     excel.Command2->click();
     QCOMPARE(boxes.texts(), QStringList { QStringLiteral("输出到Execl失败: 要输出的表格已不存在") });
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("payroll.xlsx"))));
+}
+
+void FrmPayrollTest::exportNamesTheRunsMonths_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("runs"); // 0 none, 1 a run of 202401–202402, 2 that run, then one refused
+    QTest::addColumn<QString>("heading");
+
+    const QString names[] = { QStringLiteral("人事工资汇总统计"), QStringLiteral("人事工资明细统计"),
+        QStringLiteral("工资项目按年月统计") };
+    for (int view = 0; view < 3; ++view) {
+        const QString title = names[view] + QStringLiteral(" / ") + names[view] + QStringLiteral(" / ");
+        QTest::addRow("%s before any run", qPrintable(names[view]))
+            << view << 0 << title + QStringLiteral("年月范围：2020年03月-2023年04月");
+        QTest::addRow("%s after a run", qPrintable(names[view]))
+            << view << 1 << title + QStringLiteral("年月范围：2024年01月-2024年02月");
+        QTest::addRow("%s after a refused run", qPrintable(names[view]))
+            << view << 2 << title + QStringLiteral("年月范围：2024年01月-2024年02月");
+    }
+}
+
+// The month boxes changed after a run: the workbook still names the months of the rows it holds.
+// Before any run it names the boxes as they stand.
+void FrmPayrollTest::exportNamesTheRunsMonths()
+{
+    QFETCH(int, view);
+    QFETCH(int, runs);
+    QFETCH(QString, heading);
+    plat::MsgBoxRecorder boxes;
+    PayrollWindow *w = view == 0 ? static_cast<PayrollWindow *>(open<frm工资汇总表>())
+        : view == 1              ? static_cast<PayrollWindow *>(open<frm工资明细统计>())
+                                 : static_cast<PayrollWindow *>(open<frm工资项目按年月统计>());
+    auto *from = control<plat::DatePicker>(w, "DTPicker1");
+    auto *to = control<plat::DatePicker>(w, "DTPicker2");
+    tick(tree(w, "TreeView1"), "$10");
+    tick(tree(w, "TreeView2"), "X1");
+    if (runs > 0) {
+        from->setValue(QDate(2024, 1, 1));
+        to->setValue(QDate(2024, 2, 1));
+        click(w, "Command1");
+        QCOMPARE(status(w), QStringLiteral("统计完成！"));
+    }
+    from->setValue(QDate(2020, 3, 1));
+    to->setValue(QDate(2023, 4, 1));
+    if (runs > 1) {
+        tree(w, "TreeView2")->nodeByKey("X1").setChecked(false);
+        click(w, "Command1");
+        QCOMPARE(boxes.texts(), QStringList { QStringLiteral("请选择工资项目！") });
+    }
+    QTemporaryDir dir;
+    QCOMPARE(exportedHeading([&] { click(w, "Command2"); }, dir.filePath(QStringLiteral("payroll.xlsx"))), heading);
 }
 
 void FrmPayrollTest::toggleAndResizeGeometry()

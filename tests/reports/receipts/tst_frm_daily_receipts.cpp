@@ -1,4 +1,5 @@
 #include "DateBoxInput.h"
+#include "ExportedHeading.h"
 #include "ReceiptsTestSupport.h"
 #include "TestDatabase.h"
 
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using plat::TwipsPlacer;
 
@@ -77,6 +79,8 @@ private slots:
     void everyColumnHoldsItsWidestText();
     void panelToggleAndLayout();
     void exportsWithAnOfficeOnly();
+    void exportNamesTheRunsOfficeAndDays_data();
+    void exportNamesTheRunsOfficeAndDays();
     void loadErrorShowsItsBox();
 
 private:
@@ -552,6 +556,51 @@ void FrmDailyReceiptsTest::exportsWithAnOfficeOnly()
     QCOMPARE(form.Text1[1]->text(), QStringLiteral("(一号商场) 收款日报表"));
     QCOMPARE(form.Text1[2]->text(), QStringLiteral("收款日报表"));
     QCOMPARE(form.tag(), QStringLiteral("日期范围:2026年01月05日至2026年12月12日"));
+}
+
+void FrmDailyReceiptsTest::exportNamesTheRunsOfficeAndDays_data()
+{
+    QTest::addColumn<QString>("second"); // what happens to a second run, after the conditions changed
+    QTest::addColumn<QString>("heading");
+    const QString first = QStringLiteral("收款日报表 / (一号商场) 收款日报表 / 日期范围:2026年12月09日至2026年12月12日");
+    const QString changed = QStringLiteral("收款日报表 / (二号商场) 收款日报表 / 日期范围:2026年01月05日至2026年03月31日");
+    QTest::addRow("before any run") << QString() << changed;
+    QTest::addRow("after a run") << QStringLiteral("none") << first;
+    QTest::addRow("refused") << QStringLiteral("refused") << first;
+    // The receipts' query fails before the grid changes; the refunds' after the receipts are shown.
+    QTest::addRow("receipts fail") << QStringLiteral("receipts fail") << first;
+    QTest::addRow("refunds fail") << QStringLiteral("refunds fail") << changed;
+}
+
+// The office and days changed after a run: the workbook still names those of the rows it holds.
+void FrmDailyReceiptsTest::exportNamesTheRunsOfficeAndDays()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, heading);
+    plat::MsgBoxRecorder boxes;
+    open();
+    if (!second.isEmpty()) {
+        choose(0, 0, Today.addDays(-3), Today, { "X01", "X11", "X21" });
+        run();
+        QCOMPARE(bodyRows(grid()), AllRows);
+    }
+    choose(1, 0, QDate(2026, 1, 5), QDate(2026, 3, 31), { "X01", "X11", "X21" });
+    if (second == u"refused") {
+        tickKeys(*control<plat::CheckTree>(m_window, "TreeView1"), {});
+        run();
+    } else if (second == u"receipts fail") {
+        QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE 票据开票数据 RENAME TO 开票暂存")));
+        run();
+        QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE 开票暂存 RENAME TO 票据开票数据")));
+    } else if (second == u"refunds fail") {
+        QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE WYZJ RENAME COLUMN ZJ_TKRQ TO 退款暂存")));
+        run();
+        QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE WYZJ RENAME COLUMN 退款暂存 TO ZJ_TKRQ")));
+    }
+    QCOMPARE(boxes.calls().size(), second.isEmpty() || second == u"none" ? 0 : 1);
+    QTemporaryDir dir;
+    QCOMPARE(exportedHeading([this] { m_window->Command1_Click(1); }, dir.filePath(QStringLiteral("daily.xlsx"))),
+        heading);
 }
 
 void FrmDailyReceiptsTest::loadErrorShowsItsBox()

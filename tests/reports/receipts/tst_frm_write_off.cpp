@@ -1,3 +1,4 @@
+#include "ExportedHeading.h"
 #include "ReceiptsTestSupport.h"
 #include "TestDatabase.h"
 #include "TextFit.h"
@@ -30,6 +31,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using plat::TwipsPlacer;
@@ -83,6 +85,8 @@ private slots:
     void loadErrorShowsItsBox();
     void panelToggleAndLayout();
     void exportOffersTheColumns();
+    void exportNamesTheRunsPeriod_data();
+    void exportNamesTheRunsPeriod();
     void selectAllActsOnItsOwnTree();
     void maximisedOnEveryActivation();
     void narrowWindowBringsEveryMonthIntoView_data();
@@ -481,6 +485,48 @@ void FrmWriteOffTest::exportOffersTheColumns()
     QCOMPARE(seen,
         (QStringList { "年收缴情况统计表 年收缴情况统计表 统计时段：2026年上半年 [序,合同编号,客户名称/座落,]",
             "年收缴情况统计表 年收缴情况统计表 统计时段：2020年第一季度 [序,合同编号,客户名称/座落,]" }));
+}
+
+void FrmWriteOffTest::exportNamesTheRunsPeriod_data()
+{
+    QTest::addColumn<QString>("second"); // what happens to a second run, after the conditions changed
+    QTest::addColumn<QString>("heading");
+    const QString title = QStringLiteral("年收缴情况统计表 / 年收缴情况统计表 / ");
+    QTest::addRow("before any run") << QString() << title + QStringLiteral("统计时段：2020年第一季度");
+    QTest::addRow("after a run") << QStringLiteral("none") << title + QStringLiteral("统计时段：2026年上半年");
+    QTest::addRow("refused") << QStringLiteral("refused") << title + QStringLiteral("统计时段：2026年上半年");
+    QTest::addRow("failing") << QStringLiteral("failing") << title + QStringLiteral("统计时段：2026年上半年");
+    QTest::addRow("second run") << QStringLiteral("run") << title + QStringLiteral("统计时段：2020年第一季度");
+}
+
+// The year and period changed after a run: the workbook still names those of the rows it holds.
+void FrmWriteOffTest::exportNamesTheRunsPeriod()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, heading);
+    plat::MsgBoxRecorder boxes;
+    open();
+    if (!second.isEmpty()) {
+        choose(QStringLiteral("2026"), 0, { "L1", "L2" }, { "X01", "X11" });
+        run();
+        QVERIFY(grid().rows() > 1);
+    }
+    choose(QStringLiteral("2020"), 3, { "L1", "L2" }, { "X01", "X11" });
+    if (second == u"refused") {
+        tickKeys(*control<plat::CheckTree>(m_window, "TreeView2"), {});
+        run();
+    } else if (second == u"failing") {
+        QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE WYZJ RENAME TO WYZJ暂存")));
+        run();
+        QVERIFY(m_db.exec(QStringLiteral("ALTER TABLE WYZJ暂存 RENAME TO WYZJ")));
+    } else if (second == u"run") {
+        run();
+    }
+    QCOMPARE(boxes.calls().size(), second == u"refused" || second == u"failing" ? 1 : 0);
+    QTemporaryDir dir;
+    QCOMPARE(exportedHeading([this] { control<QPushButton>(m_window, "Command1")->click(); },
+                 dir.filePath(QStringLiteral("write-off.xlsx"))),
+        heading);
 }
 
 void FrmWriteOffTest::selectAllActsOnItsOwnTree()

@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "DateBoxInput.h"
 #include "DemoDatabase.h"
+#include "ExportedHeading.h"
 #include "ListingFixture.h"
 #include "TestDatabase.h"
 #include "TextFit.h"
@@ -133,6 +134,8 @@ private slots:
     void filter();
     void exports();
     void exportedListingReadsBack();
+    void exportsNameTheRunsConditions_data();
+    void exportsNameTheRunsConditions();
     void loadErrorKeepsTheNodesAdded();
     void layoutAndPanelToggle();
     void longNamesLeaveColumnsToScroll_data();
@@ -530,6 +533,75 @@ void FrmCustomerListingTest::exportedListingReadsBack()
     QCOMPARE(value("N5"), QStringLiteral("640"));
     QCOMPARE(value("B6"), QStringLiteral("合计"));
     QCOMPARE(value("N6"), QStringLiteral("640"));
+}
+
+void FrmCustomerListingTest::exportsNameTheRunsConditions_data()
+{
+    QTest::addColumn<QString>("steps"); // done before the month changes to 2024-06 and the filter text to 李
+    QTest::addColumn<bool>("filtered"); // the filter result exported, else the listing
+    QTest::addColumn<QString>("heading");
+    const QString listing = QStringLiteral("客户信息一览表 / 客户信息一览表 / 统计时段：");
+    const QString zhang = QStringLiteral("(张)客户信息一览表 / (张)客户信息一览表 / 统计时段：");
+    const QString li = QStringLiteral("(李)客户信息一览表 / (李)客户信息一览表 / 统计时段：");
+    QTest::addRow("listing before any run") << QString() << false << listing + "2024-06-01";
+    QTest::addRow("listing after a run") << QStringLiteral("run") << false << listing + "2024-05-01";
+    QTest::addRow("listing, run refused") << QStringLiteral("run,refused") << false << listing + "2024-05-01";
+    QTest::addRow("listing, run failing") << QStringLiteral("run,failing") << false << listing + "2024-05-01";
+    QTest::addRow("listing run again") << QStringLiteral("run,run") << false << listing + "2024-06-01";
+    QTest::addRow("filter before any filter") << QStringLiteral("run") << true << li + "2024-06-01";
+    QTest::addRow("filter after a filter") << QStringLiteral("run,filter") << true << zhang + "2024-05-01";
+    // The listing runs again for another month; the filter result still holds the rows of May.
+    QTest::addRow("filter, listing run again") << QStringLiteral("run,filter,run") << true << zhang + "2024-05-01";
+    QTest::addRow("filter closed") << QStringLiteral("run,filter,close") << true << li + "2024-06-01";
+}
+
+// Conditions changed after a run: the listing's workbook still names the month of its rows, the filter
+// result's the text and month it was filtered with. Before any run they name the controls as they stand.
+void FrmCustomerListingTest::exportsNameTheRunsConditions()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, filtered);
+    QFETCH(QString, heading);
+    plat::MsgBoxRecorder boxes;
+    Frm客户信息一览表 *w = open();
+    auto *month = control<plat::DatePicker>(w, "DTPicker1");
+    auto *text = control<QLineEdit>(w, "Text1");
+    control<QPushButton>(w, "Command7")->click();
+    QStringList expectedBoxes;
+    bool ran = false;
+    for (const QString &step : steps.split(u',', Qt::SkipEmptyParts)) {
+        if (step == u"run") {
+            runFor({ "L1", "L2" }, ran ? QDate(2024, 6, 1) : QDate(2024, 5, 1));
+            QVERIFY(grid("Grid1").rows() > 2);
+            ran = true;
+        } else if (step == u"refused") {
+            month->setValue(QDate(2024, 6, 1));
+            tick({});
+            control<QPushButton>(w, "Command1")->click();
+            expectedBoxes << QStringLiteral("请选择统计楼域！");
+        } else if (step == u"failing") {
+            month->setValue(QDate(2024, 6, 1));
+            QVERIFY2(m_db.exec(QStringLiteral("ALTER TABLE 室表 RENAME TO 室表暂存")), qPrintable(m_db.lastError()));
+            control<QPushButton>(w, "Command1")->click();
+            QVERIFY2(m_db.exec(QStringLiteral("ALTER TABLE 室表暂存 RENAME TO 室表")), qPrintable(m_db.lastError()));
+            QCOMPARE(boxes.calls().size(), expectedBoxes.size() + 1);
+            expectedBoxes << boxes.texts().last();
+        } else if (step == u"filter") {
+            text->setText(QStringLiteral("张"));
+            control<QPushButton>(w, "Command6")->click();
+            QVERIFY(grid("Grid2").rows() > 2);
+        } else if (step == u"close") {
+            control<QPushButton>(w, "Command4")->click();
+            control<QPushButton>(w, "Command7")->click();
+        }
+    }
+    month->setValue(QDate(2024, 6, 1));
+    text->setText(QStringLiteral("李"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("listing.xlsx"));
+    QCOMPARE(exportedHeading([&] { control<QPushButton>(w, filtered ? "Command5" : "Command2")->click(); }, path),
+        heading);
+    QCOMPARE(boxes.texts(), expectedBoxes);
 }
 
 void FrmCustomerListingTest::loadErrorKeepsTheNodesAdded()
