@@ -36,13 +36,13 @@ namespace {
     // Each status and each listing of the register has contracts; the plans hold overdue, near and
     // later instalments, open and settled.
     const Register registers[] = {
-        { "03", "0104", "履行中", "办公设备采购合同", "华信办公设备有限公司", -400, -20, 0,
+        { "03", "0104", "履行中", "办公设备采购合同", "梧汀办公设备有限公司", -400, -20, 0,
             { { -10, true }, { -70, false } } },
-        { "02", "0104", "履行中", "中央空调维保服务合同", "凯达机电工程有限公司", -335, 30, 0,
+        { "02", "0104", "履行中", "中央空调维保服务合同", "蔚朔机电工程有限公司", -335, 30, 0,
             { { 20, true }, { -30, false } } },
         { "04", "0104", "履行中", "地下车库改造工程合同", "宏建建筑工程公司", -150, 45, 0,
             { { 50, true }, { 120, true } } },
-        { "03", "0104", "履行中", "办公设备采购续约合同", "华信办公设备有限公司", -19, 400, 0, { { 90, true } } },
+        { "03", "0104", "履行中", "办公设备采购续约合同", "梧汀办公设备有限公司", -19, 400, 0, { { 90, true } } },
         { "02", "0104", "履行中", "会议场地租用服务合同", "星河会展服务公司", -160, 200, 0,
             { { -5, true }, { 150, true } } },
         { "02", "0101", "履行中", "行政文印服务合同", "新禾文印中心", -60, 300, 0, { { 40, true } } },
@@ -59,7 +59,7 @@ namespace {
     };
 
     const char *const signers[] = { "刘洋", "王敏", "陈静" };
-    const char *const banks[] = { "中国工商银行上海分行", "中国建设银行浦东支行", "招商银行徐汇支行" };
+    const char *const banks[] = { "沁澜商业银行上海分行", "栖川储蓄银行浦东支行", "澄岫银行徐汇支行" };
     const char *const extraDepartments[] = { "0104", "0101", "0102", "02", "03", "04" };
     const char *const extraStatuses[]
         = { "履行中", "履行中", "履行中", "履行中", "签约中", "审批通过", "签约完成", "履行完成", "中止", "已中止" };
@@ -165,11 +165,11 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
                     QStringLiteral("5102"), QVariant() });
         }
     };
-    addReceivable(QStringLiteral("物业顾问服务合同"), QStringLiteral("恒信置业有限公司"),
+    addReceivable(QStringLiteral("物业顾问服务合同"), QStringLiteral("霁禾置业有限公司"),
         { { -40, 10000, 10000, 0, "" }, { -10, 5000, 5000, 0, "" }, { 0, 1000, 1000, 0, "" },
             { 0, 2000, 0, -3, "0000001" }, { 30, 20000, 20000, 0, "" }, { -70, 30000, 0, -65, "0000002" },
             { -100, 8000, -1, 0, "" } });
-    addReceivable(QStringLiteral("停车场管理服务合同"), QStringLiteral("恒信置业有限公司"),
+    addReceivable(QStringLiteral("停车场管理服务合同"), QStringLiteral("霁禾置业有限公司"),
         { { -90, 10000, 10000, 0, "" }, { -60, 6000, 0, -55, "0000003" }, { -30, 5000, 5000, 0, "" },
             { -5, 8000, 8000, 0, "" } });
 
@@ -213,7 +213,7 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
 
     const QString supplies = numberOf(sequence);
     const qint64 suppliesAmount = addContract(QStringLiteral("03"), QStringLiteral("0104"), QStringLiteral("履行中"),
-        QStringLiteral("办公耗材年度采购合同"), QStringLiteral("华信办公设备有限公司"), -200, 165, 0, QVariant());
+        QStringLiteral("办公耗材年度采购合同"), QStringLiteral("梧汀办公设备有限公司"), -200, 165, 0, QVariant());
     const qint64 quarter = suppliesAmount / 4;
     const int settled = plan(supplies, -90, quarter, 0);
     pay(settled, -88, quarter / 2, 0, true);
