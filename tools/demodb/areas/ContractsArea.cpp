@@ -86,6 +86,17 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
         = writer.into(QStringLiteral("合同付款计划表"), { "ID", "合同编号", "付款日期", "付款金额", "余额" });
     DemoInsert &receipts
         = writer.into(QStringLiteral("合同收款计划表"), { "ID", "合同编号", "收款日期", "收款金额", "余额" });
+    // Payments of plan instalments; an instalment's balance is what its valid payments leave open.
+    DemoInsert &paid = writer.into(QStringLiteral("合同付款记录"),
+        { "ID", "合同付款计划ID", "付款日期", "付款金额", "作废", "凭证编号", "支付确认单编号" });
+    int paidId = 1;
+    auto pay = [&](int planId, int day, qint64 amount, int voided, bool confirmed) {
+        paid.row({ paidId, planId, isoDate(today.addDays(day)), money(amount), voided,
+            QStringLiteral("BX%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')),
+            confirmed ? QVariant(QStringLiteral("ZF%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')))
+                      : QVariant() });
+        ++paidId;
+    };
 
     int id = context.leases.empty() ? 1 : context.leases.back().id + 1;
     int paymentId = 1;
@@ -120,10 +131,15 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
         for (const Instalment &instalment : r.plan) {
             const qint64 share = amount / qint64(qMax<size_t>(2, r.plan.size()));
             const QVariant open = instalment.open ? money(share) : money(0);
-            if (receivable)
+            if (receivable) {
                 receipts.row({ receiptId++, number, isoDate(today.addDays(instalment.due)), money(share), open });
-            else
-                payments.row({ paymentId++, number, isoDate(today.addDays(instalment.due)), money(share), open });
+            } else {
+                payments.row({ paymentId, number, isoDate(today.addDays(instalment.due)), money(share), open });
+                // A settled instalment was paid in full a few days before it fell due.
+                if (!instalment.open)
+                    pay(paymentId, instalment.due - 3, share, 0, true);
+                ++paymentId;
+            }
         }
     }
 
@@ -196,16 +212,6 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
     // instalments paid by valid, voided, confirmed and unconfirmed payments, one without payments, a
     // contract paid beyond its amount, a payment and a receipt contract with nothing paid or received,
     // and instalments of the contract department due today and within 30 days.
-    DemoInsert &paid = writer.into(QStringLiteral("合同付款记录"),
-        { "ID", "合同付款计划ID", "付款日期", "付款金额", "作废", "凭证编号", "支付确认单编号" });
-    int paidId = 1;
-    auto pay = [&](int planId, int day, qint64 amount, int voided, bool confirmed) {
-        paid.row({ paidId, planId, isoDate(today.addDays(day)), money(amount), voided,
-            QStringLiteral("BX%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')),
-            confirmed ? QVariant(QStringLiteral("ZF%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')))
-                      : QVariant() });
-        ++paidId;
-    };
     auto plan = [&](const QString &number, int due, qint64 amount, qint64 open) {
         payments.row({ paymentId, number, isoDate(today.addDays(due)), money(amount), money(open) });
         return paymentId++;
