@@ -92,6 +92,8 @@ private slots:
     void contractPatternOccurs();
     void invariantHolds_data();
     void invariantHolds();
+    void paymentBalancesAgreeWithPayments_data();
+    void paymentBalancesAgreeWithPayments();
     void demoLoginOffersPosts_data();
     void demoLoginOffersPosts();
     void listedLoginsLogIn();
@@ -846,6 +848,29 @@ void DemoDbTest::invariantHolds()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 0);
+}
+
+void DemoDbTest::paymentBalancesAgreeWithPayments_data()
+{
+    QTest::addColumn<QString>("connection");
+    for (const Sample &sample : samples)
+        QTest::addRow("%s", sample.key) << QString::fromLatin1(sample.key);
+}
+
+void DemoDbTest::paymentBalancesAgreeWithPayments()
+{
+    QFETCH(QString, connection);
+    // The payment view shows what an instalment's valid payments add up to beside the balance its
+    // plan row holds: what they leave open of its amount, nothing once it is paid in full or beyond.
+    const QStringList disagreeing = column(connection,
+        QStringLiteral(
+            "SELECT p.合同编号 || ' ' || p.付款日期 || ' 付款金额 ' || printf('%.2f', p.付款金额) || ' 余额 '"
+            " || printf('%.2f', coalesce(p.余额, 0)) || ' 已付金额 ' || printf('%.2f', coalesce(r.已付金额, 0))"
+            " FROM 合同付款计划表 p LEFT JOIN (SELECT 合同付款计划ID, sum(付款金额) AS 已付金额 FROM 合同付款记录"
+            " WHERE 作废 = 0 GROUP BY 合同付款计划ID) r ON r.合同付款计划ID = p.ID"
+            " WHERE round(coalesce(p.余额, 0) * 100)"
+            " <> max(0, round(p.付款金额 * 100) - round(coalesce(r.已付金额, 0) * 100)) ORDER BY p.ID"));
+    QVERIFY2(disagreeing.isEmpty(), qPrintable(disagreeing.join(QStringLiteral("; "))));
 }
 
 void DemoDbTest::demoLoginOffersPosts_data()

@@ -14,19 +14,37 @@ QRect placeWithin(const QRect &inner, const QMargins &frame, const QRect &availa
     return placed;
 }
 
-void FrameSettling::start(const QRect &wanted)
+void FrameSettling::start(const QRect &wanted, const QMargins &before)
 {
     m_wanted = wanted;
+    m_before = before;
     m_placedWith.reset();
+    m_shownThere = false;
     m_active = true;
 }
 
-std::optional<QRect> FrameSettling::placeFor(const QMargins &frame, const QRect &available)
+std::optional<QRect> FrameSettling::placeFor(const QMargins &frame, const QRect &available, const QRect &current)
 {
-    if (!m_active || m_placedWith == frame)
+    if (!m_active)
+        return std::nullopt;
+    if (m_placedWith) {
+        // Until the window system has shown the window where it was placed, a place of its own is
+        // its restoring still under way; after that, another place is the user's.
+        if (current == m_placedAt) {
+            m_shownThere = true;
+        } else if (m_shownThere) {
+            m_active = false;
+            return std::nullopt;
+        }
+    }
+    if (m_placedWith == frame)
         return std::nullopt;
     m_placedWith = frame;
-    return placeWithin(m_wanted, frame, available);
+    m_placedAt = placeWithin(m_wanted, frame, available);
+    m_shownThere = m_placedAt == current;
+    if (frame != m_before)
+        m_active = false;
+    return m_placedAt;
 }
 
 } // namespace plat

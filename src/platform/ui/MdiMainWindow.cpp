@@ -117,7 +117,7 @@ void MdiMainWindow::showHolding(const QSize &childInner, const QSize &least)
     const bool fits = normal.size() == wanted;
     m_settleWhenRestored = !fits;
     if (fits)
-        m_settling.start(m_wantedAt);
+        m_settling.start(m_wantedAt, windowFrame());
     winId();
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
@@ -162,7 +162,8 @@ void MdiMainWindow::postSettleFrame()
             // Not shown yet: no frame to settle with.
             if (!screen || !window || !window->isVisible())
                 return;
-            if (const std::optional<QRect> placed = m_settling.placeFor(windowFrame(), screen->availableGeometry());
+            if (const std::optional<QRect> placed
+                = m_settling.placeFor(windowFrame(), screen->availableGeometry(), geometry());
                 placed && *placed != geometry()) {
                 m_placingItself = true;
                 setGeometry(*placed);
@@ -408,7 +409,7 @@ void MdiMainWindow::changeEvent(QEvent *event)
             // with the frame the window system draws around a window shown as it is. The window
             // system reports that frame only after its own restoring, often after this change.
             m_settleWhenRestored = false;
-            m_settling.start(m_wantedAt);
+            m_settling.start(m_wantedAt, windowFrame());
             postSettleFrame();
         }
     }

@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -164,6 +165,8 @@ private slots:
     void restoredMainWindowLiesWithinTheScreen();
     void placeSettlesWithTheFrameTheWindowSystemReports_data();
     void placeSettlesWithTheFrameTheWindowSystemReports();
+    void placeTheUserGivesIsKept_data();
+    void placeTheUserGivesIsKept();
     void childrenCascadeFromTheTopLeftWithTheirTitleBarInView();
     void placedChildKeepsItsPlace();
     void maximisedChildShowsNoFrameAfterTheMainWindowResizes();
@@ -589,39 +592,57 @@ void WindowsTest::placeSettlesWithTheFrameTheWindowSystemReports_data()
     // in the order they come; the window is placed anew after each report that brings something.
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QMargins>("before");
     QTest::addColumn<QList<QMargins>>("reports");
+    // The window system puts the window back where it had it before, after the program's first place
+    // and before it takes that place.
+    QTest::addColumn<bool>("ownPlaceFirst");
     const QMargins maximised(0, 19, 0, 0); // openbox: a title bar, no borders
     const QMargins framed(1, 20, 1, 5); // openbox: borders and a foot once shown as it is
     // Restored from its first maximised showing, openbox reports the maximised frame until it has
     // restored the window, then its own; then the user moves the window twice.
     QTest::addRow("openbox 1024x768, restored from maximised")
-        << QRect(0, 0, 1024, 768) << QSize(1040, 800) << QList<QMargins> { maximised, maximised, framed, framed, framed };
+        << QRect(0, 0, 1024, 768) << QSize(1040, 800) << maximised
+        << QList<QMargins> { maximised, maximised, framed, framed, framed } << false;
+    QTest::addRow("openbox 1024x768, restoring to its own place after the program's")
+        << QRect(0, 0, 1024, 768) << QSize(1040, 800) << maximised
+        << QList<QMargins> { maximised, maximised, maximised, framed, framed } << true;
     QTest::addRow("openbox 1024x600, restored from maximised")
-        << QRect(0, 0, 1024, 600) << QSize(1040, 800) << QList<QMargins> { maximised, framed, framed };
+        << QRect(0, 0, 1024, 600) << QSize(1040, 800) << maximised << QList<QMargins> { maximised, framed, framed }
+        << false;
     QTest::addRow("openbox 1920x1080, shown as it is before it is framed")
-        << QRect(0, 0, 1920, 1080) << QSize(1024, 895) << QList<QMargins> { QMargins(), framed, framed };
+        << QRect(0, 0, 1920, 1080) << QSize(1024, 895) << QMargins() << QList<QMargins> { QMargins(), framed, framed }
+        << false;
     QTest::addRow("the same frame in both states")
-        << QRect(0, 0, 1024, 768) << QSize(1040, 800) << QList<QMargins> { framed, framed, framed };
+        << QRect(0, 0, 1024, 768) << QSize(1040, 800) << framed << QList<QMargins> { framed, framed, framed } << false;
     QTest::addRow("a panel at the top of the screen")
-        << QRect(0, 30, 1024, 738) << QSize(1040, 800) << QList<QMargins> { maximised, framed };
+        << QRect(0, 30, 1024, 738) << QSize(1040, 800) << maximised << QList<QMargins> { maximised, framed } << false;
 }
 
 void WindowsTest::placeSettlesWithTheFrameTheWindowSystemReports()
 {
     QFETCH(QRect, screen);
     QFETCH(QSize, wanted);
+    QFETCH(QMargins, before);
     QFETCH(QList<QMargins>, reports);
+    QFETCH(bool, ownPlaceFirst);
     QRect wantedAt(QPoint(0, 0), wanted);
     wantedAt.moveCenter(screen.center());
     plat::FrameSettling settling;
-    settling.start(wantedAt);
+    settling.start(wantedAt, before);
     // Where the window stands: as the program first placed it, estimating a title bar.
-    QRect window = plat::placeWithin(wantedAt, QMargins(0, 20, 0, 0), screen);
+    const QRect first = plat::placeWithin(wantedAt, QMargins(0, 20, 0, 0), screen);
+    QRect window = first;
+    bool placed = false;
     QMargins last;
     for (const QMargins &frame : std::as_const(reports)) {
-        const std::optional<QRect> placed = settling.placeFor(frame, screen);
-        if (placed)
-            window = *placed;
+        // Where the window system shows the window at this report.
+        const QRect shown = placed && std::exchange(ownPlaceFirst, false) ? first : window;
+        const std::optional<QRect> place = settling.placeFor(frame, screen, shown);
+        if (place) {
+            window = *place;
+            placed = true;
+        }
         last = frame;
     }
     const QRect framed = window + last;
@@ -630,9 +651,75 @@ void WindowsTest::placeSettlesWithTheFrameTheWindowSystemReports()
     // As large as the screen allows, up to the size wanted.
     QCOMPARE(window.size(), wanted.boundedTo((screen - last).size()));
     // A frame reported again, as when the user moves the window, leaves the window where the user put it.
-    QVERIFY(!settling.placeFor(last, screen));
+    QVERIFY(!settling.placeFor(last, screen, window));
     settling.stop();
-    QVERIFY(!settling.placeFor(QMargins(4, 24, 4, 4), screen));
+    QVERIFY(!settling.placeFor(QMargins(4, 24, 4, 4), screen, window));
+}
+
+void WindowsTest::placeTheUserGivesIsKept_data()
+{
+    // The window system takes each place the program gives at once. After the frames reported so
+    // far, the user moves or sizes the window (or leaves it); then the frame changes, as with
+    // another theme or on another screen.
+    QTest::addColumn<QMargins>("before");
+    QTest::addColumn<QList<QMargins>>("reports");
+    QTest::addColumn<QPoint>("moveBy");
+    QTest::addColumn<QSize>("sizeBy");
+    QTest::addColumn<QRect>("laterScreen");
+    QTest::addColumn<QList<QMargins>>("later");
+    const QRect screen(0, 0, 1024, 768);
+    const QRect right(1024, 0, 1280, 1024);
+    const QMargins maximised(0, 19, 0, 0);
+    const QMargins framed(1, 20, 1, 5);
+    const QMargins theme(4, 30, 4, 8);
+    QTest::addRow("the same frame in both states, moved, another theme")
+        << framed << QList<QMargins> { framed, framed } << QPoint(-200, 30) << QSize(0, 0) << screen
+        << QList<QMargins> { framed, theme };
+    QTest::addRow("the same frame in both states, sized, another theme")
+        << framed << QList<QMargins> { framed, framed } << QPoint() << QSize(-150, -100) << screen
+        << QList<QMargins> { framed, theme, framed };
+    QTest::addRow("openbox, moved once settled, then onto another screen")
+        << maximised << QList<QMargins> { maximised, maximised, framed } << QPoint(1100, 50) << QSize(0, 0) << right
+        << QList<QMargins> { framed, QMargins(2, 24, 2, 6) };
+    QTest::addRow("openbox, moved while the maximised frame was still reported")
+        << maximised << QList<QMargins> { maximised, maximised } << QPoint(40, 40) << QSize(0, 0) << screen
+        << QList<QMargins> { maximised, framed, framed };
+    QTest::addRow("openbox, settled and left, another theme")
+        << maximised << QList<QMargins> { maximised, framed } << QPoint() << QSize(0, 0) << screen
+        << QList<QMargins> { theme, framed };
+}
+
+void WindowsTest::placeTheUserGivesIsKept()
+{
+    QFETCH(QMargins, before);
+    QFETCH(QList<QMargins>, reports);
+    QFETCH(QPoint, moveBy);
+    QFETCH(QSize, sizeBy);
+    QFETCH(QRect, laterScreen);
+    QFETCH(QList<QMargins>, later);
+    const QRect screen(0, 0, 1024, 768);
+    // Larger than the screen, so that every frame gives it another place.
+    QRect wantedAt(QPoint(0, 0), QSize(1040, 800));
+    wantedAt.moveCenter(screen.center());
+    plat::FrameSettling settling;
+    settling.start(wantedAt, before);
+    QRect window = plat::placeWithin(wantedAt, QMargins(0, 20, 0, 0), screen);
+    for (const QMargins &frame : std::as_const(reports)) {
+        if (const std::optional<QRect> place = settling.placeFor(frame, screen, window))
+            window = *place;
+    }
+    window.translate(moveBy);
+    window.setSize(window.size() + sizeBy);
+    for (const QMargins &frame : std::as_const(later)) {
+        if (const std::optional<QRect> place = settling.placeFor(frame, laterScreen, window)) {
+            QFAIL(qPrintable(QStringLiteral("moved from %1 to %2 with the frame %3 %4 %5 %6")
+                                 .arg(rectText(window), rectText(*place))
+                                 .arg(frame.left())
+                                 .arg(frame.top())
+                                 .arg(frame.right())
+                                 .arg(frame.bottom())));
+        }
+    }
 }
 
 void WindowsTest::childrenCascadeFromTheTopLeftWithTheirTitleBarInView()

@@ -14,7 +14,7 @@ inline contracts::ReceiptRequest c01Receipt()
     r.accountCode = QStringLiteral("5102");
     r.department = QStringLiteral("0104");
     r.handler = QStringLiteral("1004 刘洋");
-    r.payer = QStringLiteral("凯达机电");
+    r.payer = QStringLiteral("蔚朔机电");
     r.bookItem = QStringLiteral("B01 服务业发票");
     r.invoiceNumber = QStringLiteral("0001");
     r.receiptDate = QDate(2024, 6, 15);

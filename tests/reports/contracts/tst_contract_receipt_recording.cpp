@@ -230,7 +230,7 @@ void ContractReceiptRecordingTest::recordingWritesTheReceipt()
         = expected.indexOf("票据:2|B01|0001|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL");
     QVERIFY(form >= 0);
     expected[form]
-        = "票据:2|B01|0001|2024-06-15|0104|凯达机电|刘洋|130|2024-06-15|0|刘洋|现金|NULL|NULL|NULL|NULL|NULL";
+        = "票据:2|B01|0001|2024-06-15|0104|蔚朔机电|刘洋|130|2024-06-15|0|刘洋|现金|NULL|NULL|NULL|NULL|NULL";
     const qsizetype lastRecord = expected.lastIndexOf(QRegularExpression("合同收款记录:.*"));
     expected.insert(lastRecord + 1, "合同收款记录:4|2|2024-06-15|30|0001|B01|5102|NULL");
     expected.insert(lastRecord + 1, "合同收款记录:3|1|2024-06-15|100|0001|B01|5102|NULL");

@@ -85,7 +85,7 @@ QStringList listItems(const plat::ListBox *l)
 }
 
 ContractHandOver contract(
-    const char *number, const char *name, const char *payer = "凯达机电", const char *account = "5102")
+    const char *number, const char *name, const char *payer = "蔚朔机电", const char *account = "5102")
 {
     return { QString::fromUtf8(number), QString::fromUtf8(name), QStringLiteral("收款合同"), QStringLiteral("350.00"),
         QString::fromUtf8(payer), QString::fromUtf8(account), QStringLiteral("1") };
@@ -212,7 +212,7 @@ void FrmContractReceiptTest::loadingShowsThePlanAndTheLists()
     // The defaults: the login's department, the counterparty and the contract type's account.
     QCOMPARE(box(w, "Text8")->text(), QStringLiteral("合同管理部"));
     QCOMPARE(box(w, "Text8")->property("Tag").toString(), QStringLiteral("0104"));
-    QCOMPARE(box(w, "Text5")->text(), QStringLiteral("凯达机电"));
+    QCOMPARE(box(w, "Text5")->text(), QStringLiteral("蔚朔机电"));
     QCOMPARE(box(w, "Text10")->text(), QStringLiteral("5102"));
     QCOMPARE(combo(w, "Combo2")->text(), QStringLiteral("非预算"));
     QCOMPARE(combo(w, "Combo3")->text(), QStringLiteral("管理费用"));
@@ -249,7 +249,7 @@ void FrmContractReceiptTest::loadingShowsThePlanAndTheLists()
 
 void FrmContractReceiptTest::loadingWarnsOfTheBudgetLine()
 {
-    frm合同收款处理 *w = open(contract("C01", "空调维保", "凯达机电", "5203"));
+    frm合同收款处理 *w = open(contract("C01", "空调维保", "蔚朔机电", "5203"));
     QCOMPARE(
         m_boxes->texts(), QStringList({ "科目是有公式项，不可使用，请更改。", "科目是提取项目，不可使用，请更改。" }));
     QCOMPARE(m_boxes->calls()[0].title, QStringLiteral("提示!"));
@@ -354,7 +354,7 @@ void FrmContractReceiptTest::recordingFromTheWindow()
     QCOMPARE(box(w, "Text1")->text(), QStringLiteral("130.00"));
 
     QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = 2 AND 金额 = 130 AND 摘要 = '空调维保合同款'"), 1);
-    QCOMPARE(count("SELECT COUNT(*) FROM 票据 WHERE ID = 2 AND 开票日期 = '2024-06-15' AND 付款人 = '凯达机电' AND "
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据 WHERE ID = 2 AND 开票日期 = '2024-06-15' AND 付款人 = '蔚朔机电' AND "
                    "开票人 = '刘洋' AND 收款人 = '刘洋' AND 收款方式 = '现金' AND 开票部门编号 = '0104'"),
         1);
     QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001' AND 入库单编号 = 'B01'"), 2);
@@ -592,7 +592,7 @@ void FrmContractReceiptTest::checksInTheirOrder()
     QCOMPARE(label(w, "Label2"), QStringLiteral("正在审核信息完整性 … …"));
     QVERIFY(button(w, "Command1")->isEnabled());
 
-    box(w, "Text5")->setText(QStringLiteral("凯达机电"));
+    box(w, "Text5")->setText(QStringLiteral("蔚朔机电"));
     m_boxes->clear();
     button(w, "Command1")->click();
     QCOMPARE(m_boxes->texts(), QStringList({ "你未输入发票编号，请核对" }));
@@ -686,7 +686,7 @@ void FrmContractReceiptTest::openedThroughTheRegisterSeam()
     const contracts::ContractWindowOpener &opener = contracts::contractWindowOpener(contracts::ContractWindow::Receipt);
     QVERIFY(bool(opener));
     opener(contract("C01", "空调维保"));
-    QCOMPARE(seen, QStringList({ "frm合同收款处理", "合同收款处理", "C01", "1", "空调维保", "凯达机电" }));
+    QCOMPARE(seen, QStringList({ "frm合同收款处理", "合同收款处理", "C01", "1", "空调维保", "蔚朔机电" }));
 }
 
 void FrmContractReceiptTest::accountChooserFillsTheAccount()

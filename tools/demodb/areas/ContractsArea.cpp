@@ -36,13 +36,13 @@ namespace {
     // Each status and each listing of the register has contracts; the plans hold overdue, near and
     // later instalments, open and settled.
     const Register registers[] = {
-        { "03", "0104", "履行中", "办公设备采购合同", "华信办公设备有限公司", -400, -20, 0,
+        { "03", "0104", "履行中", "办公设备采购合同", "梧汀办公设备有限公司", -400, -20, 0,
             { { -10, true }, { -70, false } } },
-        { "02", "0104", "履行中", "中央空调维保服务合同", "凯达机电工程有限公司", -335, 30, 0,
+        { "02", "0104", "履行中", "中央空调维保服务合同", "蔚朔机电工程有限公司", -335, 30, 0,
             { { 20, true }, { -30, false } } },
         { "04", "0104", "履行中", "地下车库改造工程合同", "宏建建筑工程公司", -150, 45, 0,
             { { 50, true }, { 120, true } } },
-        { "03", "0104", "履行中", "办公设备采购续约合同", "华信办公设备有限公司", -19, 400, 0, { { 90, true } } },
+        { "03", "0104", "履行中", "办公设备采购续约合同", "梧汀办公设备有限公司", -19, 400, 0, { { 90, true } } },
         { "02", "0104", "履行中", "会议场地租用服务合同", "星河会展服务公司", -160, 200, 0,
             { { -5, true }, { 150, true } } },
         { "02", "0101", "履行中", "行政文印服务合同", "新禾文印中心", -60, 300, 0, { { 40, true } } },
@@ -59,7 +59,7 @@ namespace {
     };
 
     const char *const signers[] = { "刘洋", "王敏", "陈静" };
-    const char *const banks[] = { "中国工商银行上海分行", "中国建设银行浦东支行", "招商银行徐汇支行" };
+    const char *const banks[] = { "沁澜商业银行上海分行", "栖川储蓄银行浦东支行", "澄岫银行徐汇支行" };
     const char *const extraDepartments[] = { "0104", "0101", "0102", "02", "03", "04" };
     const char *const extraStatuses[]
         = { "履行中", "履行中", "履行中", "履行中", "签约中", "审批通过", "签约完成", "履行完成", "中止", "已中止" };
@@ -86,6 +86,17 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
         = writer.into(QStringLiteral("合同付款计划表"), { "ID", "合同编号", "付款日期", "付款金额", "余额" });
     DemoInsert &receipts
         = writer.into(QStringLiteral("合同收款计划表"), { "ID", "合同编号", "收款日期", "收款金额", "余额" });
+    // Payments of plan instalments; an instalment's balance is what its valid payments leave open.
+    DemoInsert &paid = writer.into(QStringLiteral("合同付款记录"),
+        { "ID", "合同付款计划ID", "付款日期", "付款金额", "作废", "凭证编号", "支付确认单编号" });
+    int paidId = 1;
+    auto pay = [&](int planId, int day, qint64 amount, int voided, bool confirmed) {
+        paid.row({ paidId, planId, isoDate(today.addDays(day)), money(amount), voided,
+            QStringLiteral("BX%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')),
+            confirmed ? QVariant(QStringLiteral("ZF%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')))
+                      : QVariant() });
+        ++paidId;
+    };
 
     int id = context.leases.empty() ? 1 : context.leases.back().id + 1;
     int paymentId = 1;
@@ -120,10 +131,15 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
         for (const Instalment &instalment : r.plan) {
             const qint64 share = amount / qint64(qMax<size_t>(2, r.plan.size()));
             const QVariant open = instalment.open ? money(share) : money(0);
-            if (receivable)
+            if (receivable) {
                 receipts.row({ receiptId++, number, isoDate(today.addDays(instalment.due)), money(share), open });
-            else
-                payments.row({ paymentId++, number, isoDate(today.addDays(instalment.due)), money(share), open });
+            } else {
+                payments.row({ paymentId, number, isoDate(today.addDays(instalment.due)), money(share), open });
+                // A settled instalment was paid in full a few days before it fell due.
+                if (!instalment.open)
+                    pay(paymentId, instalment.due - 3, share, 0, true);
+                ++paymentId;
+            }
         }
     }
 
@@ -165,11 +181,11 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
                     QStringLiteral("5102"), QVariant() });
         }
     };
-    addReceivable(QStringLiteral("物业顾问服务合同"), QStringLiteral("恒信置业有限公司"),
+    addReceivable(QStringLiteral("物业顾问服务合同"), QStringLiteral("霁禾置业有限公司"),
         { { -40, 10000, 10000, 0, "" }, { -10, 5000, 5000, 0, "" }, { 0, 1000, 1000, 0, "" },
             { 0, 2000, 0, -3, "0000001" }, { 30, 20000, 20000, 0, "" }, { -70, 30000, 0, -65, "0000002" },
             { -100, 8000, -1, 0, "" } });
-    addReceivable(QStringLiteral("停车场管理服务合同"), QStringLiteral("恒信置业有限公司"),
+    addReceivable(QStringLiteral("停车场管理服务合同"), QStringLiteral("霁禾置业有限公司"),
         { { -90, 10000, 10000, 0, "" }, { -60, 6000, 0, -55, "0000003" }, { -30, 5000, 5000, 0, "" },
             { -5, 8000, 8000, 0, "" } });
 
@@ -196,16 +212,6 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
     // instalments paid by valid, voided, confirmed and unconfirmed payments, one without payments, a
     // contract paid beyond its amount, a payment and a receipt contract with nothing paid or received,
     // and instalments of the contract department due today and within 30 days.
-    DemoInsert &paid = writer.into(QStringLiteral("合同付款记录"),
-        { "ID", "合同付款计划ID", "付款日期", "付款金额", "作废", "凭证编号", "支付确认单编号" });
-    int paidId = 1;
-    auto pay = [&](int planId, int day, qint64 amount, int voided, bool confirmed) {
-        paid.row({ paidId, planId, isoDate(today.addDays(day)), money(amount), voided,
-            QStringLiteral("BX%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')),
-            confirmed ? QVariant(QStringLiteral("ZF%1%2").arg(today.year()).arg(paidId, 5, 10, QLatin1Char('0')))
-                      : QVariant() });
-        ++paidId;
-    };
     auto plan = [&](const QString &number, int due, qint64 amount, qint64 open) {
         payments.row({ paymentId, number, isoDate(today.addDays(due)), money(amount), money(open) });
         return paymentId++;
@@ -213,7 +219,7 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
 
     const QString supplies = numberOf(sequence);
     const qint64 suppliesAmount = addContract(QStringLiteral("03"), QStringLiteral("0104"), QStringLiteral("履行中"),
-        QStringLiteral("办公耗材年度采购合同"), QStringLiteral("华信办公设备有限公司"), -200, 165, 0, QVariant());
+        QStringLiteral("办公耗材年度采购合同"), QStringLiteral("梧汀办公设备有限公司"), -200, 165, 0, QVariant());
     const qint64 quarter = suppliesAmount / 4;
     const int settled = plan(supplies, -90, quarter, 0);
     pay(settled, -88, quarter / 2, 0, true);

@@ -361,8 +361,8 @@ void EstateArea::fill(DemoContext &context, DemoWriter &writer) const
     attributes.row({ 2, "02", "企业", 16744576, 2 }); // light blue
     attributes.row({ 3, "03", "机关", 8454016, 3 }); // light green
 
-    const char *const ownerNames[] = { "陈建国", "上海岑丰实业有限公司", "长宁区房管局", "刘美华", "恒信投资有限公司",
-        "徐汇区机关事务管理局", "王志强", "檀汐置业有限公司", "吴秀英", "汀程物流有限公司", "区教育局", "黄国平" };
+    const char *const ownerNames[] = { "陈建国", "上海岑丰实业有限公司", "某区房管局", "刘美华", "芷岸投资有限公司",
+        "某区机关事务管理局", "王志强", "檀汐置业有限公司", "吴秀英", "汀程物流有限公司", "区教育局", "黄国平" };
     DemoInsert &ownerRows = writer.into(QStringLiteral("业主信息"), { "业主编号", "业主姓名", "业主属性" });
     for (int i = 0; i < static_cast<int>(std::size(ownerNames)); ++i)
         ownerRows.row({ QStringLiteral("YZ%1").arg(i + 1, 3, 10, QLatin1Char('0')), ownerNames[i],

@@ -264,7 +264,7 @@ void LeasesArea::fill(DemoContext &context, DemoWriter &writer) const
             money(lease.rent * term), plan.kind == Kind::NoArea ? QVariant() : money(area),
             plan.kind == Kind::NoLocation ? QVariant() : QVariant(location),
             plan.kind == Kind::NoCounterparty ? QVariant() : QVariant(QString::fromUtf8(customer.name)),
-            "中国工商银行上海分行", QStringLiteral("1001%1").arg(random.between(10000000, 99999999)),
+            "沁澜商业银行上海分行", QStringLiteral("1001%1").arg(random.between(10000000, 99999999)),
             isoDate(lease.start.addDays(-15)), isoDate(effective), term, isoDate(contractEnd),
             text(isoDate(lease.stopped)), status, department == QLatin1String("0301") ? "冯雪" : "何军",
             QStringLiteral("%1代表").arg(QString::fromUtf8(customer.name).left(2)),

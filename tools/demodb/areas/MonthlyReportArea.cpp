@@ -111,7 +111,7 @@ void MonthlyReportArea::fill(DemoContext &context, DemoWriter &writer) const
             const QString status = earlyEnd.isValid() ? QStringLiteral("中止") : QStringLiteral("履行中");
             contracts.row({ lease.id, lease.number, QStringLiteral("%1租赁合同").arg(location), "01", department,
                 customer, money(lease.rent * term), money(unit.area), location, QString::fromUtf8(customerName),
-                "中国建设银行上海分行", QStringLiteral("3101%1").arg(random.between(10000000, 99999999)),
+                "栖川储蓄银行上海分行", QStringLiteral("3101%1").arg(random.between(10000000, 99999999)),
                 isoDate(lease.start.addDays(-15)), isoDate(lease.start), term, isoDate(lease.end),
                 text(isoDate(lease.stopped)), status, department == QLatin1String("0301") ? "冯雪" : "何军",
                 QStringLiteral("%1代表").arg(QString::fromUtf8(customerName).left(2)), QVariant(),
