@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 // A window's control by object name; a missing one stops the test with its name rather than
@@ -33,4 +34,15 @@ inline QString focusedControlName(const QWidget *window)
             return f->objectName();
     }
     return QStringLiteral("(none)");
+}
+
+// The controls the focus stops at, one per press of Tab (of Shift+Tab when back), from where it is.
+inline QStringList tabStops(const QWidget *window, int presses, bool back = false)
+{
+    QStringList stops;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        stops << focusedControlName(window);
+    }
+    return stops;
 }

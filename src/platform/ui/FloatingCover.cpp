@@ -1,6 +1,8 @@
 #include "platform/ui/FloatingCover.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace plat {
@@ -25,16 +27,27 @@ bool inFront(const QWidget *a, const QWidget *b)
     return false;
 }
 
+// The form the control stands on: its window, or the form inside the child window of a main window
+// that holds it; the controls of the main window and of the other child windows are not its own.
+QWidget *formOf(QWidget *control)
+{
+    QWidget *form = control;
+    while (!form->isWindow() && !qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        form = form->parentWidget();
+    return form;
+}
+
 } // namespace
 
-FloatingCover::FloatingCover(QWidget *cover)
+FloatingCover::FloatingCover(QWidget *cover, QWidget *home)
     : QObject(cover)
     , m_cover(cover)
+    , m_home(home)
 {
     cover->installEventFilter(this);
 }
 
-FloatingCover *FloatingCover::install(QWidget *cover) { return new FloatingCover(cover); }
+FloatingCover *FloatingCover::install(QWidget *cover, QWidget *home) { return new FloatingCover(cover, home); }
 
 QList<QWidget *> FloatingCover::covered() const
 {
@@ -48,8 +61,10 @@ QList<QWidget *> FloatingCover::covered() const
 
 bool FloatingCover::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_cover)
-        return false;
+    if (watched != m_cover) {
+        // A covered button's mnemonic would press a button the user cannot see.
+        return event->type() == QEvent::Shortcut;
+    }
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
@@ -61,6 +76,10 @@ bool FloatingCover::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Hide:
         uncoverControls();
+        // Qt moves the focus on from a hidden control only after this event, and only when it is
+        // still there.
+        if (m_home && (m_cover->hasFocus() || m_cover->isAncestorOf(QApplication::focusWidget())))
+            m_home->setFocus(Qt::OtherFocusReason);
         break;
     default:
         break;
@@ -70,7 +89,7 @@ bool FloatingCover::eventFilter(QObject *watched, QEvent *event)
 
 bool FloatingCover::liesOver(const QWidget *control) const
 {
-    const QWidget *top = m_cover->window();
+    const QWidget *top = formOf(m_cover);
     // Controls that only touch its edge are not under it.
     const QRect area = QRect(m_cover->mapTo(top, QPoint(0, 0)), m_cover->size()).adjusted(1, 1, -1, -1);
     const QRect place(control->mapTo(top, QPoint(0, 0)), control->size());
@@ -79,7 +98,7 @@ bool FloatingCover::liesOver(const QWidget *control) const
 
 void FloatingCover::coverControls()
 {
-    QWidget *top = m_cover->window();
+    QWidget *top = formOf(m_cover);
     for (QWidget *w : top->findChildren<QWidget *>()) {
         if (w == m_cover || m_cover->isAncestorOf(w) || w->isAncestorOf(m_cover) || w->isWindow())
             continue;
@@ -87,6 +106,7 @@ void FloatingCover::coverControls()
             continue;
         m_covered.append({ w, w->focusPolicy() });
         w->setFocusPolicy(Qt::NoFocus);
+        w->installEventFilter(this);
     }
     // The focus was in a control it now hides: it goes to the floating control itself.
     QWidget *focus = top->focusWidget();
@@ -102,8 +122,10 @@ void FloatingCover::coverControls()
 void FloatingCover::uncoverControls()
 {
     for (const auto &entry : std::as_const(m_covered)) {
-        if (entry.first)
+        if (entry.first) {
             entry.first->setFocusPolicy(entry.second);
+            entry.first->removeEventFilter(this);
+        }
     }
     m_covered.clear();
 }

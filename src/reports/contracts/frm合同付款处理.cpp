@@ -5,6 +5,7 @@
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/AppInfo.h"
+#include "platform/ui/FloatingCover.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
@@ -100,6 +101,9 @@ frm合同付款处理::frm合同付款处理(QWidget *parent)
     place(totals, 120, 5010, 6600, 270);
     Command6 = named(new QPushButton(QStringLiteral("关闭"), Picture1), QStringLiteral("Command6"));
     place(Command6, 8040, 4950, 1200, 420);
+    // While it shows, the contract boxes and the plan under it take no focus; hidden, it gives the
+    // focus back to 支付情况察看.
+    plat::FloatingCover::install(Picture1, Command3);
 
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -186,16 +190,15 @@ void frm合同付款处理::Command3_Click()
     Picture1->setVisible(Picture1->isHidden());
     if (Picture1->isHidden())
         return;
+    Picture1->raise();
+    MSFlexGrid2->setFocus();
     try {
         plat::FillGuard held(MSFlexGrid2->store());
         Label1[15]->setText(contracts::paymentTotalsText(
             contracts::LoadPaymentHistory(MSFlexGrid2->store(), plat::FontMeasurer(font()), m_contractNumber)));
     } catch (const std::exception &e) {
-        Picture1->raise();
         report(e);
-        return;
     }
-    Picture1->raise();
 }
 
 void frm合同付款处理::Command6_Click() { Picture1->hide(); }

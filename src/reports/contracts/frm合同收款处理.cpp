@@ -232,10 +232,12 @@ void frm合同收款处理::buildEntryBlock()
     Command8->setText(QStringLiteral("…"));
     place(Command8, box[2] + BoxWidth - 300, row[4], 300, BoxHeight);
     // Floats just above the number box, over the boxes above it; while it shows, those take no focus.
+    // Hidden, it gives the focus back to the number box as a drop-down list does: left to Qt, the
+    // focus would move on to 确定 and the next Enter would record.
     List1 = named(new plat::ListBox(Frame3), QStringLiteral("List1"));
     place(List1, box[2], row[4] - 1500, BoxWidth, 1500);
     List1->hide();
-    plat::FloatingCover::install(List1);
+    plat::FloatingCover::install(List1, text4);
 
     Label2 = named(new QLabel(this), QStringLiteral("Label2"));
     place(Label2, 120, 7260, 4800, 300);
@@ -266,6 +268,9 @@ void frm合同收款处理::buildHistoryPanel()
     Command6 = button(Picture1, QStringLiteral("Command6"), QStringLiteral("关闭"));
     place(Command6, 7710, 6270, 1500, 435);
     Picture1->hide();
+    // While it shows, the plan, the entry and the buttons under it take no focus: no Tab nor key
+    // reaches 收款金额 or 确定 unseen. Hidden, it gives the focus back to 收情况察看.
+    plat::FloatingCover::install(Picture1, Command3);
 
     plat::GridStore &g = MSFlexGrid2->store();
     g.setFont(font());
@@ -746,6 +751,7 @@ void frm合同收款处理::Command3_Click()
     Label1_15->setText(QStringLiteral("合计收入： ") + money00(total));
     Picture1->show();
     Picture1->raise();
+    MSFlexGrid2->setFocus();
 }
 
 void frm合同收款处理::Command6_Click() { Picture1->hide(); }

@@ -1,9 +1,13 @@
 #include "platform/ui/FloatingCover.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -84,6 +88,10 @@ private slots:
     void coversWhatItLiesOver();
     void followsItsPlaceAndGivesBackThePolicy();
     void focusInACoveredBoxGoesToTheCover();
+    void hiddenWithTheFocusItGivesItBackHome_data();
+    void hiddenWithTheFocusItGivesItBackHome();
+    void coveredMnemonicsReachNothing();
+    void actsWithinItsOwnChildWindow();
 };
 
 void FloatingCoverTest::coversWhatItLiesOver()
@@ -153,6 +161,110 @@ void FloatingCoverTest::focusInACoveredBoxGoesToTheCover()
     // Typing goes to the list, not into the hidden box.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
     QCOMPARE(static_cast<QLineEdit *>(f.named("whole"))->text(), QString());
+}
+
+void FloatingCoverTest::hiddenWithTheFocusItGivesItBackHome_data()
+{
+    QTest::addColumn<bool>("focusInList");
+    QTest::addColumn<QString>("after");
+    // Left to Qt, the focus would move on in the tab order, here round to the first box.
+    QTest::newRow("focus in the list") << true << "touching";
+    QTest::newRow("focus elsewhere") << false << "framedFar";
+}
+
+void FloatingCoverTest::hiddenWithTheFocusItGivesItBackHome()
+{
+    QFETCH(bool, focusInList);
+    QFETCH(QString, after);
+    CoverWindow f;
+    // The list drops from "touching", whose top its foot meets.
+    plat::FloatingCover::install(f.list, f.named("touching"));
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.list->show();
+    if (focusInList)
+        f.list->setFocus();
+    else
+        f.named("framedFar")->setFocus();
+    f.list->hide();
+    QCOMPARE(QApplication::focusWidget()->objectName(), after);
+}
+
+void FloatingCoverTest::coveredMnemonicsReachNothing()
+{
+    CoverWindow f;
+    // A button and a captioned box under the list, each with a mnemonic.
+    auto *go = new QPushButton(QStringLiteral("&Go"), f.window.get());
+    go->setObjectName(QStringLiteral("go"));
+    go->setGeometry(20, 90, 80, 24);
+    auto *box = new QLineEdit(f.window.get());
+    box->setObjectName(QStringLiteral("named"));
+    box->setGeometry(60, 120, 60, 24);
+    auto *caption = new QLabel(QStringLiteral("&Name"), f.window.get());
+    caption->setGeometry(10, 120, 45, 24);
+    caption->setBuddy(box);
+    f.list->raise();
+    plat::FloatingCover::install(f.list);
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QSignalSpy pressed(go, &QPushButton::clicked);
+
+    f.list->show();
+    f.list->setFocus();
+    // A button pressed by its mnemonic goes down at once and is clicked when it comes up again.
+    QTest::keyClick(f.list, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(!go->isDown());
+    QTest::keyClick(f.list, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.list));
+
+    f.list->hide();
+    f.named("above")->setFocus();
+    QTest::keyClick(f.named("above"), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    QTest::keyClick(box, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(go->isDown());
+    QTRY_COMPARE(pressed.count(), 1);
+}
+
+void FloatingCoverTest::actsWithinItsOwnChildWindow()
+{
+    // Two child windows of one main window, the neighbour stacked behind, with a box where the list
+    // floats in the front one.
+    QMdiArea area;
+    area.resize(700, 500);
+    auto *neighbourForm = new QWidget;
+    auto *neighbourBox = new QLineEdit(neighbourForm);
+    neighbourBox->setObjectName(QStringLiteral("neighbour"));
+    neighbourBox->setGeometry(10, 50, 150, 24);
+    auto *neighbourOther = new QLineEdit(neighbourForm);
+    neighbourOther->setGeometry(10, 250, 150, 24);
+    QMdiSubWindow *neighbour = area.addSubWindow(neighbourForm);
+    CoverWindow f;
+    QMdiSubWindow *child = area.addSubWindow(f.window.get());
+    for (QMdiSubWindow *sub : { neighbour, child })
+        sub->setGeometry(0, 0, 450, 350);
+    auto *cover = plat::FloatingCover::install(f.list);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    neighbourBox->setFocus();
+    area.setActiveSubWindow(child);
+    f.named("whole")->setFocus();
+
+    f.list->show();
+    // Its own form's controls as in a window of its own; the neighbour's box is not its to cover.
+    QCOMPARE(names(cover->covered()), QStringList({ "framed", "part", "whole" }));
+    QCOMPARE(neighbourBox->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.list));
+
+    // Brought to the front, the neighbour takes the user into its box.
+    area.setActiveSubWindow(neighbour);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(neighbourBox));
+    neighbourOther->setFocus();
+    QTest::mouseClick(neighbourBox, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(neighbourBox));
 }
 
 QTEST_MAIN(FloatingCoverTest)

@@ -138,6 +138,10 @@ private slots:
     void bookBoxShowsTheChosenBookWhole();
     void numberListKeepsTheFocusOffWhatItCovers_data();
     void numberListKeepsTheFocusOffWhatItCovers();
+    void enterAfterTheNumberListHidesRecordsNothing_data();
+    void enterAfterTheNumberListHidesRecordsNothing();
+    void historyPanelKeepsTheFocusOffWhatItCovers_data();
+    void historyPanelKeepsTheFocusOffWhatItCovers();
     void recordingOnTheDemoCompany();
 
 private:
@@ -870,6 +874,100 @@ void FrmContractReceiptTest::numberListKeepsTheFocusOffWhatItCovers()
         QTest::mouseClick(box(w, "Text8"), Qt::LeftButton);
         QCOMPARE(focused(), QStringLiteral("Text8"));
     }
+}
+
+void FrmContractReceiptTest::enterAfterTheNumberListHidesRecordsNothing_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("double click on a number") << false;
+    QTest::newRow("list hidden by …") << true;
+}
+
+void FrmContractReceiptTest::enterAfterTheNumberListHidesRecordsNothing()
+{
+    QFETCH(bool, byButton);
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    prepareC01Receipt();
+    combo(w, "Combo1")->setListIndex(0);
+    auto *list = control<plat::ListBox>(w, "List1");
+    const QRect item = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(focusedControlName(w), QStringLiteral("List1"));
+    if (byButton)
+        QTest::mouseClick(control<QToolButton>(w, "Command8"), Qt::LeftButton);
+    else
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QVERIFY(list->isHidden());
+    QCOMPARE(box(w, "text4")->text(), QStringLiteral("0001"));
+
+    // Back in the number box the list belongs to: Enter there records nothing.
+    QCOMPARE(focusedControlName(w), QStringLiteral("text4"));
+    const qint64 before = count("SELECT COUNT(*) FROM 合同收款记录");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录"), before);
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 0);
+    QCOMPARE(label(w, "Label2"), QString());
+    QCOMPARE(focusedControlName(w), QStringLiteral("text4"));
+
+    // The user's own way to 确定: past "…", then Enter records.
+    QCOMPARE(tabStops(w, 2), QStringList({ "Command8", "Command1" }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(label(w, "Label2"), QStringLiteral("处理完成"));
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录"), before + 2);
+}
+
+void FrmContractReceiptTest::historyPanelKeepsTheFocusOffWhatItCovers_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+void FrmContractReceiptTest::historyPanelKeepsTheFocusOffWhatItCovers()
+{
+    QFETCH(bool, back);
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *panel = control<QWidget>(w, "Picture1");
+    auto *amount = box(w, "Text1");
+    const QString shown = amount->text();
+    QTest::mouseClick(amount, Qt::LeftButton);
+    QTest::mouseClick(button(w, "Command3"), Qt::LeftButton);
+    QVERIFY(panel->isVisible());
+    // The focus is in the panel; the keys take it round the panel and the contract block above it.
+    QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+    auto *contractBlock = control<QWidget>(w, "Text3(0)")->parentWidget();
+    const QStringList stops = tabStops(w, 8, back);
+    for (const QString &stop : stops) {
+        auto *c = control<QWidget>(w, stop);
+        QVERIFY2(panel->isAncestorOf(c) || contractBlock->isAncestorOf(c), qPrintable(stops.join(QLatin1Char(' '))));
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("777"));
+    QCOMPARE(amount->text(), shown);
+    // A click where 收款金额 or 确定 lies does not reach them either.
+    for (const char *name : { "Text1", "Command1" }) {
+        auto *c = control<QWidget>(w, QString::fromUtf8(name));
+        const QPoint spot = c->mapTo(w, c->rect().center());
+        QWidget *hit = w->childAt(spot);
+        QVERIFY(hit && panel->isAncestorOf(hit));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(w, spot));
+        QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 0);
+    QVERIFY(m_boxes->calls().isEmpty());
+
+    // Closed, it gives the focus back to 收情况察看, and a round of keys reaches the entry again.
+    QTest::mouseClick(button(w, "Command6"), Qt::LeftButton);
+    QVERIFY(panel->isHidden());
+    QCOMPARE(focusedControlName(w), QStringLiteral("Command3"));
+    const QStringList again = tabStops(w, 40, back);
+    for (const char *name : { "Text1", "Command1", "Text5", "MSFlexGrid1" })
+        QVERIFY2(again.contains(QString::fromUtf8(name)), qPrintable(again.join(QLatin1Char(' '))));
 }
 
 void FrmContractReceiptTest::recordingOnTheDemoCompany()

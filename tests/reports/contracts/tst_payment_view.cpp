@@ -12,6 +12,7 @@
 #include "reports/contracts/ContractHandOver.h"
 #include "reports/contracts/frm合同付款处理.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
@@ -82,6 +83,8 @@ private slots:
     void secondActivationKeepsThePlan();
     void openedModalThroughTheRegistersSeam();
     void failuresLeaveTheWindowUsable();
+    void historyPanelKeepsTheFocusOffWhatItCovers_data();
+    void historyPanelKeepsTheFocusOffWhatItCovers();
     void layout();
 
 private:
@@ -284,6 +287,46 @@ void PaymentViewTest::failuresLeaveTheWindowUsable()
     click(w, "Command3");
     QCOMPARE(history(w).rows(), 5);
     QCOMPARE(boxes.calls().size(), 2);
+}
+
+void PaymentViewTest::historyPanelKeepsTheFocusOffWhatItCovers_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+void PaymentViewTest::historyPanelKeepsTheFocusOffWhatItCovers()
+{
+    QFETCH(bool, back);
+    QWidget *w = show(contract(QStringLiteral("P01"), QStringLiteral("10000.00")));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QStringList covered { "Text3(0)", "Text3(1)", "Text3(2)", "Text3(3)", "Text3(4)", "MSFlexGrid1" };
+    QTest::mouseClick(box(w, 1), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);
+    QVERIFY(panel(w)->isVisible());
+    QVERIFY(panel(w)->isAncestorOf(QApplication::focusWidget()));
+    // The panel's controls and the two buttons below it, never what lies under it.
+    const QStringList stops = tabStops(w, 8, back);
+    for (const QString &name : covered)
+        QVERIFY2(!stops.contains(name), qPrintable(stops.join(QLatin1Char(' '))));
+    QVERIFY2(stops.contains(QStringLiteral("Command6")) && stops.contains(QStringLiteral("Command2")),
+        qPrintable(stops.join(QLatin1Char(' '))));
+    QWidget *under = box(w, 0);
+    const QPoint spot = under->mapTo(w, under->rect().center());
+    QWidget *hit = w->childAt(spot);
+    QVERIFY(hit && panel(w)->isAncestorOf(hit));
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(w, spot));
+    QVERIFY(!covered.contains(focusedControlName(w)));
+
+    // Closed by its button, it gives the focus back to 支付情况察看, and the boxes are reached again.
+    QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
+    QVERIFY(panel(w)->isHidden());
+    QCOMPARE(focusedControlName(w), QStringLiteral("Command3"));
+    const QStringList again = tabStops(w, 10, back);
+    for (const QString &name : covered)
+        QVERIFY2(again.contains(name), qPrintable(again.join(QLatin1Char(' '))));
 }
 
 void PaymentViewTest::layout()
