@@ -241,7 +241,7 @@ void FrmContractReceiptTest::loadingShowsThePlanAndTheLists()
 
     // Today with 10 is due, today with 0 is not, a NULL balance reads 0.00 and is never due.
     delete w;
-    w = open(contract("C02", "会议场地", "星河会展", ""));
+    w = open(contract("C02", "会议场地", "汀羽会展", ""));
     QCOMPARE(planRows(w),
         QStringList({ "1||2024-03-01|40.00|40.00|0.00|||6", "2|√|2024-06-15|10.00|0.00|10.00|10.00||4",
             "3||2024-06-15|30.00|30.00|0.00|||5" }));
@@ -619,7 +619,7 @@ void FrmContractReceiptTest::checksInTheirOrder()
 
 void FrmContractReceiptTest::historyAndPrint()
 {
-    frm合同收款处理 *w = open(contract("C02", "会议场地", "星河会展", ""));
+    frm合同收款处理 *w = open(contract("C02", "会议场地", "汀羽会展", ""));
     button(w, "Command3")->click();
     QVERIFY(control<QWidget>(w, "Picture1")->isVisible());
     const plat::GridStore &g = control<plat::GridWidget>(w, "MSFlexGrid2")->store();
@@ -646,7 +646,7 @@ void FrmContractReceiptTest::contractBoxesFollowTheHandOver()
 {
     m_window = new frm合同收款处理;
     frm合同收款处理 *w = m_window;
-    w->handOver(contract("C02", "会议场地", "星河会展", ""));
+    w->handOver(contract("C02", "会议场地", "汀羽会展", ""));
     QLineEdit *number = box(w, "Text3(0)");
     QLineEdit *name = box(w, "Text3(1)");
     QVERIFY(number->isReadOnly());
@@ -695,7 +695,7 @@ void FrmContractReceiptTest::openedThroughTheRegisterSeam()
 
 void FrmContractReceiptTest::accountChooserFillsTheAccount()
 {
-    frm合同收款处理 *w = open(contract("C02", "会议场地", "星河会展", ""));
+    frm合同收款处理 *w = open(contract("C02", "会议场地", "汀羽会展", ""));
     combo(w, "Combo2")->setListIndex(combo(w, "Combo2")->findText(QStringLiteral("其他")));
     QStringList offered;
     plat::Modal::setHandler([&](QDialog &d) {
