@@ -58,8 +58,10 @@ static const QStringList kBeingFixedOnAnotherBranch {
 // window opens and after a run that fills it, at its design size and in a 1024 × 768 main window:
 // every text it shows reads whole (TextFit). A failing row names the controls and cells that cut
 // their text. Every child window the user can open, in the main window of an 800 × 600 and of a
-// 1024 × 600 screen, as it opens and maximised: every control the user works with can be brought
-// into view, and its texts read whole. CTest runs it in the C locale and under zh_CN.UTF-8.
+// 1024 × 600 screen, as it opens, with its conditions shown and after a run, each also maximised,
+// and a window left behind the About box as the main window shrank: every control the user works
+// with can be brought into view, and its texts read whole. CTest runs it in the C locale and under
+// zh_CN.UTF-8.
 class WindowFitTest : public QObject
 {
     Q_OBJECT
@@ -685,10 +687,13 @@ void WindowFitTest::controlsWithinReach_data()
     windows << QStringLiteral("about");
     for (const QSize &size : { LowNarrow, LowWide }) {
         for (const QString &window : std::as_const(windows)) {
-            // As it opens and with its conditions shown, each also maximised.
+            // As it opens and in each state the table gives it (conditions shown, a run; not the
+            // largest runs), each also maximised.
             QStringList states { QStringLiteral("opened") };
-            if (cases().count(window + QStringLiteral("/conditions")))
-                states << QStringLiteral("conditions");
+            for (const auto &[key, c] : cases()) {
+                if (key.startsWith(window + QLatin1Char('/')) && !key.contains(QLatin1Char(' ')))
+                    states << key.section(QLatin1Char('/'), 1);
+            }
             for (const QString &state : std::as_const(states)) {
                 for (const QString &shown : { state, state + QStringLiteral(" maximised") })
                     QTest::addRow("%s %s %dx%d", qPrintable(window), qPrintable(shown), size.width(), size.height())
@@ -725,8 +730,7 @@ void WindowFitTest::controlsWithinReach()
         QSKIP("being laid out anew on another branch");
     const bool about = window == QLatin1String("about");
     const bool behind = state == QLatin1String("behind about");
-    const bool conditions = state.startsWith(QLatin1String("conditions"));
-    const Case c = about ? Case { Commercial, {} } : caseOf(window, conditions ? QStringLiteral("conditions") : state);
+    const Case c = about ? Case { Commercial, {} } : caseOf(window, state.section(QLatin1Char(' '), 0, 0));
     logIn(c.login);
     plat::MsgBoxRecorder boxes;
 
