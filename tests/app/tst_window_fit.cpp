@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
+#include "OpenChild.h"
 #include "ReportWindows.h"
 #include "ScreenCheck.h"
 #include "TextFit.h"
@@ -743,13 +744,7 @@ void WindowFitTest::controlsWithinReach()
     const std::unique_ptr<shell::MDIForm1, void (*)(shell::MDIForm1 *)> closing(
         &main, [](shell::MDIForm1 *m) { m->closeAllChildren(); });
     QMdiArea *area = main.mdiArea();
-    plat::ReportWindow *w = nullptr;
-    if (about) {
-        main.关于软件_Click();
-        w = main.activeChild();
-    } else {
-        w = main.openReport(window);
-    }
+    plat::ReportWindow *w = openChild(main, window);
     QVERIFY(w);
     settle();
     QList<const QWidget *> hidden;

@@ -3,6 +3,7 @@
 #include "DemoLogin.h"
 #include "ReportWindows.h"
 #include "MdiRestore.h"
+#include "OpenChild.h"
 #include "ScreenCheck.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/ComboBox.h"
@@ -279,13 +280,7 @@ void WindowPlacementTest::everyWindowShowsWholeInTheClientArea()
     shell::MDIForm1 main;
     showAt(main, QPoint(0, 0), Small);
     QMdiArea *area = main.mdiArea();
-    plat::ReportWindow *w = nullptr;
-    if (window == QLatin1String("about")) {
-        main.关于软件_Click();
-        w = main.activeChild();
-    } else {
-        w = main.openReport(window);
-    }
+    plat::ReportWindow *w = openChild(main, window);
     QVERIFY(w);
     settle();
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
