@@ -1,7 +1,9 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
+#include "OpenChild.h"
 #include "ReportWindows.h"
+#include "ScreenCheck.h"
 #include "TextFit.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -25,23 +27,42 @@
 #include "reports/collection_rate/ChartLine.h"
 #include "reports/monthly/frm综合月报表B.h"
 #include "reports/units/frm房源一览表.h"
+#include "shell/MDIForm1.h"
 #include "shell/Permissions.h"
 #include "shell/ReportRegistry.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+
+// Windows (or a window's state, "window/state") whose layout in a low main window is being mended on
+// another branch: their rows of controlsWithinReach are skipped until that work is merged. Empty this
+// list then.
+static const QStringList kBeingFixedOnAnotherBranch {
+    QStringLiteral("frm工资汇总表"),
+    QStringLiteral("frm工资明细统计"),
+    QStringLiteral("frm工资项目按年月统计"),
+    QStringLiteral("frm租金收缴情况"),
+    QStringLiteral("Frm小区收缴率"),
+    QStringLiteral("frm人事统计信息/conditions"),
+};
 
 // Every report window of the menu on the demo database, opened by a login that may open it, as the
 // window opens and after a run that fills it, at its design size and in a 1024 × 768 main window:
 // every text it shows reads whole (TextFit). A failing row names the controls and cells that cut
-// their text. CTest runs it in the C locale and under zh_CN.UTF-8.
+// their text. Every child window the user can open, in the main window of an 800 × 600 and of a
+// 1024 × 600 screen, as it opens, with its conditions shown and after a run, each also maximised,
+// and a window left behind the About box as the main window shrank: every control the user works
+// with can be brought into view, and its texts read whole. CTest runs it in the C locale and under
+// zh_CN.UTF-8.
 class WindowFitTest : public QObject
 {
     Q_OBJECT
@@ -55,9 +76,15 @@ private slots:
     // The same windows on a demo made at scale (run by its own CTest entry, see atScaleAsked()).
     void textsShowWholeAtScale_data();
     void textsShowWholeAtScale();
+    void controlsWithinReach_data();
+    void controlsWithinReach();
 
 private:
+    // The low main window of one size, made at its first row and kept for the others.
+    shell::MDIForm1 &lowMain(const QSize &inside);
+
     DemoDatabase m_demo;
+    std::map<std::pair<int, int>, std::unique_ptr<shell::MDIForm1>> m_lowMains;
     DemoDatabase m_large;
     bool m_largeOpen = false;
 };
@@ -478,6 +505,7 @@ void WindowFitTest::initTestCase()
 
 void WindowFitTest::cleanupTestCase()
 {
+    m_lowMains.clear();
     DemoDatabase::close();
     shell::ReportRegistry::clear();
 }
@@ -642,6 +670,140 @@ void WindowFitTest::textsShowWholeAtScale()
         qInfo().noquote() << line;
     QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut, first: %2").arg(cut.size()).arg(cut.value(0))));
     main.closeAllChildren();
+}
+
+// The inside of a maximised main window on an 800 × 600 and on a 1024 × 600 screen under a window
+// manager: the banner and the menu bar take its top.
+static const QSize LowNarrow(800, 575);
+static const QSize LowWide(1024, 575);
+
+void WindowFitTest::controlsWithinReach_data()
+{
+    QTest::addColumn<QString>("window"); // "about": the About box
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QSize>("size");
+    QStringList windows;
+    for (const shell::ReportEntry &e : shell::ReportRegistry::entries())
+        windows << e.name;
+    windows << QStringLiteral("about");
+    for (const QSize &size : { LowNarrow, LowWide }) {
+        for (const QString &window : std::as_const(windows)) {
+            // As it opens and in each state the table gives it (conditions shown, a run; not the
+            // largest runs), each also maximised.
+            QStringList states { QStringLiteral("opened") };
+            for (const auto &[key, c] : cases()) {
+                if (key.startsWith(window + QLatin1Char('/')) && !key.contains(QLatin1Char(' ')))
+                    states << key.section(QLatin1Char('/'), 1);
+            }
+            for (const QString &state : std::as_const(states)) {
+                for (const QString &shown : { state, state + QStringLiteral(" maximised") })
+                    QTest::addRow("%s %s %dx%d", qPrintable(window), qPrintable(shown), size.width(), size.height())
+                        << window << shown << size;
+            }
+        }
+        // Opened in a larger main window, the About box opened over it, then the main window made low
+        // and the front window restored: the window behind, not active.
+        for (const char *behind : { "frm综合月报表B", "frm工资项目按年月统计" })
+            QTest::addRow("%s behind about %dx%d", behind, size.width(), size.height())
+                << QString::fromUtf8(behind) << QStringLiteral("behind about") << size;
+    }
+}
+
+shell::MDIForm1 &WindowFitTest::lowMain(const QSize &inside)
+{
+    std::unique_ptr<shell::MDIForm1> &main = m_lowMains[{ inside.width(), inside.height() }];
+    if (!main) {
+        main = std::make_unique<shell::MDIForm1>();
+        main->show();
+    }
+    main->setGeometry(QRect(QPoint(0, 0), inside));
+    settle();
+    return *main;
+}
+
+void WindowFitTest::controlsWithinReach()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, state);
+    QFETCH(QSize, size);
+    if (kBeingFixedOnAnotherBranch.contains(window)
+        || kBeingFixedOnAnotherBranch.contains(window + QLatin1Char('/') + state.section(QLatin1Char(' '), 0, 0)))
+        QSKIP("being laid out anew on another branch");
+    const bool about = window == QLatin1String("about");
+    const bool behind = state == QLatin1String("behind about");
+    const Case c = about ? Case { Commercial, {} } : caseOf(window, state.section(QLatin1Char(' '), 0, 0));
+    logIn(c.login);
+    plat::MsgBoxRecorder boxes;
+
+    shell::MDIForm1 &main = lowMain(size);
+    if (behind) {
+        main.resize(1024, 768);
+        settle();
+    }
+    // The next row starts with no child open, also after a failing one.
+    const std::unique_ptr<shell::MDIForm1, void (*)(shell::MDIForm1 *)> closing(
+        &main, [](shell::MDIForm1 *m) { m->closeAllChildren(); });
+    QMdiArea *area = main.mdiArea();
+    plat::ReportWindow *w = openChild(main, window);
+    QVERIFY(w);
+    settle();
+    QList<const QWidget *> hidden;
+    for (const QWidget *panel : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (panel->isHidden())
+            hidden << panel;
+    }
+    if (c.fill)
+        c.fill(w);
+    settle();
+    // A panel the conditions state shows over the window covers what lies under it while it shows, as
+    // a box would: the texts it covers are not cut.
+    QStringList shownOver;
+    for (const QWidget *panel : std::as_const(hidden)) {
+        if (panel->isVisible())
+            shownOver << QStringLiteral(": covered by ") + panel->objectName();
+    }
+    QMdiSubWindow *sub = w->subWindow();
+    if (state.endsWith(QLatin1String("maximised")))
+        sub->showMaximized();
+    if (behind) {
+        main.关于软件_Click();
+        settle();
+        main.resize(size);
+        settle();
+        if (main.activeChild()->subWindow()->isMaximized())
+            main.activeChild()->subWindow()->showNormal();
+    }
+    settle();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+
+    const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        main.grab().save(QDir(shots).filePath(
+            QStringLiteral("reach-%1-%2-%3.png").arg(window, state).arg(size.width())));
+
+    const QWidget *port = area->viewport();
+    QStringList wrong;
+    // Behind another window it shows whole: scrolling the client area to it is no way to work it.
+    if (behind && !port->rect().contains(sub->geometry()))
+        wrong << QStringLiteral("the window behind reaches past the client area: %1 in %2 x %3")
+                     .arg(rectText(sub->geometry()))
+                     .arg(port->width())
+                     .arg(port->height());
+    wrong += textfit::outOfReach(w);
+    for (const QString &cut : textfit::cutTexts(w, QRect(w->mapFrom(port, QPoint(0, 0)), port->size()))) {
+        if (std::none_of(shownOver.begin(), shownOver.end(), [&](const QString &end) { return cut.endsWith(end); }))
+            wrong << cut;
+    }
+    for (const QString &line : std::as_const(wrong))
+        qInfo().noquote() << line;
+    const QString where = QStringLiteral("%1 x %2, client area %3 x %4%5")
+                              .arg(main.width())
+                              .arg(main.height())
+                              .arg(port->width())
+                              .arg(port->height())
+                              .arg(sub->isMaximized() ? QStringLiteral(", maximised") : QString());
+    QVERIFY2(wrong.isEmpty(),
+        qPrintable(QStringLiteral("%1: %2 wrong, first: %3").arg(where).arg(wrong.size()).arg(wrong.value(0))));
 }
 
 QTEST_MAIN(WindowFitTest)

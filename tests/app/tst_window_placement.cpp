@@ -3,6 +3,7 @@
 #include "DemoLogin.h"
 #include "ReportWindows.h"
 #include "MdiRestore.h"
+#include "OpenChild.h"
 #include "ScreenCheck.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/ComboBox.h"
@@ -50,6 +51,8 @@ private slots:
     void selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowChanges();
     void payrollWindowRestoredAfterTheMainWindowShrankFits_data();
     void payrollWindowRestoredAfterTheMainWindowShrankFits();
+    void restoredChildIsCutToTheAreaWhenTheMainWindowShrinks_data();
+    void restoredChildIsCutToTheAreaWhenTheMainWindowShrinks();
 
 private:
     DemoDatabase m_demo;
@@ -277,13 +280,7 @@ void WindowPlacementTest::everyWindowShowsWholeInTheClientArea()
     shell::MDIForm1 main;
     showAt(main, QPoint(0, 0), Small);
     QMdiArea *area = main.mdiArea();
-    plat::ReportWindow *w = nullptr;
-    if (window == QLatin1String("about")) {
-        main.关于软件_Click();
-        w = main.activeChild();
-    } else {
-        w = main.openReport(window);
-    }
+    plat::ReportWindow *w = openChild(main, window);
     QVERIFY(w);
     settle();
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
@@ -397,6 +394,64 @@ void WindowPlacementTest::payrollWindowRestoredAfterTheMainWindowShrankFits()
         QVERIFY(!area->horizontalScrollBar()->isVisible());
         QVERIFY(!area->verticalScrollBar()->isVisible());
     }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+}
+
+void WindowPlacementTest::restoredChildIsCutToTheAreaWhenTheMainWindowShrinks_data()
+{
+    QTest::addColumn<QString>("window"); // a window opened at a size the shrunk area cannot hold
+    QTest::addColumn<bool>("aboutOver"); // the About box opened over it, maximised, then restored
+    QTest::addRow("工资项目按年月统计 behind 关于软件") << QStringLiteral("frm工资项目按年月统计") << true;
+    QTest::addRow("综合月报表 behind 关于软件") << QStringLiteral("frm综合月报表B") << true;
+    QTest::addRow("综合月报表 in front") << QStringLiteral("frm综合月报表B") << false;
+}
+
+void WindowPlacementTest::restoredChildIsCutToTheAreaWhenTheMainWindowShrinks()
+{
+    // The main window at 1024 x 768 with the window open (工资项目按年月统计 maximises itself; the
+    // About box opened over it is maximised too and the payroll window restored behind it), then
+    // shrunk to 800 x 560 and the front window restored: the window lies within the client area, with
+    // no scroll bars; the maximised front window stayed maximised, and the active child is still the
+    // one that was active.
+    QFETCH(QString, window);
+    QFETCH(bool, aboutOver);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showAt(main, QPoint(0, 0), Small);
+    QMdiArea *area = main.mdiArea();
+    plat::ReportWindow *w = main.openReport(window);
+    QVERIFY(w);
+    settle();
+    QMdiSubWindow *sub = w->subWindow();
+    plat::ReportWindow *front = w;
+    if (aboutOver) {
+        main.关于软件_Click();
+        settle();
+        front = main.activeChild();
+        QVERIFY(front && front != w);
+    }
+    QVERIFY(!sub->isMaximized());
+    const bool frontMaximised = front->subWindow()->isMaximized();
+    const QSize shrunk(800, 560);
+    main.resize(shrunk);
+    settle();
+    QCOMPARE(main.activeChild(), front);
+    QCOMPARE(front->subWindow()->isMaximized(), frontMaximised);
+    // Not activated: a payroll window would have maximised itself.
+    QVERIFY(!sub->isMaximized());
+    if (frontMaximised) {
+        front->subWindow()->showNormal();
+        settle();
+        QCOMPARE(main.activeChild(), front);
+    }
+    save(main.grab().toImage(), QStringLiteral("shrunk-%1-%2").arg(window, aboutOver ? "behind" : "front"));
+    const QRect view = area->viewport()->rect();
+    QVERIFY2(view.contains(sub->geometry()),
+        qPrintable(QStringLiteral("%1 in a view of %2 x %3").arg(rectText(sub->geometry())).arg(view.width()).arg(view.height())));
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
 }

@@ -3,7 +3,14 @@
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -357,6 +364,88 @@ namespace {
 
     QString sizeText(const QSize &s) { return QStringLiteral("%1×%2 px").arg(s.width()).arg(s.height()); }
 
+    QString rectText(const QRect &r)
+    {
+        return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    bool isWorkingControl(const QWidget *w)
+    {
+        return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const QAbstractItemView *>(w);
+    }
+
+    // A part of another control (a box's field, a list's scroll bar, what a grid holds): the control is
+    // what is checked.
+    bool isPartOfControl(const QWidget *w, const QWidget *root)
+    {
+        for (const QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+            const auto *scroller = qobject_cast<const QAbstractScrollArea *>(p);
+            if (isWorkingControl(p) || (scroller && !qobject_cast<const QScrollArea *>(p)))
+                return true;
+        }
+        return false;
+    }
+
+    // The scrolling area whose viewport w is, or null.
+    const QAbstractScrollArea *scrollerOf(const QWidget *w)
+    {
+        const auto *scroller = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
+        return scroller && scroller->viewport() == w ? scroller : nullptr;
+    }
+
+    // Moves the span [from, to] into [0, size) by a scroll bar's reach, if it can; false if not.
+    bool scrollInto(int &from, int &to, int size, const QScrollBar *bar)
+    {
+        if (from >= 0 && to < size)
+            return true;
+        if (!bar->isVisible())
+            return false;
+        // Raising the bar's value by d moves what the area shows by -d.
+        const int least = std::max(to - (size - 1), bar->minimum() - bar->value());
+        const int most = std::min(from, bar->maximum() - bar->value());
+        if (least > most)
+            return false;
+        from -= least;
+        to -= least;
+        return true;
+    }
+
+    // Why w cannot be brought into view, or empty.
+    QString whyOutOfReach(const QWidget *w, const QWidget *root)
+    {
+        QRect r = w->rect();
+        for (const QWidget *child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+            r.translate(child->pos());
+            if (const QAbstractScrollArea *scroller = scrollerOf(p)) {
+                int left = r.left(), right = r.right(), top = r.top(), bottom = r.bottom();
+                const bool across = scrollInto(left, right, p->width(), scroller->horizontalScrollBar());
+                const bool down = scrollInto(top, bottom, p->height(), scroller->verticalScrollBar());
+                if (!across || !down)
+                    return QStringLiteral("at %1, out of view of %2 (%3) with no scroll bar that reaches it")
+                        .arg(rectText(r), p->isAncestorOf(root) ? QStringLiteral("the client area") : pathOf(p, root),
+                            sizeText(p->size()));
+                r = QRect(QPoint(left, top), QPoint(right, bottom));
+            } else if (!p->rect().contains(r)) {
+                return QStringLiteral("at %1, cut by the edge of %2 (%3)")
+                    .arg(rectText(r),
+                        p == root                ? QStringLiteral("the window")
+                            : p->isAncestorOf(root) ? nameOf(p)
+                                                    : pathOf(p, root),
+                        sizeText(p->size()));
+            }
+            if (p->isWindow())
+                break;
+        }
+        for (const QStatusBar *bar : root->findChildren<QStatusBar *>()) {
+            const QRect at = rectIn(w, root);
+            if (bar->isVisible() && !bar->isAncestorOf(w) && rectIn(bar, root).intersects(at))
+                return QStringLiteral("at %1, under the status bar").arg(rectText(at));
+        }
+        return QString();
+    }
+
 } // namespace
 
 void setOwnPaintReader(OwnPaintReader reader) { ownPaintReader() = std::move(reader); }
@@ -476,6 +565,20 @@ QStringList cutTexts(QWidget *root, const QRect &view)
     QStringList lines;
     for (const CutText &c : cuts)
         lines << c.describe();
+    return lines;
+}
+
+QStringList outOfReach(QWidget *root)
+{
+    QStringList lines;
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !isWorkingControl(w) || isPartOfControl(w, root))
+            continue;
+        if (const QString why = whyOutOfReach(w, root); !why.isEmpty()) {
+            const auto *b = qobject_cast<const QAbstractButton *>(w);
+            lines << CutText { pathOf(w, root), b ? shownButtonText(b->text()) : QString(), why }.describe();
+        }
+    }
     return lines;
 }
 

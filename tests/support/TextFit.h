@@ -53,6 +53,13 @@ QList<CutText> cutGridCells(const plat::GridWidget &grid, QWidget *root, const Q
 // Both, over every control and every grid under root, one line per cut text.
 QStringList cutTexts(QWidget *root, const QRect &view);
 
+// The controls under root a user works with (lists, trees, boxes, option buttons, check boxes, push
+// buttons) that are visible but cannot be brought into view: cut by the window or a panel that holds
+// them, covered by the window's status bar, or out of view of a scrolling area (a panel that scrolls,
+// the main window's client area) whose scroll bars do not show or do not reach that far. One line per
+// control, naming it and what keeps it out of reach.
+QStringList outOfReach(QWidget *root);
+
 // Empty when cell (r, c) shows its text whole and unshortened, inside the grid and inside `area` (the
 // main window's client area); else what is wrong ("not shown", "past the grid's edge", …).
 QString cellNotWholeInView(const plat::GridWidget &grid, int r, int c, const QWidget *area);

@@ -426,6 +426,12 @@ void MdiMainWindow::postMainResized()
         this,
         [this] {
             m_mainResizePosted = false;
+            // A restored child the shrunk area no longer holds, in front or behind, is cut to it now,
+            // not only when it is next restored; maximised and minimised ones keep their state.
+            for (QMdiSubWindow *sub : m_area->subWindowList()) {
+                if (sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                    fitInArea(sub);
+            }
             mainResized();
         },
         Qt::QueuedConnection);

@@ -50,8 +50,9 @@ public:
 
     // Places the window in a sub-window of the client area (the sub-window owns it and is deleted
     // when it closes) at the next cascade place, runs its Form_Load (which may place it itself),
-    // then shows and activates it. A window larger than the client area, as it opens or whenever it
-    // is restored, is made as large as the area allows (fitInArea).
+    // then shows and activates it. A window larger than the client area, as it opens, whenever it
+    // is restored and whenever the main window changes size, is made as large as the area allows
+    // (fitInArea).
     QMdiSubWindow *addChild(ReportWindow *window);
     // Brings a child to the front and makes it the active one.
     void activateChild(ReportWindow *window);

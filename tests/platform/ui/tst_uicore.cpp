@@ -11,10 +11,14 @@
 #include "platform/ui/VbColor.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -30,6 +34,8 @@ private slots:
     void msgBoxTitlesAndAnswers();
     void msgBoxShowsLongRunsWithinTheScreen_data();
     void msgBoxShowsLongRunsWithinTheScreen();
+    void controlOutOfReachIsFound_data();
+    void controlOutOfReachIsFound();
     void pointerGuardRestoresOnEveryPath();
     void clockIsSettable();
     void twipsConversions();
@@ -157,6 +163,63 @@ void UiCoreTest::msgBoxShowsLongRunsWithinTheScreen()
         QVERIFY2(!read.contains(run) && read.contains(u'…'), qPrintable(shown));
     } else {
         QVERIFY2(read == text, qPrintable(shown));
+    }
+}
+
+void UiCoreTest::controlOutOfReachIsFound_data()
+{
+    QTest::addColumn<QString>("parent"); // the window, its panel or the content of its scrolling panel
+    QTest::addColumn<QRect>("at");
+    QTest::addColumn<bool>("list"); // a list instead of a check box
+    QTest::addColumn<bool>("barOff"); // the scrolling panel shows no scroll bar
+    QTest::addColumn<QString>("why"); // empty: within reach
+    QTest::addRow("in view") << "window" << QRect(10, 155, 60, 20) << false << false << QString();
+    QTest::addRow("past the window's edge")
+        << "window" << QRect(260, 155, 60, 20) << false << false << "cut by the edge of the window";
+    QTest::addRow("cut by its panel") << "panel" << QRect(10, 140, 60, 20) << false << false
+                                      << "cut by the edge of Panel";
+    QTest::addRow("under the status bar") << "window" << QRect(10, 170, 60, 20) << false << false
+                                          << "under the status bar";
+    QTest::addRow("brought into view by a scroll bar")
+        << "content" << QRect(0, 250, 60, 20) << false << false << QString();
+    QTest::addRow("below the view, no scroll bar")
+        << "content" << QRect(0, 250, 60, 20) << false << true << "with no scroll bar that reaches it";
+    QTest::addRow("taller than the view")
+        << "content" << QRect(0, 20, 60, 200) << true << false << "with no scroll bar that reaches it";
+}
+
+void UiCoreTest::controlOutOfReachIsFound()
+{
+    // A window of 300 x 200 with a status bar at its foot, a panel at its left and a panel at its
+    // right that scrolls a content twice its height.
+    QFETCH(QString, parent);
+    QFETCH(QRect, at);
+    QFETCH(bool, list);
+    QFETCH(bool, barOff);
+    QFETCH(QString, why);
+    QWidget window;
+    window.resize(300, 200);
+    (new QStatusBar(&window))->setGeometry(0, 180, 300, 20);
+    auto *panel = new QFrame(&window);
+    panel->setObjectName(QStringLiteral("Panel"));
+    panel->setGeometry(0, 0, 150, 150);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setGeometry(160, 0, 140, 150);
+    scroll->setVerticalScrollBarPolicy(barOff ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    auto *content = new QWidget;
+    content->resize(120, 300);
+    scroll->setWidget(content);
+    QWidget *holder = parent == QLatin1String("panel") ? panel : parent == QLatin1String("content") ? content : &window;
+    QWidget *control = list ? static_cast<QWidget *>(new QListWidget(holder)) : new QCheckBox(QStringLiteral("全选"), holder);
+    control->setGeometry(at);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList out = textfit::outOfReach(&window);
+    if (why.isEmpty()) {
+        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(out.size(), 1);
+        QVERIFY2(out.first().contains(why), qPrintable(out.first()));
     }
 }
 
