@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -36,6 +37,17 @@ inline void saveShot(QWidget *w, const QString &name)
     const QString dir = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// The insides of a maximised main window on an 800 × 600 and a 1024 × 600 screen.
+inline QList<QSize> lowScreens() { return { QSize(800, 575), QSize(1024, 575) }; }
+
+// The rows of a test run on each low screen: the column "inside", one row per screen.
+inline void addLowScreenRows()
+{
+    QTest::addColumn<QSize>("inside");
+    for (const QSize &inside : lowScreens())
+        QTest::addRow("%d × %d", inside.width(), inside.height()) << inside;
 }
 
 // The main window of a small screen: the banner and a menu bar above the client area, the whole

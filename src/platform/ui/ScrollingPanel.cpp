@@ -21,8 +21,6 @@ ScrollingPanel::ScrollingPanel(QWidget *panel)
     setGeometry(panel->geometry());
     const bool hidden = panel->isHidden();
     setWidget(panel);
-    // The panel paints its own ground; the view adds none of its own around it.
-    panel->setAutoFillBackground(true);
     panel->setVisible(!hidden);
     setVisible(!hidden);
     panel->installEventFilter(this);
@@ -100,11 +98,7 @@ double ScrollingPanel::rowsHeight(const QAbstractScrollArea &list, int rows)
         row = view->sizeHintForRow(0);
     if (row <= 0)
         row = std::max(list.fontMetrics().height(), 16) + 2;
-    // A sideways bar may take the foot of the list.
-    const int bar = list.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
-        ? 0
-        : list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
-    return Twips::fromPixels(rows * row + 2 * list.frameWidth() + bar);
+    return Twips::fromPixels(rows * row + 2 * list.frameWidth());
 }
 
 } // namespace plat

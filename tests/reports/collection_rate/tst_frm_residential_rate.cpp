@@ -987,12 +987,7 @@ void FrmResidentialRateTest::secondRunCannotStartInsideTheFirst()
     QVERIFY(control<plat::ListBox>(w, "List1")->isEnabled());
 }
 
-void FrmResidentialRateTest::everyControlWithinReachOnALowScreen_data()
-{
-    QTest::addColumn<QSize>("inside");
-    QTest::addRow("800 × 575") << QSize(800, 575);
-    QTest::addRow("1024 × 575") << QSize(1024, 575);
-}
+void FrmResidentialRateTest::everyControlWithinReachOnALowScreen_data() { reach::addLowScreenRows(); }
 
 void FrmResidentialRateTest::everyControlWithinReachOnALowScreen()
 {

@@ -538,7 +538,7 @@ void FrmPayrollTest::everyControlWithinReachOnALowScreen_data()
     QTest::addColumn<QSize>("inside");
     const char *names[] = { "工资汇总统计", "工资明细统计", "工资项目按年月统计" };
     for (int i = 0; i < 3; ++i) {
-        for (const QSize inside : { QSize(800, 575), QSize(1024, 575) })
+        for (const QSize &inside : reach::lowScreens())
             QTest::addRow("%s, %d × %d", names[i], inside.width(), inside.height()) << i << inside;
     }
 }

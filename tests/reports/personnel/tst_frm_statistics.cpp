@@ -742,8 +742,10 @@ void FrmStatisticsTest::conditionPanelWithinReachOnASmallScreen_data()
 {
     QTest::addColumn<QSize>("inside");
     QTest::addColumn<bool>("scrolls"); // the panel is wider than the window
-    QTest::addRow("800 × 575") << QSize(800, 575) << true;
-    QTest::addRow("1024 × 575") << QSize(1024, 575) << false;
+    for (const QSize &inside : reach::lowScreens()) {
+        QTest::addRow("%d × %d", inside.width(), inside.height())
+            << inside << (plat::Twips::toPixels(15225) > inside.width());
+    }
 }
 
 void FrmStatisticsTest::conditionPanelWithinReachOnASmallScreen()

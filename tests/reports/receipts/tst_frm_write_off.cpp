@@ -632,12 +632,7 @@ void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView()
     QVERIFY(!control<QWidget>(m_window, "Picture1")->isHidden());
 }
 
-void FrmWriteOffTest::everyControlWithinReachOnALowScreen_data()
-{
-    QTest::addColumn<QSize>("inside");
-    QTest::addRow("800 × 575") << QSize(800, 575);
-    QTest::addRow("1024 × 575") << QSize(1024, 575);
-}
+void FrmWriteOffTest::everyControlWithinReachOnALowScreen_data() { reach::addLowScreenRows(); }
 
 void FrmWriteOffTest::everyControlWithinReachOnALowScreen()
 {
