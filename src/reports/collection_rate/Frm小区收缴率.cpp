@@ -15,6 +15,7 @@
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
@@ -49,6 +50,8 @@ namespace {
 
 constexpr double DesignWidth = 14760;
 constexpr double DesignHeight = 11900;
+// The property-type list gives up height to the year box and the buttons down to this many rows.
+constexpr int LeastPropertyTypeRows = 3;
 
 const VbColor HeaderColour = 12312275; // red 211, green 222, blue 187
 const VbColor LabelColour = 15595254; // red 246, green 246, blue 237
@@ -166,6 +169,9 @@ void Frm小区收缴率::buildQueryPanel()
     setTabOrder(List3, Text1);
     setTabOrder(Text1, Command2);
     setTabOrder(Command2, Command1);
+    // A window too low for the lists scrolls the panel rather than losing the year box and the buttons.
+    TwipsPlacer::setWidth(Picture7, QueryPanelWidth);
+    m_queryView = new plat::ScrollingPanel(Picture7);
 
     Picture8 = named(new QWidget(this), QStringLiteral("Picture8"));
     place(Picture8, 3630, 0, 10995, 255);
@@ -388,13 +394,13 @@ void Frm小区收缴率::Form_Load()
     g.setMergeRow(0, true);
     g.setMergeCol(0, true);
 
-    dockPanels(*this, StatusBar1, Picture6, Picture7);
+    dockPanels(*this, StatusBar1, Picture6, m_queryView);
     LayoutRateChart();
 }
 
 void Frm小区收缴率::Form_Resize()
 {
-    dockPanels(*this, StatusBar1, Picture6, Picture7);
+    dockPanels(*this, StatusBar1, Picture6, m_queryView);
     LayoutRateChart();
 }
 
@@ -456,7 +462,11 @@ void Frm小区收缴率::applyGeometry(const RateChartGeometry &g)
 RateChartInput Frm小区收缴率::layoutInput() const
 {
     RateChartInput in;
-    readChartWindow(in, Label11->text() != QStringLiteral("显示"), Picture7, Picture6);
+    readChartWindow(in, Label11->text() != QStringLiteral("显示"), m_queryView, Picture6);
+    // The panel's own width: its scroll bar, while it shows, is the layout's to add.
+    in.queryPanelRight = TwipsPlacer::left(m_queryView) + QueryPanelWidth;
+    in.queryPanelBar = m_queryView->barWidth();
+    in.list3Least = plat::ScrollingPanel::rowsHeight(*List3, LeastPropertyTypeRows);
     in.rates = { m_figures.BarRates1, m_figures.BarRates2, m_figures.BarRates3 };
     for (int s = 0; s < 3; ++s) {
         for (int k = 0; k < 12; ++k) {
@@ -470,7 +480,12 @@ RateChartInput Frm小区收缴率::layoutInput() const
 
 void Frm小区收缴率::LayoutRateChart()
 {
-    applyGeometry(collection_rate::LayoutRateChart(layoutInput(), currentGeometry()));
+    const RateChartGeometry g = collection_rate::LayoutRateChart(layoutInput(), currentGeometry());
+    applyGeometry(g);
+    // Frame2 stands 90 above the panel and ends 10 below its foot.
+    const double column = TwipsPlacer::height(m_queryView);
+    m_queryView->dockColumn(
+        TwipsPlacer::left(m_queryView), 0, column, g.queryPanelScrolls ? g.frame2Height - 100 : column);
     placeOpenBarPopup();
 }
 

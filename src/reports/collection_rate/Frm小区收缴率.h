@@ -27,6 +27,7 @@ class GridWidget;
 class ListBox;
 class OptionButton;
 class OptionGroup;
+class ScrollingPanel;
 class StatusPanels;
 class TextMeasurer;
 } // namespace plat
@@ -107,6 +108,7 @@ private:
     collection_rate::ClickableLabel *Label11 = nullptr;
     QFrame *Shape7 = nullptr;
     QWidget *Picture7 = nullptr;
+    plat::ScrollingPanel *m_queryView = nullptr;
     QFrame *Frame2 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label9 = nullptr;

@@ -28,11 +28,20 @@ RateChartGeometry LayoutRateChart(const RateChartInput &in, RateChartGeometry g)
 
     // 1. The query panel: the button box ends 50 above the frame's lower edge.
     setSize(g.frame2Height, SH - SB + 100);
-    setSize(g.list3.height, g.frame2Height - g.list3.top - g.picture4.height - 50);
+    const double list3 = g.frame2Height - g.list3.top - g.picture4.height - 50;
+    g.queryPanelScrolls = in.list3Least > 0 && list3 < in.list3Least;
+    if (g.queryPanelScrolls) {
+        g.list3.height = in.list3Least;
+        g.frame2Height = g.list3.top + g.list3.height + g.picture4.height + 50;
+    } else {
+        setSize(g.list3.height, list3);
+    }
     g.picture4.top = g.list3.top + g.list3.height;
 
     // 2. The chart picture beside the query panel, or beside the toggle strip when it is hidden.
-    g.chart.left = in.queryPanelShown ? in.queryPanelRight : in.toggleStripRight;
+    g.chart.left = !in.queryPanelShown ? in.toggleStripRight
+        : g.queryPanelScrolls              ? in.queryPanelRight + in.queryPanelBar
+                                           : in.queryPanelRight;
     g.chart.top = ChartTop;
     setSize(g.chart.width, SW - g.chart.left);
     setSize(g.chart.height, (SH - g.chart.top - SB - 80) / 2);

@@ -34,6 +34,9 @@ struct RateChartInput : ChartWindowInput
     // [series][month − 1]: the value captions' texts, and the font they are measured in.
     std::array<std::array<QString, 12>, 3> valueTexts {};
     QFont captionFont;
+    // The least height of List3 (a few whole rows), and the width of the query panel's scroll bar.
+    double list3Least = 0;
+    double queryPanelBar = 0;
 };
 
 // Everything the residential window's chart layout places, as it stands before and after a layout.
@@ -45,6 +48,8 @@ struct RateChartGeometry
     static constexpr int ZeroCaption = 11; // Label4(11) is "0"
 
     double frame2Height = 0;
+    // Frame2 reaches below the query panel, which then scrolls.
+    bool queryPanelScrolls = false;
     TwipsRect list3;
     TwipsRect picture4;
     TwipsRect chart; // Picture1
@@ -65,7 +70,8 @@ struct RateChartGeometry
     CaptionStyle valueStyle;
 };
 
-// Lays out the panels and the chart for the window's size. Each assignment stands alone: a size
+// Lays out the panels and the chart for the window's size. List3 keeps list3Least: a window too low for
+// it lengthens Frame2 past the query panel, which scrolls, and the chart makes way for its scroll bar. Each assignment stands alone: a size
 // below zero is not applied and the element keeps its previous size, and later steps read what the
 // element then holds. Gap, ChartUnit and scale step are rounded half to even. Every drawn bar gets its
 // height again from its stored rate (LayoutBarHeight); a bar no run has drawn keeps its height and top.

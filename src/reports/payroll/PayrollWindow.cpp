@@ -16,6 +16,7 @@
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
@@ -47,6 +48,8 @@ constexpr double StripWidth = 285;
 constexpr double PanelWidth = 4005;
 constexpr double StatusHeight = 330;
 constexpr int MessagePanel = 5;
+// The pay-item tree gives up height to the month range and the buttons down to this many rows.
+constexpr int LeastItemRows = 3;
 
 const QString Working = QStringLiteral("请稍候，正在统计...");
 const QString Done = QStringLiteral("统计完成！");
@@ -145,6 +148,8 @@ void PayrollWindow::buildConditionPanel()
     place(Command2, 1560, 840, 1005, 375);
     Command3 = named(new QPushButton(QStringLiteral("退出"), Picture2), QStringLiteral("Command3"));
     place(Command3, 2580, 840, 1005, 375);
+    // A window too low for the panel scrolls it rather than losing the month range and the buttons.
+    m_panelView = new plat::ScrollingPanel(Picture1);
 }
 
 void PayrollWindow::buildResultSide()
@@ -246,11 +251,10 @@ void PayrollWindow::dock()
     TwipsPlacer::setLeft(StatusBar1, 0);
     TwipsPlacer::setWidth(StatusBar1, inner);
     TwipsPlacer::setTop(StatusBar1, height - TwipsPlacer::height(StatusBar1));
-    const double panelHeight = height - TwipsPlacer::height(StatusBar1);
-    TwipsPlacer::setHeight(Picture4, panelHeight);
-    TwipsPlacer::setLeft(Picture1, TwipsPlacer::width(Picture4));
-    TwipsPlacer::setHeight(Picture1, panelHeight);
+    TwipsPlacer::setHeight(Picture4, height - TwipsPlacer::height(StatusBar1));
 }
+
+double PayrollWindow::panelColumn() const { return Picture1->isHidden() ? 0 : TwipsPlacer::width(Picture1) + m_panelBar; }
 
 void PayrollWindow::Form_Resize()
 {
@@ -258,11 +262,23 @@ void PayrollWindow::Form_Resize()
     const double inner = scaleWidth();
     const double height = scaleHeight();
     const double status = TwipsPlacer::height(StatusBar1);
-    // Each step on its own: a size refused while the window is small leaves the others.
-    TwipsPlacer::setHeight(TreeView2, height - TwipsPlacer::top(TreeView2) - TwipsPlacer::height(Picture2) - status);
+    // The pay-item tree takes the height left under the department tree, but keeps a few whole rows: a
+    // window lower than that scrolls the panel, the month range and the buttons still right under it.
+    const double items = height - TwipsPlacer::top(TreeView2) - TwipsPlacer::height(Picture2) - status;
+    TwipsPlacer::setHeight(TreeView2, std::max(items, plat::ScrollingPanel::rowsHeight(*TreeView2, LeastItemRows)));
     TwipsPlacer::setTop(Picture2, TwipsPlacer::top(TreeView2) + TwipsPlacer::height(TreeView2));
-    const double panel = Picture1->isHidden() ? 0 : TwipsPlacer::width(Picture1);
-    TwipsPlacer::setWidth(Label5, inner - panel - TwipsPlacer::width(Picture4) - 20);
+    const double strip = TwipsPlacer::width(Picture4);
+    const double bar = m_panelView->dockColumn(strip, 0, height - status,
+                           TwipsPlacer::top(Picture2) + TwipsPlacer::height(Picture2))
+        - TwipsPlacer::width(Picture1);
+    // The title and the grid make way for the scroll bar while it shows.
+    if (!Picture1->isHidden() && bar != m_panelBar) {
+        TwipsPlacer::setLeft(Label5, TwipsPlacer::left(Label5) + bar - m_panelBar);
+        TwipsPlacer::setLeft(MSFlexGrid1, TwipsPlacer::left(MSFlexGrid1) + bar - m_panelBar);
+    }
+    m_panelBar = bar;
+    // Each step on its own: a size refused while the window is small leaves the others.
+    TwipsPlacer::setWidth(Label5, inner - panelColumn() - strip - 20);
     TwipsPlacer::setWidth(MSFlexGrid1, TwipsPlacer::width(Label5));
     TwipsPlacer::setHeight(MSFlexGrid1, height - TwipsPlacer::height(Label5) - status - 40);
 }
@@ -271,9 +287,9 @@ void PayrollWindow::Form_Resize()
 
 void PayrollWindow::Label6_Click()
 {
-    ToggleConditionPanel(*Label6, *Picture1, [this](bool shown) {
+    ToggleConditionPanel(*Label6, *Picture1, [this](bool) {
         const double strip = TwipsPlacer::width(Picture4);
-        const double panel = shown ? TwipsPlacer::width(Picture1) : 0;
+        const double panel = panelColumn();
         TwipsPlacer::setLeft(Label5, strip + panel);
         TwipsPlacer::setWidth(Label5, scaleWidth() - panel - strip - 20);
         TwipsPlacer::setLeft(MSFlexGrid1, TwipsPlacer::left(Label5));

@@ -13,6 +13,7 @@ namespace plat {
 class CheckBox;
 class CheckTree;
 class DatePicker;
+class ScrollingPanel;
 class GridWidget;
 class StatusPanels;
 class TreeNode;
@@ -58,6 +59,9 @@ private:
     void wireEvents();
     // The docked strips, the panel and the status bar follow the window's size.
     void dock();
+    // The width of the condition panel's column while it shows: the panel, and its scroll bar while
+    // the window is too low for it.
+    double panelColumn() const;
     void ReloadDepartmentTree();
     void loadOwnDepartment();
 
@@ -71,6 +75,9 @@ private:
     QFrame *Shape1 = nullptr;
     QLabel *Label6 = nullptr;
     QFrame *Picture1 = nullptr;
+    plat::ScrollingPanel *m_panelView = nullptr;
+    // What the panel's scroll bar adds to its column (0 while the panel fits).
+    double m_panelBar = 0;
     QLabel *Label1 = nullptr;
     plat::CheckBox *Check1 = nullptr;
     plat::CheckTree *TreeView1 = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/personnel/PersonnelPermission.h"
 #include "reports/personnel/StatisticsRuns.h"
@@ -289,6 +290,8 @@ void frm人事统计信息::buildConditionPanel()
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // A window narrower or lower than the panel scrolls it rather than cutting its conditions off.
+    m_panelView = new plat::ScrollingPanel(Picture2);
     Picture2->hide();
 }
 
@@ -416,9 +419,8 @@ void frm人事统计信息::Form_Resize()
     TwipsPlacer::setLeft(MSFlexGrid2, innerWidth - TwipsPlacer::width(MSFlexGrid2) - 45);
     TwipsPlacer::setWidth(MSFlexGrid1, TwipsPlacer::left(MSFlexGrid2) - TwipsPlacer::left(MSFlexGrid1) - 45);
     TwipsPlacer::setLeft(Label1[2], TwipsPlacer::left(MSFlexGrid2));
-    // Centred, but never past the window's left or top edge, where its captions would be cut.
-    TwipsPlacer::setTop(Picture2, std::max(0.0, (innerHeight - TwipsPlacer::height(Picture2)) / 2));
-    TwipsPlacer::setLeft(Picture2, std::max(0.0, (innerWidth - TwipsPlacer::width(Picture2)) / 2));
+    // Centred; a window too small for it has it at its left (top) edge, scrolling.
+    m_panelView->centreIn(QRectF(0, 0, innerWidth, innerHeight));
 }
 
 void frm人事统计信息::Picture4_Resize()

@@ -21,6 +21,7 @@ class CheckTree;
 class ComboBox;
 class DatePicker;
 class GridWidget;
+class ScrollingPanel;
 class ListBox;
 class OptionButton;
 class OptionGroup;
@@ -96,6 +97,7 @@ private:
     plat::StatusPanels *StatusBar1 = nullptr;
 
     QFrame *Picture2 = nullptr;
+    plat::ScrollingPanel *m_panelView = nullptr;
     plat::CheckTree *TreeView1 = nullptr;
     QFrame *Picture3 = nullptr;
     QFrame *Line1 = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
@@ -38,6 +39,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 using plat::TwipsPlacer;
 using namespace receipts::parts;
 
@@ -53,6 +56,8 @@ constexpr double AreaTreeHeight = 4755;
 constexpr double ChargeTreeTop = AreaTreeTop + AreaTreeHeight + 330;
 constexpr double TitleHeight = 420;
 constexpr double ProgressHeight = 255;
+// The charge tree gives up height to the year, period and buttons down to this many rows.
+constexpr int LeastItemRows = 3;
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, double left, double top)
 {
@@ -108,6 +113,8 @@ frm租金收缴情况::frm租金收缴情况(QWidget *parent)
     Command5 = button(Picture3, QStringLiteral("Command5"), QStringLiteral("统计"), 60, 1050);
     Command1 = button(Picture3, QStringLiteral("Command1"), QStringLiteral("输出"), 1110, 1050);
     Command4 = button(Picture3, QStringLiteral("Command4"), QStringLiteral("退出"), 2160, 1050);
+    // A window too low for the panel scrolls it rather than losing the year, period and buttons.
+    m_panelView = new plat::ScrollingPanel(Picture1);
 
     Label2 = titleLabel(this, QStringLiteral("Label2"), QStringLiteral("应收帐款销帐情况表"));
     TwipsPlacer::setGeometryTwips(
@@ -172,13 +179,20 @@ void frm租金收缴情况::Form_Unload(bool &Cancel)
 
 double frm租金收缴情况::statusHeight() const { return plat::Twips::fromPixels(StatusBar1->sizeHint().height()); }
 
+double frm租金收缴情况::panelColumn() const { return PanelWidth + m_panelBar; }
+
 void frm租金收缴情况::placeConditionPanel()
 {
     step([&] {
-        TwipsPlacer::setTop(Picture1, 0);
-        TwipsPlacer::setLeft(Picture1, TwipsPlacer::left(Picture4) + TwipsPlacer::width(Picture4));
+        // The charge tree keeps a few whole rows; a window too low for them scrolls the panel.
+        const double column = scaleHeight() - statusHeight() - 200;
+        const double below = TwipsPlacer::height(Picture3) + 200;
+        const double items = std::max(column - TwipsPlacer::top(TreeView1) - below,
+            plat::ScrollingPanel::rowsHeight(*TreeView1, LeastItemRows));
         TwipsPlacer::setWidth(Picture1, PanelWidth);
-        TwipsPlacer::setHeight(Picture1, scaleHeight() - statusHeight() - 200);
+        m_panelBar = m_panelView->dockColumn(TwipsPlacer::left(Picture4) + TwipsPlacer::width(Picture4), 0, column,
+                         TwipsPlacer::top(TreeView1) + items + below)
+            - PanelWidth;
     });
     Picture1_Resize();
 }
@@ -187,9 +201,9 @@ void frm租金收缴情况::placeReportArea()
 {
     const double sb = statusHeight();
     const double strip = TwipsPlacer::width(Picture4);
-    const double panel = TwipsPlacer::width(Picture1);
+    const double panel = panelColumn();
     const bool shown = !Picture1->isHidden();
-    const double x = shown ? TwipsPlacer::left(Picture1) + panel : TwipsPlacer::left(Picture4) + strip;
+    const double x = shown ? TwipsPlacer::left(m_panelView) + panel : TwipsPlacer::left(Picture4) + strip;
     const double w = shown ? scaleWidth() - panel - strip : scaleWidth() - strip;
     step([&] {
         TwipsPlacer::setLeft(Grid1, x);

@@ -14,6 +14,7 @@ class CheckBox;
 class CheckTree;
 class ComboBox;
 class GridWidget;
+class ScrollingPanel;
 class StatusPanels;
 class TreeNode;
 } // namespace plat
@@ -54,11 +55,17 @@ private:
     void placeConditionPanel();
     void placeReportArea();
     double statusHeight() const;
+    // The width of the condition panel's column: the panel, and its scroll bar while the window is too
+    // low for it.
+    double panelColumn() const;
 
     QFrame *Picture4 = nullptr;
     QFrame *Shape1 = nullptr;
     receipts::ClickLabel *Label6 = nullptr;
     QWidget *Picture1 = nullptr;
+    plat::ScrollingPanel *m_panelView = nullptr;
+    // What the panel's scroll bar adds to its column (0 while the panel fits).
+    double m_panelBar = 0;
     QLabel *Label3 = nullptr;
     plat::CheckBox *Check2 = nullptr;
     plat::CheckTree *TreeView2 = nullptr;

@@ -1,5 +1,6 @@
 #include "ChartCaptionCheck.h"
 #include "ClickedRateCheck.h"
+#include "ControlReach.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/OptionGroup.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbFormat.h"
@@ -28,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -108,6 +111,8 @@ private slots:
     void closingDuringRunStopsItFirst();
     void windowDestroyedDuringRun();
     void secondRunCannotStartInsideTheFirst();
+    void everyControlWithinReachOnALowScreen_data();
+    void everyControlWithinReachOnALowScreen();
 
 private:
     Frm小区收缴率 *open();
@@ -980,6 +985,57 @@ void FrmResidentialRateTest::secondRunCannotStartInsideTheFirst()
         QStringList({ "0", "0", "0", "0.00%", "667.25", "800.25", "83.38%", "0", "667.25", "800.25", "83.38%" }));
     QVERIFY(control<QPushButton>(w, "Command2")->isEnabled());
     QVERIFY(control<plat::ListBox>(w, "List1")->isEnabled());
+}
+
+void FrmResidentialRateTest::everyControlWithinReachOnALowScreen_data() { reach::addLowScreenRows(); }
+
+void FrmResidentialRateTest::everyControlWithinReachOnALowScreen()
+{
+    // As it opens in a low main window and maximised: the property-type list keeps a few whole rows
+    // with the year box and the buttons right under it, and what lies below the window's foot is
+    // reached by the query panel's scroll bar. Back on a large screen the layout is the chart's own.
+    QFETCH(QSize, inside);
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(inside);
+    m_window = new Frm小区收缴率;
+    screen.main.addChild(m_window);
+    reach::settle();
+    Frm小区收缴率 *w = m_window;
+    auto *types = control<plat::ListBox>(w, "List3");
+    auto *yearBox = control<QWidget>(w, "Picture4");
+    QWidget *chart = control<QWidget>(w, "Picture1");
+    auto check = [&](const char *when) {
+        const QStringList out = reach::outOfReach(w, screen.area());
+        QVERIFY2(out.isEmpty(), qPrintable(QString::fromUtf8(when) + QLatin1Char('\n') + out.join('\n')));
+        QVERIFY2(types->count() > 0 && reach::wholeRows(*types) >= 3, when);
+        QCOMPARE(TwipsPlacer::top(yearBox), TwipsPlacer::top(types) + TwipsPlacer::height(types));
+        QCOMPARE(TwipsPlacer::left(chart), 285 + 3345 + control<plat::ScrollingPanel>(w, "Picture7View")->barWidth());
+    };
+    check("opened");
+    if (QTest::currentTestFailed())
+        return;
+    reach::saveShot(&screen.main, QStringLiteral("小区收缴率 opened %1x%2").arg(inside.width()).arg(inside.height()));
+    w->subWindow()->showMaximized();
+    reach::settle();
+    check("maximised");
+    reach::saveShot(&screen.main, QStringLiteral("小区收缴率 %1x%2").arg(inside.width()).arg(inside.height()));
+    QTest::mouseClick(control<ClickableLabel>(w, "Label11"), Qt::LeftButton);
+    QTest::mouseClick(control<ClickableLabel>(w, "Label11"), Qt::LeftButton);
+    reach::settle();
+    check("query panel hidden and shown");
+
+    screen.main.resize(1600, 1000);
+    reach::settle();
+    QVERIFY(!control<plat::ScrollingPanel>(w, "Picture7View")->scrolls());
+    const double status = plat::Twips::fromPixels(control<QWidget>(w, "StatusBar1")->height());
+    const double frame = TwipsPlacer::height(control<QWidget>(w, "Frame2"));
+    QCOMPARE(frame, w->scaleHeight() - status + 100);
+    QCOMPARE(TwipsPlacer::top(types), 8100.0);
+    QCOMPARE(TwipsPlacer::height(types), frame - 8100 - 855 - 50);
+    QCOMPARE(TwipsPlacer::top(yearBox), TwipsPlacer::top(types) + TwipsPlacer::height(types));
+    QCOMPARE(TwipsPlacer::height(control<QWidget>(w, "List2")), 3660.0);
+    QCOMPARE(TwipsPlacer::left(chart), 3630.0);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 }
 
 QTEST_MAIN(FrmResidentialRateTest)

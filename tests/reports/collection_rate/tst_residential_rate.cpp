@@ -80,6 +80,8 @@ private slots:
     void layoutRoundsHalfToEven();
     void layoutKeepsSizesThatWouldBeNegative();
     void layoutHiddenQueryPanelWidensChart();
+    void layoutKeepsAFewRowsOfPropertyTypes_data();
+    void layoutKeepsAFewRowsOfPropertyTypes();
     void layoutReplacesOnlyDrawnBars();
     void layoutBringsBarsBackAfterATooLowWindow();
     void layoutKeepsTheLastSlotInsideThePlotFrame_data();
@@ -200,6 +202,42 @@ void ResidentialRateTest::layoutKeepsSizesThatWouldBeNegative()
     QCOMPARE(low.list3.height, 2640.0);
     QCOMPARE(low.picture4.top, 10740.0);
     QCOMPARE(low.tablePanel.top, 300.0 + 5925);
+}
+
+void ResidentialRateTest::layoutKeepsAFewRowsOfPropertyTypes_data()
+{
+    QTest::addColumn<double>("height"); // SH
+    QTest::addColumn<double>("list3");
+    QTest::addColumn<double>("frame2");
+    QTest::addColumn<bool>("scrolls");
+    QTest::addColumn<double>("chartLeft");
+    // Room for more than the least: the list takes it, as without one.
+    QTest::newRow("tall") << 11000.0 << 11000 - 300 + 100 - 8100 - 855 - 50.0 << 10800.0 << false << 3630.0;
+    // Exactly the least.
+    QTest::newRow("just") << 10005.0 << 800.0 << 9805.0 << false << 3630.0;
+    // Less: the list keeps the least, the frame reaches past the panel and the chart makes way.
+    QTest::newRow("a row short") << 9800.0 << 800.0 << 8100 + 800 + 855 + 50.0 << true << 3630 + 255.0;
+    // A step that would be negative.
+    QTest::newRow("below the list's top") << 7000.0 << 800.0 << 8100 + 800 + 855 + 50.0 << true << 3630 + 255.0;
+}
+
+void ResidentialRateTest::layoutKeepsAFewRowsOfPropertyTypes()
+{
+    QFETCH(double, height);
+    QFETCH(double, list3);
+    QFETCH(double, frame2);
+    QFETCH(bool, scrolls);
+    QFETCH(double, chartLeft);
+    RateChartInput in = input(15000, height);
+    in.list3Least = 800;
+    in.queryPanelBar = 255;
+    const RateChartGeometry g = LayoutRateChart(in, designGeometry());
+    QCOMPARE(g.list3.height, list3);
+    QCOMPARE(g.frame2Height, frame2);
+    QCOMPARE(g.queryPanelScrolls, scrolls);
+    QCOMPARE(g.picture4.top, 8100 + list3);
+    QCOMPARE(g.chart.left, chartLeft);
+    QCOMPARE(g.chart.width, 15000 - chartLeft);
 }
 
 void ResidentialRateTest::layoutHiddenQueryPanelWidensChart()

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "ControlReach.h"
 #include "DateBoxInput.h"
 #include "ExportedHeading.h"
 #include "TestDatabase.h"
@@ -11,7 +12,9 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/payroll/frm工资明细统计.h"
@@ -24,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -120,6 +124,8 @@ private slots:
     void exportNamesTheRunsMonths();
     void toggleAndResizeGeometry();
     void selectAllCaptionsStayInsideThePanel();
+    void everyControlWithinReachOnALowScreen_data();
+    void everyControlWithinReachOnALowScreen();
 
 private:
     template <class W> W *open(bool commercialRight = true, const QString &department = QStringLiteral("10"));
@@ -553,6 +559,97 @@ void FrmPayrollTest::selectAllCaptionsStayInsideThePanel()
         QVERIFY2(inside.contains(box->geometry()), name);
         QVERIFY2(box->width() >= box->sizeHint().width(), name);
     }
+}
+
+namespace {
+
+PayrollWindow *newPayrollWindow(int which)
+{
+    switch (which) {
+    case 0:
+        return new frm工资汇总表;
+    case 1:
+        return new frm工资明细统计;
+    default:
+        return new frm工资项目按年月统计;
+    }
+}
+
+// The pay-item tree shows a few whole rows, with the month range and the buttons right under it.
+void checkItemTreeAndButtons(QWidget *w)
+{
+    auto *items = control<plat::CheckTree>(w, "TreeView2");
+    auto *buttons = control<QFrame>(w, "Picture2");
+    QVERIFY2(reach::wholeRows(*items) >= 3, qPrintable(QString::number(reach::wholeRows(*items))));
+    QCOMPARE(TwipsPlacer::top(buttons), TwipsPlacer::top(items) + TwipsPlacer::height(items));
+}
+
+} // namespace
+
+void FrmPayrollTest::everyControlWithinReachOnALowScreen_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QSize>("inside");
+    const char *names[] = { "工资汇总统计", "工资明细统计", "工资项目按年月统计" };
+    for (int i = 0; i < 3; ++i) {
+        for (const QSize &inside : reach::lowScreens())
+            QTest::addRow("%s, %d × %d", names[i], inside.width(), inside.height()) << i << inside;
+    }
+}
+
+void FrmPayrollTest::everyControlWithinReachOnALowScreen()
+{
+    // The window maximises itself at each activation: its month boxes and buttons are reached by the
+    // condition panel's scroll bar, as it opens, restored, activated again behind another window, and
+    // after the panel was hidden and shown. Back on a large screen everything stands at its place.
+    QFETCH(int, window);
+    QFETCH(QSize, inside);
+    db::CommercialSpecialRight() = true;
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(inside);
+    PayrollWindow *w = newPayrollWindow(window);
+    m_window = w;
+    screen.main.addChild(w);
+    reach::settle();
+    QVERIFY(w->subWindow()->isMaximized());
+    QVERIFY2(reach::outOfReach(w, screen.area()).isEmpty(), qPrintable(reach::outOfReach(w, screen.area()).join('\n')));
+    checkItemTreeAndButtons(w);
+    reach::saveShot(&screen.main, QStringLiteral("%1 %2x%3").arg(w->windowTitle()).arg(inside.width()).arg(inside.height()));
+
+    w->subWindow()->showNormal();
+    reach::settle();
+    QVERIFY2(reach::outOfReach(w, screen.area()).isEmpty(), qPrintable(reach::outOfReach(w, screen.area()).join('\n')));
+
+    PayrollWindow *other = newPayrollWindow((window + 1) % 3);
+    screen.main.addChild(other);
+    reach::settle();
+    screen.main.activateChild(w);
+    reach::settle();
+    QVERIFY(w->subWindow()->isMaximized());
+    QVERIFY2(reach::outOfReach(w, screen.area()).isEmpty(), qPrintable(reach::outOfReach(w, screen.area()).join('\n')));
+    checkItemTreeAndButtons(w);
+
+    w->Label6_Click();
+    w->Label6_Click();
+    reach::settle();
+    QVERIFY2(reach::outOfReach(w, screen.area()).isEmpty(), qPrintable(reach::outOfReach(w, screen.area()).join('\n')));
+    QCOMPARE(TwipsPlacer::left(control<QLabel>(w, "Label5")),
+        285 + 4005 + control<plat::ScrollingPanel>(w, "Picture1View")->barWidth());
+
+    screen.main.resize(1600, 1000);
+    reach::settle();
+    QVERIFY(!control<plat::ScrollingPanel>(w, "Picture1View")->scrolls());
+    auto *items = control<plat::CheckTree>(w, "TreeView2");
+    const double status = TwipsPlacer::height(control<plat::StatusPanels>(w, "StatusBar1"));
+    QCOMPARE(TwipsPlacer::height(items),
+        w->scaleHeight() - 6120 - TwipsPlacer::height(control<QFrame>(w, "Picture2")) - status);
+    QCOMPARE(TwipsPlacer::top(items), 6120.0);
+    QCOMPARE(TwipsPlacer::height(control<plat::CheckTree>(w, "TreeView1")), 5445.0);
+    checkItemTreeAndButtons(w);
+    QCOMPARE(control<QFrame>(w, "Picture1")->mapTo(w, QPoint()), QPoint(plat::Twips::toPixels(285), 0));
+    QCOMPARE(TwipsPlacer::left(control<QLabel>(w, "Label5")), 4290.0);
+    QCOMPARE(TwipsPlacer::width(control<QLabel>(w, "Label5")), w->scaleWidth() - 4005 - 285 - 20);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
 QTEST_MAIN(FrmPayrollTest)

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "ControlReach.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
@@ -29,6 +31,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -117,6 +120,8 @@ private slots:
     void layoutAndWheel();
     void demoLogins_data();
     void demoLogins();
+    void conditionPanelWithinReachOnASmallScreen_data();
+    void conditionPanelWithinReachOnASmallScreen();
 
 private:
     frm人事统计信息 *open(const QString &department, const QString &post = QStringLiteral("P1"));
@@ -147,13 +152,22 @@ void FrmStatisticsTest::cleanup()
     plat::Clock::reset();
 }
 
-frm人事统计信息 *FrmStatisticsTest::open(const QString &department, const QString &post)
+namespace {
+
+void logIn(const QString &department, const QString &post)
 {
     db::CurrentLogin() = db::LoginRecord();
     db::CurrentLogin().DepartmentCode = department;
     db::CurrentLogin().DepartmentName = QStringLiteral("办公室");
     db::CurrentLogin().PostCode = post;
     db::CurrentLogin().PostName = QStringLiteral("主任");
+}
+
+} // namespace
+
+frm人事统计信息 *FrmStatisticsTest::open(const QString &department, const QString &post)
+{
+    logIn(department, post);
     m_window = new frm人事统计信息;
     m_window->resize(1024, 700);
     m_window->show();
@@ -652,7 +666,7 @@ void FrmStatisticsTest::layoutAndWheel()
         <= 30);
     auto *panel = control<QFrame>(w, "Picture2");
     // Centred, but in a window narrower than the panel its left edge stays in view.
-    QVERIFY(qAbs(panel->x() - std::max(0, (w->width() - panel->width()) / 2)) <= 2);
+    QVERIFY(qAbs(panel->mapTo(w, QPoint()).x() - std::max(0, (w->width() - panel->width()) / 2)) <= 2);
     // Very small: no error.
     plat::MsgBoxRecorder boxes;
     w->resize(40, 30);
@@ -722,6 +736,70 @@ void FrmStatisticsTest::demoLogins()
         QApplication::processEvents();
         w->grab().save(QStringLiteral("%1/statistics-panel.png").arg(shots));
     }
+}
+
+void FrmStatisticsTest::conditionPanelWithinReachOnASmallScreen_data()
+{
+    QTest::addColumn<QSize>("inside");
+    QTest::addColumn<bool>("scrolls"); // the panel is wider than the window
+    for (const QSize &inside : reach::lowScreens()) {
+        QTest::addRow("%d × %d", inside.width(), inside.height())
+            << inside << (plat::Twips::toPixels(15225) > inside.width());
+    }
+}
+
+void FrmStatisticsTest::conditionPanelWithinReachOnASmallScreen()
+{
+    // The condition panel, wider than a small screen's window, stands at the window's left edge and
+    // scrolls sideways, so the department tree, every condition and 确定 are reached; where it fits it
+    // stands centred, and so it does again back on a large screen.
+    QFETCH(QSize, inside);
+    QFETCH(bool, scrolls);
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(inside);
+    logIn(QStringLiteral("0101"), QStringLiteral("P1"));
+    auto *w = new frm人事统计信息;
+    m_window = w;
+    screen.main.addChild(w);
+    reach::settle();
+    QVERIFY(w->subWindow()->isMaximized());
+    click(w, "Command6");
+    reach::settle();
+    auto *panel = control<QFrame>(w, "Picture2");
+    QVERIFY(panel->isVisible());
+    auto check = [&](const char *when) {
+        const QStringList out = reach::outOfReach(w, screen.area());
+        QVERIFY2(out.isEmpty(), qPrintable(QString::fromUtf8(when) + QLatin1Char('\n') + out.join('\n')));
+        QCOMPARE(control<plat::ScrollingPanel>(w, "Picture2View")->scrolls(), scrolls);
+        const QPoint at = panel->mapTo(w, QPoint());
+        if (scrolls)
+            QCOMPARE(at.x(), 0);
+        else
+            QVERIFY2(qAbs(at.x() - (w->width() - panel->width()) / 2) <= 1, qPrintable(QString::number(at.x())));
+    };
+    check("maximised");
+    if (QTest::currentTestFailed())
+        return;
+    auto *view = control<plat::ScrollingPanel>(w, "Picture2View");
+    reach::saveShot(&screen.main, QStringLiteral("人事统计信息 %1x%2").arg(inside.width()).arg(inside.height()));
+    w->subWindow()->showNormal();
+    reach::settle();
+    if (w->width() < panel->width())
+        check("restored");
+    w->subWindow()->showMaximized();
+    reach::settle();
+
+    screen.main.resize(1600, 1000);
+    reach::settle();
+    QVERIFY(!view->scrolls());
+    const QPoint at = panel->mapTo(w, QPoint());
+    QVERIFY2(qAbs(at.x() - (w->width() - panel->width()) / 2) <= 1, qPrintable(QString::number(at.x())));
+    QVERIFY2(qAbs(at.y() - (w->height() - panel->height()) / 2) <= 1, qPrintable(QString::number(at.y())));
+    QCOMPARE(panel->size(), QSize(plat::Twips::toPixels(15225), plat::Twips::toPixels(5265)));
+    // 确定 hides it.
+    click(w, "Command7");
+    QVERIFY(!view->isVisible());
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 }
 
 QTEST_MAIN(FrmStatisticsTest)

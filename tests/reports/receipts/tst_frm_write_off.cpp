@@ -1,3 +1,4 @@
+#include "ControlReach.h"
 #include "ExportedHeading.h"
 #include "ReceiptsTestSupport.h"
 #include "TestDatabase.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/tree/CheckTree.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
@@ -91,6 +94,8 @@ private slots:
     void maximisedOnEveryActivation();
     void narrowWindowBringsEveryMonthIntoView_data();
     void narrowWindowBringsEveryMonthIntoView();
+    void everyControlWithinReachOnALowScreen_data();
+    void everyControlWithinReachOnALowScreen();
 
 private:
     frm租金收缴情况 *open();
@@ -671,6 +676,59 @@ void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView()
             band() <= g.viewWidth() * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(band()).arg(g.viewWidth())));
     }
     QVERIFY(!control<QWidget>(m_window, "Picture1")->isHidden());
+}
+
+void FrmWriteOffTest::everyControlWithinReachOnALowScreen_data() { reach::addLowScreenRows(); }
+
+void FrmWriteOffTest::everyControlWithinReachOnALowScreen()
+{
+    // Maximised on a low screen, restored, and with the panel hidden and shown: the charge tree keeps
+    // a few whole rows with the year, the period and the buttons right under it, and what lies below
+    // the window's foot is reached by the panel's scroll bar. Back on a large screen the tree takes
+    // the height again and nothing scrolls.
+    QFETCH(QSize, inside);
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(inside);
+    m_window = new frm租金收缴情况;
+    screen.main.addChild(m_window);
+    reach::settle();
+    frm租金收缴情况 *w = m_window;
+    auto *items = control<plat::CheckTree>(w, "TreeView1");
+    auto *buttons = control<QWidget>(w, "Picture3");
+    auto check = [&](const char *when) {
+        const QStringList out = reach::outOfReach(w, screen.area());
+        QVERIFY2(out.isEmpty(), qPrintable(QString::fromUtf8(when) + QLatin1Char('\n') + out.join('\n')));
+        QVERIFY2(reach::wholeRows(*items) >= 3, when);
+        QCOMPARE(TwipsPlacer::top(buttons), TwipsPlacer::top(items) + TwipsPlacer::height(items));
+    };
+    QVERIFY(w->subWindow()->isMaximized());
+    check("maximised");
+    if (QTest::currentTestFailed())
+        return;
+    auto *view = control<plat::ScrollingPanel>(w, "Picture1View");
+    reach::saveShot(&screen.main, QStringLiteral("应收帐销帐情况 %1x%2").arg(inside.width()).arg(inside.height()));
+    QCOMPARE(TwipsPlacer::left(control<QWidget>(w, "Grid1")), 285 + 3375 + view->barWidth());
+    w->subWindow()->showNormal();
+    reach::settle();
+    check("restored");
+    w->subWindow()->showMaximized();
+    w->Label6_Click();
+    w->Label6_Click();
+    reach::settle();
+    check("panel hidden and shown");
+
+    screen.main.resize(1600, 1000);
+    reach::settle();
+    QVERIFY(!view->scrolls());
+    auto *panel = control<QWidget>(w, "Picture1");
+    const double status = TwipsPlacer::height(control<QWidget>(w, "StatusBar1"));
+    QVERIFY(std::abs(TwipsPlacer::height(panel) - (w->scaleHeight() - status - 200)) <= 15);
+    QCOMPARE(TwipsPlacer::height(items), TwipsPlacer::height(panel) - 5415 - TwipsPlacer::height(buttons) - 200);
+    QCOMPARE(TwipsPlacer::top(buttons), TwipsPlacer::top(items) + TwipsPlacer::height(items));
+    QCOMPARE(TwipsPlacer::height(control<QWidget>(w, "TreeView2")), 4755.0);
+    QCOMPARE(TwipsPlacer::left(control<QWidget>(w, "Grid1")), 285.0 + 3375);
+    QCOMPARE(TwipsPlacer::left(control<QWidget>(w, "Label2")), 285.0 + 3375);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 }
 
 QTEST_MAIN(FrmWriteOffTest)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QRectF>
+#include <QScrollArea>
+
+class QAbstractScrollArea;
+
+namespace plat {
+
+// A condition panel seen through a view of its own, so that a window too small for the panel scrolls
+// it instead of cutting its controls off: the panel keeps its size and its controls their places, and
+// the view shows a scroll bar only where the panel does not fit. The view takes the panel's place
+// among its siblings and follows the panel being shown, hidden and raised; the window places the view
+// with one of the calls below (twips, in the view's parent).
+class ScrollingPanel : public QScrollArea
+{
+public:
+    explicit ScrollingPanel(QWidget *panel);
+
+    QWidget *panel() const { return widget(); }
+
+    // The panel docked in a column of its own width at (left, top), `height` high: the panel is
+    // `needed` high and at least the column's height. A panel that needs more scrolls, and the column
+    // is widened by the scroll bar so that nothing of the panel goes under it. Returns the column's
+    // width.
+    double dockColumn(double left, double top, double height, double needed);
+    // The panel at its own size, centred in `room` where it fits; where it does not, at the room's left
+    // (top) edge, the view cut to the room and scrolling.
+    void centreIn(const QRectF &room);
+
+    // Whether a scroll bar shows, that is, the panel does not fit its view.
+    bool scrolls() const;
+    // The width of a vertical scroll bar, in twips.
+    double barWidth() const;
+
+    // The least height of a list or tree that shows `rows` whole rows of its items (twips).
+    static double rowsHeight(const QAbstractScrollArea &list, int rows);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace plat
