@@ -277,7 +277,7 @@ void frm综合月报表B::buildControls()
     MSFlexGrid1->store().setFont(font());
     place(MSFlexGrid1, StripWidth + PanelWidth, GridTop, DesignWidth - StripWidth - PanelWidth, 7000);
     Command10 = named(new QPushButton(this), QStringLiteral("Command10"));
-    place(Command10, 0, 0, 165, 225);
+    place(Command10, 0, 0, monthly::DrillButtonWidth, 225);
     QPixmap mark(9, 18);
     mark.fill(QColor(121, 75, 0));
     Command10->setIcon(QIcon(mark));
