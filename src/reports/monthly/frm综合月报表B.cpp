@@ -1317,7 +1317,12 @@ void frm综合月报表B::MSFlexGrid2_Click()
     d.setColSel(d.cols() - 1);
 }
 
-void frm综合月报表B::Command12_Click() { Picture1->hide(); }
+void frm综合月报表B::Command12_Click()
+{
+    // The keys go back to the report the list stood over, so the arrows move its cell at once.
+    MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+    Picture1->hide();
+}
 
 void frm综合月报表B::Command11_Click()
 {

@@ -96,6 +96,7 @@ private slots:
     void keysDuringTheListMoveTheButtonAfter_data();
     void keysDuringTheListMoveTheButtonAfter();
     void clickLeavesTheKeysToTheGrid();
+    void closedListGivesTheKeysBack();
     void newListStartsAtItsFirstColumn();
     void drillDownListsTheFigure_data();
     void drillDownListsTheFigure();
@@ -708,6 +709,41 @@ void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
     QCOMPARE(g.row(), 4);
     QVERIFY(control<QWidget>(m_window, "Frame3")->isHidden());
     QVERIFY(control<QWidget>(m_window, "Picture1")->isHidden());
+}
+
+void MonthlyRunTest::closedListGivesTheKeysBack()
+{
+    open();
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    plat::GridStore &g = m_window->reportGrid();
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    auto *panel = control<QWidget>(m_window, "Picture1");
+    auto *status = control<plat::StatusPanels>(m_window, "StatusBar1");
+
+    // The list of a figure, by the mouse, then closed by the mouse on 关闭.
+    const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(3, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
+    QTest::mouseClick(cmd("Command10"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!panel->isHidden());
+    const QString statusText = status->panelText(2);
+    QTest::mouseClick(cmd("Command12"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(panel->isHidden());
+
+    // The arrows, typed on the window, move the report's current cell at once.
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.row(), 4);
+    QCOMPARE(g.col(), 3);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    // The status and the conditions stay as the list left them.
+    QCOMPARE(status->panelText(2), statusText);
+    for (const char *frame : { "Frame4", "Frame5", "Frame7" })
+        QVERIFY2(!control<QWidget>(m_window, QString::fromUtf8(frame))->isEnabled(), frame);
 }
 
 void MonthlyRunTest::newListStartsAtItsFirstColumn()
