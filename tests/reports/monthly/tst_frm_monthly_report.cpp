@@ -97,6 +97,10 @@ private:
     QPushButton *cmd(const char *name) { return control<QPushButton>(m_window, QString::fromUtf8(name)); }
     void chooseOffices(const QList<int> &indexes);
     void tickItems(const QStringList &keys);
+    // The window at `size` on the demo of `options`, logged in to the commercial department, after a run
+    // of every item of one office by office; false where the demo or the office is missing.
+    bool runOfficeOnDemo(DemoDatabase &demo, const demodb::DemoOptions &options, const QSize &size,
+        const QString &office);
 
     TestDatabase m_db;
     QPointer<frm综合月报表B> m_window;
@@ -140,6 +144,31 @@ void FrmMonthlyReportTest::tickItems(const QStringList &keys)
     auto *tree = control<plat::CheckTree>(m_window, "TreeView2");
     for (int i = 1; i <= tree->count(); ++i)
         tree->node(i).setChecked(keys.contains(tree->node(i).key()));
+}
+
+bool FrmMonthlyReportTest::runOfficeOnDemo(
+    DemoDatabase &demo, const demodb::DemoOptions &options, const QSize &size, const QString &office)
+{
+    if (!demo.open(options))
+        return false;
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
+    m_window = new frm综合月报表B;
+    m_window->resize(size);
+    m_window->show();
+    QCoreApplication::processEvents();
+    int index = -1;
+    for (int i = 0; i < offices()->listCount(); ++i) {
+        if (offices()->list(i).startsWith(office + QLatin1Char(' ')))
+            index = i;
+    }
+    if (index < 0)
+        return false;
+    check("Check6")->setValue(1);
+    chooseOffices({ index });
+    opt("Option1", 0)->setValue(true);
+    cmd("Command1")->click();
+    return true;
 }
 
 void FrmMonthlyReportTest::loadFillsTheConditions()
@@ -837,28 +866,9 @@ void FrmMonthlyReportTest::handlerFailuresNameTheHandler()
 void FrmMonthlyReportTest::demoDatabase()
 {
     DemoDatabase demo;
-    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 6, 15));
-    QVERIFY(demo.open(options));
-    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
-    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;
-
-    m_window = new frm综合月报表B;
-    m_window->resize(1024, 768);
-    m_window->show();
-    QCoreApplication::processEvents();
-    int office21 = -1;
-    for (int i = 0; i < offices()->listCount(); ++i) {
-        if (offices()->list(i).startsWith(QStringLiteral("21 ")))
-            office21 = i;
-    }
-    QVERIFY(office21 >= 0);
-
     // Every item, office 21 by office: one row and its figures.
-    check("Check6")->setValue(1);
-    chooseOffices({ office21 });
-    opt("Option1", 0)->setValue(true);
-    cmd("Command1")->click();
+    QVERIFY(runOfficeOnDemo(demo, demo.optionsFor(QDate(2024, 6, 15)), QSize(1024, 768), QStringLiteral("21")));
     QCOMPARE(boxes.texts(), QStringList());
     QVERIFY(m_window->reportGrid().rows() >= 4);
     QCOMPARE(m_window->reportGrid().textMatrix(3, 28), QStringLiteral("21"));
@@ -894,24 +904,8 @@ void FrmMonthlyReportTest::drillButtonLeavesTheFigureWhole()
     demodb::DemoOptions options = demo.optionsFor(QDate(2024, 6, 15));
     options.out = demo.filePath(QStringLiteral("large.sqlite"));
     options.commercial = 1;
-    QVERIFY(demo.open(options));
-    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
-    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;
-    m_window = new frm综合月报表B;
-    m_window->resize(1920, 1080);
-    m_window->show();
-    QCoreApplication::processEvents();
-    int s01 = -1;
-    for (int i = 0; i < offices()->listCount(); ++i) {
-        if (offices()->list(i).startsWith(QStringLiteral("S01 ")))
-            s01 = i;
-    }
-    QVERIFY(s01 >= 0);
-    check("Check6")->setValue(1);
-    chooseOffices({ s01 });
-    opt("Option1", 0)->setValue(true);
-    cmd("Command1")->click();
+    QVERIFY(runOfficeOnDemo(demo, options, QSize(1920, 1080), QStringLiteral("S01")));
     QCOMPARE(boxes.texts(), QStringList());
     const plat::GridStore &g = m_window->reportGrid();
     QCOMPARE(g.rows(), 5);

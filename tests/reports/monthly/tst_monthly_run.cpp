@@ -128,6 +128,10 @@ private:
     void run(const QList<int> &officeIndexes, const QStringList &items, int grouping);
     // Clicks a report cell as the user does: current cell, then the click handler.
     void clickCell(int r, int c);
+    // The window shown and active, after a run of both offices and items by office, for the keys.
+    bool runActive();
+    // A click of the mouse on a report cell.
+    void mouseClickCell(int r, int c);
     QString drill(int r, int c);
     // Command10 stands on the current cell (column, row) and, pressed, lists that cell's figure.
     void checkButtonListsTheCell(const QPoint &current);
@@ -195,6 +199,24 @@ void MonthlyRunTest::clickCell(int r, int c)
     g.setRow(r);
     g.setCol(c);
     m_window->MSFlexGrid1_Click();
+}
+
+bool MonthlyRunTest::runActive()
+{
+    open();
+    QApplication::setActiveWindow(m_window);
+    if (!QTest::qWaitForWindowActive(m_window))
+        return false;
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    return true;
+}
+
+void MonthlyRunTest::mouseClickCell(int r, int c)
+{
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(r, c));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
+    QCoreApplication::processEvents();
 }
 
 void MonthlyRunTest::checkButtonListsTheCell(const QPoint &current)
@@ -681,10 +703,7 @@ void MonthlyRunTest::keysDuringTheListMoveTheButtonAfter()
 
 void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
 {
-    open();
-    QApplication::setActiveWindow(m_window);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    run({ 0, 1 }, { "X01", "X02" }, 0);
+    QVERIFY(runActive());
     plat::GridStore &g = m_window->reportGrid();
     auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
     auto *button = control<QWidget>(m_window, "Command10");
@@ -693,9 +712,7 @@ void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
     QCOMPARE(QApplication::focusWidget(), cmd("Command13"));
 
     // A click on a figure, as the mouse gives it.
-    const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(3, 5));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
-    QCoreApplication::processEvents();
+    mouseClickCell(3, 5);
     QCOMPARE(g.row(), 3);
     QCOMPARE(g.col(), 5);
     QCOMPARE(m_window->highlightedRow(), 3);
@@ -713,18 +730,14 @@ void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
 
 void MonthlyRunTest::closedListGivesTheKeysBack()
 {
-    open();
-    QApplication::setActiveWindow(m_window);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    run({ 0, 1 }, { "X01", "X02" }, 0);
+    QVERIFY(runActive());
     plat::GridStore &g = m_window->reportGrid();
     auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
     auto *panel = control<QWidget>(m_window, "Picture1");
     auto *status = control<plat::StatusPanels>(m_window, "StatusBar1");
 
     // The list of a figure, by the mouse, then closed by the mouse on 关闭.
-    const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(3, 2));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
+    mouseClickCell(3, 2);
     QTest::mouseClick(cmd("Command10"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(!panel->isHidden());

@@ -147,6 +147,8 @@ private:
     Frm客户信息一览表 *open();
     void tick(const QStringList &keys);
     void runFor(const QStringList &keys, const QDate &month);
+    // The listing opened in `main`, which is shown at `size`.
+    void openIn(plat::MdiMainWindow &main, const QSize &size);
     plat::GridStore &grid(const QString &name) { return gridWidget(m_window, name)->store(); }
 
     TestDatabase m_db;
@@ -193,6 +195,16 @@ void FrmCustomerListingTest::runFor(const QStringList &keys, const QDate &month)
     tick(keys);
     control<plat::DatePicker>(m_window, "DTPicker1")->setValue(month);
     control<QPushButton>(m_window, "Command1")->click();
+}
+
+void FrmCustomerListingTest::openIn(plat::MdiMainWindow &main, const QSize &size)
+{
+    main.resize(size);
+    main.show();
+    m_window = new Frm客户信息一览表;
+    main.addChild(m_window);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
 void FrmCustomerListingTest::loadFillsTreeAndMonth()
@@ -628,12 +640,7 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     });
     plat::MsgBoxRecorder boxes;
     plat::MdiMainWindow main;
-    main.resize(runAt);
-    main.show();
-    m_window = new Frm客户信息一览表;
-    main.addChild(m_window);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    openIn(main, runAt);
     runFor({ "L2" }, QDate(2024, 5, 1));
     control<QPushButton>(m_window, "Command7")->click();
     control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
@@ -714,12 +721,7 @@ void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole()
     });
     plat::MsgBoxRecorder boxes;
     plat::MdiMainWindow main;
-    main.resize(1024, 768);
-    main.show();
-    m_window = new Frm客户信息一览表;
-    main.addChild(m_window);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    openIn(main, QSize(1024, 768));
     runFor({ "L1", "L2" }, QDate(2024, 5, 1));
     control<QPushButton>(m_window, "Command7")->click();
     control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
@@ -802,12 +804,7 @@ void FrmCustomerListingTest::frozenNamesShareTheirRoom()
         [this] { m_db.exec(QStringLiteral("UPDATE 合同信息 SET 座落 = '二号楼201' WHERE 合同编号 = 'HT05'")); });
     plat::MsgBoxRecorder boxes;
     plat::MdiMainWindow main;
-    main.resize(800, 600);
-    main.show();
-    m_window = new Frm客户信息一览表;
-    main.addChild(m_window);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    openIn(main, QSize(800, 600));
     runFor({ "L1", "L2" }, QDate(2024, 5, 1));
     QCoreApplication::processEvents();
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
