@@ -115,8 +115,8 @@ void WidenColumnsToTexts(
     const bool byShape = digitsInterchangeable(window);
     auto needed = [&](double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra; };
     // Frozen columns: figures always get their width; names only while the frozen part stays within two
-    // thirds of what the grid shows, left to right, and below the window's width where it must, though
-    // never below their header. The grid's widget fits them again whenever its width changes; a name
+    // thirds of what the grid shows; where it must, the names give way together, by what they need, below
+    // the window's width, though never below their header. The grid's widget fits them again whenever its width changes; a name
     // left longer than its column is shortened with "…" when painted, so it keeps room for that at
     // least. A column of figures alone keeps the window's width: its header is no text of its rows.
     const int frozen = std::min(grid.fixedCols(), grid.cols());

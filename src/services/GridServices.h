@@ -19,8 +19,8 @@ void AutoFitGridColumns(plat::GridStore &grid, const QWidget &window);
 // widened for its names only while the frozen columns together stay within two thirds of the width
 // the grid shows (GridStore::viewWidth now, and again whenever that width changes; no bound for a grid
 // no widget shows), so the scrolling columns keep room; where the window's own widths pass that bound,
-// a column of names gives way below them, never below its header text, and takes them back when there
-// is room. A name longer than its column then ends in "…" and shows whole as its tool tip. Figures and
+// the columns of names give way below them together, each by what its names need, never below its
+// header text, and take them back when there is room. A name longer than its column then ends in "…" and shows whole as its tool tip. Figures and
 // row numbers never give way. Each distinct text (by digit shape where the digits measure alike) is
 // measured once, so long lists cost little.
 void WidenColumnsToTexts(

@@ -258,9 +258,13 @@ void TestGridServices::widenFrozenWithinTwoThirds_data()
     QTest::addRow("a long name stops at two thirds")
         << 2 << 6000 << QStringList { "1", name50, scroll, "x" } << QList<int> { 500, 1000, 500, 500 }
         << QList<int> { 500, 3500, 890, 500 };
-    QTest::addRow("left to right: the first name takes the room")
+    QTest::addRow("two names of one need share the room evenly")
         << 3 << 6000 << QStringList { "1", name25, name25, scroll } << QList<int> { 500, 1000, 1000, 500 }
-        << QList<int> { 500, 2500, 1000, 890 };
+        << QList<int> { 500, 1750, 1750, 890 };
+    // Needs 590 and 5090 share the 3500 beside the row number: 590 × 3500 / 5680 and 5090 × 3500 / 5680.
+    QTest::addRow("a wide half-empty column gives way with the long name")
+        << 3 << 6000 << QStringList { "1", "abcde", name50, scroll } << QList<int> { 500, 3000, 1000, 500 }
+        << QList<int> { 500, 363, 3136, 890 };
     QTest::addRow("a figure widens past the bound, the name gives way")
         << 2 << 6000
         << QStringList { QStringLiteral("1234567890123456789012345678901234567890.00"), name50, scroll, "x" }
@@ -307,8 +311,13 @@ void TestGridServices::frozenBandFollowsTheVisibleWidth_data()
     // Needs with the padding: headers 190 (序), 490, 490, 290; names 490, 1090, 1290; the figure 990.
     QTest::addRow("room for the window's widths")
         << listing << QList<int> { 15000 } << QList<int> { 300, 1500, 3000, 4000, 990 };
-    QTest::addRow("names give way left to right to two thirds")
-        << listing << QList<int> { 9000 } << QList<int> { 300, 1500, 3000, 1200, 990 };
+    // The window's widths pass two thirds of 12000, the names' needs do not: the 7700 beside the row
+    // number shared by the needs, every name whole.
+    QTest::addRow("window's widths past two thirds, the names whole")
+        << listing << QList<int> { 12000 } << QList<int> { 300, 1314, 2924, 3460, 990 };
+    // The 5700 beside the row number shared by the names' needs 490, 1090 and 1290.
+    QTest::addRow("names give way together to two thirds, by what they need")
+        << listing << QList<int> { 9000 } << QList<int> { 300, 973, 2164, 2562, 990 };
     QTest::addRow("names down to their headers, never below")
         << listing << QList<int> { 2000 } << QList<int> { 300, 490, 490, 290, 990 };
     QTest::addRow("a column of figures keeps the window's width") << QStringList { "12", "20240001", listing[2],

@@ -514,7 +514,7 @@ void GridStore::widenFrozen(int c, int least, int wanted, bool names)
         m_frozenNeeds.resize(size_t(m_cols));
     FrozenNeed &need = m_frozenNeeds[size_t(c)];
     if (need.least < 0)
-        need = FrozenNeed { 0, colWidth(c), colWidth(c), false };
+        need = FrozenNeed { 0, colWidth(c), 0, false };
     need.least = std::max(need.least, least);
     need.wanted = std::max(need.wanted, wanted);
     need.names = need.names || names;
@@ -522,41 +522,95 @@ void GridStore::widenFrozen(int c, int least, int wanted, bool names)
 
 void GridStore::fitFrozenColumns(int viewWidth)
 {
-    const int frozen = std::min({ m_fixedCols, m_cols, int(m_frozenNeeds.size()) });
-    auto widened = [this](int c) { return m_frozenNeeds[size_t(c)].least >= 0; };
-    // What each widened column cannot do without, what the window gave it and what its texts want.
-    std::vector<int> width(size_t(std::max(frozen, 0)));
-    std::vector<int> given(width.size());
-    std::vector<int> wanted(width.size());
-    qint64 total = 0;
+    auto widened = [this](int c) { return size_t(c) < m_frozenNeeds.size() && m_frozenNeeds[size_t(c)].least >= 0; };
+    // Per widened column: the width it cannot do without (lo), the width it has where the band fits
+    // (hi: the window's width, or its texts' where wider) and its weight when the band gives way (what
+    // its texts need).
+    struct Share
+    {
+        int c;
+        qint64 lo, hi, weight;
+        bool names;
+        int width = 0;
+        bool held = false;
+    };
+    std::vector<Share> shares;
+    qint64 room = qint64(viewWidth) * 2 / 3;
     for (int c = 0; c < std::min(m_fixedCols, m_cols); ++c) {
-        if (c >= frozen || !widened(c)) {
-            total += colWidth(c);
+        if (!widened(c)) {
+            room -= colWidth(c);
             continue;
         }
         const FrozenNeed &need = m_frozenNeeds[size_t(c)];
-        const size_t i = size_t(c);
-        width[i] = need.names ? need.least : std::max(need.least, need.base);
-        given[i] = std::max(need.base, width[i]);
-        wanted[i] = std::max(need.wanted, given[i]);
-        total += width[i];
+        const qint64 lo = need.names ? need.least : std::max(need.least, need.base);
+        const qint64 hi = std::max({ lo, qint64(need.base), qint64(need.wanted) });
+        shares.push_back({ c, lo, hi, std::max({ qint64(need.wanted), lo, qint64(1) }), need.names });
     }
-    const qint64 cap = qint64(viewWidth) * 2 / 3;
-    for (const std::vector<int> *target : { &given, &wanted }) {
-        for (int c = 0; c < frozen; ++c) {
-            if (!widened(c))
+    qint64 lows = 0;
+    qint64 highs = 0;
+    for (const Share &s : shares) {
+        lows += s.lo;
+        highs += s.hi;
+    }
+    if (viewWidth <= 0 || highs <= room) {
+        for (Share &s : shares)
+            s.width = int(s.hi);
+    } else if (lows >= room) {
+        for (Share &s : shares)
+            s.width = int(s.lo);
+    } else {
+        // The band gives way. Figures and row numbers first take what room there is beyond every
+        // column's least, left to right; the names share the rest in proportion to what their texts
+        // need, each held between its bounds and the rest shared again (as flexible boxes resolve their
+        // lengths).
+        qint64 spare = room - lows;
+        for (Share &s : shares) {
+            if (s.names)
                 continue;
-            const size_t i = size_t(c);
-            const int to = viewWidth > 0 ? int(std::clamp<qint64>(cap - total + width[i], width[i], (*target)[i]))
-                                         : (*target)[i];
-            total += to - width[i];
-            width[i] = to;
+            const qint64 grow = std::min(spare, s.hi - s.lo);
+            s.width = int(s.lo + grow);
+            spare -= grow;
+            s.held = true;
+        }
+        for (;;) {
+            qint64 left = room;
+            qint64 weights = 0;
+            for (const Share &s : shares) {
+                if (s.held)
+                    left -= s.width;
+                else
+                    weights += s.weight;
+            }
+            if (weights == 0)
+                break;
+            qint64 tooWide = 0;
+            qint64 tooNarrow = 0;
+            for (Share &s : shares) {
+                if (s.held)
+                    continue;
+                const qint64 share = s.weight * left / weights;
+                s.width = int(std::clamp(share, s.lo, s.hi));
+                if (share > s.hi)
+                    tooWide += share - s.hi;
+                else if (share < s.lo)
+                    tooNarrow += s.lo - share;
+            }
+            if (tooWide == tooNarrow)
+                break;
+            // Hold the columns on the side that outweighs: they keep that bound in the end.
+            for (Share &s : shares) {
+                if (s.held)
+                    continue;
+                const qint64 share = s.weight * left / weights;
+                if ((tooNarrow > tooWide && share < s.lo) || (tooWide > tooNarrow && share > s.hi))
+                    s.held = true;
+            }
         }
     }
     bool changed = false;
-    for (int c = 0; c < frozen; ++c) {
-        if (widened(c) && width[size_t(c)] != m_colWidths[size_t(c)]) {
-            m_colWidths[size_t(c)] = width[size_t(c)];
+    for (const Share &s : shares) {
+        if (s.width != m_colWidths[size_t(s.c)]) {
+            m_colWidths[size_t(s.c)] = s.width;
             changed = true;
         }
     }

@@ -182,12 +182,14 @@ public:
     // of figures or row numbers only keeps that width. Setting its width otherwise forgets all of it.
     // fitFrozenColumns applies them.
     void widenFrozen(int c, int least, int wanted, bool names);
-    // Gives each frozen column widened by widenFrozen what it cannot do without: its least, and for a
-    // column without names the width it had; then, left to right, the width it had, and then what it
-    // wants, while the frozen columns together stay within two thirds of `viewWidth` twips (no limit
-    // when it is 0). Run again whenever the width the grid shows changes, so that a grid made narrower
-    // still leaves room to scroll and one made wider gives the names back their room; a name left
-    // longer than its column is shortened when painted.
+    // Gives each frozen column widened by widenFrozen its width. Where the frozen columns together fit
+    // within two thirds of `viewWidth` twips (always when it is 0), each has the width it had, or what
+    // it wants where wider. Where they do not, every column keeps its least, and a column without names
+    // the width it had; the columns without names then take what they want as far as there is room, left
+    // to right, and the columns of names give way together: they share the rest in proportion to what
+    // their texts want, none above its width where they fit. Run again whenever the width the grid
+    // shows changes, so that a grid made narrower still leaves room to scroll and one made wider gives
+    // the names back their room; a name left longer than its column is shortened when painted.
     void fitFrozenColumns(int viewWidth);
     // Alignment of the cells below the fixed rows; General when new.
     int colAlignment(int c) const;
@@ -319,7 +321,7 @@ private:
     {
         int least = -1; // -1: not widened for its texts since its width was last set
         int base = -1; // the width it had before it was widened
-        int wanted = -1;
+        int wanted = -1; // what its texts want
         bool names = false;
     };
     std::vector<FrozenNeed> m_frozenNeeds;

@@ -11,6 +11,8 @@ namespace monthly {
 
 // The report columns whose figure can be listed bill by bill.
 bool isDetailColumn(int col);
+// The width of the drill-down button laid over the left end of such a column's clicked cell, twips.
+constexpr int DrillButtonWidth = 165;
 
 // What one press of the drill-down button lists: a report row (its key and caption) and column.
 struct DrillDownTarget

@@ -1,5 +1,7 @@
 #include "reports/monthly/MonthlyReportHeader.h"
 
+#include "reports/monthly/DrillDownStatements.h"
+
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
 #include "services/GridServices.h"
@@ -115,9 +117,13 @@ void BT(plat::GridStore &g, const QString &TjType, const plat::TextMeasurer &mea
 
 void fitFigureColumns(plat::GridStore &g, const plat::TextMeasurer &measurer)
 {
-    // The row numbers, the row names and the figures; a pixel more than the header's padding: the grid
-    // rounds column edges to whole pixels.
-    WidenColumnsToTexts(g, measurer, g.fixedRows(), 0, 27, 15);
+    // A pixel more than the header's padding: the grid rounds column edges to whole pixels.
+    constexpr int EdgeRounding = 15;
+    WidenColumnsToTexts(g, measurer, g.fixedRows(), 0, 1, EdgeRounding);
+    // The drill-down button stands on the left end of a clicked figure: its column keeps the button's
+    // width beside the widest figure, which is right-aligned, so the button never hides a digit.
+    for (int c = 2; c <= 27; ++c)
+        WidenColumnsToTexts(g, measurer, g.fixedRows(), c, c, EdgeRounding + (isDetailColumn(c) ? DrillButtonWidth : 0));
 }
 
 } // namespace monthly

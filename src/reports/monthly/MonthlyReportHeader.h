@@ -22,7 +22,8 @@ void BT(plat::GridStore &grid, const QString &TjType, const plat::TextMeasurer &
 
 // Widens the row number and name columns (0, 1) and each figure column (2 to 27) whose widest report
 // text does not fit the header's width, so that no name or amount loses its end or a digit at the
-// column's edge; columns whose texts fit keep their width.
+// column's edge; columns whose texts fit keep their width. A column whose figures the drill-down button
+// lists also keeps the button's width free beside its widest figure.
 void fitFigureColumns(plat::GridStore &grid, const plat::TextMeasurer &measurer);
 
 } // namespace monthly

@@ -277,7 +277,7 @@ void frm综合月报表B::buildControls()
     MSFlexGrid1->store().setFont(font());
     place(MSFlexGrid1, StripWidth + PanelWidth, GridTop, DesignWidth - StripWidth - PanelWidth, 7000);
     Command10 = named(new QPushButton(this), QStringLiteral("Command10"));
-    place(Command10, 0, 0, 165, 225);
+    place(Command10, 0, 0, monthly::DrillButtonWidth, 225);
     QPixmap mark(9, 18);
     mark.fill(QColor(121, 75, 0));
     Command10->setIcon(QIcon(mark));
@@ -1317,7 +1317,12 @@ void frm综合月报表B::MSFlexGrid2_Click()
     d.setColSel(d.cols() - 1);
 }
 
-void frm综合月报表B::Command12_Click() { Picture1->hide(); }
+void frm综合月报表B::Command12_Click()
+{
+    // The keys go back to the report the list stood over, so the arrows move its cell at once.
+    MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+    Picture1->hide();
+}
 
 void frm综合月报表B::Command11_Click()
 {

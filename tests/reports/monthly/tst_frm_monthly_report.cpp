@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "ToolTipAt.h"
 
+#include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/frm综合月报表B.h"
 
 #include "platform/db/Connection.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QtTest>
 
 using plat::TwipsPlacer;
@@ -79,8 +82,9 @@ private slots:
     void failingDropSkipsTheSecond();
     void loadFailureSkipsTheLaterSteps();
     void handlerFailuresNameTheHandler();
-    // Last: it leaves the program connected to the demo database.
+    // Last: they leave the program connected to a demo database.
     void demoDatabase();
+    void drillButtonLeavesTheFigureWhole();
 
 private:
     frm综合月报表B *open();
@@ -93,6 +97,10 @@ private:
     QPushButton *cmd(const char *name) { return control<QPushButton>(m_window, QString::fromUtf8(name)); }
     void chooseOffices(const QList<int> &indexes);
     void tickItems(const QStringList &keys);
+    // The window at `size` on the demo of `options`, logged in to the commercial department, after a run
+    // of every item of one office by office; false where the demo or the office is missing.
+    bool runOfficeOnDemo(DemoDatabase &demo, const demodb::DemoOptions &options, const QSize &size,
+        const QString &office);
 
     TestDatabase m_db;
     QPointer<frm综合月报表B> m_window;
@@ -136,6 +144,31 @@ void FrmMonthlyReportTest::tickItems(const QStringList &keys)
     auto *tree = control<plat::CheckTree>(m_window, "TreeView2");
     for (int i = 1; i <= tree->count(); ++i)
         tree->node(i).setChecked(keys.contains(tree->node(i).key()));
+}
+
+bool FrmMonthlyReportTest::runOfficeOnDemo(
+    DemoDatabase &demo, const demodb::DemoOptions &options, const QSize &size, const QString &office)
+{
+    if (!demo.open(options))
+        return false;
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
+    m_window = new frm综合月报表B;
+    m_window->resize(size);
+    m_window->show();
+    QCoreApplication::processEvents();
+    int index = -1;
+    for (int i = 0; i < offices()->listCount(); ++i) {
+        if (offices()->list(i).startsWith(office + QLatin1Char(' ')))
+            index = i;
+    }
+    if (index < 0)
+        return false;
+    check("Check6")->setValue(1);
+    chooseOffices({ index });
+    opt("Option1", 0)->setValue(true);
+    cmd("Command1")->click();
+    return true;
 }
 
 void FrmMonthlyReportTest::loadFillsTheConditions()
@@ -833,28 +866,9 @@ void FrmMonthlyReportTest::handlerFailuresNameTheHandler()
 void FrmMonthlyReportTest::demoDatabase()
 {
     DemoDatabase demo;
-    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 6, 15));
-    QVERIFY(demo.open(options));
-    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
-    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;
-
-    m_window = new frm综合月报表B;
-    m_window->resize(1024, 768);
-    m_window->show();
-    QCoreApplication::processEvents();
-    int office21 = -1;
-    for (int i = 0; i < offices()->listCount(); ++i) {
-        if (offices()->list(i).startsWith(QStringLiteral("21 ")))
-            office21 = i;
-    }
-    QVERIFY(office21 >= 0);
-
     // Every item, office 21 by office: one row and its figures.
-    check("Check6")->setValue(1);
-    chooseOffices({ office21 });
-    opt("Option1", 0)->setValue(true);
-    cmd("Command1")->click();
+    QVERIFY(runOfficeOnDemo(demo, demo.optionsFor(QDate(2024, 6, 15)), QSize(1024, 768), QStringLiteral("21")));
     QCOMPARE(boxes.texts(), QStringList());
     QVERIFY(m_window->reportGrid().rows() >= 4);
     QCOMPARE(m_window->reportGrid().textMatrix(3, 28), QStringLiteral("21"));
@@ -878,6 +892,67 @@ void FrmMonthlyReportTest::demoDatabase()
         QCoreApplication::processEvents();
         m_window->grab().save(shots + QStringLiteral("/monthly_large.png"));
     }
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void FrmMonthlyReportTest::drillButtonLeavesTheFigureWhole()
+{
+    // The demo made at scale: S01's figures run to eight digits and more. Reported alone, by office, at
+    // 1920 × 1080: a click on each figure the button lists (S01's, the widest of its column beside the
+    // equal total) leaves that figure whole beside the button.
+    DemoDatabase demo;
+    demodb::DemoOptions options = demo.optionsFor(QDate(2024, 6, 15));
+    options.out = demo.filePath(QStringLiteral("large.sqlite"));
+    options.commercial = 1;
+    plat::MsgBoxRecorder boxes;
+    QVERIFY(runOfficeOnDemo(demo, options, QSize(1920, 1080), QStringLiteral("S01")));
+    QCOMPARE(boxes.texts(), QStringList());
+    const plat::GridStore &g = m_window->reportGrid();
+    QCOMPARE(g.rows(), 5);
+    const int row = 3;
+    QCOMPARE(g.textMatrix(row, 28), QStringLiteral("S01"));
+
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    auto *button = control<QWidget>(m_window, "Command10");
+    QWidget *port = grid->viewport();
+    QStringList covered;
+    int clicked = 0;
+    for (int c = 2; c <= 27; ++c) {
+        if (!monthly::isDetailColumn(c))
+            continue;
+        const QString figure = g.textMatrix(row, c);
+        QVERIFY2(!figure.isEmpty(), qPrintable(QString::number(c)));
+        QRect cell = plat::Twips::toPixels(grid->cellRectTwips(row, c)).toRect().translated(-port->pos());
+        if (!port->rect().contains(cell)) {
+            grid->setLeftCol(c);
+            QCoreApplication::processEvents();
+            cell = plat::Twips::toPixels(grid->cellRectTwips(row, c)).toRect().translated(-port->pos());
+        }
+        QVERIFY2(port->rect().contains(cell), qPrintable(QString::number(c)));
+        QTest::mouseClick(port, Qt::LeftButton, {}, cell.center());
+        QCoreApplication::processEvents();
+        QCOMPARE(g.col(), c);
+        QVERIFY2(!button->isHidden(), qPrintable(QString::number(c)));
+        ++clicked;
+        // Where the grid paints the figure, in the window, against the button laid over the cell.
+        const QFontMetrics fm(grid->cellFont(row, c));
+        const QRect painted = QStyle::alignedRect(Qt::LeftToRight, grid->cellTextAlignment(row, c),
+            QSize(fm.horizontalAdvance(figure), fm.height()), grid->cellTextRect(row, c));
+        const QRect inWindow(port->mapTo(m_window, painted.topLeft()), painted.size());
+        if (inWindow.intersects(button->geometry()) || !grid->cellTextRect(row, c).contains(painted))
+            covered << QStringLiteral("[%1] %2 painted at x %3..%4, the button at x %5..%6")
+                           .arg(c)
+                           .arg(figure)
+                           .arg(inWindow.left())
+                           .arg(inWindow.right())
+                           .arg(button->geometry().left())
+                           .arg(button->geometry().right());
+        if (c == 5 && qEnvironmentVariableIsSet("ORV_SCREENSHOT_DIR"))
+            m_window->grab(QRect(button->geometry().topLeft() - QPoint(40, 30), QSize(240, 80)))
+                .save(qEnvironmentVariable("ORV_SCREENSHOT_DIR") + QStringLiteral("/monthly_drill_button.png"));
+    }
+    QCOMPARE(clicked, 18);
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(u'\n')));
     QCOMPARE(boxes.texts(), QStringList());
 }
 

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "reports/monthly/DrillDownList.h"
+#include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/MonthlyConditions.h"
 #include "reports/monthly/MonthlyReportHeader.h"
 #include "reports/monthly/MonthlyStatements.h"
@@ -239,7 +240,9 @@ void MonthlyQueriesTest::headerReplacesAnEarlierReport()
 }
 
 // A nine-digit total is wider than the header's one width: its column widens to hold it, the columns
-// whose texts fit keep the header's width, and the hidden key column stays hidden.
+// whose texts fit keep the header's width, and the hidden key column stays hidden. A column the
+// drill-down button lists keeps the button's width beside its widest figure, also where the figure
+// alone fits the header's width.
 void MonthlyQueriesTest::figureColumnsHoldTheirWidestText()
 {
     plat::GridStore g;
@@ -251,10 +254,13 @@ void MonthlyQueriesTest::figureColumnsHoldTheirWidestText()
     g.setTextMatrix(4, 17, QStringLiteral("9.5%"));
     g.setTextMatrix(4, 27, QStringLiteral("-2360.60"));
     g.setTextMatrix(4, 28, QStringLiteral("21-key-of-the-row"));
+    g.setTextMatrix(4, 2, QStringLiteral("12.00"));
+    g.setTextMatrix(4, 4, QStringLiteral("12.00"));
     fitFigureColumns(g, m);
     QCOMPARE(g.colWidth(6), 12 * 100 + 90 + 15);
-    QCOMPARE(g.colWidth(27), 8 * 100 + 90 + 15);
-    for (int c : { 2, 5, 7, 17, 26 })
+    QCOMPARE(g.colWidth(27), 8 * 100 + 90 + 15 + DrillButtonWidth);
+    QCOMPARE(g.colWidth(2), 5 * 100 + 90 + 15 + DrillButtonWidth);
+    for (int c : { 4, 5, 7, 17, 26 })
         QCOMPARE(g.colWidth(c), 6 * 100 + 90);
     QCOMPARE(g.colWidth(28), 0);
     // The header rows never widen a column.

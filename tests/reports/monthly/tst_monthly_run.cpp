@@ -96,6 +96,7 @@ private slots:
     void keysDuringTheListMoveTheButtonAfter_data();
     void keysDuringTheListMoveTheButtonAfter();
     void clickLeavesTheKeysToTheGrid();
+    void closedListGivesTheKeysBack();
     void newListStartsAtItsFirstColumn();
     void drillDownListsTheFigure_data();
     void drillDownListsTheFigure();
@@ -127,6 +128,10 @@ private:
     void run(const QList<int> &officeIndexes, const QStringList &items, int grouping);
     // Clicks a report cell as the user does: current cell, then the click handler.
     void clickCell(int r, int c);
+    // The window shown and active, after a run of both offices and items by office, for the keys.
+    bool runActive();
+    // A click of the mouse on a report cell.
+    void mouseClickCell(int r, int c);
     QString drill(int r, int c);
     // Command10 stands on the current cell (column, row) and, pressed, lists that cell's figure.
     void checkButtonListsTheCell(const QPoint &current);
@@ -194,6 +199,24 @@ void MonthlyRunTest::clickCell(int r, int c)
     g.setRow(r);
     g.setCol(c);
     m_window->MSFlexGrid1_Click();
+}
+
+bool MonthlyRunTest::runActive()
+{
+    open();
+    QApplication::setActiveWindow(m_window);
+    if (!QTest::qWaitForWindowActive(m_window))
+        return false;
+    run({ 0, 1 }, { "X01", "X02" }, 0);
+    return true;
+}
+
+void MonthlyRunTest::mouseClickCell(int r, int c)
+{
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(r, c));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
+    QCoreApplication::processEvents();
 }
 
 void MonthlyRunTest::checkButtonListsTheCell(const QPoint &current)
@@ -680,10 +703,7 @@ void MonthlyRunTest::keysDuringTheListMoveTheButtonAfter()
 
 void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
 {
-    open();
-    QApplication::setActiveWindow(m_window);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    run({ 0, 1 }, { "X01", "X02" }, 0);
+    QVERIFY(runActive());
     plat::GridStore &g = m_window->reportGrid();
     auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
     auto *button = control<QWidget>(m_window, "Command10");
@@ -692,9 +712,7 @@ void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
     QCOMPARE(QApplication::focusWidget(), cmd("Command13"));
 
     // A click on a figure, as the mouse gives it.
-    const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(3, 5));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
-    QCoreApplication::processEvents();
+    mouseClickCell(3, 5);
     QCOMPARE(g.row(), 3);
     QCOMPARE(g.col(), 5);
     QCOMPARE(m_window->highlightedRow(), 3);
@@ -708,6 +726,37 @@ void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
     QCOMPARE(g.row(), 4);
     QVERIFY(control<QWidget>(m_window, "Frame3")->isHidden());
     QVERIFY(control<QWidget>(m_window, "Picture1")->isHidden());
+}
+
+void MonthlyRunTest::closedListGivesTheKeysBack()
+{
+    QVERIFY(runActive());
+    plat::GridStore &g = m_window->reportGrid();
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    auto *panel = control<QWidget>(m_window, "Picture1");
+    auto *status = control<plat::StatusPanels>(m_window, "StatusBar1");
+
+    // The list of a figure, by the mouse, then closed by the mouse on 关闭.
+    mouseClickCell(3, 2);
+    QTest::mouseClick(cmd("Command10"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!panel->isHidden());
+    const QString statusText = status->panelText(2);
+    QTest::mouseClick(cmd("Command12"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(panel->isHidden());
+
+    // The arrows, typed on the window, move the report's current cell at once.
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.row(), 4);
+    QCOMPARE(g.col(), 3);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    // The status and the conditions stay as the list left them.
+    QCOMPARE(status->panelText(2), statusText);
+    for (const char *frame : { "Frame4", "Frame5", "Frame7" })
+        QVERIFY2(!control<QWidget>(m_window, QString::fromUtf8(frame))->isEnabled(), frame);
 }
 
 void MonthlyRunTest::newListStartsAtItsFirstColumn()

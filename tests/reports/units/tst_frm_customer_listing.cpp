@@ -142,6 +142,7 @@ private slots:
     void longNamesLeaveColumnsToScroll();
     void narrowWindowsShowEveryFigureWhole_data();
     void narrowWindowsShowEveryFigureWhole();
+    void frozenNamesShareTheirRoom();
     void demoListing();
     void failingRunKeepsTheListing();
 
@@ -149,6 +150,8 @@ private:
     Frm客户信息一览表 *open();
     void tick(const QStringList &keys);
     void runFor(const QStringList &keys, const QDate &month);
+    // The listing opened in `main`, which is shown at `size`.
+    void openIn(plat::MdiMainWindow &main, const QSize &size);
     plat::GridStore &grid(const QString &name) { return gridWidget(m_window, name)->store(); }
 
     TestDatabase m_db;
@@ -195,6 +198,16 @@ void FrmCustomerListingTest::runFor(const QStringList &keys, const QDate &month)
     tick(keys);
     control<plat::DatePicker>(m_window, "DTPicker1")->setValue(month);
     control<QPushButton>(m_window, "Command1")->click();
+}
+
+void FrmCustomerListingTest::openIn(plat::MdiMainWindow &main, const QSize &size)
+{
+    main.resize(size);
+    main.show();
+    m_window = new Frm客户信息一览表;
+    main.addChild(m_window);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
 void FrmCustomerListingTest::loadFillsTreeAndMonth()
@@ -699,12 +712,7 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     });
     plat::MsgBoxRecorder boxes;
     plat::MdiMainWindow main;
-    main.resize(runAt);
-    main.show();
-    m_window = new Frm客户信息一览表;
-    main.addChild(m_window);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    openIn(main, runAt);
     runFor({ "L2" }, QDate(2024, 5, 1));
     control<QPushButton>(m_window, "Command7")->click();
     control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
@@ -785,12 +793,7 @@ void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole()
     });
     plat::MsgBoxRecorder boxes;
     plat::MdiMainWindow main;
-    main.resize(1024, 768);
-    main.show();
-    m_window = new Frm客户信息一览表;
-    main.addChild(m_window);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    openIn(main, QSize(1024, 768));
     runFor({ "L1", "L2" }, QDate(2024, 5, 1));
     control<QPushButton>(m_window, "Command7")->click();
     control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
@@ -858,6 +861,57 @@ void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole()
             QCOMPARE(w->cellToolTip(customerRow, c), g.textMatrix(customerRow, c));
         }
     }
+}
+
+void FrmCustomerListingTest::frozenNamesShareTheirRoom()
+{
+    // A location of 30 characters beside short customer names, maximised in an 800 × 600 main window:
+    // the frozen names cannot all show whole. They give way together: while one is shortened, none
+    // keeps room its texts do not fill, and the long location shows more than its first character.
+    const QString location
+        = QStringLiteral("沧澜市云湾新区青禾大道一千号远帆星河大厦二十八层二八零一至二八零六室").left(30);
+    QVERIFY2(m_db.exec(QStringLiteral("UPDATE 合同信息 SET 座落 = '%1' WHERE 合同编号 = 'HT05'").arg(location)),
+        qPrintable(m_db.lastError()));
+    const auto restore = qScopeGuard(
+        [this] { m_db.exec(QStringLiteral("UPDATE 合同信息 SET 座落 = '二号楼201' WHERE 合同编号 = 'HT05'")); });
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    openIn(main, QSize(800, 600));
+    runFor({ "L1", "L2" }, QDate(2024, 5, 1));
+    QCoreApplication::processEvents();
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    if (qEnvironmentVariableIsSet("ORV_SCREENSHOT_DIR"))
+        main.grab().save(qEnvironmentVariable("ORV_SCREENSHOT_DIR") + QStringLiteral("/listing_800.png"));
+
+    plat::GridWidget *w = gridWidget(m_window, "Grid1");
+    const plat::GridStore &g = w->store();
+    int locationRow = 1;
+    while (locationRow < g.rows() && g.textMatrix(locationRow, 3) != location)
+        ++locationRow;
+    QVERIFY(locationRow < g.rows());
+    // Per name column: the room it paints its texts in, what its widest text needs, and the texts it
+    // shortens.
+    QStringList shortened;
+    QStringList roomy;
+    for (int c = 1; c <= 3; ++c) {
+        const QRect box = w->cellTextRect(0, c);
+        int widest = 0;
+        for (int r = 0; r < g.rows(); ++r) {
+            const QString text = g.textMatrix(r, c);
+            widest = std::max(widest, QFontMetrics(w->cellFont(r, c)).horizontalAdvance(text));
+            if (!w->cellShownText(r, c).isEmpty() && w->cellShownText(r, c) != text)
+                shortened << QStringLiteral("[%1] %2 as %3").arg(c).arg(text, w->cellShownText(r, c));
+        }
+        // A pixel for the rounding of the column's edges.
+        if (box.width() > widest + 1)
+            roomy << QStringLiteral("[%1] %2 px for texts of %3 px").arg(c).arg(box.width()).arg(widest);
+    }
+    QVERIFY2(!shortened.isEmpty(), "the names all fit: no giving way to check");
+    QVERIFY2(roomy.isEmpty(), qPrintable(roomy.join(QStringLiteral("; ")) + QStringLiteral(" while ")
+                                  + shortened.join(QStringLiteral("; "))));
+    const QString shown = w->cellShownText(locationRow, 3);
+    QVERIFY2(shown.endsWith(QChar(u'…')) && shown.size() > 2, qPrintable(shown));
+    QCOMPARE(w->cellToolTip(locationRow, 3), location);
 }
 
 void FrmCustomerListingTest::demoListing()
