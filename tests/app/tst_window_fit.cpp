@@ -43,18 +43,6 @@
 #include <map>
 #include <memory>
 
-// Windows (or a window's state, "window/state") whose layout in a low main window is being mended on
-// another branch: their rows of controlsWithinReach are skipped until that work is merged. Empty this
-// list then.
-static const QStringList kBeingFixedOnAnotherBranch {
-    QStringLiteral("frm工资汇总表"),
-    QStringLiteral("frm工资明细统计"),
-    QStringLiteral("frm工资项目按年月统计"),
-    QStringLiteral("frm租金收缴情况"),
-    QStringLiteral("Frm小区收缴率"),
-    QStringLiteral("frm人事统计信息/conditions"),
-};
-
 // Every report window of the menu on the demo database, opened by a login that may open it, as the
 // window opens and after a run that fills it, at its design size and in a 1024 × 768 main window:
 // every text it shows reads whole (TextFit). A failing row names the controls and cells that cut
@@ -726,9 +714,6 @@ void WindowFitTest::controlsWithinReach()
     QFETCH(QString, window);
     QFETCH(QString, state);
     QFETCH(QSize, size);
-    if (kBeingFixedOnAnotherBranch.contains(window)
-        || kBeingFixedOnAnotherBranch.contains(window + QLatin1Char('/') + state.section(QLatin1Char(' '), 0, 0)))
-        QSKIP("being laid out anew on another branch");
     const bool about = window == QLatin1String("about");
     const bool behind = state == QLatin1String("behind about");
     const Case c = about ? Case { Commercial, {} } : caseOf(window, state.section(QLatin1Char(' '), 0, 0));
