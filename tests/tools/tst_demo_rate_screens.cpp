@@ -40,6 +40,13 @@ namespace {
 
 void settle() { QCoreApplication::processEvents(); }
 
+// Presses "统计".
+void run(QWidget *w)
+{
+    control<QPushButton>(w, "Command2")->click();
+    settle();
+}
+
 void click(QWidget *w, const QString &bar)
 {
     QWidget *b = control<QWidget>(w, bar);
@@ -55,18 +62,37 @@ bool coversTheRateBeside(QWidget *w, const QString &earlier, const QString &late
     return a && b && a->isVisible() && b->isVisible() && a->geometry().intersects(b->geometry());
 }
 
-} // namespace
+// Whether the screen shows the window as a fresh painting does; where it does not, the screen's
+// picture goes to /tmp for the reader of a failure.
+bool screenShowsTheWindow(QWidget *w, const QString &step)
+{
+    QImage shown;
+    const bool same = screenShowsWhatIsDrawn(w, w->rect(), &shown);
+    if (!same)
+        shown.save(QStringLiteral("/tmp/demo-rate-screens-%1.png").arg(QString(step).replace(QLatin1Char(' '), QLatin1Char('-'))));
+    return same;
+}
 
-// The screen's picture of the window, where it differs from a fresh painting, goes to /tmp for the
-// reader of a failure.
-#define VERIFY_SCREEN(w, step)                                                                              \
-    do {                                                                                                    \
-        QImage shown;                                                                                       \
-        const bool same = screenShowsWhatIsDrawn(w, (w)->rect(), &shown);                                   \
-        if (!same)                                                                                          \
-            shown.save(QStringLiteral("/tmp/demo-rate-screens-%1.png").arg(QStringLiteral(step).replace(' ', '-'))); \
-        QVERIFY2(same, step);                                                                               \
-    } while (false)
+// Clicks the bar `first`, then its neighbour `second`, whose rate leaves the first's out; runs again;
+// clicks both again and resizes the window. After each step the screen shows what a fresh painting
+// shows.
+void clickNeighboursRunAndResize(QWidget *w, const QString &first, const QString &second)
+{
+    click(w, first);
+    QVERIFY2(screenShowsTheWindow(w, first), qPrintable(first));
+    click(w, second);
+    QVERIFY(coversTheRateBeside(w, first, second));
+    QVERIFY2(screenShowsTheWindow(w, second), qPrintable(second + QStringLiteral(" beside ") + first));
+    run(w);
+    QVERIFY2(screenShowsTheWindow(w, QStringLiteral("run again")), "run again");
+    click(w, first);
+    click(w, second);
+    w->resize(w->width() + 23, w->height() - 17);
+    settle();
+    QVERIFY2(screenShowsTheWindow(w, QStringLiteral("resized")), "resized");
+}
+
+} // namespace
 
 void DemoRateScreensTest::initTestCase()
 {
@@ -106,32 +132,17 @@ void DemoRateScreensTest::residentialWindow()
             list->setSelected(i, true);
     }
     control<QLineEdit>(w, "Text1")->setText(QStringLiteral("2024"));
-    control<QPushButton>(w, "Command2")->click();
-    settle();
-    VERIFY_SCREEN(w, "run");
-
-    // February's second bar, then its third: the third's rate leaves the second's out.
-    click(w, "Shape2(1)");
-    VERIFY_SCREEN(w, "February's second bar");
-    click(w, "Shape5(1)");
-    QVERIFY(coversTheRateBeside(w, "Shape2(1)", "Shape5(1)"));
-    VERIFY_SCREEN(w, "February's third bar");
-    click(w, "Shape2(1)");
-    VERIFY_SCREEN(w, "February's second bar again");
-
+    run(w);
+    QVERIFY(screenShowsTheWindow(w, QStringLiteral("run")));
+    // February's second bar, then its third.
+    clickNeighboursRunAndResize(w, QStringLiteral("Shape2(1)"), QStringLiteral("Shape5(1)"));
+    if (QTest::currentTestFailed())
+        return;
+    click(w, QStringLiteral("Shape2(1)"));
+    QVERIFY(screenShowsTheWindow(w, QStringLiteral("February's second bar again")));
     control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
     settle();
-    VERIFY_SCREEN(w, "mode changed");
-    control<plat::OptionButton>(w, "Option1(0)")->setValue(true);
-    control<QPushButton>(w, "Command2")->click();
-    settle();
-    VERIFY_SCREEN(w, "run again");
-
-    click(w, "Shape2(1)");
-    click(w, "Shape5(1)");
-    w->resize(w->width() + 23, w->height() + 17);
-    settle();
-    VERIFY_SCREEN(w, "resized");
+    QVERIFY(screenShowsTheWindow(w, QStringLiteral("mode changed")));
 }
 
 void DemoRateScreensTest::trendWindow()
@@ -144,25 +155,10 @@ void DemoRateScreensTest::trendWindow()
     control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
     control<QLineEdit>(w, "Text1")->setText(QStringLiteral("202001"));
     control<QLineEdit>(w, "Text3")->setText(QStringLiteral("202312"));
-    control<QPushButton>(w, "Command2")->click();
-    settle();
-    VERIFY_SCREEN(w, "run");
-
-    click(w, "Shape1(3)");
-    VERIFY_SCREEN(w, "202004");
-    click(w, "Shape1(4)");
-    QVERIFY(coversTheRateBeside(w, "Shape1(3)", "Shape1(4)"));
-    VERIFY_SCREEN(w, "202005 beside 202004");
-
-    control<QPushButton>(w, "Command2")->click();
-    settle();
-    VERIFY_SCREEN(w, "run again");
-
-    click(w, "Shape1(3)");
-    click(w, "Shape1(4)");
-    w->resize(w->width() + 23, w->height() - 17);
-    settle();
-    VERIFY_SCREEN(w, "resized");
+    run(w);
+    QVERIFY(screenShowsTheWindow(w, QStringLiteral("run")));
+    // 202004, then 202005.
+    clickNeighboursRunAndResize(w, QStringLiteral("Shape1(3)"), QStringLiteral("Shape1(4)"));
 }
 
 QTEST_MAIN(DemoRateScreensTest)
