@@ -72,8 +72,8 @@ void CaptionedBar::setCaption(const QString &text)
         parentWidget()->installEventFilter(this);
     }
     m_caption->setText(text);
-    follow();
     m_caption->raise();
+    follow();
 }
 
 void CaptionedBar::setValueCaption(QWidget *value)
@@ -131,8 +131,10 @@ bool CaptionedBar::event(QEvent *e)
         break;
     case QEvent::ZOrderChange:
         // A bar raised over its neighbours takes its caption along.
-        if (m_caption)
+        if (m_caption) {
             m_caption->raise();
+            follow();
+        }
         break;
     default:
         break;
@@ -155,17 +157,19 @@ void CaptionedBar::follow()
         ceiling = TwipsPlacer::top(m_value);
     const TwipsRect box
         = BarOwnCaptionBox(bar, m_caption->text(), CaptionMetrics(font()), ceiling, TwipsPlacer::width(parentWidget()));
-    const QRect before = m_caption->isHidden() ? QRect() : m_caption->geometry();
+    const bool shownBefore = !m_caption->isHidden();
     TwipsPlacer::setGeometryTwips(m_caption, box.left, box.top, box.width, box.height);
     // On the bar such a rate could not be seen; past its sides it must not be either.
     const bool unseen
         = autoFillBackground() && palette().color(QPalette::WindowText) == palette().color(QPalette::Window);
     m_caption->setVisible(!isHidden() && !m_caption->text().isEmpty() && !unseen);
-    // The captions the rate reached over before or reaches over now are painted again, whole or
-    // not at all.
-    const QRect now = m_caption->isHidden() ? QRect() : m_caption->geometry();
+    // A rate that comes, goes, moves or is raised changes which captions and rates are left out, also
+    // beyond its own place (a rate it covers now hid captions of its own): each is painted again where
+    // it lies. The frame's own update would not reach them where they stand over a bar.
+    if (!shownBefore && m_caption->isHidden())
+        return;
     for (ChartCaption *other : parentWidget()->findChildren<ChartCaption *>(Qt::FindDirectChildrenOnly)) {
-        if (other != m_caption && (other->geometry().intersects(before) || other->geometry().intersects(now)))
+        if (!other->isHidden())
             other->update();
     }
 }

@@ -2,6 +2,8 @@
 
 #include "reports/collection_rate/ChartFrameLayout.h"
 
+#include <QSizeF>
+
 #include <algorithm>
 
 namespace collection_rate {
@@ -94,6 +96,35 @@ void FitComparisonCaptions(const ComparisonChartInput &in, int count, Comparison
     }
     g.officeStyle = officeFit.style;
     g.valueStyle = valueFit.style;
+    FitOfficeHeading(in, count, g);
+}
+
+void FitOfficeHeading(const ComparisonChartInput &in, int count, ComparisonChartGeometry &g)
+{
+    const QString title = in.officeTexts.empty() ? QString() : in.officeTexts.front();
+    g.officeHeading.width = OfficeHeadingWidth;
+    g.officeHeadingText = title;
+    const QString code = in.officeTexts.size() > 1 ? in.officeTexts[1] : QString();
+    if (count < 1 || g.officeCaptions.size() < 2 || code.isEmpty())
+        return;
+    const CaptionMetrics m(in.captionFont);
+    const TwipsRect &first = g.officeCaptions[1];
+    const double codeLeft = first.left + first.width / 2 - CaptionTextSize(code, g.officeStyle, m).width() / 2;
+    const double end = codeLeft - CaptionGap;
+    const double titleWidth = m.textWidth(title, m.pointSize());
+    if (g.officeHeading.left + (OfficeHeadingWidth + titleWidth) / 2 <= end)
+        return;
+    const double room = std::max(0.0, end - g.officeHeading.left);
+    g.officeHeading.width = room;
+    if (titleWidth <= room)
+        return;
+    QString shown;
+    for (qsizetype n = title.size() - 1; n >= 0 && shown.isEmpty(); --n) {
+        const QString cut = title.left(n) + QStringLiteral("…");
+        if (m.textWidth(cut, m.pointSize()) <= room)
+            shown = cut;
+    }
+    g.officeHeadingText = shown;
 }
 
 ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, ComparisonChartGeometry g)
@@ -136,6 +167,8 @@ ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &in, Co
             g.arrearsValues[size_t(k - 1)] = captionOver(b2, g.arrearsValues[size_t(k - 1)], 50);
         }
         FitComparisonCaptions(in, last, g);
+    } else {
+        FitOfficeHeading(in, 0, g);
     }
     return g;
 }

@@ -41,6 +41,7 @@ struct ComparisonChartGeometry
     std::array<TwipsLine, 10> gridLines {}; // Line3(0..9), 10 % .. 100 %
     std::array<TwipsRect, 12> scaleLabels {}; // Label4(1..11); element 0 unused
     TwipsRect officeHeading; // Label6(0)
+    QString officeHeadingText; // what Label6(0) shows: its title, or as much of it as has room
     // Per loaded element: officeCaptions[i] is Label6(i) (element 0 unused); currentBars[k],
     // arrearsBars[k], currentValues[k] and arrearsValues[k] are Shape1(k), Shape2(k), text2(k), text4(k).
     std::vector<TwipsRect> officeCaptions;
@@ -64,6 +65,14 @@ struct ComparisonChartGeometry
 // are rounded half to even. The bars are placed for the last run's office count, each height taken
 // again from its stored rate.
 ComparisonChartGeometry LayoutComparisonChart(const ComparisonChartInput &input, ComparisonChartGeometry geometry);
+
+// The axis title Label6(0) as designed: at the axis's left end, this wide.
+constexpr double OfficeHeadingWidth = 720;
+
+// The axis title (input.officeTexts[0]) stands at the axis's left end where it keeps the caption gap
+// short of the first office code's text; otherwise it ends there, cut with "…" where it has no room
+// for all of it, and left out where it has none even for "…".
+void FitOfficeHeading(const ComparisonChartInput &input, int count, ComparisonChartGeometry &geometry);
 
 // Gives the office captions of offices 1 to count their place under their pair of bars and the value
 // captions theirs over their bars (the arrears caption 50 to the right), as wide as the pair and the

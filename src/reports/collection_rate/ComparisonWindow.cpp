@@ -43,6 +43,7 @@ namespace {
 ComparisonWindow::ComparisonWindow(const ComparisonDesign &design, QWidget *parent)
     : RateChartWindow(parent, design.objectName, design.caption)
     , m_currentYearAmountFormat(design.currentYearAmountFormat)
+    , m_officeHeading(design.officeHeading)
 {
     buildQueryPanel(design);
     buildChart(design);
@@ -291,6 +292,7 @@ ComparisonChartGeometry ComparisonWindow::currentGeometry() const
     g.picture4 = rectOf(Picture4);
     readChartFrame(chartFrame(), g.frameParts());
     g.officeHeading = rectOf(Label6[0]);
+    g.officeHeadingText = Label6[0]->text();
     for (int i = 0; Label6.exists(i); ++i)
         g.officeCaptions.push_back(rectOf(Label6[i]));
     for (int k = 0; Shape1.exists(k) && Shape2.exists(k); ++k) {
@@ -312,6 +314,7 @@ void ComparisonWindow::applyGeometry(ComparisonChartGeometry g)
     place(Picture4, g.picture4);
     placeChartFrame(chartFrame(), g.frameParts());
     place(Label6[0], g.officeHeading);
+    Label6[0]->setText(g.officeHeadingText);
     for (size_t i = 1; i < g.officeCaptions.size(); ++i) {
         Label6[int(i)]->setStyle(g.officeStyle, font());
         place(Label6[int(i)], g.officeCaptions[i]);
@@ -337,7 +340,9 @@ ComparisonChartInput ComparisonWindow::layoutInput() const
     in.officeCount = m_state.officeCount;
     in.currentRates = m_state.CurrentRate;
     in.arrearsRates = m_state.ArrearsRate;
-    for (int i = 0; Label6.exists(i); ++i)
+    // The axis title whole, however much of it shows now.
+    in.officeTexts.push_back(m_officeHeading);
+    for (int i = 1; Label6.exists(i); ++i)
         in.officeTexts.push_back(Label6[i]->text());
     for (int k = 0; text2.exists(k) && text4.exists(k); ++k) {
         in.currentTexts.push_back(text2[k]->text());

@@ -172,6 +172,7 @@ private:
     void applyGeometry(ComparisonChartGeometry g);
 
     QString m_currentYearAmountFormat;
+    QString m_officeHeading; // Label6(0)'s title, whole
     ComparisonState m_state;
 };
 

@@ -609,7 +609,9 @@ void Frm小区收缴率::统计旧欠()
 
 void Frm小区收缴率::hideBarsAndCaptions()
 {
-    // A rate clicked on an earlier run's bar would read as the figure of the new bar drawn there.
+    // A rate clicked on an earlier run's bar would read as the figure of the new bar drawn there, and
+    // the popup's rows, which name no year, as those of the new bars.
+    HidePanel();
     for (int s = 1; s <= 3; ++s) {
         for (int k = 0; k < 12; ++k) {
             bars(s)[k]->hide();

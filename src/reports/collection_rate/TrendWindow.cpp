@@ -294,6 +294,8 @@ void TrendWindow::resetChart()
     Shape1[0]->setCaption(QString());
     text2[0]->hide();
     text2[0]->clear();
+    // The popup's rows name no period: left open they would read as those of the new bars.
+    Picture3->hide();
 }
 
 void TrendWindow::drawPeriod(int i, int n, const PeriodResult &r, const QString &caption)

@@ -10,7 +10,10 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/BillSnapshot.h"
+#include "platform/ui/Fonts.h"
+#include "reports/collection_rate/BarCaptions.h"
 #include "reports/collection_rate/CaptionedBar.h"
+#include "reports/collection_rate/ChartCaption.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -88,6 +91,54 @@ inline QStringList unseenBars(QWidget *w, const QString &name)
     for (int k = 0; QWidget *b = w->findChild<QWidget *>(QStringLiteral("%1(%2)").arg(name).arg(k)); ++k) {
         if (!b->isHidden() && b->width() < 1)
             out << b->objectName();
+    }
+    return out;
+}
+
+// What keeps a comparison window's axis title Label6(0) from reading beside the first office code
+// Label6(1); empty when nothing does. Its text, centred in its box, must fit the box, be the title
+// whole or cut with "…" (or be left out), and end the caption gap short of where the code's text
+// begins. `title` is the axis title whole.
+inline QString headingFault(QWidget *w, const QString &title)
+{
+    using plat::TwipsPlacer;
+    const QLabel *heading = label(w, "Label6", 0);
+    const auto *code = dynamic_cast<const collection_rate::ChartCaption *>(label(w, "Label6", 1));
+    const QString shows = heading->text();
+    if (shows.isEmpty() || heading->isHidden())
+        return {};
+    if (shows != title && !(shows.endsWith(QStringLiteral("…")) && title.startsWith(shows.chopped(1))))
+        return QStringLiteral("the title reads \"%1\"").arg(shows);
+    const double width = plat::FontMeasurer(heading->font()).textWidth(shows);
+    const double box = TwipsPlacer::width(heading);
+    if (width > box + 0.5)
+        return QStringLiteral("\"%1\" is %2 wide in a box %3 wide").arg(shows).arg(width).arg(box);
+    if (!code || code->isHidden() || code->text().isEmpty())
+        return {};
+    const collection_rate::CaptionMetrics metrics(code->font());
+    const double codeWidth
+        = collection_rate::CaptionTextSize(code->text(), { code->paint(), metrics.pointSize() }, metrics).width();
+    const double codeLeft = TwipsPlacer::left(code) + TwipsPlacer::width(code) / 2 - codeWidth / 2;
+    const double titleRight = TwipsPlacer::left(heading) + box / 2 + width / 2;
+    if (titleRight > codeLeft - collection_rate::CaptionGap + 0.5)
+        return QStringLiteral("\"%1\" ends at %2, the code \"%3\" begins at %4")
+            .arg(shows)
+            .arg(titleRight)
+            .arg(code->text())
+            .arg(codeLeft);
+    return {};
+}
+
+// Statements that give department D1 `count` more offices of a kind (商用物业 0 or 1), codes 30 up.
+inline QStringList moreOfficesOfD1(int count, int commercial)
+{
+    QStringList out;
+    for (int code = 30; code < 30 + count; ++code) {
+        out << QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 商用物业) VALUES ('%1', '%1号', %2)")
+                   .arg(code)
+                   .arg(commercial);
+        out << QStringLiteral("INSERT INTO 职能部门对应管理项目设置 (职能部门编号, 管理处代号, 终止日期) VALUES ('D1', '%1', NULL)")
+                   .arg(code);
     }
     return out;
 }

@@ -93,6 +93,7 @@ private slots:
     void closingDuringRunStopsItFirst();
     void futureRunLeavesNothingStale();
     void departmentWithoutOffices();
+    void axisTitleGivesWayToTheFirstCode();
     void noChargeItems();
     void tooManyOffices();
 
@@ -552,6 +553,36 @@ void FrmCommercialComparisonTest::tooManyOffices()
     QCOMPARE(boxes.texts(), QStringList { "请缩小统计范围，否则无法显示！" });
     QCOMPARE(boxes.calls()[0].title, QStringLiteral("警告"));
     QVERIFY(!w->findChild<QWidget *>("Shape1(1)"));
+}
+
+// Maximised in a narrow main window, a run of many offices leaves little room before the first code:
+// the axis title "项目代号" ends short of it, cut with "…" where it must be, and stands whole again
+// where a run of few offices leaves it room.
+void FrmCommercialComparisonTest::axisTitleGivesWayToTheFirstCode()
+{
+    TestDatabase many;
+    QVERIFY(useFixture(many));
+    QVERIFY2(many.exec(moreOfficesOfD1(15, 1)), qPrintable(many.lastError()));
+    plat::MdiMainWindow main;
+    main.resize(640, 600);
+    main.show();
+    auto *w = new Frm商用物业收缴率横向比;
+    m_window = w;
+    main.addChild(w);
+    w->subWindow()->showMaximized();
+    QCoreApplication::processEvents();
+    QStringList codes { "21", "22", "9", "10", "123" };
+    for (int code = 30; code < 45; ++code)
+        codes << QString::number(code);
+    plat::MsgBoxRecorder boxes;
+    run(codes, AllItems, "2023");
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(headingFault(w, QStringLiteral("项目代号")), QString());
+    QVERIFY(label(w, "Label6", 0)->text() != QStringLiteral("项目代号"));
+
+    run({ "21" }, AllItems, "2023");
+    QCOMPARE(label(w, "Label6", 0)->text(), QStringLiteral("项目代号"));
+    QCOMPARE(headingFault(w, QStringLiteral("项目代号")), QString());
 }
 
 QTEST_MAIN(FrmCommercialComparisonTest)

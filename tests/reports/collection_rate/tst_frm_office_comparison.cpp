@@ -11,6 +11,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/StatusPanels.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +93,7 @@ private slots:
     void windowDestroyedDuringRun();
     void duplicateMappingListsOnce();
     void departmentWithoutOffices();
+    void axisTitleGivesWayToTheFirstCode();
 
 private:
     Frm小区收缴率比较 *open();
@@ -788,6 +791,38 @@ void FrmOfficeComparisonTest::departmentWithoutOffices()
     plat::MsgBoxRecorder boxes;
     control<QPushButton>(w, "Command2")->click();
     QCOMPARE(boxes.texts(), QStringList { "请选择小区！" });
+}
+
+// Maximised in a narrow main window, a run of many offices leaves little room before the first code:
+// the axis title "小区代号" ends short of it, cut with "…" where it must be, and stands whole again
+// where a run of few offices leaves it room.
+void FrmOfficeComparisonTest::axisTitleGivesWayToTheFirstCode()
+{
+    TestDatabase many;
+    QVERIFY(many.execFile(QStringLiteral(ORV_SOURCE_DIR "/tests/reports/collection_rate/fixtures/office_comparison.sql")));
+    QVERIFY2(many.exec(moreOfficesOfD1(17, 0)), qPrintable(many.lastError()));
+    QVERIFY(many.openAsDbConnection());
+    plat::MdiMainWindow main;
+    main.resize(640, 600);
+    main.show();
+    auto *w = new Frm小区收缴率比较;
+    m_window = w;
+    main.addChild(w);
+    w->subWindow()->showMaximized();
+    QCoreApplication::processEvents();
+    QStringList codes { "01", "12", "123" };
+    for (int code = 30; code < 47; ++code)
+        codes << QString::number(code);
+    plat::MsgBoxRecorder boxes;
+    run(codes, "2023");
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(label(w, "Label6", 1)->text(), QStringLiteral("01"));
+    QCOMPARE(headingFault(w, QStringLiteral("小区代号")), QString());
+    QVERIFY(label(w, "Label6", 0)->text() != QStringLiteral("小区代号"));
+
+    run({ "01" }, "2023");
+    QCOMPARE(label(w, "Label6", 0)->text(), QStringLiteral("小区代号"));
+    QCOMPARE(headingFault(w, QStringLiteral("小区代号")), QString());
 }
 
 QTEST_MAIN(FrmOfficeComparisonTest)

@@ -700,8 +700,8 @@ void FrmResidentialRateTest::clickedRateStandsAsALabel()
 }
 
 // Rates clicked on one run's bars are gone after the next run, whatever it runs: left on the new
-// bars they would read as those bars' figures. The popup stays open with what it showed, and a
-// change of mode alone leaves the rates where they are.
+// bars they would read as those bars' figures. So is the popup, whose rows name no year. A change of
+// mode or of the window's size alone leaves the rates and the popup where they are.
 void FrmResidentialRateTest::aRunClearsTheClickedRates_data()
 {
     QTest::addColumn<QString>("year");
@@ -738,12 +738,16 @@ void FrmResidentialRateTest::aRunClearsTheClickedRates()
     control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
     QCOMPARE(rates(), before);
     QVERIFY(shown(w, "Picture3"));
+    w->resize(w->width() + 40, w->height() + 30);
+    QCoreApplication::processEvents();
+    QCOMPARE(rates(), before);
+    QVERIFY(shown(w, "Picture3"));
+    QCOMPARE(popupRows(w), rows);
 
     run({ "02" }, year, !arrears);
     QCOMPARE(status(w), QStringLiteral("统计结束!"));
     QCOMPARE(rates(), QStringList());
-    QVERIFY(shown(w, "Picture3"));
-    QCOMPARE(popupRows(w), rows);
+    QVERIFY(!shown(w, "Picture3"));
 
     // A click on the new bars writes their own rates.
     emit control<ClickableLabel>(w, "Shape2(1)")->clicked();

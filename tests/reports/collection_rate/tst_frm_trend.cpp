@@ -419,6 +419,16 @@ void FrmTrendTest::popupAndHandlers()
     emit control<ClickableLabel>(w, "Label9")->clicked();
     QVERIFY(!shown(w, "Picture3"));
 
+    // A new run hides the popup: its rows name no period and would read as a new bar's. A change of
+    // the window's size leaves it open.
+    emit control<ClickableLabel>(w, "Shape1(1)")->clicked();
+    w->resize(w->width() + 40, w->height() + 30);
+    QCoreApplication::processEvents();
+    QVERIFY(shown(w, "Picture3"));
+    run(true, "2023", "2024");
+    QCOMPARE(status(w), QStringLiteral("统计结束！"));
+    QVERIFY(!shown(w, "Picture3"));
+
     // The toggle hides and shows the query panel; the chart follows.
     auto *toggle = control<ClickableLabel>(w, "Label11");
     emit toggle->clicked();
