@@ -415,8 +415,12 @@ namespace {
     // Why w cannot be brought into view, or empty.
     QString whyOutOfReach(const QWidget *w, const QWidget *root)
     {
+        // r: where w stands once every scrolling area on the way has scrolled it into view, in the
+        // coordinates of the last parent reached (the top-level window).
         QRect r = w->rect();
+        const QWidget *top = w;
         for (const QWidget *child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+            top = p;
             r.translate(child->pos());
             if (const QAbstractScrollArea *scroller = scrollerOf(p)) {
                 int left = r.left(), right = r.right(), top = r.top(), bottom = r.bottom();
@@ -439,9 +443,8 @@ namespace {
                 break;
         }
         for (const QStatusBar *bar : root->findChildren<QStatusBar *>()) {
-            const QRect at = rectIn(w, root);
-            if (bar->isVisible() && !bar->isAncestorOf(w) && rectIn(bar, root).intersects(at))
-                return QStringLiteral("at %1, under the status bar").arg(rectText(at));
+            if (bar->isVisible() && !bar->isAncestorOf(w) && rectIn(bar, top).intersects(r))
+                return QStringLiteral("at %1, under the status bar").arg(rectText(rectIn(w, root)));
         }
         return QString();
     }
@@ -487,6 +490,10 @@ QList<CutText> cutControlTexts(QWidget *root, const QRect &view)
             text.adjust(1, 0, -1, 0);
         text = rectIn(w, root, text);
         if (const QWidget *c = cutter(w, root, text)) {
+            // Cut by a scrolling panel's edge where its scroll bar shows: the reader scrolls.
+            if (const QAbstractScrollArea *scroller = scrollerOf(c);
+                scroller && (scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible()))
+                continue;
             cuts.append({ path, p.text,
                 QStringLiteral("cut by the edge of %1")
                     .arg(c == root ? QStringLiteral("the window") : pathOf(c, root)) });

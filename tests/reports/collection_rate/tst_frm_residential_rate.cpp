@@ -1,6 +1,7 @@
 #include "ChartCaptionCheck.h"
 #include "ClickedRateCheck.h"
 #include "ControlReach.h"
+#include "TextFit.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
@@ -1009,7 +1010,7 @@ void FrmResidentialRateTest::everyControlWithinReachOnALowScreen()
     auto *yearBox = control<QWidget>(w, "Picture4");
     QWidget *chart = control<QWidget>(w, "Picture1");
     auto check = [&](const char *when) {
-        const QStringList out = reach::outOfReach(w, screen.area());
+        const QStringList out = textfit::outOfReach(w);
         QVERIFY2(out.isEmpty(), qPrintable(QString::fromUtf8(when) + QLatin1Char('\n') + out.join('\n')));
         QVERIFY2(types->count() > 0 && reach::wholeRows(*types) >= 3, when);
         QCOMPARE(TwipsPlacer::top(yearBox), TwipsPlacer::top(types) + TwipsPlacer::height(types));

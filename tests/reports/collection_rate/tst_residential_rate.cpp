@@ -82,6 +82,8 @@ private slots:
     void layoutHiddenQueryPanelWidensChart();
     void layoutKeepsAFewRowsOfPropertyTypes_data();
     void layoutKeepsAFewRowsOfPropertyTypes();
+    void layoutShowsScaleCaptionsApart_data();
+    void layoutShowsScaleCaptionsApart();
     void layoutReplacesOnlyDrawnBars();
     void layoutBringsBarsBackAfterATooLowWindow();
     void layoutKeepsTheLastSlotInsideThePlotFrame_data();
@@ -238,6 +240,30 @@ void ResidentialRateTest::layoutKeepsAFewRowsOfPropertyTypes()
     QCOMPARE(g.picture4.top, 8100 + list3);
     QCOMPARE(g.chart.left, chartLeft);
     QCOMPARE(g.chart.width, 15000 - chartLeft);
+}
+
+void ResidentialRateTest::layoutShowsScaleCaptionsApart_data()
+{
+    QTest::addColumn<double>("height"); // SH
+    QTest::addColumn<int>("every");
+    QTest::newRow("tall") << 12000.0 << 1;
+    QTest::newRow("an 800 x 575 main window") << 7500.0 << 2;
+    QTest::newRow("lower still") << 6000.0 << 5;
+}
+
+// In a low window a tenth of the scale is lower than its caption: the scale then shows every second
+// (or fifth) tenth, and the captions it shows stand apart.
+void ResidentialRateTest::layoutShowsScaleCaptionsApart()
+{
+    QFETCH(double, height);
+    QFETCH(int, every);
+    const RateChartGeometry g = LayoutRateChart(input(15000, height), designGeometry());
+    QCOMPARE(g.scaleEvery, every);
+    for (int i = 1 + every; i <= RateChartGeometry::ZeroCaption; i += every) {
+        const TwipsRect &above = g.captions[size_t(i - every)];
+        QVERIFY2(above.top + above.height <= g.captions[size_t(i)].top + 0.5,
+            qPrintable(QStringLiteral("caption %1 runs into caption %2").arg(i - every).arg(i)));
+    }
 }
 
 void ResidentialRateTest::layoutHiddenQueryPanelWidensChart()

@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "ControlReach.h"
+#include "TextFit.h"
 #include "DateBoxInput.h"
 #include "ExportedHeading.h"
 #include "TestDatabase.h"
@@ -612,13 +613,13 @@ void FrmPayrollTest::everyControlWithinReachOnALowScreen()
     screen.main.addChild(w);
     reach::settle();
     QVERIFY(w->subWindow()->isMaximized());
-    QVERIFY2(reach::outOfReach(w, screen.area()).isEmpty(), qPrintable(reach::outOfReach(w, screen.area()).join('\n')));
+    QVERIFY2(textfit::outOfReach(w).isEmpty(), qPrintable(textfit::outOfReach(w).join('\n')));
     checkItemTreeAndButtons(w);
     reach::saveShot(&screen.main, QStringLiteral("%1 %2x%3").arg(w->windowTitle()).arg(inside.width()).arg(inside.height()));
 
     w->subWindow()->showNormal();
     reach::settle();
-    QVERIFY2(reach::outOfReach(w, screen.area()).isEmpty(), qPrintable(reach::outOfReach(w, screen.area()).join('\n')));
+    QVERIFY2(textfit::outOfReach(w).isEmpty(), qPrintable(textfit::outOfReach(w).join('\n')));
 
     PayrollWindow *other = newPayrollWindow((window + 1) % 3);
     screen.main.addChild(other);
@@ -626,13 +627,13 @@ void FrmPayrollTest::everyControlWithinReachOnALowScreen()
     screen.main.activateChild(w);
     reach::settle();
     QVERIFY(w->subWindow()->isMaximized());
-    QVERIFY2(reach::outOfReach(w, screen.area()).isEmpty(), qPrintable(reach::outOfReach(w, screen.area()).join('\n')));
+    QVERIFY2(textfit::outOfReach(w).isEmpty(), qPrintable(textfit::outOfReach(w).join('\n')));
     checkItemTreeAndButtons(w);
 
     w->Label6_Click();
     w->Label6_Click();
     reach::settle();
-    QVERIFY2(reach::outOfReach(w, screen.area()).isEmpty(), qPrintable(reach::outOfReach(w, screen.area()).join('\n')));
+    QVERIFY2(textfit::outOfReach(w).isEmpty(), qPrintable(textfit::outOfReach(w).join('\n')));
     QCOMPARE(TwipsPlacer::left(control<QLabel>(w, "Label5")),
         285 + 4005 + control<plat::ScrollingPanel>(w, "Picture1View")->barWidth());
 

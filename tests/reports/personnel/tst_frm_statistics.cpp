@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "ControlReach.h"
+#include "TextFit.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -768,7 +769,7 @@ void FrmStatisticsTest::conditionPanelWithinReachOnASmallScreen()
     auto *panel = control<QFrame>(w, "Picture2");
     QVERIFY(panel->isVisible());
     auto check = [&](const char *when) {
-        const QStringList out = reach::outOfReach(w, screen.area());
+        const QStringList out = textfit::outOfReach(w);
         QVERIFY2(out.isEmpty(), qPrintable(QString::fromUtf8(when) + QLatin1Char('\n') + out.join('\n')));
         QCOMPARE(control<plat::ScrollingPanel>(w, "Picture2View")->scrolls(), scrolls);
         const QPoint at = panel->mapTo(w, QPoint());

@@ -696,7 +696,7 @@ void FrmWriteOffTest::everyControlWithinReachOnALowScreen()
     auto *items = control<plat::CheckTree>(w, "TreeView1");
     auto *buttons = control<QWidget>(w, "Picture3");
     auto check = [&](const char *when) {
-        const QStringList out = reach::outOfReach(w, screen.area());
+        const QStringList out = textfit::outOfReach(w);
         QVERIFY2(out.isEmpty(), qPrintable(QString::fromUtf8(when) + QLatin1Char('\n') + out.join('\n')));
         QVERIFY2(reach::wholeRows(*items) >= 3, when);
         QCOMPARE(TwipsPlacer::top(buttons), TwipsPlacer::top(items) + TwipsPlacer::height(items));
