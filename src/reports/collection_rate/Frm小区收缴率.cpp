@@ -449,6 +449,8 @@ void Frm小区收缴率::applyGeometry(const RateChartGeometry &g)
     placeGridLines(Line3, g.gridLines);
     for (int i = 1; i <= 23; ++i)
         place(Label4[i], g.captions[size_t(i)]);
+    for (int i = 1; i <= RateChartGeometry::ZeroCaption; ++i)
+        Label4[i]->setVisible((i - 1) % g.scaleEvery == 0);
     for (int s = 0; s < 3; ++s) {
         for (int k = 0; k < 12; ++k) {
             place(bars(s + 1)[k], g.bars[size_t(s)][size_t(k)]);

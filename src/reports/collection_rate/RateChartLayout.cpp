@@ -130,6 +130,14 @@ RateChartGeometry LayoutRateChart(const RateChartInput &in, RateChartGeometry g)
     const int step = plat::vb::cint((g.yAxis.y1 - g.yAxis.y2) / 10 - g.captions[G::ZeroCaption].height);
     for (int i = 2; i <= G::ZeroCaption; ++i)
         g.captions[i].top = g.captions[i - 1].top + g.captions[i].height + step;
+    const double tenth = (g.yAxis.y1 - g.yAxis.y2) / 10;
+    g.scaleEvery = 10;
+    for (const int every : { 1, 2, 5 }) {
+        if (every * tenth >= g.captions[G::ZeroCaption].height) {
+            g.scaleEvery = every;
+            break;
+        }
+    }
 
     return g;
 }

@@ -62,6 +62,9 @@ struct RateChartGeometry
     TwipsLine yAxis; // Line2: Y1 the bottom end, Y2 the top end
     std::array<TwipsLine, 10> gridLines {}; // Line3(0..9), 10 % .. 100 %
     std::array<TwipsRect, 24> captions {}; // Label4(1..23); element 0 unused
+    // Every how many tenths a scale caption shows: where a tenth is lower than a caption, the scale
+    // shows 100%, 80, 60 … (or 100%, 50, 0) instead of captions run into one another.
+    int scaleEvery = 1;
     // [series][month − 1]: Shape1/text2, Shape2/Text3, Shape5/Text5
     std::array<std::array<TwipsRect, Months>, Series> bars {};
     std::array<std::array<TwipsRect, Months>, Series> values {};
