@@ -110,28 +110,37 @@ void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
 void WidenColumnsToTexts(
     plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra)
 {
+    WidenColumnsToTexts(grid, window, firstRow, firstCol, lastCol, [extra](int) { return extra; });
+}
+
+void WidenColumnsToTexts(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol,
+    int lastCol, const std::function<int(int)> &extraOf)
+{
     if (firstRow >= grid.rows())
         return;
     const bool byShape = digitsInterchangeable(window);
-    auto needed = [&](double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extra; };
+    auto needed = [&](int c, double widest) {
+        return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extraOf(c);
+    };
     // Frozen columns: figures always get their width; names only while the frozen part stays within two
     // thirds of what the grid shows; where it must, the names give way together, by what they need, below
-    // the window's width, though never below their header. The grid's widget fits them again whenever its width changes; a name
-    // left longer than its column is shortened with "…" when painted, so it keeps room for that at
-    // least. A column of figures alone keeps the window's width: its header is no text of its rows.
+    // the window's width, though never below their header. The grid's widget fits them again whenever
+    // its width changes; a name left longer than its column is shortened with "…" when painted, so it
+    // keeps room for that at least. A column of figures alone keeps the window's width: its header is no
+    // text of its rows.
     const int frozen = std::min(grid.fixedCols(), grid.cols());
     for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
         const Widest widest = widestText(grid, c, firstRow, window, byShape);
         const double least = !widest.names
             ? widest.figure
             : std::max({ widest.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
-        grid.widenFrozen(c, needed(least), widest.text > 0 ? needed(widest.text) : 0, widest.names);
+        grid.widenFrozen(c, needed(c, least), widest.text > 0 ? needed(c, widest.text) : 0, widest.names);
     }
     grid.fitFrozenColumns(grid.viewWidth());
     for (int c = std::max({ firstCol, frozen, 0 }); c <= lastCol && c < grid.cols(); ++c) {
         const double widest = widestText(grid, c, firstRow, window, byShape).text;
-        if (widest > 0 && needed(widest) > grid.colWidth(c))
-            grid.setColWidth(c, needed(widest));
+        if (widest > 0 && needed(c, widest) > grid.colWidth(c))
+            grid.setColWidth(c, needed(c, widest));
     }
 }
 

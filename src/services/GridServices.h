@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace plat {
@@ -20,11 +22,14 @@ void AutoFitGridColumns(plat::GridStore &grid, const QWidget &window);
 // the grid shows (GridStore::viewWidth now, and again whenever that width changes; no bound for a grid
 // no widget shows), so the scrolling columns keep room; where the window's own widths pass that bound,
 // the columns of names give way below them together, each by what its names need, never below its
-// header text, and take them back when there is room. A name longer than its column then ends in "…" and shows whole as its tool tip. Figures and
-// row numbers never give way. Each distinct text (by digit shape where the digits measure alike) is
-// measured once, so long lists cost little.
+// header text, and take them back when there is room. A name longer than its column then ends in "…"
+// and shows whole as its tool tip. Figures and row numbers never give way. Each distinct text (by digit
+// shape where the digits measure alike) is measured once, so long lists cost little.
 void WidenColumnsToTexts(
     plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra = 0);
+// The same with an extra width of each column's own (extraOf(column)).
+void WidenColumnsToTexts(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol,
+    int lastCol, const std::function<int(int)> &extraOf);
 
 // The same, but every column is set: General columns and all columns of a grid without rows get 0
 // and so disappear.

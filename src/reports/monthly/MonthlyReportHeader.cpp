@@ -119,11 +119,10 @@ void fitFigureColumns(plat::GridStore &g, const plat::TextMeasurer &measurer)
 {
     // A pixel more than the header's padding: the grid rounds column edges to whole pixels.
     constexpr int EdgeRounding = 15;
-    WidenColumnsToTexts(g, measurer, g.fixedRows(), 0, 1, EdgeRounding);
     // The drill-down button stands on the left end of a clicked figure: its column keeps the button's
     // width beside the widest figure, which is right-aligned, so the button never hides a digit.
-    for (int c = 2; c <= 27; ++c)
-        WidenColumnsToTexts(g, measurer, g.fixedRows(), c, c, EdgeRounding + (isDetailColumn(c) ? DrillButtonWidth : 0));
+    WidenColumnsToTexts(g, measurer, g.fixedRows(), 0, 27,
+        [](int c) { return EdgeRounding + (isDetailColumn(c) ? DrillButtonWidth : 0); });
 }
 
 } // namespace monthly
