@@ -73,10 +73,10 @@ struct RateChartGeometry
     CaptionStyle valueStyle;
 };
 
-// Lays out the panels and the chart for the window's size. List3 keeps list3Least: a window too low for
-// it lengthens Frame2 past the query panel, which scrolls, and the chart makes way for its scroll bar. Each assignment stands alone: a size
-// below zero is not applied and the element keeps its previous size, and later steps read what the
-// element then holds. Gap, ChartUnit and scale step are rounded half to even. Every drawn bar gets its
+// Lays out the panels and the chart for the window's size. List3 keeps list3Least: a window too low
+// for it lengthens Frame2 past the query panel, which scrolls, and the chart makes way for its scroll
+// bar. Each assignment stands alone: a size below zero is not applied and the element keeps its
+// previous size, and later steps read what the element then holds. Gap, ChartUnit and scale step are rounded half to even. Every drawn bar gets its
 // height again from its stored rate (LayoutBarHeight); a bar no run has drawn keeps its height and top.
 // Both modes give each month slot three bars side by side. The month captions are spaced by the slot
 // pitch less their mean width, so the twelve slots with their bars fill the axis whatever the wider

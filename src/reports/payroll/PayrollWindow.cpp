@@ -254,7 +254,7 @@ void PayrollWindow::dock()
     TwipsPlacer::setHeight(Picture4, height - TwipsPlacer::height(StatusBar1));
 }
 
-double PayrollWindow::panelColumn() const { return Picture1->isHidden() ? 0 : TwipsPlacer::width(Picture1) + m_panelBar; }
+double PayrollWindow::panelColumn() const { return Picture1->isHidden() ? 0 : TwipsPlacer::width(m_panelView); }
 
 void PayrollWindow::Form_Resize()
 {
@@ -268,15 +268,14 @@ void PayrollWindow::Form_Resize()
     TwipsPlacer::setHeight(TreeView2, std::max(items, plat::ScrollingPanel::rowsHeight(*TreeView2, LeastItemRows)));
     TwipsPlacer::setTop(Picture2, TwipsPlacer::top(TreeView2) + TwipsPlacer::height(TreeView2));
     const double strip = TwipsPlacer::width(Picture4);
-    const double bar = m_panelView->dockColumn(strip, 0, height - status,
-                           TwipsPlacer::top(Picture2) + TwipsPlacer::height(Picture2))
-        - TwipsPlacer::width(Picture1);
+    const double before = TwipsPlacer::width(m_panelView);
+    const double column
+        = m_panelView->dockColumn(strip, 0, height - status, TwipsPlacer::top(Picture2) + TwipsPlacer::height(Picture2));
     // The title and the grid make way for the scroll bar while it shows.
-    if (!Picture1->isHidden() && bar != m_panelBar) {
-        TwipsPlacer::setLeft(Label5, TwipsPlacer::left(Label5) + bar - m_panelBar);
-        TwipsPlacer::setLeft(MSFlexGrid1, TwipsPlacer::left(MSFlexGrid1) + bar - m_panelBar);
+    if (!Picture1->isHidden() && column != before) {
+        TwipsPlacer::setLeft(Label5, TwipsPlacer::left(Label5) + column - before);
+        TwipsPlacer::setLeft(MSFlexGrid1, TwipsPlacer::left(MSFlexGrid1) + column - before);
     }
-    m_panelBar = bar;
     // Each step on its own: a size refused while the window is small leaves the others.
     TwipsPlacer::setWidth(Label5, inner - panelColumn() - strip - 20);
     TwipsPlacer::setWidth(MSFlexGrid1, TwipsPlacer::width(Label5));

@@ -75,9 +75,8 @@ private:
     QFrame *Shape1 = nullptr;
     QLabel *Label6 = nullptr;
     QFrame *Picture1 = nullptr;
+    // Picture1 seen through a view as wide as the panel and its scroll bar, while it shows.
     plat::ScrollingPanel *m_panelView = nullptr;
-    // What the panel's scroll bar adds to its column (0 while the panel fits).
-    double m_panelBar = 0;
     QLabel *Label1 = nullptr;
     plat::CheckBox *Check1 = nullptr;
     plat::CheckTree *TreeView1 = nullptr;

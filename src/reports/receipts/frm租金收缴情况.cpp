@@ -179,7 +179,7 @@ void frm租金收缴情况::Form_Unload(bool &Cancel)
 
 double frm租金收缴情况::statusHeight() const { return plat::Twips::fromPixels(StatusBar1->sizeHint().height()); }
 
-double frm租金收缴情况::panelColumn() const { return PanelWidth + m_panelBar; }
+double frm租金收缴情况::panelColumn() const { return TwipsPlacer::width(m_panelView); }
 
 void frm租金收缴情况::placeConditionPanel()
 {
@@ -190,9 +190,8 @@ void frm租金收缴情况::placeConditionPanel()
         const double items = std::max(column - TwipsPlacer::top(TreeView1) - below,
             plat::ScrollingPanel::rowsHeight(*TreeView1, LeastItemRows));
         TwipsPlacer::setWidth(Picture1, PanelWidth);
-        m_panelBar = m_panelView->dockColumn(TwipsPlacer::left(Picture4) + TwipsPlacer::width(Picture4), 0, column,
-                         TwipsPlacer::top(TreeView1) + items + below)
-            - PanelWidth;
+        m_panelView->dockColumn(TwipsPlacer::left(Picture4) + TwipsPlacer::width(Picture4), 0, column,
+            TwipsPlacer::top(TreeView1) + items + below);
     });
     Picture1_Resize();
 }

@@ -63,9 +63,8 @@ private:
     QFrame *Shape1 = nullptr;
     receipts::ClickLabel *Label6 = nullptr;
     QWidget *Picture1 = nullptr;
+    // Picture1 seen through a view as wide as the panel and its scroll bar, while it shows.
     plat::ScrollingPanel *m_panelView = nullptr;
-    // What the panel's scroll bar adds to its column (0 while the panel fits).
-    double m_panelBar = 0;
     QLabel *Label3 = nullptr;
     plat::CheckBox *Check2 = nullptr;
     plat::CheckTree *TreeView2 = nullptr;
