@@ -152,6 +152,26 @@ inline QList<Placed> layoutCaptions(
     return out;
 }
 
+// What is wrong with a value caption that keeps the box of the window's rule: it stands 200 above its
+// bar from the bar's left, or, where the bar leaves no room above it, at the frame's top centred on the
+// bar. Empty when it does.
+inline QString ruleValueBoxFault(const collection_rate::TwipsRect &bar, const collection_rate::TwipsRect &value)
+{
+    const bool room = bar.top - 200 >= 0;
+    const double left = room ? bar.left : bar.left + bar.width / 2 - value.width / 2;
+    const double top = room ? bar.top - 200 : 0;
+    if (qFuzzyCompare(value.left + 1, left + 1) && qFuzzyCompare(value.top + 1, top + 1))
+        return QString();
+    return QStringLiteral("value at %1, %2 over a bar at %3, %4 x %5; expected at %6, %7")
+        .arg(value.left)
+        .arg(value.top)
+        .arg(bar.left)
+        .arg(bar.top)
+        .arg(bar.width)
+        .arg(left)
+        .arg(top);
+}
+
 // A window's client size in twips, named for the rows.
 struct RangeSize
 {

@@ -7,11 +7,14 @@
 #include "platform/ui/OptionButton.h"
 #include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartCaption.h"
+#include "platform/tree/CheckTree.h"
+#include "reports/collection_rate/Frm商用物业收缴率纵向比.h"
 #include "reports/collection_rate/Frm小区纵向收缴率比较.h"
 #include "reports/collection_rate/Frm小区收缴率.h"
 #include "services/SpecialPermission.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -28,9 +31,12 @@ private slots:
     void cleanup();
     void residentialWindow();
     void trendWindow();
+    void valueOverAHundredReadsOnItsBar_data();
+    void valueOverAHundredReadsOnItsBar();
 
 private:
     template <class W> W *open(const QSize &size);
+    QWidget *openTrend(bool commercial, const QSize &size);
 
     DemoDatabase m_demo;
     QPointer<QWidget> m_window;
@@ -92,6 +98,52 @@ void clickNeighboursRunAndResize(QWidget *w, const QString &first, const QString
     QVERIFY2(screenShowsTheWindow(w, QStringLiteral("resized")), "resized");
 }
 
+// Where a value stands on its own bar, the screen shows its text whole over the bar's colour, as the
+// caption painted alone over the bar would be: no letter is hidden by the bar or runs off the bar's
+// edge onto the chart behind it. Empty when it does; otherwise where it does not.
+QString valueReadsOnItsBar(QWidget *window, const QLabel *value, const QWidget *bar)
+{
+    const QColor ground = bar->palette().color(QPalette::Window);
+    QImage alone(value->size(), QImage::Format_RGB32);
+    alone.fill(ground);
+    {
+        QPainter p(&alone);
+        p.setFont(value->font());
+        p.setPen(value->palette().color(QPalette::WindowText));
+        p.drawText(alone.rect(), int(value->alignment()), value->text());
+    }
+    const QImage screen
+        = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = value->mapTo(window, QPoint());
+    // The text's ink, and the bar's colour between its letters.
+    QRect ink;
+    for (int y = 0; y < alone.height(); ++y) {
+        for (int x = 0; x < alone.width(); ++x) {
+            if (alone.pixel(x, y) != ground.rgb())
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    if (ink.isEmpty())
+        return QStringLiteral("no text painted");
+    for (int y = ink.top(); y <= ink.bottom(); ++y) {
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            const QPoint p = at + QPoint(x, y);
+            if (!screen.rect().contains(p) || screen.pixel(p) != alone.pixel(x, y))
+                return QStringLiteral("\"%1\" at %2 shows %3 where it paints %4 (text %5 in the bar %6)")
+                    .arg(value->text(), rectText(QRect(p, QSize(1, 1))),
+                        QColor(screen.pixel(p)).name(), QColor(alone.pixel(x, y)).name(),
+                        rectText(ink.translated(at)), rectText(QRect(bar->mapTo(window, QPoint()), bar->size())));
+        }
+    }
+    return QString();
+}
+
+// Clicks the panel toggle.
+void togglePanel(QWidget *w)
+{
+    click(w, QStringLiteral("Label11"));
+}
+
 } // namespace
 
 void DemoRateScreensTest::initTestCase()
@@ -118,6 +170,30 @@ template <class W> W *DemoRateScreensTest::open(const QSize &size)
     if (!QTest::qWaitForWindowExposed(w))
         return nullptr;
     settle();
+    return w;
+}
+
+QWidget *DemoRateScreensTest::openTrend(bool commercial, const QSize &size)
+{
+    if (!commercial)
+        return open<Frm小区纵向收缴率比较>(size);
+    // 1002 as 商业物业部经理: every commercial office.
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    db::CurrentLogin().PostCode = QStringLiteral("G09");
+    db::CommercialSpecialRight() = HasSpecialPermission(QStringLiteral("商用项目管理"), true);
+    auto *w = new Frm商用物业收缴率纵向比;
+    m_window = w;
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return nullptr;
+    settle();
+    // It maximises itself once active; the size asked stands in for the screen's.
+    w->showNormal();
+    w->resize(size);
+    settle();
+    auto *tree = control<plat::CheckTree>(w, "TreeView1");
+    for (int i = 1; i <= tree->count(); ++i)
+        tree->node(i).setChecked(true);
     return w;
 }
 
@@ -159,6 +235,67 @@ void DemoRateScreensTest::trendWindow()
     QVERIFY(screenShowsTheWindow(w, QStringLiteral("run")));
     // 202004, then 202005.
     clickNeighboursRunAndResize(w, QStringLiteral("Shape1(3)"), QStringLiteral("Shape1(4)"));
+}
+
+void DemoRateScreensTest::valueOverAHundredReadsOnItsBar_data()
+{
+    QTest::addColumn<bool>("commercial");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("office");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("bar"); // the month over 100 %
+    QTest::addColumn<QString>("value");
+    // 01's June 2023 at 121 %, 21's November 2022 at 120 %: bars that reach the frame's top, a little
+    // wider than their values.
+    QTest::addRow("residential, 48 months") << false << QSize(1900, 1000) << "01" << "202006" << "202405" << 36
+                                            << "121";
+    QTest::addRow("commercial, 48 months") << true << QSize(1900, 1000) << "21" << "202006" << "202405" << 29
+                                           << "120";
+}
+
+// A month over 100 % reaches the frame's top: its value stands there, in front of the bar and reads
+// whole on it, after the run, with the query panel hidden, after a resize and with the panel back.
+void DemoRateScreensTest::valueOverAHundredReadsOnItsBar()
+{
+    QFETCH(bool, commercial);
+    QFETCH(QSize, size);
+    QFETCH(QString, office);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(int, bar);
+    QFETCH(QString, value);
+    QVERIFY(m_demo.openForDay(QDate(2024, 5, 15)));
+    QWidget *w = openTrend(commercial, size);
+    QVERIFY(w);
+    auto *offices = control<plat::ComboBox>(w, "Combo1");
+    for (int i = 0; i < offices->listCount(); ++i) {
+        if (offices->list(i).startsWith(office + QLatin1Char(' ')))
+            offices->setListIndex(i);
+    }
+    control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
+    control<QLineEdit>(w, "Text1")->setText(start);
+    control<QLineEdit>(w, "Text3")->setText(end);
+    run(w);
+    const QLabel *caption = control<QLabel>(w, qPrintable(QStringLiteral("text2(%1)").arg(bar)));
+    const QWidget *itsBar = control<QWidget>(w, qPrintable(QStringLiteral("Shape1(%1)").arg(bar)));
+    QCOMPARE(caption->text(), value);
+    const auto check = [&](const QString &step) {
+        QVERIFY2(caption->isVisible() && itsBar->isVisible(), qPrintable(step));
+        // The bar reaches the top and is wider than the text.
+        QVERIFY2(itsBar->y() <= 0, qPrintable(step));
+        QVERIFY2(itsBar->width() > caption->fontMetrics().horizontalAdvance(value), qPrintable(step));
+        const QString fault = valueReadsOnItsBar(w, caption, itsBar);
+        QVERIFY2(fault.isEmpty(), qPrintable(step + QStringLiteral(": ") + fault));
+    };
+    togglePanel(w);
+    check(QStringLiteral("panel hidden"));
+    w->resize(w->width() - 37, w->height() + 23);
+    settle();
+    check(QStringLiteral("resized"));
+    togglePanel(w);
+    togglePanel(w);
+    check(QStringLiteral("panel shown and hidden again"));
 }
 
 QTEST_MAIN(DemoRateScreensTest)

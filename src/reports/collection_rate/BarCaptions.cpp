@@ -183,6 +183,19 @@ namespace {
         return inksClear(inks);
     }
 
+    // The rule's box of a value standing on its bar. Where the rule puts it past the frame's top, the
+    // bar reaches the top too: the value stands at the top, in front of the bar's top and centred on
+    // it, so that it reads on the bar instead of running off the bar's edge onto the chart behind.
+    TwipsRect standingRuleBox(const RowCaption &c)
+    {
+        TwipsRect r = c.box;
+        if (!c.text.isEmpty() && r.top < 0) {
+            r.top = 0;
+            r.left = std::max(0.0, c.centre - r.width / 2);
+        }
+        return r;
+    }
+
     bool standingRuleBoxesHold(const std::vector<RowCaption> &c, const CaptionMetrics &m, double size)
     {
         const CaptionStyle style { CaptionPaint::Level, size };
@@ -190,7 +203,7 @@ namespace {
         for (const RowCaption &one : c) {
             if (!one.text.isEmpty() && m.textWidth(one.text, size) > one.box.width)
                 return false;
-            inks.push_back(standingInk(one, style, m, true));
+            inks.push_back(standingInk({ one.text, one.centre, standingRuleBox(one) }, style, m, true));
         }
         return inksClear(inks);
     }
@@ -245,13 +258,8 @@ CaptionRowFit FitCaptionRow(const std::vector<RowCaption> &c, const CaptionRowRo
     // Captions without a text need no measuring.
     const bool blank = std::all_of(c.begin(), c.end(), [](const RowCaption &one) { return one.text.isEmpty(); });
     if (blank || (where.hanging ? partBoxesHold(c, room, m, own) : standingRuleBoxesHold(c, m, own))) {
-        for (const RowCaption &one : c) {
-            TwipsRect box = one.box;
-            // A bar taller than the frame takes its value over its top rather than out of sight.
-            if (!where.hanging && !one.text.isEmpty())
-                box.top = std::max(0.0, box.top);
-            fit.boxes.push_back(box);
-        }
+        for (const RowCaption &one : c)
+            fit.boxes.push_back(where.hanging ? one.box : standingRuleBox(one));
         return fit;
     }
 

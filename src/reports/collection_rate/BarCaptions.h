@@ -84,7 +84,8 @@ struct CaptionRowFit
 };
 
 // Fits a row of captions. Where every text fits the box the chart's rule gives it and no two texts
-// come closer than the gap, the boxes stay and the text keeps the window's size. Otherwise each
+// come closer than the gap, the boxes stay and the text keeps the window's size; a standing box the
+// rule puts past the frame's top stands at the top instead, centred on its bar. Otherwise each
 // caption is centred on its bar: level at the window's size or smaller down to the smallest size,
 // then (period keys) on two lines, then turned a quarter turn, each at the largest size that fits. A
 // hung caption may take the room up to its neighbours' centres, less the gap; captions standing on

@@ -355,8 +355,14 @@ void FrmResidentialRateTest::currentRunDrawsBarsAndCaptions()
     QCOMPARE(TwipsPlacer::height(control<QLabel>(w, "Shape2(0)")), 191.875 / 10 * newUnit);
     QCOMPARE(TwipsPlacer::top(control<QLabel>(w, "Shape5(0)")), newAxis - 66.875 / 10 * newUnit);
     QCOMPARE(TwipsPlacer::height(control<QLabel>(w, "Shape1(4)")), 0.0);
-    QCOMPARE(
-        TwipsPlacer::left(control<QLabel>(w, "Text3(0)")), TwipsPlacer::left(control<QLabel>(w, "Shape2(0)")) + 10);
+    // Its bar reaches past the frame's top: the value stands at the top, centred on the bar.
+    const QLabel *tallest = control<QLabel>(w, "Shape2(0)");
+    const QLabel *itsValue = control<QLabel>(w, "Text3(0)");
+    QVERIFY(TwipsPlacer::top(tallest) - 200 < 0);
+    QCOMPARE(TwipsPlacer::top(itsValue), 0.0);
+    QVERIFY(qAbs(TwipsPlacer::left(itsValue) + TwipsPlacer::width(itsValue) / 2 - TwipsPlacer::left(tallest)
+                - TwipsPlacer::width(tallest) / 2)
+        <= 1);
 }
 
 void FrmResidentialRateTest::arrearsRunDrawsThreeSeries_data()

@@ -542,7 +542,8 @@ void PeriodComparisonTest::captionsReadAtEveryAcceptedRange()
             const TwipsRect &bar = g.bars[size_t(p - 1)];
             QCOMPARE(g.periodCaptions[size_t(p)], (TwipsRect { bar.left - 50, g.periodCaptions[0].top, 720, 180 }));
             QCOMPARE(g.values[size_t(p - 1)].width, bar.width + (laidOutAgain ? 0 : 100));
-            QCOMPARE(g.values[size_t(p - 1)].left, bar.left);
+            const QString fault = chart_caption_check::ruleValueBoxFault(bar, g.values[size_t(p - 1)]);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 }

@@ -398,6 +398,8 @@ void TrendTest::captionsReadAtEveryAcceptedRange()
             const TwipsRect &bar = g.bars[size_t(i - 1)];
             QCOMPARE(g.periodCaptions[size_t(i)], (TwipsRect { bar.left, g.periodCaptions[0].top, bar.width, 180 }));
             QCOMPARE(g.values[size_t(i - 1)].width, bar.width + (laidOutAgain ? 200 : 100));
+            const QString fault = chart_caption_check::ruleValueBoxFault(bar, g.values[size_t(i - 1)]);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 }
