@@ -1,13 +1,13 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "ScreenCheck.h"
+#include "TrendConditions.h"
 #include "platform/db/Session.h"
-#include "platform/ui/ComboBox.h"
+#include "platform/tree/CheckTree.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/OptionButton.h"
 #include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartCaption.h"
-#include "platform/tree/CheckTree.h"
 #include "reports/collection_rate/Frm商用物业收缴率纵向比.h"
 #include "reports/collection_rate/Frm小区纵向收缴率比较.h"
 #include "reports/collection_rate/Frm小区收缴率.h"
@@ -35,7 +35,14 @@ private slots:
     void valueOverAHundredReadsOnItsBar();
 
 private:
-    template <class W> W *open(const QSize &size);
+    struct Login
+    {
+        const char *department;
+        const char *post;
+    };
+    // 1001, 住宅物业部经理 of department 02.
+    static constexpr Login Residential { "02", "G07" };
+    template <class W> W *open(const QSize &size, Login login = Residential);
     QWidget *openTrend(bool commercial, const QSize &size);
 
     DemoDatabase m_demo;
@@ -157,11 +164,10 @@ void DemoRateScreensTest::cleanup()
     DemoDatabase::close();
 }
 
-template <class W> W *DemoRateScreensTest::open(const QSize &size)
+template <class W> W *DemoRateScreensTest::open(const QSize &size, Login login)
 {
-    // 1001, 住宅物业部经理 of department 02.
-    db::CurrentLogin().DepartmentCode = QStringLiteral("02");
-    db::CurrentLogin().PostCode = QStringLiteral("G07");
+    db::CurrentLogin().DepartmentCode = QString::fromLatin1(login.department);
+    db::CurrentLogin().PostCode = QString::fromLatin1(login.post);
     db::CommercialSpecialRight() = HasSpecialPermission(QStringLiteral("商用项目管理"), true);
     auto *w = new W;
     m_window = w;
@@ -178,15 +184,9 @@ QWidget *DemoRateScreensTest::openTrend(bool commercial, const QSize &size)
     if (!commercial)
         return open<Frm小区纵向收缴率比较>(size);
     // 1002 as 商业物业部经理: every commercial office.
-    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
-    db::CurrentLogin().PostCode = QStringLiteral("G09");
-    db::CommercialSpecialRight() = HasSpecialPermission(QStringLiteral("商用项目管理"), true);
-    auto *w = new Frm商用物业收缴率纵向比;
-    m_window = w;
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
+    auto *w = open<Frm商用物业收缴率纵向比>(size, { "03", "G09" });
+    if (!w)
         return nullptr;
-    settle();
     // It maximises itself once active; the size asked stands in for the screen's.
     w->showNormal();
     w->resize(size);
@@ -227,10 +227,7 @@ void DemoRateScreensTest::trendWindow()
     auto *w = open<Frm小区纵向收缴率比较>(QSize(1010, 1000));
     QVERIFY(w);
     // Office 01 over 48 months: narrow bars whose rates reach over their neighbours' captions.
-    control<plat::ComboBox>(w, "Combo1")->setListIndex(0);
-    control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
-    control<QLineEdit>(w, "Text1")->setText(QStringLiteral("202001"));
-    control<QLineEdit>(w, "Text3")->setText(QStringLiteral("202312"));
+    chooseTrendConditions(w, QStringLiteral("01"), false, QStringLiteral("202001"), QStringLiteral("202312"));
     run(w);
     QVERIFY(screenShowsTheWindow(w, QStringLiteral("run")));
     // 202004, then 202005.
@@ -268,14 +265,7 @@ void DemoRateScreensTest::valueOverAHundredReadsOnItsBar()
     QVERIFY(m_demo.openForDay(QDate(2024, 5, 15)));
     QWidget *w = openTrend(commercial, size);
     QVERIFY(w);
-    auto *offices = control<plat::ComboBox>(w, "Combo1");
-    for (int i = 0; i < offices->listCount(); ++i) {
-        if (offices->list(i).startsWith(office + QLatin1Char(' ')))
-            offices->setListIndex(i);
-    }
-    control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
-    control<QLineEdit>(w, "Text1")->setText(start);
-    control<QLineEdit>(w, "Text3")->setText(end);
+    chooseTrendConditions(w, office, false, start, end);
     run(w);
     const QLabel *caption = control<QLabel>(w, qPrintable(QStringLiteral("text2(%1)").arg(bar)));
     const QWidget *itsBar = control<QWidget>(w, qPrintable(QStringLiteral("Shape1(%1)").arg(bar)));

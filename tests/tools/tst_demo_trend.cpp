@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
+#include "TrendConditions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/OptionButton.h"
 #include "platform/ui/StatusPanels.h"
 #include "reports/collection_rate/Frm商用物业收缴率纵向比.h"
 #include "reports/collection_rate/Frm小区纵向收缴率比较.h"
@@ -71,14 +71,7 @@ template <class W> W *DemoTrendTest::open(const QString &department, const QStri
 DemoTrendTest::Run DemoTrendTest::run(const QString &office, bool yearMode, const QString &start, const QString &end)
 {
     QWidget *w = m_window;
-    auto *offices = control<plat::ComboBox>(w, "Combo1");
-    for (int i = 0; i < offices->listCount(); ++i) {
-        if (offices->list(i).startsWith(office + QLatin1Char(' ')))
-            offices->setListIndex(i);
-    }
-    control<plat::OptionButton>(w, yearMode ? "Option1(0)" : "Option1(1)")->setValue(true);
-    control<QLineEdit>(w, "Text1")->setText(start);
-    control<QLineEdit>(w, "Text3")->setText(end);
+    chooseTrendConditions(w, office, yearMode, start, end);
     plat::MsgBoxRecorder boxes;
     control<QPushButton>(w, "Command2")->click();
     Run r;

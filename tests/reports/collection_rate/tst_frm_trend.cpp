@@ -3,6 +3,7 @@
 #include "NarrowBarsCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
+#include "TrendConditions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -138,14 +139,7 @@ template <class W> W *FrmTrendTest::open()
 void FrmTrendTest::run(bool yearMode, const QString &start, const QString &end, const QString &office)
 {
     QWidget *w = m_window;
-    auto *offices = control<plat::ComboBox>(w, "Combo1");
-    for (int i = 0; i < offices->listCount(); ++i) {
-        if (offices->list(i).startsWith(office + QLatin1Char(' ')))
-            offices->setListIndex(i);
-    }
-    control<plat::OptionButton>(w, yearMode ? "Option1(0)" : "Option1(1)")->setValue(true);
-    control<QLineEdit>(w, "Text1")->setText(start);
-    control<QLineEdit>(w, "Text3")->setText(end);
+    chooseTrendConditions(w, office, yearMode, start, end);
     control<QPushButton>(w, "Command2")->click();
 }
 
