@@ -109,7 +109,8 @@ void DatePicker::finishTyping()
     DateTyping *fields = typing();
     if (!fields)
         return;
-    if (fields->finish() == DateTyping::Finish::Refused)
+    // Going back is heard: the box never changes what the user sees without a sign.
+    if (fields->finish() != DateTyping::Finish::Kept)
         Beep::sound();
     showTyping();
 }

@@ -16,9 +16,9 @@ namespace plat {
 // a click the field under the pointer, Left and Right the next or previous one. Up, Down, PgUp and
 // PgDn step the current field, the wheel the field under the pointer. Leaving the box (Tab, Shift+Tab,
 // a click elsewhere, before what was clicked acts) or Enter completes the typing; after Enter the next
-// digit starts a new date. A refused keystroke beeps; a refusal left standing sends the box back to the
-// value it had when the user came in. A paste that types a whole date replaces the date; other pasted
-// text is refused.
+// digit starts a new date. A refused keystroke beeps; a refusal left standing sends the box back, with a
+// beep, to the value it had when the user came in. A paste that types a whole date replaces the date;
+// other pasted text is refused.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT

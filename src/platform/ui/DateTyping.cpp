@@ -172,7 +172,7 @@ DateTyping::Finish DateTyping::finish()
     Finish how = Finish::Kept;
     if (!date)
         how = Finish::Refused;
-    else if (refusalStands)
+    else if (refusalStands && *date != m_entry)
         how = Finish::WentBack;
     enter(how == Finish::Kept ? *date : m_entry);
     return how;
@@ -306,7 +306,6 @@ bool DateTyping::key(QChar c)
         }
         const QList<Field> before = m_fields;
         Field &field = m_fields[m_current];
-        const bool fromEmpty = m_fresh || field.digits.isEmpty();
         field.digits = m_fresh ? QString(c) : field.digits + c;
         field.typed = true;
         const QString typed = field.digits;
@@ -320,9 +319,8 @@ bool DateTyping::key(QChar c)
             refuse();
             return false;
         }
-        // Typed again from empty: what was refused in it is gone.
-        if (fromEmpty)
-            field.refused = false;
+        // The field holds a possible value again: what was refused in it is corrected.
+        field.refused = false;
         m_fresh = false;
         m_passSeparator = false;
         m_completed = -1;

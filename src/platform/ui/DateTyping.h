@@ -22,16 +22,18 @@ namespace plat {
 //   that the typed year or month lacks becomes the month's last day.
 // - A key that makes its field or the date impossible (by the fields typed in this visit, or by the
 //   box's range), a digit after a complete last field, or a separator that cannot complete its field
-//   is refused, and the refusal belongs to the field it was typed into. It is over once that field is
-//   typed again from empty (emptied by Backspace or Delete, or made current by a click or an arrow)
-//   or stepped; a paste taken or a date set otherwise ends every refusal.
+//   is refused, and the refusal belongs to the field it was typed into. It is over once a digit is
+//   taken into that field after it ("2020-13" then "2" is December: the field holds a possible value
+//   again), or the field is stepped; a paste taken or a date set otherwise ends every refusal. A
+//   separator, an arrow or leaving that only pads what was typed before the refusal does not end it.
 // - Backspace takes back the last digit typed: right after typing completed a field, it goes back into
 //   that field (the last one stays current) and takes its last typed digit out. A field the user came
 //   into with nothing typed in it since is emptied by it.
-// - Leaving completes a half-typed month or day as a separator does. A year of fewer than four
-//   digits, an emptied field or an impossible date left behind is refused; then, as when a refusal is
-//   left standing, the value goes back to the one the visit started with: a window never runs a date
-//   made of part of what the user typed. The first field is current again, as on entering.
+// - Leaving completes a half-typed month or day as a separator does, and takes the date the fields
+//   spell. A year of fewer than four digits, an emptied field or an impossible date left behind is
+//   refused; then, as when a refusal is left standing, the value goes back to the one the visit started
+//   with: a window never runs a date made of part of what the user typed. The first field is current
+//   again, as on entering.
 // - A paste is typed from the first field; it is taken when it types every field and, completed as on
 //   leaving, spells a whole, possible date.
 //
@@ -45,14 +47,14 @@ public:
         int width;
         QString digits; // as shown; shorter than width while being typed
         bool typed = false; // typed in this visit
-        bool refused = false; // a key typed into it was refused, and it was not typed again from empty
+        bool refused = false; // a key typed into it was refused, and no digit was taken into it since
     };
 
     // How leaving (or Enter) ended the visit.
     enum class Finish
     {
         Kept, // the fields spelled a whole, possible date: the value
-        WentBack, // a refusal was left standing: the value on entry
+        WentBack, // a refusal was left standing: the value on entry, where it differs from the date spelled
         Refused, // a short year, an emptied field or an impossible date was left: the value on entry
     };
 

@@ -931,7 +931,9 @@ void ControlsTest::dateBoxTakesTypedText_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text"); // shown before leaving
     QTest::addColumn<QDate>("date"); // the value once left by Tab
-    QTest::addColumn<bool>("beep");
+    // Beeps heard from the first key to the box left: each refused key's, and leaving's where the date
+    // typed is refused or goes back.
+    QTest::addColumn<int>("beeps");
 
     const QString dashed = QStringLiteral("yyyy-MM-dd");
     const QString packed = QStringLiteral("yyyyMM");
@@ -942,191 +944,206 @@ void ControlsTest::dateBoxTakesTypedText_data()
     const QDate july(2025, 7, 15);
     const QDate june(2024, 6, 15);
     QTest::newRow("Shift+Tab, whole date") << dashed << july << ByBacktab << "20201231" << "2020-12-31"
-                                           << QDate(2020, 12, 31) << false;
+                                           << QDate(2020, 12, 31) << 0;
     QTest::newRow("one-digit fields") << dashed << july << ByTab << "2020-1-3" << "2020-01-3" << QDate(2020, 1, 3)
-                                      << false;
-    QTest::newRow("month 13 refused") << dashed << july << ByTab << "2020-13-15" << "2020-01-15" << july << true;
+                                      << 0;
+    QTest::newRow("month 13 refused") << dashed << july << ByTab << "2020-13-15" << "2020-01-15" << july << 2;
     QTest::newRow("29 February 2023 refused") << dashed << july << ByTab << "20230229" << "2023-02-2" << july
-                                              << true;
-    QTest::newRow("short year left") << dashed << july << ByTab << "202" << "202-07-15" << july << true;
+                                              << 2;
+    QTest::newRow("short year left") << dashed << july << ByTab << "202" << "202-07-15" << july << 1;
     QTest::newRow("day typed after February") << dashed << QDate(2025, 1, 31) << ByTab << "20250215"
-                                              << "2025-02-15" << QDate(2025, 2, 15) << false;
+                                              << "2025-02-15" << QDate(2025, 2, 15) << 0;
     QTest::newRow("click inside the year") << dashed << june << 2 << "2019" << "2019-06-15" << QDate(2019, 6, 15)
-                                           << false;
-    QTest::newRow("click inside the day") << dashed << june << 9 << "9" << "2024-06-09" << QDate(2024, 6, 9) << false;
+                                           << 0;
+    QTest::newRow("click inside the day") << dashed << june << 9 << "9" << "2024-06-09" << QDate(2024, 6, 9) << 0;
     QTest::newRow("click inside the month") << dashed << june << 6 << "1" << "2024-1-15" << QDate(2024, 1, 15)
-                                            << false;
+                                            << 0;
     const QDate juneFirst(2024, 6, 1);
     QTest::newRow("month, Shift+Tab") << packed << juneFirst << ByBacktab << "202203" << "202203" << QDate(2022, 3, 1)
-                                      << false;
+                                      << 0;
     QTest::newRow("month, one digit left") << packed << juneFirst << ByTab << "20203" << "202003" << QDate(2020, 3, 1)
-                                           << false;
+                                           << 0;
     QTest::newRow("month, click inside the year") << packed << juneFirst << 2 << "2019" << "201906"
-                                                  << QDate(2019, 6, 1) << false;
-    QTest::newRow("month, 13 refused") << packed << juneFirst << ByTab << "202013" << "20201" << juneFirst << true;
+                                                  << QDate(2019, 6, 1) << 0;
+    QTest::newRow("month, 13 refused") << packed << juneFirst << ByTab << "202013" << "20201" << juneFirst << 2;
     QTest::newRow("chinese month, one digit left") << chinese << juneFirst << ByTab << "2020年3" << "2020年03月"
-                                                   << QDate(2020, 3, 1) << false;
+                                                   << QDate(2020, 3, 1) << 0;
     QTest::newRow("wheel over the year") << dashed << june << ByTab << "⇡y" << "2025-06-15" << QDate(2025, 6, 15)
-                                         << false;
+                                         << 0;
     QTest::newRow("click inside the month, then the wheel over the year")
-        << dashed << june << 6 << "⇡y" << "2025-06-15" << QDate(2025, 6, 15) << false;
+        << dashed << june << 6 << "⇡y" << "2025-06-15" << QDate(2025, 6, 15) << 0;
 
     // Separators complete a field, whichever the format.
-    QTest::newRow("slashes") << dashed << july << ByTab << "2020/1/3" << "2020-01-3" << QDate(2020, 1, 3) << false;
+    QTest::newRow("slashes") << dashed << july << ByTab << "2020/1/3" << "2020-01-3" << QDate(2020, 1, 3) << 0;
     QTest::newRow("dots and spaces") << chinese << juneFirst << ByTab << "2020.3 " << "2020年03月" << QDate(2020, 3, 1)
-                                     << false;
+                                     << 0;
     QTest::newRow("digits alone") << dashed << july << ByTab << "20200103" << "2020-01-03" << QDate(2020, 1, 3)
-                                  << false;
+                                  << 0;
     QTest::newRow("separator after a short year refused") << dashed << july << ByTab << "202-01-03" << "2020-01-03"
-                                                          << july << true;
+                                                          << QDate(2020, 1, 3) << 1;
     QTest::newRow("digit after the last field refused") << dashed << july << ByTab << "2020-01-155" << "2020-01-15"
-                                                        << july << true;
+                                                        << july << 2;
 
     // Moving between fields, erasing, stepping.
     QTest::newRow("Left back to the month") << dashed << july << ByTab << "2020-03-09←11" << "2020-11-09"
-                                            << QDate(2020, 11, 9) << false;
+                                            << QDate(2020, 11, 9) << 0;
     QTest::newRow("Right past the year") << dashed << july << ByTab << "→→2" << "2025-07-2" << QDate(2025, 7, 2)
-                                         << false;
+                                         << 0;
     QTest::newRow("Right pads a one-digit month") << dashed << july << ByTab << "→1→" << "2025-01-15"
-                                                  << QDate(2025, 1, 15) << false;
-    QTest::newRow("emptied day left") << dashed << july << 9 << "\b" << "2025-07-" << july << true;
+                                                  << QDate(2025, 1, 15) << 0;
+    QTest::newRow("emptied day left") << dashed << july << 9 << "\b" << "2025-07-" << july << 1;
     QTest::newRow("Delete, then the day typed again") << dashed << july << 9 << "⌦28" << "2025-07-28"
-                                                      << QDate(2025, 7, 28) << false;
+                                                      << QDate(2025, 7, 28) << 0;
     QTest::newRow("Ctrl+A after a click") << dashed << july << 9 << "\x01" "2019" << "2019-07-15"
-                                          << QDate(2019, 7, 15) << false;
+                                          << QDate(2019, 7, 15) << 0;
     QTest::newRow("PgUp steps the year by ten") << dashed << july << ByTab << "⇞" << "2035-07-15"
-                                                << QDate(2035, 7, 15) << false;
+                                                << QDate(2035, 7, 15) << 0;
     QTest::newRow("wheel over the day, box without focus") << dashed << july << ByNothing << "⇣d" << "2025-07-14"
-                                                           << QDate(2025, 7, 14) << false;
+                                                           << QDate(2025, 7, 14) << 0;
     QTest::newRow("wheel over the month after the day typed") << dashed << july << 9 << "31⇡M" << "2025-08-31"
-                                                              << QDate(2025, 8, 31) << false;
-    QTest::newRow("pasted other text refused") << dashed << july << ByTab << "«2020»" << "2025-07-15" << july << true;
+                                                              << QDate(2025, 8, 31) << 0;
+    QTest::newRow("pasted other text refused") << dashed << july << ByTab << "«2020»" << "2025-07-15" << july << 1;
 
     // The rows of the earlier typing that still hold (some now reached by a click, the selection of
     // a part of the text being gone).
     const QDate start(2025, 12, 13);
     const QDate unchanged(2025, 12, 1);
-    QTest::newRow("month over all") << packed << start << ByCtrlA << "202001" << "202001" << QDate(2020, 1, 1) << false;
-    QTest::newRow("year alone") << packed << start << ByCtrlA << "2019" << "201912" << QDate(2019, 12, 1) << false;
+    QTest::newRow("month over all") << packed << start << ByCtrlA << "202001" << "202001" << QDate(2020, 1, 1) << 0;
+    QTest::newRow("year alone") << packed << start << ByCtrlA << "2019" << "201912" << QDate(2019, 12, 1) << 0;
     QTest::newRow("year then month") << packed << start << ByCtrlA << "201912" << "201912" << QDate(2019, 12, 1)
-                                     << false;
-    QTest::newRow("month 00 refused") << packed << start << ByCtrlA << "202000" << "20200" << unchanged << true;
-    QTest::newRow("letter refused") << packed << start << ByCtrlA << "20x" << "2012" << unchanged << true;
-    QTest::newRow("month typed over") << packed << start << 5 << "03" << "202503" << QDate(2025, 3, 1) << false;
-    QTest::newRow("part of the year refused") << packed << start << 2 << "19" << "1912" << unchanged << true;
+                                     << 0;
+    QTest::newRow("month 00 refused") << packed << start << ByCtrlA << "202000" << "20200" << unchanged << 2;
+    QTest::newRow("letter refused") << packed << start << ByCtrlA << "20x" << "2012" << unchanged << 2;
+    QTest::newRow("month typed over") << packed << start << 5 << "03" << "202503" << QDate(2025, 3, 1) << 0;
+    QTest::newRow("part of the year refused") << packed << start << 2 << "19" << "1912" << unchanged << 1;
     QTest::newRow("backspaced and retyped") << packed << start << 6 << "\b\b03" << "202503" << QDate(2025, 3, 1)
-                                            << false;
+                                            << 0;
     QTest::newRow("click where year and month meet") << packed << start << 4 << "2019" << "201912"
-                                                     << QDate(2019, 12, 1) << false;
-    QTest::newRow("month over 13 refused") << packed << start << 5 << "13" << "20251" << unchanged << true;
-    QTest::newRow("day typed") << days << start << ByCtrlA << "20240229" << "20240229" << QDate(2024, 2, 29) << false;
-    QTest::newRow("february 30 refused") << days << start << ByCtrlA << "20240230" << "2024023" << start << true;
-    QTest::newRow("separated day") << dashed << start << 9 << "05" << "2025-12-05" << QDate(2025, 12, 5) << false;
-    QTest::newRow("separated month") << dashed << start << 6 << "03" << "2025-03-13" << QDate(2025, 3, 13) << false;
-    QTest::newRow("separated month 13") << dashed << start << 6 << "13" << "2025-1-13" << start << true;
-    QTest::newRow("chinese month") << chinese << start << 6 << "03" << "2025年03月" << QDate(2025, 3, 1) << false;
+                                                     << QDate(2019, 12, 1) << 0;
+    QTest::newRow("month over 13 refused") << packed << start << 5 << "13" << "20251" << unchanged << 2;
+    QTest::newRow("day typed") << days << start << ByCtrlA << "20240229" << "20240229" << QDate(2024, 2, 29) << 0;
+    QTest::newRow("february 30 refused") << days << start << ByCtrlA << "20240230" << "2024023" << start << 2;
+    QTest::newRow("separated day") << dashed << start << 9 << "05" << "2025-12-05" << QDate(2025, 12, 5) << 0;
+    QTest::newRow("separated month") << dashed << start << 6 << "03" << "2025-03-13" << QDate(2025, 3, 13) << 0;
+    QTest::newRow("separated month 13") << dashed << start << 6 << "13" << "2025-1-13" << start << 2;
+    QTest::newRow("chinese month") << chinese << start << 6 << "03" << "2025年03月" << QDate(2025, 3, 1) << 0;
     QTest::newRow("dashed date over all") << dashed << start << ByCtrlA << "2020-01-15" << "2020-01-15"
-                                          << QDate(2020, 1, 15) << false;
+                                          << QDate(2020, 1, 15) << 0;
     QTest::newRow("dashed month 13 refused") << dashed << start << ByCtrlA << "2020-13" << "2020-1-13" << start
-                                             << true;
-    QTest::newRow("refused, then Enter") << dashed << start << ByCtrlA << "2020-13\r" << "2025-12-13" << start << true;
-    QTest::newRow("short year, then Enter") << packed << start << ByCtrlA << "201\r" << "202512" << unchanged << true;
+                                             << 2;
+    QTest::newRow("refused, then Enter") << dashed << start << ByCtrlA << "2020-13\r" << "2025-12-13" << start << 2;
+    QTest::newRow("short year, then Enter") << packed << start << ByCtrlA << "201\r" << "202512" << unchanged << 1;
     QTest::newRow("half typed, then Enter") << dashed << start << ByCtrlA << "2020-1\r" << "2020-01-13"
-                                            << QDate(2020, 1, 13) << false;
+                                            << QDate(2020, 1, 13) << 0;
     QTest::newRow("day typed at the start of the day") << dashed << start << 8 << "05" << "2025-12-05"
-                                                       << QDate(2025, 12, 5) << false;
+                                                       << QDate(2025, 12, 5) << 0;
     QTest::newRow("dash typed at the end of the year") << dashed << start << 4 << "-03" << "2025-03-13"
-                                                       << QDate(2025, 3, 13) << false;
+                                                       << QDate(2025, 3, 13) << 0;
     QTest::newRow("backspace stays in the day") << dashed << start << 8 << "\b\b1" << "2025-12-1" << QDate(2025, 12, 1)
-                                                << false;
+                                                << 0;
     QTest::newRow("backspace within the year") << dashed << start << ByCtrlA << "20\b\b2019-01-15" << "2019-01-15"
-                                               << QDate(2019, 1, 15) << false;
+                                               << QDate(2019, 1, 15) << 0;
     QTest::newRow("chinese month over all") << chinese << start << ByCtrlA << "2020年01月" << "2020年01月"
-                                            << QDate(2020, 1, 1) << false;
+                                            << QDate(2020, 1, 1) << 0;
     QTest::newRow("digits over a chinese month") << chinese << start << ByCtrlA << "202001" << "2020年01月"
-                                                 << QDate(2020, 1, 1) << false;
+                                                 << QDate(2020, 1, 1) << 0;
     QTest::newRow("chinese month 13 refused") << chinese << start << ByCtrlA << "202013" << "2020年1月" << unchanged
-                                              << true;
+                                              << 2;
     QTest::newRow("Tab, month") << packed << QDate(2025, 7, 1) << ByTab << "202012" << "202012" << QDate(2020, 12, 1)
-                                << false;
+                                << 0;
     QTest::newRow("Tab, dashed date") << dashed << july << ByTab << "20201231" << "2020-12-31" << QDate(2020, 12, 31)
-                                      << false;
+                                      << 0;
     QTest::newRow("Tab, chinese month") << chinese << QDate(2025, 7, 1) << ByTab << "202012" << "2020年12月"
-                                        << QDate(2020, 12, 1) << false;
+                                        << QDate(2020, 12, 1) << 0;
     QTest::newRow("Tab, a day the month lacks") << dashed << QDate(2025, 1, 31) << ByTab << "202502" << "2025-02-28"
-                                                << QDate(2025, 2, 28) << false;
-    QTest::newRow("Tab, february 30 refused") << dashed << july << ByTab << "20240230" << "2024-02-3" << july << true;
+                                                << QDate(2025, 2, 28) << 0;
+    QTest::newRow("Tab, february 30 refused") << dashed << july << ByTab << "20240230" << "2024-02-3" << july << 2;
     QTest::newRow("click at the start") << packed << QDate(2025, 6, 1) << 0 << "202412" << "202412"
-                                        << QDate(2024, 12, 1) << false;
+                                        << QDate(2024, 12, 1) << 0;
     QTest::newRow("click at the month") << dashed << july << 5 << "1231" << "2025-12-31" << QDate(2025, 12, 31)
-                                        << false;
+                                        << 0;
     QTest::newRow("click inside the year, two digits") << packed << QDate(2025, 6, 1) << 2 << "1912" << "191206"
-                                                       << QDate(1912, 6, 1) << false;
+                                                       << QDate(1912, 6, 1) << 0;
     QTest::newRow("Up after a typed month") << packed << start << ByCtrlA << "202001↑" << "202002" << QDate(2020, 2, 1)
-                                            << false;
+                                            << 0;
     QTest::newRow("Down after a typed day") << dashed << start << ByCtrlA << "20241231↓" << "2024-12-30"
-                                            << QDate(2024, 12, 30) << false;
+                                            << QDate(2024, 12, 30) << 0;
     QTest::newRow("wheel over a typed month") << packed << start << ByCtrlA << "202001⇡M" << "202002"
-                                              << QDate(2020, 2, 1) << false;
+                                              << QDate(2020, 2, 1) << 0;
     QTest::newRow("wheel over a typed day") << dashed << start << ByCtrlA << "20241231⇣d" << "2024-12-30"
-                                            << QDate(2024, 12, 30) << false;
+                                            << QDate(2024, 12, 30) << 0;
     QTest::newRow("Down after a typed year") << packed << start << ByTab << "2020↓" << "202011" << QDate(2020, 11, 1)
-                                             << false;
+                                             << 0;
     QTest::newRow("one-digit month") << dashed << start << ByCtrlA << "2020-1-15" << "2020-01-15"
-                                     << QDate(2020, 1, 15) << false;
+                                     << QDate(2020, 1, 15) << 0;
     QTest::newRow("one-digit chinese month") << chinese << start << ByCtrlA << "2020年3月" << "2020年03月"
-                                             << QDate(2020, 3, 1) << false;
+                                             << QDate(2020, 3, 1) << 0;
     QTest::newRow("one digit completes a packed month") << days << start << ByCtrlA << "20203" << "20200313"
-                                                        << QDate(2020, 3, 13) << false;
+                                                        << QDate(2020, 3, 13) << 0;
     QTest::newRow("pasted digits") << dashed << start << ByCtrlA << "«20201231»" << "2020-12-31" << QDate(2020, 12, 31)
-                                   << false;
+                                   << 0;
     QTest::newRow("pasted after Tab") << dashed << start << ByTab << "«2020-12-31»" << "2020-12-31"
-                                      << QDate(2020, 12, 31) << false;
-    QTest::newRow("pasted by the menu") << packed << start << 3 << "‹202001›" << "202001" << QDate(2020, 1, 1) << false;
+                                      << QDate(2020, 12, 31) << 0;
+    QTest::newRow("pasted by the menu") << packed << start << 3 << "‹202001›" << "202001" << QDate(2020, 1, 1) << 0;
     QTest::newRow("pasted impossible date") << dashed << start << ByTab << "«2020-02-30»" << "2025-12-13" << start
-                                            << true;
+                                            << 1;
 
-    // A corrected date is taken: a refusal belongs to its field and ends once that field is typed again
-    // from empty or stepped; Backspace takes back the last digit typed; after Enter the next digit
-    // starts a new date; a paste is typed from the first field.
+    // A corrected date is taken: a refusal belongs to its field and ends once a digit is taken into that
+    // field after it, or the field is stepped; Backspace takes back the last digit typed; after Enter the
+    // next digit starts a new date; a paste is typed from the first field.
     QTest::newRow("refused month, Backspace, typed again") << dashed << july << ByTab << "2020-13\b12" << "2020-12-15"
-                                                          << QDate(2020, 12, 15) << true;
+                                                          << QDate(2020, 12, 15) << 1;
     QTest::newRow("Backspace after a complete year") << dashed << july << ByTab << "2021\b0" << "2020-07-15"
-                                                     << QDate(2020, 7, 15) << false;
+                                                     << QDate(2020, 7, 15) << 0;
     QTest::newRow("Backspace after a complete day") << dashed << july << ByTab << "20201231\b0" << "2020-12-30"
-                                                    << QDate(2020, 12, 30) << false;
+                                                    << QDate(2020, 12, 30) << 0;
     QTest::newRow("refused month, Enter, a new date") << dashed << july << ByTab << "2020-13\r20201231"
-                                                      << "2020-12-31" << QDate(2020, 12, 31) << true;
+                                                      << "2020-12-31" << QDate(2020, 12, 31) << 2;
     QTest::newRow("impossible day, Backspace, typed again") << dashed << july << ByTab << "2021-04-31\b30"
-                                                            << "2021-04-30" << QDate(2021, 4, 30) << true;
+                                                            << "2021-04-30" << QDate(2021, 4, 30) << 1;
     QTest::newRow("refused month stepped") << dashed << july << ByTab << "2020-13↑" << "2020-02-15"
-                                           << QDate(2020, 2, 15) << true;
+                                           << QDate(2020, 2, 15) << 1;
     QTest::newRow("month, refused, Backspace, typed again") << packed << QDate(2025, 7, 1) << ByTab << "202013\b2"
-                                                            << "202002" << QDate(2020, 2, 1) << true;
+                                                            << "202002" << QDate(2020, 2, 1) << 1;
     QTest::newRow("refused month typed again after the arrows") << dashed << july << ByTab << "2020-13←→12"
-                                                                << "2020-12-15" << QDate(2020, 12, 15) << true;
+                                                                << "2020-12-15" << QDate(2020, 12, 15) << 1;
     QTest::newRow("impossible day typed again after Delete") << dashed << july << ByTab << "2021-04-31⌦30"
-                                                             << "2021-04-30" << QDate(2021, 4, 30) << true;
+                                                             << "2021-04-30" << QDate(2021, 4, 30) << 1;
     QTest::newRow("refused day, the month typed again") << dashed << july << ByTab << "2021-04-31←←→05"
-                                                        << "2021-05-03" << july << true;
+                                                        << "2021-05-03" << july << 2;
     QTest::newRow("Backspace after a passed dash") << dashed << july << ByTab << "2021-\b0" << "2020-07-15"
-                                                   << QDate(2020, 7, 15) << false;
+                                                   << QDate(2020, 7, 15) << 0;
     QTest::newRow("Backspace after a dash completed the month") << dashed << july << ByTab << "2020-1-\b2"
-                                                                << "2020-02-15" << QDate(2020, 2, 15) << false;
+                                                                << "2020-02-15" << QDate(2020, 2, 15) << 0;
     QTest::newRow("Backspace after a one-digit day") << dashed << july << ByTab << "2020-12-5\b6" << "2020-12-06"
-                                                     << QDate(2020, 12, 6) << false;
+                                                     << QDate(2020, 12, 6) << 0;
     QTest::newRow("half typed, Enter, a new year") << dashed << july << ByTab << "2020-1\r2019" << "2019-01-15"
-                                                   << QDate(2019, 1, 15) << false;
+                                                   << QDate(2019, 1, 15) << 0;
     QTest::newRow("pasted with slashes") << dashed << start << ByTab << "«2020/12/31»" << "2020-12-31"
-                                         << QDate(2020, 12, 31) << false;
+                                         << QDate(2020, 12, 31) << 0;
     QTest::newRow("pasted one-digit fields") << dashed << start << ByTab << "«2020-1-3»" << "2020-01-03"
-                                             << QDate(2020, 1, 3) << false;
+                                             << QDate(2020, 1, 3) << 0;
     QTest::newRow("pasted dashed month into a chinese month") << chinese << start << ByTab << "«2020-12»"
-                                                              << "2020年12月" << QDate(2020, 12, 1) << false;
+                                                              << "2020年12月" << QDate(2020, 12, 1) << 0;
     QTest::newRow("pasted month into a date refused") << dashed << start << ByTab << "«2020-12»" << "2025-12-13"
-                                                      << start << true;
+                                                      << start << 1;
     QTest::newRow("paste ends a refusal") << dashed << july << ByTab << "2020-13«20201231»" << "2020-12-31"
-                                          << QDate(2020, 12, 31) << true;
+                                          << QDate(2020, 12, 31) << 1;
+    QTest::newRow("refused month, typed on") << dashed << july << ByTab << "2020-132" << "2020-12-15"
+                                             << QDate(2020, 12, 15) << 1;
+    QTest::newRow("refused month, typed on without dashes") << dashed << july << ByTab << "2020132" << "2020-12-15"
+                                                            << QDate(2020, 12, 15) << 1;
+    QTest::newRow("month, refused, typed on") << packed << QDate(2025, 7, 1) << ByTab << "2020132" << "202012"
+                                              << QDate(2020, 12, 1) << 1;
+    QTest::newRow("digit after the last field refused, Backspace, typed on")
+        << dashed << july << ByTab << "2021-04-155\b6" << "2021-04-16" << QDate(2021, 4, 16) << 1;
+
+    // Only a digit taken into the refused field ends its refusal: an arrow or a separator that pads what
+    // was typed before it does not. Going back beeps, unless the date held is the date the box shows.
+    QTest::newRow("refused month padded by Right") << dashed << july << ByTab << "2020-13→" << "2020-01-15" << july
+                                                   << 2;
+    QTest::newRow("digit after the date held refused") << dashed << july << ByTab << "2025-07-155" << "2025-07-15"
+                                                       << july << 1;
 }
 
 // Keystrokes typed key by key into a box reached as the user reaches it, then left by Tab.
@@ -1138,7 +1155,7 @@ void ControlsTest::dateBoxTakesTypedText()
     QFETCH(QString, keys);
     QFETCH(QString, text);
     QFETCH(QDate, date);
-    QFETCH(bool, beep);
+    QFETCH(int, beeps);
 
     QWidget window;
     auto *before = new QLineEdit(&window);
@@ -1178,7 +1195,7 @@ void ControlsTest::dateBoxTakesTypedText()
         next->setFocus();
     }
 
-    const int beeps = plat::Beep::count();
+    const int beepsBefore = plat::Beep::count();
     type(box, keys);
     QCOMPARE(edit->text(), text);
     QCOMPARE(QApplication::focusWidget(), box);
@@ -1188,7 +1205,7 @@ void ControlsTest::dateBoxTakesTypedText()
     QCOMPARE(QApplication::focusWidget(), next);
     QCOMPARE(box->value(), date);
     QCOMPARE(edit->text(), date.toString(format));
-    QCOMPARE(plat::Beep::count() > beeps, beep);
+    QCOMPARE(plat::Beep::count() - beepsBefore, beeps);
 }
 
 void ControlsTest::dateBoxMenuInPlainWords_data()
