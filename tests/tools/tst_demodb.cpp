@@ -832,6 +832,14 @@ void DemoDbTest::invariantHolds_data()
         QStringLiteral(
             "SELECT (SELECT count(*) FROM 合同付款计划表 WHERE 合同编号 NOT IN (SELECT 合同编号 FROM 合同信息))"
             " + (SELECT count(*) FROM 合同收款计划表 WHERE 合同编号 NOT IN (SELECT 合同编号 FROM 合同信息))"),
+        // a contract receipt stands on a form issued on its day for what the receipts on it add up to,
+        // with a line of that amount
+        QStringLiteral(
+            "SELECT count(*) FROM 合同收款记录 r WHERE NOT EXISTS (SELECT 1 FROM 票据 f WHERE"
+            " f.入库单编号 = r.入库单编号 AND f.票据编号 = r.票据编号 AND f.开票日期 = r.收款日期"
+            " AND round(f.金额 * 100) = (SELECT round(sum(s.收款金额) * 100) FROM 合同收款记录 s"
+            " WHERE s.入库单编号 = r.入库单编号 AND s.票据编号 = r.票据编号)"
+            " AND EXISTS (SELECT 1 FROM 票据开票数据 l WHERE l.票据ID = f.ID AND round(l.金额 * 100) = round(f.金额 * 100)))"),
     };
     for (const Sample &sample : samples) {
         for (int i = 0; i < rules.size(); ++i)
@@ -853,24 +861,48 @@ void DemoDbTest::invariantHolds()
 void DemoDbTest::paymentBalancesAgreeWithPayments_data()
 {
     QTest::addColumn<QString>("connection");
-    for (const Sample &sample : samples)
-        QTest::addRow("%s", sample.key) << QString::fromLatin1(sample.key);
+    QTest::addColumn<QString>("plans");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("nullBalances"); // contracts of the instalments whose balance is NULL
+    // The payment view shows what an instalment's valid payments add up to beside the balance its
+    // plan row holds: what they leave open of its amount, nothing once it is paid in full or beyond.
+    const QString payments = QStringLiteral(
+        "SELECT p.合同编号 || ' ' || p.付款日期 || ' 付款金额 ' || printf('%.2f', p.付款金额) || ' 余额 '"
+        " || printf('%.2f', coalesce(p.余额, 0)) || ' 已付金额 ' || printf('%.2f', coalesce(r.已付金额, 0))"
+        " FROM 合同付款计划表 p LEFT JOIN (SELECT 合同付款计划ID, sum(付款金额) AS 已付金额 FROM 合同付款记录"
+        " WHERE 作废 = 0 GROUP BY 合同付款计划ID) r ON r.合同付款计划ID = p.ID"
+        " WHERE round(coalesce(p.余额, 0) * 100)"
+        " <> max(0, round(p.付款金额 * 100) - round(coalesce(r.已付金额, 0) * 100)) ORDER BY p.ID");
+    // The plan statistics add up the receipts beside the balances: a receipt instalment's balance is
+    // what its receipts leave open of its amount. A balance left NULL is one nothing was received on.
+    const QString receipts = QStringLiteral(
+        "SELECT p.合同编号 || ' ' || p.收款日期 || ' 收款金额 ' || printf('%.2f', p.收款金额) || ' 余额 '"
+        " || coalesce(printf('%.2f', p.余额), 'NULL') || ' 已收金额 ' || printf('%.2f', coalesce(r.已收金额, 0))"
+        " FROM 合同收款计划表 p LEFT JOIN (SELECT 合同收款计划ID, sum(收款金额) AS 已收金额 FROM 合同收款记录"
+        " GROUP BY 合同收款计划ID) r ON r.合同收款计划ID = p.ID"
+        " WHERE CASE WHEN p.余额 IS NULL THEN r.已收金额 IS NOT NULL ELSE round(p.余额 * 100)"
+        " <> max(0, round(p.收款金额 * 100) - round(coalesce(r.已收金额, 0) * 100)) END ORDER BY p.ID");
+    for (const Sample &sample : samples) {
+        const QString connection = QString::fromLatin1(sample.key);
+        const int year = QDate::fromString(QString::fromLatin1(sample.today), Qt::ISODate).year();
+        QTest::addRow("%s: payments", sample.key)
+            << connection << QStringLiteral("合同付款计划表") << payments << QStringList();
+        // The one left NULL on purpose, which the receipt window shows.
+        QTest::addRow("%s: receipts", sample.key) << connection << QStringLiteral("合同收款计划表") << receipts
+                                                  << QStringList { QStringLiteral("HT") + QString::number(year) + QStringLiteral("0017") };
+    }
 }
 
 void DemoDbTest::paymentBalancesAgreeWithPayments()
 {
     QFETCH(QString, connection);
-    // The payment view shows what an instalment's valid payments add up to beside the balance its
-    // plan row holds: what they leave open of its amount, nothing once it is paid in full or beyond.
-    const QStringList disagreeing = column(connection,
-        QStringLiteral(
-            "SELECT p.合同编号 || ' ' || p.付款日期 || ' 付款金额 ' || printf('%.2f', p.付款金额) || ' 余额 '"
-            " || printf('%.2f', coalesce(p.余额, 0)) || ' 已付金额 ' || printf('%.2f', coalesce(r.已付金额, 0))"
-            " FROM 合同付款计划表 p LEFT JOIN (SELECT 合同付款计划ID, sum(付款金额) AS 已付金额 FROM 合同付款记录"
-            " WHERE 作废 = 0 GROUP BY 合同付款计划ID) r ON r.合同付款计划ID = p.ID"
-            " WHERE round(coalesce(p.余额, 0) * 100)"
-            " <> max(0, round(p.付款金额 * 100) - round(coalesce(r.已付金额, 0) * 100)) ORDER BY p.ID"));
+    QFETCH(QString, plans);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, nullBalances);
+    const QStringList disagreeing = column(connection, sql);
     QVERIFY2(disagreeing.isEmpty(), qPrintable(disagreeing.join(QStringLiteral("; "))));
+    QCOMPARE(column(connection, QStringLiteral("SELECT 合同编号 FROM %1 WHERE 余额 IS NULL ORDER BY ID").arg(plans)),
+        nullBalances);
 }
 
 void DemoDbTest::demoLoginOffersPosts_data()

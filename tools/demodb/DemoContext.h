@@ -79,6 +79,19 @@ public:
         qint64 rent = 0; // cents a month
         qint64 fee = 0;
     };
+    // A contract receipt taken on a numbered form of the receipt-forms area's books, which that
+    // area issues with one line for it.
+    struct ContractReceipt
+    {
+        QString book; // 入库单编号
+        int form = 0; // 票据编号 as a number
+        QDate day;
+        QString payer;
+        qint64 amount = 0; // cents
+        QString item; // the line's 项目
+        QString summary; // the line's 摘要
+        QString account; // 科目代号
+    };
     struct ParkingRenter
     {
         int id = 0; // 登记ID
@@ -103,6 +116,7 @@ public:
     std::vector<Building> buildings;
     std::vector<Unit> units;
     std::vector<Lease> leases;
+    std::vector<ContractReceipt> contractReceipts;
     std::vector<ParkingRenter> renters;
     std::vector<ParkingOwner> owners;
     std::vector<QString> paymentMethods;

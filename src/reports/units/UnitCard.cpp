@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/VbFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -28,7 +29,9 @@ QPointF cardPosition(const QRectF &m, const QSizeF &card, const QSizeF &window)
     const double top = m.top() + m.height() + card.height() > window.height()
         ? m.top() + m.height() - card.height() + 800
         : m.top();
-    return { left, top };
+    // A card pushed past the window's top or left edge could not be read or moved there; it stops at
+    // the edge. Past the lower and right edges it keeps its place beside the marker.
+    return { std::max(0.0, left), std::max(0.0, top) };
 }
 
 db::SqlText cardContractQuery(const db::SqlDialect &d, qint32 unitId, const QDate &today)

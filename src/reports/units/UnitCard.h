@@ -25,7 +25,8 @@ QString unitState(const UnitCell &u);
 
 // Where the card goes beside the marker, in the window's twips: right of the marker, or left of it
 // when it would pass the window's right edge; level with the marker, or with its bottom 800 twips
-// below the marker's bottom when it would pass the window's lower edge.
+// below the marker's bottom when it would pass the window's lower edge. A place above the window's
+// top or left of its left edge becomes that edge.
 QPointF cardPosition(const QRectF &marker, const QSizeF &card, const QSizeF &window);
 
 // The contract covering the unit today or later, first by the cover's start.

@@ -992,12 +992,12 @@ void FrmContractReceiptTest::recordingOnTheDemoCompany()
     QCOMPARE(items(combo(w, "Combo5")), QStringList({ "FP0104A 服务业统一发票", "FP0302A 服务业统一发票" }));
     QCOMPARE(combo(w, "Combo4")->text(), QStringLiteral("1004 刘洋"));
     combo(w, "Combo5")->setListIndex(0);
-    QCOMPARE(box(w, "text4")->text(), QStringLiteral("0000005"));
+    QCOMPARE(box(w, "text4")->text(), QStringLiteral("0000007"));
     combo(w, "Combo1")->setListIndex(0);
     button(w, "Command1")->click();
     QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
     QCOMPARE(label(w, "Label2"), QStringLiteral("处理完成"));
-    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000005'", "demo"), 3);
+    QCOMPARE(db::scalarInt("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0000007'", "demo"), 3);
 
     // Pictures to look at, kept out of the repository.
     const QString shots = qEnvironmentVariable("ORV_SCREENSHOTS");

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "ControlReach.h"
 #include "TextFit.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -74,6 +76,8 @@ private slots:
     void cardShowsLargeAmountsWhole_data();
     void cardShowsLargeAmountsWhole();
     void cardOfAUnitWithoutContract();
+    void cardOfALowerRowStaysInTheWindow_data();
+    void cardOfALowerRowStaysInTheWindow();
     void failingCardQueryIsReported();
     void buildErrorKeepsWindowUsable();
     void tinyWindowKeepsTheBoard();
@@ -396,12 +400,14 @@ void FrmUnitsBoardTest::markerAndCard()
     QVERIFY(!marker->isVisible());
     QVERIFY(!card->isVisible());
 
-    // Near the right edge the card goes to the marker's left.
+    // Near the right edge the card goes to the marker's left, here no further than the window's left
+    // edge.
     w->setClientSizeTwips(9000, 9000);
     clickCell(grid, 1, 9);
     QCOMPARE(label(w, "Label3"), QStringLiteral("110"));
     w->Picture3_Click();
-    QCOMPARE(TwipsPlacer::left(card), TwipsPlacer::left(marker) - 6555);
+    QVERIFY(TwipsPlacer::left(marker) - 6555 < 0);
+    QCOMPARE(TwipsPlacer::left(card), 0.0);
 }
 
 void FrmUnitsBoardTest::cardShowsLargeAmountsWhole_data()
@@ -476,6 +482,131 @@ void FrmUnitsBoardTest::cardOfAUnitWithoutContract()
     w->Picture3_Click();
     QCOMPARE(label(w, "Label4(4)"), QStringLiteral("业主自用"));
     QCOMPARE(label(w, "Label4(6)"), QStringLiteral("陈一"));
+}
+
+void FrmUnitsBoardTest::cardOfALowerRowStaysInTheWindow_data()
+{
+    QTest::addColumn<QSize>("inside"); // the inside of the maximised main window
+    QTest::addColumn<bool>("narrow"); // a middle column's card does not fit on either side
+    QTest::addRow("800 × 600") << QSize(800, 575) << true;
+    QTest::addRow("1024 × 768") << QSize(1024, 743) << false;
+}
+
+// Maximised on a small screen, the demo's board has more rows than the card is high. The card of a
+// unit in a lower row, which would stand with its bottom 800 twips below the marker's and so above
+// the window, opens at the window's top; a middle column's card that fits on neither side opens at
+// the window's left edge. A unit low enough keeps its card's bottom 800 twips below the marker's.
+void FrmUnitsBoardTest::cardOfALowerRowStaysInTheWindow()
+{
+    QFETCH(QSize, inside);
+    QFETCH(bool, narrow);
+    const auto restore = qScopeGuard([this] {
+        delete m_window.data();
+        db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+        m_db.openAsDbConnection();
+    });
+    DemoDatabase demo;
+    QVERIFY(demo.open(demo.optionsFor(QDate(2024, 5, 15))));
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(inside);
+    auto *w = new frm房源一览表;
+    m_window = w;
+    screen.main.addChild(w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->frame()->isMaximized(), 5000);
+    pick(QStringLiteral("21"));
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *marker = control<QWidget>(w, "Picture3");
+    auto *card = control<QWidget>(w, "Picture4");
+    const plat::GridStore &g = grid->store();
+    const double cardWidth = 6555;
+    const double cardHeight = 6135;
+    const double windowWidth = w->scaleWidth();
+    const double windowHeight = w->scaleHeight();
+    const double shown = plat::Twips::fromPixels(grid->viewport()->height());
+    QVERIFY(grid->cellRectTwips(g.rows() - 1, 0).bottom() > shown);
+
+    // Marks the unit, opens its card and gives the card's place with the marker's.
+    struct Opened
+    {
+        QRectF marker;
+        QPointF card;
+    };
+    const auto open = [&](int r, int c) {
+        clickCell(grid, r, c);
+        QTest::mouseClick(marker, Qt::LeftButton, {}, QPoint(2, 2));
+        return Opened { QRectF(TwipsPlacer::left(marker), TwipsPlacer::top(marker), TwipsPlacer::width(marker),
+                            TwipsPlacer::height(marker)),
+            QPointF(TwipsPlacer::left(card), TwipsPlacer::top(card)) };
+    };
+    const auto unitAt = [&](int r, int c) {
+        const size_t i = size_t(r) * size_t(g.cols()) + size_t(c);
+        return i < w->unitCells().size() && w->unitCells()[i].UnitId > 0 && !g.textMatrix(r, c).isEmpty();
+    };
+
+    int lowerRow = -1; // the lowest row whose card would stand above the window
+    int lowestRow = -1; // the lowest row in view
+    for (int r = grid->topRow(); r < g.rows(); ++r) {
+        const QRectF cell = grid->cellRectTwips(r, 0);
+        if (cell.bottom() > shown)
+            break;
+        if (!unitAt(r, 0))
+            continue;
+        const double bottom = TwipsPlacer::top(grid) + cell.bottom();
+        if (bottom + cardHeight > windowHeight && bottom - cardHeight + 800 < 0)
+            lowerRow = r;
+        lowestRow = r;
+    }
+    QVERIFY2(lowerRow > 0, "no lower row whose card would stand above the window");
+
+    const Opened lower = open(lowerRow, 0);
+    QVERIFY(card->isVisible());
+    QVERIFY(marker->isVisible());
+    QVERIFY(lower.marker.top() + lower.marker.height() + cardHeight > windowHeight);
+    QVERIFY(lower.marker.top() + lower.marker.height() - cardHeight + 800 < 0);
+    QCOMPARE(lower.card, QPointF(lower.marker.left() + lower.marker.width(), 0));
+    QCOMPARE(card->geometry().top(), 0);
+    reach::saveShot(&screen.main, QStringLiteral("unit card lower row %1x%2").arg(inside.width()).arg(inside.height()));
+
+    // The lowest row: the card's bottom 800 twips below the marker's, however far down that is.
+    const Opened lowest = open(lowestRow, 0);
+    QVERIFY(lowest.marker.top() + lowest.marker.height() + cardHeight > windowHeight);
+    QVERIFY(card->isVisible());
+    QVERIFY(lowest.marker.bottom() - cardHeight + 800 >= 0);
+    QCOMPARE(lowest.card, QPointF(lowest.marker.right(), lowest.marker.bottom() - cardHeight + 800));
+
+    // The last unit in view whose card passes the right edge, with the marker's left either beyond
+    // the card's width (the card on its left, whole) or within it (a middle column: the card stops at
+    // the window's left edge).
+    const auto lastPassingRight = [&](bool middle) {
+        QPoint found(-1, -1);
+        for (int r = grid->topRow(); r <= lowestRow; ++r) {
+            for (int c = 0; c < g.cols(); ++c) {
+                const QRectF cell = grid->cellRectTwips(r, c);
+                const double left = TwipsPlacer::left(grid) + cell.left();
+                if (unitAt(r, c) && left + cell.width() + cardWidth > windowWidth && (left < cardWidth) == middle)
+                    found = QPoint(c, r);
+            }
+        }
+        return found;
+    };
+    const QPoint right = lastPassingRight(false);
+    QVERIFY2(right.y() >= 0, "no unit near the right edge");
+    const Opened nearRight = open(right.y(), right.x());
+    QVERIFY(card->isVisible());
+    QCOMPARE(nearRight.card.x(), nearRight.marker.left() - cardWidth);
+
+    const QPoint middle = lastPassingRight(true);
+    QCOMPARE(middle.y() >= 0, narrow);
+    if (narrow) {
+        const Opened opened = open(middle.y(), middle.x());
+        QVERIFY(card->isVisible());
+        QVERIFY(opened.marker.left() - cardWidth < 0);
+        QCOMPARE(opened.card.x(), 0.0);
+        reach::saveShot(
+            &screen.main, QStringLiteral("unit card middle column %1x%2").arg(inside.width()).arg(inside.height()));
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 }
 
 void FrmUnitsBoardTest::failingCardQueryIsReported()

@@ -586,23 +586,49 @@ void UnitsBoardCoreTest::unitState()
 
 void UnitsBoardCoreTest::cardPlacement_data()
 {
+    QTest::addColumn<QSizeF>("window");
     QTest::addColumn<QRectF>("marker");
     QTest::addColumn<QPointF>("card");
     const QSizeF window(15000, 9000);
-    Q_UNUSED(window);
-    QTest::addRow("top left: right of and level with the marker") << QRectF(30, 510, 700, 650) << QPointF(730, 510);
-    QTest::addRow("right edge: left of the marker") << QRectF(14000, 510, 700, 650) << QPointF(14000 - 6555, 510);
+    QTest::addRow("top left: right of and level with the marker")
+        << window << QRectF(30, 510, 700, 650) << QPointF(730, 510);
+    QTest::addRow("right edge: left of the marker")
+        << window << QRectF(14000, 510, 700, 650) << QPointF(14000 - 6555, 510);
     QTest::addRow("bottom edge: bottom 800 below the marker's")
-        << QRectF(30, 5000, 700, 650) << QPointF(730, 5000 + 650 - 6135 + 800);
-    QTest::addRow("bottom right") << QRectF(14000, 5000, 700, 650) << QPointF(14000 - 6555, 5000 + 650 - 6135 + 800);
-    QTest::addRow("just fits on the right") << QRectF(7745, 510, 700, 650) << QPointF(8445, 510);
+        << window << QRectF(30, 5000, 700, 650) << QPointF(730, 5000 + 650 - 6135 + 800);
+    QTest::addRow("bottom right")
+        << window << QRectF(14000, 5000, 700, 650) << QPointF(14000 - 6555, 5000 + 650 - 6135 + 800);
+    QTest::addRow("just fits on the right") << window << QRectF(7745, 510, 700, 650) << QPointF(8445, 510);
+
+    // The board maximised on an 800 × 600 and a 1024 × 768 screen. A card whose bottom 800 twips below
+    // the marker's would put its top above the window stands at the window's top; one that fits on
+    // neither side of a middle column stands at the window's left edge.
+    const QSizeF small(12000, 7515);
+    const QSizeF medium(15360, 10035);
+    QTest::addRow("800 × 600, lower row: at the window's top")
+        << small << QRectF(30, 4601, 700, 650) << QPointF(730, 0); // 84 twips above the window's top
+    QTest::addRow("1024 × 768, lower row: at the window's top")
+        << medium << QRectF(30, 3700, 700, 650) << QPointF(730, 0);
+    QTest::addRow("800 × 600, marker 5335 twips down: the top just reached")
+        << small << QRectF(30, 4685, 700, 650) << QPointF(730, 0);
+    QTest::addRow("800 × 600, middle column: at the window's left edge")
+        << small << QRectF(5230, 510, 700, 650) << QPointF(0, 510);
+    QTest::addRow("800 × 600, middle column of a lower row: top left corner")
+        << small << QRectF(5230, 4601, 700, 650) << QPointF(0, 0);
+    QTest::addRow("800 × 600, lowest row: bottom 800 below the marker's")
+        << small << QRectF(30, 5860, 700, 650) << QPointF(730, 5860 + 650 - 6135 + 800);
+    QTest::addRow("800 × 600, marker at the bottom edge: the card past the window's lower edge")
+        << small << QRectF(30, 6665, 700, 650) << QPointF(730, 6665 + 650 - 6135 + 800);
+    QTest::addRow("1024 × 768, right column: left of the marker")
+        << medium << QRectF(9130, 3700, 700, 650) << QPointF(9130 - 6555, 0);
 }
 
 void UnitsBoardCoreTest::cardPlacement()
 {
+    QFETCH(QSizeF, window);
     QFETCH(QRectF, marker);
     QFETCH(QPointF, card);
-    QCOMPARE(cardPosition(marker, QSizeF(6555, 6135), QSizeF(15000, 9000)), card);
+    QCOMPARE(cardPosition(marker, QSizeF(6555, 6135), window), card);
 }
 
 void UnitsBoardCoreTest::cardContractAndCharges()

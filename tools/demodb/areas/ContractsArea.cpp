@@ -5,6 +5,7 @@
 
 #include "DemoContext.h"
 #include "DemoDates.h"
+#include "DemoError.h"
 #include "DemoInsert.h"
 #include "DemoWriter.h"
 
@@ -12,11 +13,13 @@ namespace demodb {
 
 namespace {
 
-    // An instalment: days from today to its due date, and whether it is still open.
+    // An instalment: days from today to its due date, whether it is still open, and for a settled
+    // receipt instalment the form of book FP0104A it was received on.
     struct Instalment
     {
         int due;
         bool open;
+        int form = 0;
     };
 
     // One register contract. Dates are days from today; an end or stop of 0 is none.
@@ -39,7 +42,7 @@ namespace {
         { "03", "0104", "履行中", "办公设备采购合同", "梧汀办公设备有限公司", -400, -20, 0,
             { { -10, true }, { -70, false } } },
         { "02", "0104", "履行中", "中央空调维保服务合同", "蔚朔机电工程有限公司", -335, 30, 0,
-            { { 20, true }, { -30, false } } },
+            { { 20, true }, { -30, false, 5 } } },
         { "04", "0104", "履行中", "地下车库改造工程合同", "峤岭建筑工程公司", -150, 45, 0,
             { { 50, true }, { 120, true } } },
         { "03", "0104", "履行中", "办公设备采购续约合同", "梧汀办公设备有限公司", -19, 400, 0, { { 90, true } } },
@@ -51,7 +54,7 @@ namespace {
         { "02", "0104", "签约中", "物业咨询服务合同", "衡朗管理咨询公司", 20, 385, 0, {} },
         { "03", "0104", "审批通过", "电梯配件采购合同", "岚江电梯配件公司", 15, 380, 0, {} },
         { "04", "0101", "签约完成", "大堂装修工程合同", "缃蔚装饰工程公司", 10, 190, 0, {} },
-        { "02", "0104", "履行完成", "年度审计服务合同", "砚衡会计师事务所", -120, -10, 0, { { -20, false } } },
+        { "02", "0104", "履行完成", "年度审计服务合同", "砚衡会计师事务所", -120, -10, 0, { { -20, false, 6 } } },
         { "03", "0104", "中止", "绿化苗木采购合同", "蘅圃园林公司", -240, 125, -40, { { -60, false } } },
         { "02", "0104", "已中止", "网络维护服务合同", "汇拓信息服务公司", -60, 305, -15, {} },
         { "04", "02", "已中止", "管道更换工程合同", "澹砌管道工程公司", -90, 275, -25, {} },
@@ -98,6 +101,20 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
         ++paidId;
     };
 
+    // Receipts of settled receipt instalments: the plan row, the day, the amount in cents, the form of
+    // FP0104A, the payer and the contract's name. Written after the receivables below, which keep the
+    // first receipt ids.
+    struct Settled
+    {
+        int planId;
+        int day;
+        qint64 amount;
+        int form;
+        QString payer;
+        QString name;
+    };
+    std::vector<Settled> settledReceipts;
+
     int id = context.leases.empty() ? 1 : context.leases.back().id + 1;
     int paymentId = 1;
     int receiptId = 1;
@@ -132,6 +149,13 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
             const qint64 share = amount / qint64(qMax<size_t>(2, r.plan.size()));
             const QVariant open = instalment.open ? money(share) : money(0);
             if (receivable) {
+                // A settled instalment was received in full a few days before it fell due.
+                if (!instalment.open) {
+                    if (instalment.form == 0)
+                        throw DemoError(QStringLiteral("settled receipt instalment of %1 without a form").arg(number));
+                    settledReceipts.push_back({ receiptId, instalment.due - 3, share, instalment.form,
+                        QString::fromUtf8(r.counterparty), QString::fromUtf8(r.name) });
+                }
                 receipts.row({ receiptId++, number, isoDate(today.addDays(instalment.due)), money(share), open });
             } else {
                 payments.row({ paymentId, number, isoDate(today.addDays(instalment.due)), money(share), open });
@@ -154,18 +178,26 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
     }
 
     // Receipt recording: a service contract of 0104 with every kind of instalment, and one whose
-    // balances 100, 0, 50, 80 show the spreading. Their settled instalments were received on the
-    // invoice forms the receipt-forms area issues (book FP0104A, forms 0000001 to 0000003).
+    // balances 100, 0, 50, 80 show the spreading. Every settled receipt instalment was received on an
+    // invoice form of book FP0104A, which the receipt-forms area issues with its line.
     DemoInsert &received = writer.into(QStringLiteral("合同收款记录"),
         { "ID", "合同收款计划ID", "收款日期", "收款金额", "票据编号", "入库单编号", "科目代号", "备注" });
     int receivedId = 1;
+    auto receive = [&](int planId, int day, qint64 amount, int form, const QString &payer, const QString &name) {
+        const QString book = QStringLiteral("FP0104A");
+        const QString account = QStringLiteral("5102");
+        received.row({ receivedId++, planId, isoDate(today.addDays(day)), money(amount),
+            QStringLiteral("%1").arg(form, 7, 10, QLatin1Char('0')), book, account, QVariant() });
+        context.contractReceipts.push_back({ book, form, today.addDays(day), payer, amount, QStringLiteral("服务收入"),
+            name + QStringLiteral("合同款"), account });
+    };
     struct Planned
     {
         int due;
         qint64 amount; // cents
         qint64 balance; // cents; -1 = NULL
         int receivedOn; // days from today of its receipt; 0 = none
-        const char *form;
+        int form; // of FP0104A; 0 = none
     };
     auto addReceivable = [&](const QString &name, const QString &counterparty, std::initializer_list<Planned> plan) {
         const QString number = numberOf(sequence);
@@ -176,18 +208,16 @@ void ContractsArea::fill(DemoContext &context, DemoWriter &writer) const
             receipts.row({ planId, number, isoDate(today.addDays(p.due)), money(p.amount),
                 p.balance < 0 ? QVariant() : money(p.balance) });
             if (p.receivedOn)
-                received.row({ receivedId++, planId, isoDate(today.addDays(p.receivedOn)),
-                    money(p.amount - qMax<qint64>(0, p.balance)), QString::fromUtf8(p.form), QStringLiteral("FP0104A"),
-                    QStringLiteral("5102"), QVariant() });
+                receive(planId, p.receivedOn, p.amount - qMax<qint64>(0, p.balance), p.form, counterparty, name);
         }
     };
     addReceivable(QStringLiteral("物业顾问服务合同"), QStringLiteral("霁禾置业有限公司"),
-        { { -40, 10000, 10000, 0, "" }, { -10, 5000, 5000, 0, "" }, { 0, 1000, 1000, 0, "" },
-            { 0, 2000, 0, -3, "0000001" }, { 30, 20000, 20000, 0, "" }, { -70, 30000, 0, -65, "0000002" },
-            { -100, 8000, -1, 0, "" } });
+        { { -40, 10000, 10000, 0, 0 }, { -10, 5000, 5000, 0, 0 }, { 0, 1000, 1000, 0, 0 }, { 0, 2000, 0, -3, 1 },
+            { 30, 20000, 20000, 0, 0 }, { -70, 30000, 0, -65, 2 }, { -100, 8000, -1, 0, 0 } });
     addReceivable(QStringLiteral("停车场管理服务合同"), QStringLiteral("霁禾置业有限公司"),
-        { { -90, 10000, 10000, 0, "" }, { -60, 6000, 0, -55, "0000003" }, { -30, 5000, 5000, 0, "" },
-            { -5, 8000, 8000, 0, "" } });
+        { { -90, 10000, 10000, 0, 0 }, { -60, 6000, 0, -55, 3 }, { -30, 5000, 5000, 0, 0 }, { -5, 8000, 8000, 0, 0 } });
+    for (const Settled &s : settledReceipts)
+        receive(s.planId, s.day, s.amount, s.form, s.payer, s.name);
 
     // The accounts the contract types name and a few more, one nature each; the approved budget of
     // 0104 for this year has a clean line for 5102 and two lines the recording refuses.

@@ -2,8 +2,11 @@
 
 #include "DemoContext.h"
 #include "DemoDates.h"
+#include "DemoError.h"
 #include "DemoInsert.h"
 #include "DemoWriter.h"
+
+#include <optional>
 
 namespace demodb {
 
@@ -32,8 +35,8 @@ namespace {
         { "FP0302A", "01", "LY0302", 0, 0, 20 },
     };
 
-    // Forms issued before today: book, number, days from today, payer, amount in cents, line text,
-    // account. The first three carry the contract receipts of the contracts area.
+    // Forms issued before today besides the contract receipts of the contracts area: book, number,
+    // days from today, payer, amount in cents, line text, summary.
     struct Issued
     {
         const char *book;
@@ -46,9 +49,6 @@ namespace {
     };
 
     const Issued issued[] = {
-        { "FP0104A", 1, -3, "霁禾置业有限公司", 2000, "服务收入", "物业顾问服务合同合同款" },
-        { "FP0104A", 2, -65, "霁禾置业有限公司", 30000, "服务收入", "物业顾问服务合同合同款" },
-        { "FP0104A", 3, -55, "霁禾置业有限公司", 6000, "服务收入", "停车场管理服务合同合同款" },
         { "FP0104A", 4, -50, "汀羽会展服务公司", 12000, "服务收入", "会议场地租用服务费" },
         { "FP0301A", 1, -40, "南京西路商户", 8800, "服务收入", "商铺代管服务费" },
         { "FP0301A", 2, -12, "南京西路商户", 4500, "服务收入", "广告位服务费" },
@@ -91,6 +91,44 @@ void ReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
     DemoInsert &lines = writer.into(QStringLiteral("票据开票数据"),
         { "ID", "票据ID", "票据编号", "入库单编号", "项目", "摘要", "单位", "数量", "单价", "金额", "科目代号" });
 
+    // What a form is issued for: a contract receipt, or a form of the table above.
+    struct Issue
+    {
+        QDate day;
+        QString payer;
+        qint64 amount;
+        QString item;
+        QString summary;
+        QString account;
+    };
+    auto issueOf = [&](const QString &book, int n) -> std::optional<Issue> {
+        for (const DemoContext::ContractReceipt &r : context.contractReceipts) {
+            if (r.book == book && r.form == n)
+                return Issue { r.day, r.payer, r.amount, r.item, r.summary, r.account };
+        }
+        for (const Issued &i : issued) {
+            if (QLatin1String(i.book) == book && i.number == n)
+                return Issue { today.addDays(i.day), QString::fromUtf8(i.payer), i.amount, QString::fromUtf8(i.item),
+                    QString::fromUtf8(i.summary), QStringLiteral("5102") };
+        }
+        return std::nullopt;
+    };
+    // Each contract receipt has a form of its own that a book holds, or it would be left without it.
+    const std::vector<DemoContext::ContractReceipt> &receipts = context.contractReceipts;
+    for (size_t i = 0; i < receipts.size(); ++i) {
+        const DemoContext::ContractReceipt &r = receipts[i];
+        bool held = false;
+        for (const Book &book : books)
+            held = held || (r.book == QLatin1String(book.number) && r.form >= 1 && r.form <= book.forms);
+        for (const Issued &other : issued)
+            held = held && !(r.book == QLatin1String(other.book) && r.form == other.number);
+        for (size_t j = 0; j < i; ++j)
+            held = held && !(r.book == receipts[j].book && r.form == receipts[j].form);
+        if (!held)
+            throw DemoError(
+                QStringLiteral("no form of its own for the contract receipt on %1 %2").arg(r.book, formNumber(r.form)));
+    }
+
     int formId = 1;
     int lineId = 1;
     for (const Book &book : books) {
@@ -101,23 +139,19 @@ void ReceiptFormsArea::fill(DemoContext &context, DemoWriter &writer) const
         const QString department = QString::fromLatin1(book.issue).mid(2);
         const bool office = department != QLatin1String("0104");
         for (int n = 1; n <= book.forms; ++n) {
-            const Issued *form = nullptr;
-            for (const Issued &i : issued) {
-                if (qstrcmp(i.book, book.number) == 0 && i.number == n)
-                    form = &i;
-            }
+            const std::optional<Issue> form = issueOf(QString::fromLatin1(book.number), n);
             const QString number = formNumber(n);
             if (!form) {
                 forms.row({ formId++, book.number, number, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                     QVariant(), QVariant(), QVariant(), QVariant() });
                 continue;
             }
-            const QString day = isoDate(today.addDays(form->day));
+            const QString day = isoDate(form->day);
             const char *handler = office ? (department == QLatin1String("0301") ? "冯雪" : "何军") : "刘洋";
             forms.row({ formId, book.number, number, day, department, form->payer, handler, money(form->amount), day, 0,
                 handler, "银行-网上银行" });
             lines.row({ lineId++, formId, number, book.number, form->item, form->summary, QVariant(), QVariant(),
-                QVariant(), money(form->amount), "5102" });
+                QVariant(), money(form->amount), form->account });
             ++formId;
         }
     }

@@ -6,7 +6,7 @@ namespace demodb {
 
 // Receipt vouchers: voucher types, the books taken into stock and issued to departments (open,
 // written off, returned), a book 0302 shares with 0104, and the numbered forms of the open books,
-// some issued with their lines.
+// some issued with their lines: among them the forms the contracts area's receipts were taken on.
 class ReceiptFormsArea final : public DemoArea
 {
 public:
