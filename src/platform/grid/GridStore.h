@@ -191,9 +191,10 @@ public:
     // want, none above its width where they fit. Where some text must be cut, the columns without names
     // and the codes take their whole width first, left to right, as far as there is room; the columns
     // of names then share what is left by equal shares: each the same width, or what its texts want
-    // where that is less, never below its least. Run again whenever the width the grid shows changes,
-    // so that a grid made narrower still leaves room to scroll and one made wider gives the names back
-    // their room; a name left longer than its column is shortened when painted.
+    // where that is less, never below its least (for a column of codes, what its codes took). Run again
+    // whenever the width the grid shows changes, so that a grid made narrower still leaves room to
+    // scroll and one made wider gives the names back their room; a name left longer than its column is
+    // shortened when painted.
     void fitFrozenColumns(int viewWidth);
     // Alignment of the cells below the fixed rows; General when new.
     int colAlignment(int c) const;
