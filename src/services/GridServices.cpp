@@ -41,15 +41,18 @@ void digitShape(const QString &text, QString &shape)
 }
 
 // The widest text of column c from firstRow on, the widest of its figures (both 0 without rows), and
-// whether a row below the header holds a name (a text that is not a figure). A column repeats its texts
-// ("-", "√", amounts of one shape): each distinct one is measured once.
+// whether a row below the header holds a name (a text that is not a figure); for a column of codes, the
+// width that shows each code whole. A column repeats its texts ("-", "√", amounts of one shape): each
+// distinct one is measured once.
 struct Widest
 {
     double text = 0;
     double figure = 0;
+    double code = 0;
     bool names = false;
 };
-Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape)
+Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape,
+    bool codes = false)
 {
     Widest w;
     QSet<QString> measured;
@@ -67,6 +70,13 @@ Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::
         measured.insert(QString(key.constData(), key.size()));
         const double width = window.textWidth(key);
         w.text = std::max(w.text, width);
+        if (codes) {
+            // A code ends at the first blank; what follows may be shortened to "…" after it.
+            const qsizetype blank = key.indexOf(QLatin1Char(' '));
+            const double code
+                = blank > 0 ? std::min(width, window.textWidth(key.left(blank) + QStringLiteral(" …"))) : width;
+            w.code = std::max(w.code, code);
+        }
         // A digit shape is a figure exactly when its text is.
         if (plat::isFigureText(key))
             w.figure = std::max(w.figure, width);
@@ -105,36 +115,30 @@ void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
     }
 }
 
-} // namespace
+int noExtra(int) { return 0; }
 
-void WidenColumnsToTexts(
-    plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra)
-{
-    WidenColumnsToTexts(grid, window, firstRow, firstCol, lastCol, [extra](int) { return extra; });
-}
-
-void WidenColumnsToTexts(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol,
-    int lastCol, const std::function<int(int)> &extraOf)
+void widen(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol,
+    const std::function<int(int)> &extraOf, const CodeColumns &codes)
 {
     if (firstRow >= grid.rows())
         return;
     const bool byShape = digitsInterchangeable(window);
-    auto needed = [&](int c, double widest) {
-        return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extraOf(c);
-    };
+    auto needed
+        = [&](int c, double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extraOf(c); };
     // Frozen columns: figures always get their width; names only while the frozen part stays within two
-    // thirds of what the grid shows; where it must, the names give way together, by what they need, below
-    // the window's width, though never below their header. The grid's widget fits them again whenever
-    // its width changes; a name left longer than its column is shortened with "…" when painted, so it
-    // keeps room for that at least. A column of figures alone keeps the window's width: its header is no
-    // text of its rows.
+    // thirds of what the grid shows; where it must, the names give way below the window's width, though
+    // never below their header. The grid's widget fits them again whenever its width changes; a name
+    // left longer than its column is shortened with "…" when painted, so it keeps room for that at
+    // least. A column of figures alone keeps the window's width: its header is no text of its rows.
     const int frozen = std::min(grid.fixedCols(), grid.cols());
     for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
-        const Widest widest = widestText(grid, c, firstRow, window, byShape);
+        const bool code = codes.contains(c);
+        const Widest widest = widestText(grid, c, firstRow, window, byShape, code);
         const double least = !widest.names
             ? widest.figure
             : std::max({ widest.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
-        grid.widenFrozen(c, needed(c, least), widest.text > 0 ? needed(c, widest.text) : 0, widest.names);
+        grid.widenFrozen(c, needed(c, least), widest.text > 0 ? needed(c, widest.text) : 0, widest.names,
+            code && widest.code > 0 ? needed(c, widest.code) : -1);
     }
     grid.fitFrozenColumns(grid.viewWidth());
     for (int c = std::max({ firstCol, frozen, 0 }); c <= lastCol && c < grid.cols(); ++c) {
@@ -142,6 +146,26 @@ void WidenColumnsToTexts(plat::GridStore &grid, const plat::TextMeasurer &window
         if (widest > 0 && needed(c, widest) > grid.colWidth(c))
             grid.setColWidth(c, needed(c, widest));
     }
+}
+
+} // namespace
+
+void WidenColumnsToTexts(
+    plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra)
+{
+    widen(grid, window, firstRow, firstCol, lastCol, [extra](int) { return extra; }, {});
+}
+
+void WidenColumnsToTexts(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol,
+    int lastCol, const std::function<int(int)> &extraOf)
+{
+    widen(grid, window, firstRow, firstCol, lastCol, extraOf, {});
+}
+
+void WidenColumnsToTexts(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol,
+    int lastCol, const CodeColumns &codes)
+{
+    widen(grid, window, firstRow, firstCol, lastCol, noExtra, codes);
 }
 
 void AutoFitGridColumns(plat::GridStore &grid, const plat::TextMeasurer &window) { fit(grid, window, false); }

@@ -96,6 +96,23 @@ std::unique_ptr<GridWidget> makeGrid(int rows, int height, int fixedRows)
     return w;
 }
 
+// The listing's shape: 序, 合同编号, 客户名称 and 座落 frozen at the window's 300, 1500, 3000 and 4000,
+// then 标准金额 scrolling; one row of texts below the header.
+void shapeListing(GridStore &g, const QStringList &texts)
+{
+    g.setCols(5);
+    g.setRows(2);
+    g.setFixedRows(1);
+    g.setFixedCols(4);
+    const QStringList headers { "序", "合同编号", "客户名称", "座落", "标准金额" };
+    const QList<int> windowWidths { 300, 1500, 3000, 4000, 500 };
+    for (int c = 0; c < g.cols(); ++c) {
+        g.setTextMatrix(0, c, headers.at(c));
+        g.setTextMatrix(1, c, texts.at(c));
+        g.setColWidth(c, windowWidths.at(c));
+    }
+}
+
 void sendWheel(GridWidget &w, QPoint angle)
 {
     const QPointF pos(100, 100);
@@ -121,6 +138,8 @@ private slots:
     void widenFrozenWithinTwoThirds();
     void frozenBandFollowsTheVisibleWidth_data();
     void frozenBandFollowsTheVisibleWidth();
+    void frozenCodesStayWhole_data();
+    void frozenCodesStayWhole();
     void widenedGridScrollsToItsLastColumn();
     void frozenColumnsFollowTheGridsWidth();
     void wheel_data();
@@ -261,10 +280,11 @@ void TestGridServices::widenFrozenWithinTwoThirds_data()
     QTest::addRow("two names of one need share the room evenly")
         << 3 << 6000 << QStringList { "1", name25, name25, scroll } << QList<int> { 500, 1000, 1000, 500 }
         << QList<int> { 500, 1750, 1750, 890 };
-    // Needs 590 and 5090 share the 3500 beside the row number: 590 × 3500 / 5680 and 5090 × 3500 / 5680.
-    QTest::addRow("a wide half-empty column gives way with the long name")
+    // Needs 590 and 5090 cannot share the 3500 beside the row number whole: the short name keeps its 590,
+    // the long one takes the 2910 left.
+    QTest::addRow("a wide half-empty column gives way to its name, the long name takes the rest")
         << 3 << 6000 << QStringList { "1", "abcde", name50, scroll } << QList<int> { 500, 3000, 1000, 500 }
-        << QList<int> { 500, 363, 3136, 890 };
+        << QList<int> { 500, 590, 2910, 890 };
     QTest::addRow("a figure widens past the bound, the name gives way")
         << 2 << 6000
         << QStringList { QStringLiteral("1234567890123456789012345678901234567890.00"), name50, scroll, "x" }
@@ -337,20 +357,78 @@ void TestGridServices::frozenBandFollowsTheVisibleWidth()
     QFETCH(QList<int>, views);
     QFETCH(QList<int>, widened);
     GridStore g;
-    g.setCols(5);
-    g.setRows(2);
-    g.setFixedRows(1);
-    g.setFixedCols(4);
-    const QStringList headers { "序", "合同编号", "客户名称", "座落", "标准金额" };
-    const QList<int> windowWidths { 300, 1500, 3000, 4000, 500 };
-    for (int c = 0; c < g.cols(); ++c) {
-        g.setTextMatrix(0, c, headers.at(c));
-        g.setTextMatrix(1, c, texts.at(c));
-        g.setColWidth(c, windowWidths.at(c));
-    }
+    shapeListing(g, texts);
     int view = views.first();
     g.setViewWidthSource([&view] { return view; });
     WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
+    for (int v : views.mid(1)) {
+        view = v;
+        g.fitFrozenColumns(v);
+    }
+    QCOMPARE(widths(g), widened);
+}
+
+// The listing's shape as above, 合同编号 named as the column of codes.
+void TestGridServices::frozenCodesStayWhole_data()
+{
+    QTest::addColumn<QStringList>("texts"); // one per column, a single row below the header
+    QTest::addColumn<QList<int>>("views");
+    QTest::addColumn<QList<int>>("widened");
+
+    // Needs with the padding: headers 190 (序), 490, 490, 290; the number 1090, a customer of 10
+    // characters 1090, of 30 3090, a location of 33 characters 3390, of 12 1290.
+    const QString number = QStringLiteral("ZL20240001");
+    const QString amount = QStringLiteral("246008.35");
+    const QStringList longLocation { "12", number, QString(10, QChar(u'客')), QString(33, QChar(u'座')), amount };
+    QStringList longNames = longLocation;
+    longNames[2] = QString(30, QChar(u'客'));
+    QStringList shortNames = longLocation;
+    shortNames[1] = QStringLiteral("HT01");
+    shortNames[3] = QString(12, QChar(u'座'));
+    // The number with a location after it (3190): the number, a blank and "…" need 1290.
+    QStringList numberAndLocation = shortNames;
+    numberAndLocation[1] = number + QLatin1Char(' ') + QString(20, QChar(u'座'));
+
+    QTest::addRow("room for the window's widths")
+        << longLocation << QList<int> { 15000 } << QList<int> { 300, 1500, 3000, 4000, 990 };
+    // Two thirds of 7500: 5000, the row number's 300 and the number's 1090 taken first; of the 3610
+    // left the customer takes its 1090, less than an even share, the location the 2520 left.
+    QTest::addRow("one long location: the number and the customer whole")
+        << longLocation << QList<int> { 7500 } << QList<int> { 300, 1090, 1090, 2520, 990 };
+    QTest::addRow("the same, fitted again after a wider grid")
+        << longLocation << QList<int> { 15000, 7500 } << QList<int> { 300, 1090, 1090, 2520, 990 };
+    QTest::addRow("two long names take even shares")
+        << longNames << QList<int> { 7500 } << QList<int> { 300, 1090, 1805, 1805, 990 };
+    // Two thirds of 3450: 2300; beyond every column's least (1570) the number takes its 600, the
+    // location the 130 left; the customer keeps its header.
+    QTest::addRow("a share below a header: that name keeps its header")
+        << longLocation << QList<int> { 3450 } << QList<int> { 300, 1090, 490, 420, 990 };
+    // Two thirds of 2700: 1800, 230 beyond every column's least, all for the number.
+    QTest::addRow("the number first, as far as the room allows")
+        << longLocation << QList<int> { 2700 } << QList<int> { 300, 720, 490, 290, 990 };
+    QTest::addRow("names down to their headers, never below")
+        << longLocation << QList<int> { 2000 } << QList<int> { 300, 490, 490, 290, 990 };
+    // Every text whole within two thirds of 9000: shared by what each needs, the number too.
+    QTest::addRow("every text fits: shared by what they need")
+        << shortNames << QList<int> { 9000 } << QList<int> { 300, 973, 2164, 2562, 990 };
+    // Two thirds of 5400: 3600; the number kept first, the 1230 left shared evenly by the customer and
+    // the location, below what the number column kept.
+    QTest::addRow("a number before a location: the number whole, the location gives way")
+        << numberAndLocation << QList<int> { 5400 } << QList<int> { 300, 1290, 1005, 1005, 990 };
+    QTest::addRow("a number before a location, more room: the short names whole")
+        << numberAndLocation << QList<int> { 7500 } << QList<int> { 300, 2320, 1090, 1290, 990 };
+}
+
+void TestGridServices::frozenCodesStayWhole()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, views);
+    QFETCH(QList<int>, widened);
+    GridStore g;
+    shapeListing(g, texts);
+    int view = views.first();
+    g.setViewWidthSource([&view] { return view; });
+    WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1, CodeColumns { 1 });
     for (int v : views.mid(1)) {
         view = v;
         g.fitFrozenColumns(v);

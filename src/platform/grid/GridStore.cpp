@@ -507,29 +507,31 @@ void GridStore::setColWidth(int c, int twips)
     touchLayout();
 }
 
-void GridStore::widenFrozen(int c, int least, int wanted, bool names)
+void GridStore::widenFrozen(int c, int least, int wanted, bool names, int codes)
 {
     checkCol(c);
     if (m_frozenNeeds.size() < size_t(m_cols))
         m_frozenNeeds.resize(size_t(m_cols));
     FrozenNeed &need = m_frozenNeeds[size_t(c)];
     if (need.least < 0)
-        need = FrozenNeed { 0, colWidth(c), 0, false };
+        need = FrozenNeed { 0, colWidth(c), 0, -1, false };
     need.least = std::max(need.least, least);
     need.wanted = std::max(need.wanted, wanted);
+    need.codes = std::max(need.codes, codes);
     need.names = need.names || names;
 }
 
 void GridStore::fitFrozenColumns(int viewWidth)
 {
     auto widened = [this](int c) { return size_t(c) < m_frozenNeeds.size() && m_frozenNeeds[size_t(c)].least >= 0; };
-    // Per widened column: the width it cannot do without (lo), the width it has where the band fits
-    // (hi: the window's width, or its texts' where wider) and its weight when the band gives way (what
-    // its texts need).
+    // Per widened column: the width it cannot do without (lo), the width that shows all its texts
+    // (whole), the width it has where the band fits (hi: the window's width, or its texts' where
+    // wider), for a column of codes the width that shows them whole (codes; lo for a name), and its
+    // weight where the band gives way with every text whole (what its texts need).
     struct Share
     {
         int c;
-        qint64 lo, hi, weight;
+        qint64 lo, whole, hi, codes, weight;
         bool names;
         int width = 0;
         bool held = false;
@@ -544,12 +546,16 @@ void GridStore::fitFrozenColumns(int viewWidth)
         const FrozenNeed &need = m_frozenNeeds[size_t(c)];
         const qint64 lo = need.names ? need.least : std::max(need.least, need.base);
         const qint64 hi = std::max({ lo, qint64(need.base), qint64(need.wanted) });
-        shares.push_back({ c, lo, hi, std::max({ qint64(need.wanted), lo, qint64(1) }), need.names });
+        const qint64 whole = need.names ? std::max(lo, qint64(need.wanted)) : hi;
+        const qint64 codes = need.names ? std::clamp(qint64(need.codes), lo, whole) : hi;
+        shares.push_back({ c, lo, whole, hi, codes, std::max({ qint64(need.wanted), lo, qint64(1) }), need.names });
     }
     qint64 lows = 0;
+    qint64 wholes = 0;
     qint64 highs = 0;
     for (const Share &s : shares) {
         lows += s.lo;
+        wholes += s.whole;
         highs += s.hi;
     }
     if (viewWidth <= 0 || highs <= room) {
@@ -558,11 +564,11 @@ void GridStore::fitFrozenColumns(int viewWidth)
     } else if (lows >= room) {
         for (Share &s : shares)
             s.width = int(s.lo);
-    } else {
-        // The band gives way. Figures and row numbers first take what room there is beyond every
-        // column's least, left to right; the names share the rest in proportion to what their texts
-        // need, each held between its bounds and the rest shared again (as flexible boxes resolve their
-        // lengths).
+    } else if (wholes <= room) {
+        // The band gives way, every text whole. Figures and row numbers first take what room there is
+        // beyond every column's least, left to right; the names share the rest in proportion to what
+        // their texts need, each held between its bounds and the rest shared again (as flexible boxes
+        // resolve their lengths).
         qint64 spare = room - lows;
         for (Share &s : shares) {
             if (s.names)
@@ -605,6 +611,39 @@ void GridStore::fitFrozenColumns(int viewWidth)
                 if ((tooNarrow > tooWide && share < s.lo) || (tooWide > tooNarrow && share > s.hi))
                     s.held = true;
             }
+        }
+    } else {
+        // Some text must be cut. Figures, row numbers and the codes that identify the rows are read
+        // first: left to right they take their whole width as far as the room beyond every column's
+        // least allows. One long name must not starve the others either: the names then share what is
+        // left by equal shares, each the same width or what its texts need where less, never below its
+        // least (the largest such width that fits).
+        qint64 spare = room - lows;
+        for (Share &s : shares) {
+            const qint64 grow = std::min(spare, s.codes - s.lo);
+            s.width = int(s.lo + grow);
+            spare -= grow;
+        }
+        auto namesAt = [&shares](qint64 level) {
+            qint64 sum = 0;
+            for (const Share &s : shares)
+                sum += s.names ? std::clamp(level, qint64(s.width), s.whole) - s.width : 0;
+            return sum;
+        };
+        qint64 low = 0;
+        qint64 high = 0;
+        for (const Share &s : shares)
+            high = std::max(high, s.whole);
+        while (low < high) {
+            const qint64 level = (low + high + 1) / 2;
+            if (namesAt(level) <= spare)
+                low = level;
+            else
+                high = level - 1;
+        }
+        for (Share &s : shares) {
+            if (s.names)
+                s.width = int(std::clamp(low, qint64(s.width), s.whole));
         }
     }
     bool changed = false;

@@ -179,17 +179,22 @@ public:
     // What the texts of frozen column c need, in twips: `least` it always gets (its figures, and for a
     // column of names its header), `wanted` it gets where the frozen columns fit (its names). A column that holds names
     // (`names`) may give way below the width it had before the first such call, down to its least; one
-    // of figures or row numbers only keeps that width. Setting its width otherwise forgets all of it.
-    // fitFrozenColumns applies them.
-    void widenFrozen(int c, int least, int wanted, bool names);
+    // of figures or row numbers only keeps that width. `codes`, for a column of names the window names
+    // as holding codes that identify its rows (contract numbers), is the width that shows every code
+    // whole (-1: no codes). Setting its width otherwise forgets all of it. fitFrozenColumns applies them.
+    void widenFrozen(int c, int least, int wanted, bool names, int codes = -1);
     // Gives each frozen column widened by widenFrozen its width. Where the frozen columns together fit
     // within two thirds of `viewWidth` twips (always when it is 0), each has the width it had, or what
-    // it wants where wider. Where they do not, every column keeps its least, and a column without names
-    // the width it had; the columns without names then take what they want as far as there is room, left
-    // to right, and the columns of names give way together: they share the rest in proportion to what
-    // their texts want, none above its width where they fit. Run again whenever the width the grid
-    // shows changes, so that a grid made narrower still leaves room to scroll and one made wider gives
-    // the names back their room; a name left longer than its column is shortened when painted.
+    // it wants where wider. Where they do not but every text of theirs fits, every column keeps its
+    // least, and a column without names the width it had; the columns without names then take what they
+    // want, left to right, and the columns of names share the rest in proportion to what their texts
+    // want, none above its width where they fit. Where some text must be cut, the columns without names
+    // and the codes take their whole width first, left to right, as far as there is room; the columns
+    // of names then share what is left by equal shares: each the same width, or what its texts want
+    // where that is less, never below its least (for a column of codes, what its codes took). Run again
+    // whenever the width the grid shows changes, so that a grid made narrower still leaves room to
+    // scroll and one made wider gives the names back their room; a name left longer than its column is
+    // shortened when painted.
     void fitFrozenColumns(int viewWidth);
     // Alignment of the cells below the fixed rows; General when new.
     int colAlignment(int c) const;
@@ -322,6 +327,7 @@ private:
         int least = -1; // -1: not widened for its texts since its width was last set
         int base = -1; // the width it had before it was widened
         int wanted = -1; // what its texts want
+        int codes = -1; // what its codes want whole; -1: it holds no codes
         bool names = false;
     };
     std::vector<FrozenNeed> m_frozenNeeds;

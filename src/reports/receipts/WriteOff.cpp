@@ -296,8 +296,10 @@ WriteOffOutcome runWriteOff(
     AutoFitGridColumnsHiding(grid, measurer);
     grid.setFixedCols(3);
     // The fit gives the frozen numbers, locations and customers their whole width; where that would
-    // leave the months no room, the names give way as in every other grid.
-    WidenColumnsToTexts(grid, measurer, grid.fixedRows(), 0, grid.fixedCols() - 1);
+    // leave the months no room, the names give way as in every other grid; the contract number before
+    // each location stays whole longest.
+    const int contractCol = 1;
+    WidenColumnsToTexts(grid, measurer, grid.fixedRows(), 0, grid.fixedCols() - 1, CodeColumns { contractCol });
     return WriteOffOutcome::Completed;
 }
 

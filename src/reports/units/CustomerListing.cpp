@@ -198,7 +198,8 @@ void settleListingColumns(plat::GridStore &grid, const plat::TextMeasurer &measu
     for (int c = 1; c <= 3; ++c)
         grid.setMergeCol(c, true);
     // Once the rows and the total are in: each distinct text is measured once, however long the list.
-    WidenColumnsToTexts(grid, measurer, 0, 0, grid.cols() - 1);
+    // Where the frozen names must give way, the contract numbers stay whole.
+    WidenColumnsToTexts(grid, measurer, 0, 0, grid.cols() - 1, CodeColumns { ListingContractCol });
 }
 
 std::vector<QStringList> filterListingRows(const plat::GridStore &listing, const QString &text)

@@ -22,6 +22,7 @@ namespace units {
 // standard, with the change of each item's unit price against its previous period.
 
 constexpr int ListingColumns = 16;
+constexpr int ListingContractCol = 1; // 合同编号, the code that identifies a row
 constexpr int ListingAmountCol = 13; // 标准金额, summed into the total row
 constexpr int ListingCustomerCol = 2; // 客户名称, searched by the filter
 extern const char *const ListingFormat;

@@ -5,6 +5,7 @@
 #include "ListingFixture.h"
 #include "TestDatabase.h"
 #include "TextFit.h"
+#include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
@@ -143,6 +144,7 @@ private slots:
     void narrowWindowsShowEveryFigureWhole_data();
     void narrowWindowsShowEveryFigureWhole();
     void frozenNamesShareTheirRoom();
+    void longLocationLeavesContractNumbersWhole();
     void demoListing();
     void failingRunKeepsTheListing();
 
@@ -912,6 +914,99 @@ void FrmCustomerListingTest::frozenNamesShareTheirRoom()
     const QString shown = w->cellShownText(locationRow, 3);
     QVERIFY2(shown.endsWith(QChar(u'…')) && shown.size() > 2, qPrintable(shown));
     QCOMPARE(w->cellToolTip(locationRow, 3), location);
+}
+
+void FrmCustomerListingTest::longLocationLeavesContractNumbersWhole()
+{
+    // The demo listed in a maximised window of an 800 × 600 main window, one contract's location 33
+    // characters long: the frozen names cannot all show whole. In the listing and in the filter's grid
+    // every contract number reads whole, and the customers and locations share the rest evenly: a
+    // name that needs no more than the long location's column reads whole.
+    DemoDatabase demo;
+    const demodb::DemoOptions options = demo.optionsFor(QDate(2024, 5, 15));
+    QVERIFY(demo.open(options));
+    const auto reopen = qScopeGuard([this] {
+        m_db.openAsDbConnection();
+        db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+    });
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    main.resize(800, 600);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    m_window = new Frm客户信息一览表;
+    main.addChild(m_window);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->subWindow()->isMaximized(), 5000);
+    control<plat::CheckBox>(m_window, "Check2")->setValue(1);
+    auto *run = control<QPushButton>(m_window, "Command1");
+    run->click();
+    plat::GridWidget *grid1 = gridWidget(m_window, "Grid1");
+    QVERIFY(grid1->store().rows() > 20);
+    const QString contract = grid1->store().textMatrix(1, 1);
+    const QString customer = grid1->store().textMatrix(1, 2);
+    const QString location
+        = QStringLiteral("沧澜市云湾新区青禾大道一千号远帆星河大厦二十八层二八零一至二八零六室").left(33);
+    QCOMPARE(location.size(), 33);
+    db::execute(db::SqlText(QStringLiteral("UPDATE 合同信息 SET 座落 = ? WHERE 合同编号 = ?"), { location, contract }),
+        QStringLiteral("座落"));
+    run->click();
+    QCOMPARE(grid1->store().textMatrix(1, 3), location);
+    control<QPushButton>(m_window, "Command7")->click();
+    control<QLineEdit>(m_window, "Text1")->setText(customer);
+    control<QPushButton>(m_window, "Command6")->click();
+    plat::GridWidget *grid2 = gridWidget(m_window, "Grid2");
+    QVERIFY(!grid2->isHidden());
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+
+    // Every row brought to the top in turn: the contract numbers, and the names an even share holds,
+    // that do not read whole.
+    const QWidget *area = main.mdiArea()->viewport();
+    auto notWhole = [area](plat::GridWidget *w) {
+        const plat::GridStore &g = w->store();
+        struct Cut
+        {
+            int r;
+            int c;
+            QString why;
+        };
+        QList<Cut> cuts;
+        int share = 0; // the long location's column: the widest a shortened name gets
+        for (int r = g.fixedRows(); r < g.rows(); ++r) {
+            w->setTopRow(r);
+            share = std::max(share, w->cellTextRect(r, 3).width());
+            for (int c = 1; c <= 3; ++c) {
+                if (g.textMatrix(r, c).isEmpty())
+                    continue;
+                const QString why = textfit::cellNotWholeInView(*w, r, c, area);
+                if (!why.isEmpty())
+                    cuts << Cut { r, c, why };
+            }
+        }
+        QStringList wrong;
+        for (const Cut &cut : std::as_const(cuts)) {
+            const QString text = g.textMatrix(cut.r, cut.c);
+            // A pixel for the rounding of the columns' edges.
+            if (cut.c == 1 || QFontMetrics(w->cellFont(cut.r, cut.c)).horizontalAdvance(text) < share)
+                wrong << QStringLiteral("[%1,%2] %3: %4 (an even share: %5 px)")
+                             .arg(cut.r)
+                             .arg(cut.c)
+                             .arg(text, cut.why)
+                             .arg(share);
+        }
+        return wrong;
+    };
+    for (plat::GridWidget *w : { grid2, grid1 }) {
+        if (w == grid1)
+            control<QPushButton>(m_window, "Command4")->click(); // the filter closed: the listing shows
+        const int locationRow = 1;
+        QCOMPARE(w->store().textMatrix(locationRow, 3), location);
+        QTRY_VERIFY2_WITH_TIMEOUT(w->cellShownText(locationRow, 3).endsWith(QChar(u'…')),
+            qPrintable(w->objectName() + QLatin1Char(' ') + w->cellShownText(locationRow, 3)), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            notWhole(w).isEmpty(), qPrintable(w->objectName() + QLatin1Char('\n') + notWhole(w).join(u'\n')), 5000);
+    }
 }
 
 void FrmCustomerListingTest::demoListing()
