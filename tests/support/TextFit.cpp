@@ -583,10 +583,16 @@ QList<CutText> cutControlTexts(QWidget *root, const QRect &view)
             text.adjust(1, 0, -1, 0);
         text = rectIn(w, root, text);
         if (const QWidget *c = cutter(w, root, text)) {
-            // Cut by a scrolling panel's edge where its scroll bar shows: the reader scrolls.
-            if (const QAbstractScrollArea *scroller = scrollerOf(c);
-                scroller && (scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible()))
-                continue;
+            // Cut by a scrolling panel's edge where a scroll bar that runs that way shows: the reader
+            // scrolls. A bar down the side does not bring out what the right edge cuts.
+            if (const QAbstractScrollArea *scroller = scrollerOf(c)) {
+                const QRect port = rectIn(c, root);
+                const bool across = text.left() < port.left() || text.right() > port.right();
+                const bool down = text.top() < port.top() || text.bottom() > port.bottom();
+                if ((!across || scroller->horizontalScrollBar()->isVisible())
+                    && (!down || scroller->verticalScrollBar()->isVisible()))
+                    continue;
+            }
             cuts.append({ path, p.text,
                 QStringLiteral("cut by the edge of %1")
                     .arg(c == root ? QStringLiteral("the window") : pathOf(c, root)) });

@@ -44,6 +44,8 @@ void setOwnPaintReader(OwnPaintReader reader);
 // Labels, push buttons, option buttons, check boxes and frame titles under root that are visible. A
 // control that does not lie wholly inside `view` (root's coordinates: what the main window's client
 // area shows of root) is out of view, not cut: the reader scrolls or widens the main window to see it.
+// A text a scrolling panel's edge cuts is not cut where the panel shows a scroll bar that runs that way
+// (across for a text cut at its left or right, down for one cut at its top or foot).
 QList<CutText> cutControlTexts(QWidget *root, const QRect &view);
 
 // The cells of a grid whose row and column show whole in the grid, inside every container up to root

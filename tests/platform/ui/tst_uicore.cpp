@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,8 @@ private slots:
     void msgBoxShowsLongRunsWithinTheScreen();
     void controlOutOfReachIsFound_data();
     void controlOutOfReachIsFound();
+    void captionCutIsExcusedOnlyByItsScrollBar_data();
+    void captionCutIsExcusedOnlyByItsScrollBar();
     void pointerGuardRestoresOnEveryPath();
     void clockIsSettable();
     void twipsConversions();
@@ -307,6 +310,59 @@ void UiCoreTest::controlOutOfReachIsFound()
     } else {
         QVERIFY2(out.size() == 1, qPrintable(out.join(QLatin1Char('\n'))));
         QVERIFY2(out.first().contains(why), qPrintable(out.first()));
+    }
+}
+
+void UiCoreTest::captionCutIsExcusedOnlyByItsScrollBar_data()
+{
+    QTest::addColumn<QSize>("content"); // the size of what the panel scrolls
+    QTest::addColumn<bool>("across"); // the panel may show a scroll bar across its foot
+    QTest::addColumn<bool>("down"); // the panel may show a scroll bar down its side
+    QTest::addColumn<QRect>("at"); // the check box, in the content
+    QTest::addColumn<bool>("cut");
+    const QRect right(80, 10, 130, 20);
+    const QRect foot(0, 85, 130, 20);
+    QTest::addRow("cut at the right, a bar across") << QSize(300, 60) << true << false << right << false;
+    QTest::addRow("cut at the right, a bar down only") << QSize(300, 300) << false << true << right << true;
+    QTest::addRow("cut at the foot, a bar down") << QSize(130, 300) << false << true << foot << false;
+    QTest::addRow("cut at the foot, a bar across only") << QSize(300, 300) << true << false << foot << true;
+    QTest::addRow("cut at the foot, no bar") << QSize(130, 300) << false << false << foot << true;
+}
+
+// A caption a scrolling panel's edge cuts reads whole once the panel scrolls, but only where a scroll
+// bar that runs the way it is cut shows.
+void UiCoreTest::captionCutIsExcusedOnlyByItsScrollBar()
+{
+    QFETCH(QSize, content);
+    QFETCH(bool, across);
+    QFETCH(bool, down);
+    QFETCH(QRect, at);
+    QFETCH(bool, cut);
+    QWidget window;
+    window.resize(400, 300);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setGeometry(10, 10, 150, 100);
+    scroll->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    auto *inside = new QWidget;
+    inside->resize(content);
+    scroll->setWidget(inside);
+    auto *box = new QCheckBox(QStringLiteral("全部履行中合同"), inside);
+    box->setObjectName(QStringLiteral("Check1"));
+    box->setGeometry(at);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(scroll->horizontalScrollBar()->isVisible(), across);
+    QCOMPARE(scroll->verticalScrollBar()->isVisible(), down);
+    QStringList cuts;
+    for (const textfit::CutText &c : textfit::cutControlTexts(&window, window.rect()))
+        cuts << c.describe();
+    if (cut) {
+        QVERIFY2(cuts.size() == 1, qPrintable(cuts.join(QLatin1Char('\n'))));
+        QVERIFY2(cuts.first().contains(QStringLiteral("Check1")), qPrintable(cuts.first()));
+        QVERIFY2(cuts.first().contains(QStringLiteral("cut by the edge of")), qPrintable(cuts.first()));
+    } else {
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
     }
 }
 
