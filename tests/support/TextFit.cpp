@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegion>
 #include <QRadioButton>
 #include <QSet>
 #include <QStyle>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace textfit {
 
@@ -395,56 +398,146 @@ namespace {
         return scroller && scroller->viewport() == w ? scroller : nullptr;
     }
 
-    // Moves the span [from, to] into [0, size) by a scroll bar's reach, if it can; false if not.
-    bool scrollInto(int &from, int &to, int size, const QScrollBar *bar)
+    // Whether w paints its whole box: a panel that fills its background, a control that paints every
+    // pixel itself, a box a style sheet gives a background, a list, tree or grid (their views fill).
+    bool paintsWholeBox(const QWidget *w)
     {
-        if (from >= 0 && to < size)
+        if (w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent)
+            || w->testAttribute(Qt::WA_NoSystemBackground))
             return true;
+        if (w->testAttribute(Qt::WA_StyledBackground)) {
+            // Style sheets cascade: a background given on the way down fills the box.
+            for (const QWidget *p = w; p; p = p->parentWidget()) {
+                if (p->styleSheet().contains(QLatin1String("background")))
+                    return true;
+            }
+            if (qApp->styleSheet().contains(QLatin1String("background")))
+                return true;
+        }
+        const auto *scroller = qobject_cast<const QAbstractScrollArea *>(w);
+        return scroller && scroller->viewport()
+            && (scroller->viewport()->autoFillBackground()
+                || scroller->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+    }
+
+    // What w, standing at `at` in the coordinates of its parent's level, or what it holds hides of that
+    // level within clip: the boxes that paint their whole box.
+    void addHidden(const QWidget *w, const QPoint &at, const QRect &clip, QRegion &hidden)
+    {
+        if (w->isHidden() || w->isWindow())
+            return;
+        const QRect box = QRect(at, w->size()) & clip;
+        if (box.isEmpty())
+            return;
+        if (paintsWholeBox(w)) {
+            hidden += box;
+            return;
+        }
+        for (const QObject *o : w->children()) {
+            if (const auto *c = qobject_cast<const QWidget *>(o))
+                addHidden(c, at + c->pos(), box, hidden);
+        }
+    }
+
+    // The offsets d for which r moved by d lies wholly inside `room`.
+    QRect offsetsInside(const QRect &r, const QRect &room)
+    {
+        return QRect(room.topLeft() - r.topLeft(), room.bottomRight() - r.bottomRight());
+    }
+
+    // The offsets d for which r moved by d meets `box`.
+    QRect offsetsMeeting(const QRect &r, const QRect &box)
+    {
+        return QRect(box.topLeft() - r.bottomRight(), box.bottomRight() - r.topLeft());
+    }
+
+    // Each offset of `offsets` with each of `shifts` added.
+    QRegion widened(const QRegion &offsets, const QRect &shifts)
+    {
+        QRegion out;
+        for (const QRect &o : offsets)
+            out += QRect(o.topLeft() + shifts.topLeft(), o.bottomRight() + shifts.bottomRight());
+        return out;
+    }
+
+    // The shifts a scroll bar adds to what its area shows: none where it does not show. Raising its
+    // value by v moves what the area shows by -v.
+    std::pair<int, int> shiftsOf(const QScrollBar *bar)
+    {
         if (!bar->isVisible())
-            return false;
-        // Raising the bar's value by d moves what the area shows by -d.
-        const int least = std::max(to - (size - 1), bar->minimum() - bar->value());
-        const int most = std::min(from, bar->maximum() - bar->value());
-        if (least > most)
-            return false;
-        from -= least;
-        to -= least;
-        return true;
+            return { 0, 0 };
+        return { bar->value() - bar->maximum(), bar->value() - bar->minimum() };
     }
 
     // Why w cannot be brought into view, or empty.
     QString whyOutOfReach(const QWidget *w, const QWidget *root)
     {
-        // r: where w stands once every scrolling area on the way has scrolled it into view, in the
-        // coordinates of the last parent reached (the top-level window).
+        // r: where w stands in the coordinates of the parent reached; offsets: the moves of r that the
+        // scrolling areas on the way can make (each keeping w wholly in its view) and that leave some
+        // of w uncovered by what is stacked above it.
         QRect r = w->rect();
-        const QWidget *top = w;
+        QRegion offsets(0, 0, 1, 1);
+        bool inRoot = true;
         for (const QWidget *child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
-            top = p;
             r.translate(child->pos());
             if (const QAbstractScrollArea *scroller = scrollerOf(p)) {
-                int left = r.left(), right = r.right(), top = r.top(), bottom = r.bottom();
-                const bool across = scrollInto(left, right, p->width(), scroller->horizontalScrollBar());
-                const bool down = scrollInto(top, bottom, p->height(), scroller->verticalScrollBar());
-                if (!across || !down)
+                const auto [left, right] = shiftsOf(scroller->horizontalScrollBar());
+                const auto [up, down] = shiftsOf(scroller->verticalScrollBar());
+                offsets = widened(offsets, QRect(QPoint(left, up), QPoint(right, down)))
+                    & offsetsInside(r, p->rect());
+                if (offsets.isEmpty())
                     return QStringLiteral("at %1, out of view of %2 (%3) with no scroll bar that reaches it")
                         .arg(rectText(r), p->isAncestorOf(root) ? QStringLiteral("the client area") : pathOf(p, root),
                             sizeText(p->size()));
-                r = QRect(QPoint(left, top), QPoint(right, bottom));
-            } else if (!p->rect().contains(r)) {
-                return QStringLiteral("at %1, cut by the edge of %2 (%3)")
-                    .arg(rectText(r),
-                        p == root                ? QStringLiteral("the window")
-                            : p->isAncestorOf(root) ? nameOf(p)
-                                                    : pathOf(p, root),
-                        sizeText(p->size()));
+            } else {
+                offsets &= offsetsInside(r, p->rect());
+                if (offsets.isEmpty())
+                    return QStringLiteral("at %1, cut by the edge of %2 (%3)")
+                        .arg(rectText(r),
+                            p == root                ? QStringLiteral("the window")
+                                : p->isAncestorOf(root) ? nameOf(p)
+                                                        : pathOf(p, root),
+                            sizeText(p->size()));
+            }
+            if (inRoot) {
+                // What is stacked above w's branch at this level and paints its whole box hides what
+                // lies under it: some of w must show at one of the places it can be moved to (span) to
+                // be clicked. Other windows are not looked at: a click raises them.
+                const QRect moves = offsets.boundingRect();
+                const QRect span(r.topLeft() + moves.topLeft(), r.bottomRight() + moves.bottomRight());
+                QRegion hidden;
+                QStringList covers;
+                const QObjectList &stack = p->children();
+                for (qsizetype i = stack.indexOf(child) + 1; i < stack.size(); ++i) {
+                    const auto *s = qobject_cast<const QWidget *>(stack.at(i));
+                    if (!s)
+                        continue;
+                    const QRegion before = hidden;
+                    addHidden(s, s->pos(), span, hidden);
+                    if (hidden != before)
+                        covers << pathOf(s, root);
+                }
+                if (!hidden.isEmpty()) {
+                    QRegion showing;
+                    for (const QRect &part : QRegion(span) - hidden)
+                        showing += offsetsMeeting(r, part);
+                    offsets &= showing;
+                    if (offsets.isEmpty())
+                        return QStringLiteral("at %1, covered by %2")
+                            .arg(rectText(rectIn(w, root)), covers.join(QStringLiteral(" and ")));
+                }
+            }
+            if (p == root) {
+                for (const QStatusBar *bar : root->findChildren<QStatusBar *>()) {
+                    if (bar->isVisible() && !bar->isAncestorOf(w))
+                        offsets -= offsetsMeeting(r, rectIn(bar, root));
+                }
+                if (offsets.isEmpty())
+                    return QStringLiteral("at %1, under the status bar").arg(rectText(rectIn(w, root)));
+                inRoot = false;
             }
             if (p->isWindow())
                 break;
-        }
-        for (const QStatusBar *bar : root->findChildren<QStatusBar *>()) {
-            if (bar->isVisible() && !bar->isAncestorOf(w) && rectIn(bar, top).intersects(r))
-                return QStringLiteral("at %1, under the status bar").arg(rectText(rectIn(w, root)));
         }
         return QString();
     }
@@ -490,10 +583,16 @@ QList<CutText> cutControlTexts(QWidget *root, const QRect &view)
             text.adjust(1, 0, -1, 0);
         text = rectIn(w, root, text);
         if (const QWidget *c = cutter(w, root, text)) {
-            // Cut by a scrolling panel's edge where its scroll bar shows: the reader scrolls.
-            if (const QAbstractScrollArea *scroller = scrollerOf(c);
-                scroller && (scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible()))
-                continue;
+            // Cut by a scrolling panel's edge where a scroll bar that runs that way shows: the reader
+            // scrolls. A bar down the side does not bring out what the right edge cuts.
+            if (const QAbstractScrollArea *scroller = scrollerOf(c)) {
+                const QRect port = rectIn(c, root);
+                const bool across = text.left() < port.left() || text.right() > port.right();
+                const bool down = text.top() < port.top() || text.bottom() > port.bottom();
+                if ((!across || scroller->horizontalScrollBar()->isVisible())
+                    && (!down || scroller->verticalScrollBar()->isVisible()))
+                    continue;
+            }
             cuts.append({ path, p.text,
                 QStringLiteral("cut by the edge of %1")
                     .arg(c == root ? QStringLiteral("the window") : pathOf(c, root)) });

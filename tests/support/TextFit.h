@@ -44,6 +44,8 @@ void setOwnPaintReader(OwnPaintReader reader);
 // Labels, push buttons, option buttons, check boxes and frame titles under root that are visible. A
 // control that does not lie wholly inside `view` (root's coordinates: what the main window's client
 // area shows of root) is out of view, not cut: the reader scrolls or widens the main window to see it.
+// A text a scrolling panel's edge cuts is not cut where the panel shows a scroll bar that runs that way
+// (across for a text cut at its left or right, down for one cut at its top or foot).
 QList<CutText> cutControlTexts(QWidget *root, const QRect &view);
 
 // The cells of a grid whose row and column show whole in the grid, inside every container up to root
@@ -55,9 +57,11 @@ QStringList cutTexts(QWidget *root, const QRect &view);
 
 // The controls under root a user works with (lists, trees, boxes, option buttons, check boxes, push
 // buttons) that are visible but cannot be brought into view: cut by the window or a panel that holds
-// them, covered by the window's status bar, or out of view of a scrolling area (a panel that scrolls,
-// the main window's client area) whose scroll bars do not show or do not reach that far. One line per
-// control, naming it and what keeps it out of reach.
+// them, covered by the window's status bar, out of view of a scrolling area (a panel that scrolls, the
+// main window's client area) whose scroll bars do not show or do not reach that far, or covered wholly
+// by what is stacked above them in root and paints its whole box (a panel that fills its background,
+// a list, tree or grid) where no scroll brings some of them out from under it. A control covered in
+// part is still clicked. One line per control, naming it and what keeps it out of reach.
 QStringList outOfReach(QWidget *root);
 
 // Empty when cell (r, c) shows its text whole and unshortened, inside the grid and inside `area` (the

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,8 @@ private slots:
     void msgBoxShowsLongRunsWithinTheScreen();
     void controlOutOfReachIsFound_data();
     void controlOutOfReachIsFound();
+    void captionCutIsExcusedOnlyByItsScrollBar_data();
+    void captionCutIsExcusedOnlyByItsScrollBar();
     void pointerGuardRestoresOnEveryPath();
     void clockIsSettable();
     void twipsConversions();
@@ -172,20 +175,102 @@ void UiCoreTest::controlOutOfReachIsFound_data()
     QTest::addColumn<QRect>("at");
     QTest::addColumn<bool>("list"); // a list instead of a check box
     QTest::addColumn<bool>("barOff"); // the scrolling panel shows no scroll bar
+    QTest::addColumn<QString>("cover"); // what lies over the control, made after it: see coverOver()
+    QTest::addColumn<QString>("coverIn"); // the window or the scrolling panel's content
+    QTest::addColumn<QRect>("coverAt");
     QTest::addColumn<QString>("why"); // empty: within reach
-    QTest::addRow("in view") << "window" << QRect(10, 155, 60, 20) << false << false << QString();
-    QTest::addRow("past the window's edge")
-        << "window" << QRect(260, 155, 60, 20) << false << false << "cut by the edge of the window";
-    QTest::addRow("cut by its panel") << "panel" << QRect(10, 140, 60, 20) << false << false
-                                      << "cut by the edge of Panel";
-    QTest::addRow("under the status bar") << "window" << QRect(10, 170, 60, 20) << false << false
-                                          << "under the status bar";
+    const QString none;
+    QTest::addRow("in view") << "window" << QRect(10, 155, 60, 20) << false << false << none << none << QRect()
+                             << QString();
+    QTest::addRow("past the window's edge") << "window" << QRect(260, 155, 60, 20) << false << false << none << none
+                                            << QRect() << "cut by the edge of the window";
+    QTest::addRow("cut by its panel") << "panel" << QRect(10, 140, 60, 20) << false << false << none << none
+                                      << QRect() << "cut by the edge of Panel";
+    QTest::addRow("under the status bar") << "window" << QRect(10, 170, 60, 20) << false << false << none << none
+                                          << QRect() << "under the status bar";
     QTest::addRow("brought into view by a scroll bar")
-        << "content" << QRect(0, 250, 60, 20) << false << false << QString();
-    QTest::addRow("below the view, no scroll bar")
-        << "content" << QRect(0, 250, 60, 20) << false << true << "with no scroll bar that reaches it";
-    QTest::addRow("taller than the view")
-        << "content" << QRect(0, 20, 60, 200) << true << false << "with no scroll bar that reaches it";
+        << "content" << QRect(0, 250, 60, 20) << false << false << none << none << QRect() << QString();
+    QTest::addRow("below the view, no scroll bar") << "content" << QRect(0, 250, 60, 20) << false << true << none
+                                                   << none << QRect() << "with no scroll bar that reaches it";
+    QTest::addRow("taller than the view") << "content" << QRect(0, 20, 60, 200) << true << false << none << none
+                                          << QRect() << "with no scroll bar that reaches it";
+
+    // Covered: the control in the window below its panel, the cover over it wholly or in part.
+    const QRect below(10, 155, 60, 20);
+    const QRect over(0, 152, 150, 26);
+    QTest::addRow("under a filled panel") << "window" << below << false << false << "filled panel" << "window" << over
+                                          << "covered by Cover";
+    QTest::addRow("in a panel, under a filled panel over that panel")
+        << "panel" << QRect(10, 100, 60, 20) << false << false << "filled panel" << "window" << QRect(0, 90, 150, 40)
+        << "covered by Cover";
+    QTest::addRow("under a list dropped over it")
+        << "window" << below << false << false << "list" << "window" << over << "covered by Cover";
+    QTest::addRow("under a panel filled by its painting")
+        << "window" << below << false << false << "painted panel" << "window" << over << "covered by Cover";
+    QTest::addRow("under a panel a style sheet fills")
+        << "window" << below << false << false << "styled panel" << "window" << over << "covered by Cover";
+    QTest::addRow("under two filled panels, each over a part of it")
+        << "window" << below << false << false << "two filled panels" << "window" << QRect(0, 152, 80, 26)
+        << "covered by Cover";
+    QTest::addRow("under a filled panel stacked below it")
+        << "window" << below << false << false << "filled panel below" << "window" << over << QString();
+    QTest::addRow("under a frame that paints no background")
+        << "window" << below << false << false << "frame" << "window" << over << QString();
+    // As a filter panel laid over the top half of a button bar: the rest of each button is clicked.
+    QTest::addRow("its top half under a filled panel")
+        << "window" << below << false << false << "filled panel" << "window" << QRect(0, 140, 150, 25) << QString();
+    // In the scrolling panel's content: a cover over the view moves away as the content scrolls; one in
+    // the content scrolls with it.
+    QTest::addRow("in the scrolling panel, under a filled panel a scroll brings it out of")
+        << "content" << QRect(0, 100, 60, 20) << false << false << "filled panel" << "window"
+        << QRect(160, 90, 140, 40) << QString();
+    QTest::addRow("in the scrolling panel, the panel showing no scroll bar")
+        << "content" << QRect(0, 100, 60, 20) << false << true << "filled panel" << "window"
+        << QRect(160, 90, 140, 40) << "covered by Cover";
+    QTest::addRow("in the scrolling panel, under a filled panel over the whole view")
+        << "content" << QRect(0, 100, 60, 20) << false << false << "filled panel" << "window"
+        << QRect(160, 0, 140, 150) << "covered by Cover";
+    QTest::addRow("in the scrolling panel, under a filled panel in its content")
+        << "content" << QRect(0, 100, 60, 20) << false << false << "filled panel" << "content"
+        << QRect(0, 90, 120, 40) << "covered by QScrollArea/qt_scrollarea_viewport/Content/Cover";
+}
+
+// What the control covers (see controlOutOfReachIsFound_data), laid over it in holder at `at`.
+static void coverOver(const QString &cover, QWidget *holder, const QRect &at)
+{
+    if (cover.isEmpty())
+        return;
+    QWidget *made = nullptr;
+    if (cover == QLatin1String("list")) {
+        made = new QListWidget(holder);
+    } else if (cover == QLatin1String("frame")) {
+        auto *frame = new QFrame(holder);
+        frame->setFrameShape(QFrame::Box);
+        made = frame;
+    } else if (cover == QLatin1String("styled panel")) {
+        made = new QFrame(holder);
+        made->setStyleSheet(QStringLiteral("background: white"));
+    } else if (cover == QLatin1String("painted panel")) {
+        made = new QWidget(holder);
+        made->setAttribute(Qt::WA_OpaquePaintEvent);
+    } else {
+        auto *panel = new QFrame(holder);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setAutoFillBackground(true);
+        made = panel;
+    }
+    made->setObjectName(QStringLiteral("Cover"));
+    made->setGeometry(at);
+    if (cover == QLatin1String("two filled panels")) {
+        const int half = at.width() / 2;
+        made->setGeometry(at.adjusted(0, 0, -half, 0));
+        auto *other = new QFrame(holder);
+        other->setObjectName(QStringLiteral("Cover2"));
+        other->setAutoFillBackground(true);
+        other->setGeometry(at.adjusted(at.width() - half, 0, 0, 0));
+    }
+    if (cover.endsWith(QLatin1String(" below")))
+        made->lower();
 }
 
 void UiCoreTest::controlOutOfReachIsFound()
@@ -196,6 +281,9 @@ void UiCoreTest::controlOutOfReachIsFound()
     QFETCH(QRect, at);
     QFETCH(bool, list);
     QFETCH(bool, barOff);
+    QFETCH(QString, cover);
+    QFETCH(QString, coverIn);
+    QFETCH(QRect, coverAt);
     QFETCH(QString, why);
     QWidget window;
     window.resize(300, 200);
@@ -207,19 +295,74 @@ void UiCoreTest::controlOutOfReachIsFound()
     scroll->setGeometry(160, 0, 140, 150);
     scroll->setVerticalScrollBarPolicy(barOff ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("Content"));
     content->resize(120, 300);
     scroll->setWidget(content);
     QWidget *holder = parent == QLatin1String("panel") ? panel : parent == QLatin1String("content") ? content : &window;
     QWidget *control = list ? static_cast<QWidget *>(new QListWidget(holder)) : new QCheckBox(QStringLiteral("全选"), holder);
     control->setGeometry(at);
+    coverOver(cover, coverIn == QLatin1String("content") ? content : &window, coverAt);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QStringList out = textfit::outOfReach(&window);
     if (why.isEmpty()) {
         QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
     } else {
-        QCOMPARE(out.size(), 1);
+        QVERIFY2(out.size() == 1, qPrintable(out.join(QLatin1Char('\n'))));
         QVERIFY2(out.first().contains(why), qPrintable(out.first()));
+    }
+}
+
+void UiCoreTest::captionCutIsExcusedOnlyByItsScrollBar_data()
+{
+    QTest::addColumn<QSize>("content"); // the size of what the panel scrolls
+    QTest::addColumn<bool>("across"); // the panel may show a scroll bar across its foot
+    QTest::addColumn<bool>("down"); // the panel may show a scroll bar down its side
+    QTest::addColumn<QRect>("at"); // the check box, in the content
+    QTest::addColumn<bool>("cut");
+    const QRect right(80, 10, 130, 20);
+    const QRect foot(0, 85, 130, 20);
+    QTest::addRow("cut at the right, a bar across") << QSize(300, 60) << true << false << right << false;
+    QTest::addRow("cut at the right, a bar down only") << QSize(300, 300) << false << true << right << true;
+    QTest::addRow("cut at the foot, a bar down") << QSize(130, 300) << false << true << foot << false;
+    QTest::addRow("cut at the foot, a bar across only") << QSize(300, 300) << true << false << foot << true;
+    QTest::addRow("cut at the foot, no bar") << QSize(130, 300) << false << false << foot << true;
+}
+
+// A caption a scrolling panel's edge cuts reads whole once the panel scrolls, but only where a scroll
+// bar that runs the way it is cut shows.
+void UiCoreTest::captionCutIsExcusedOnlyByItsScrollBar()
+{
+    QFETCH(QSize, content);
+    QFETCH(bool, across);
+    QFETCH(bool, down);
+    QFETCH(QRect, at);
+    QFETCH(bool, cut);
+    QWidget window;
+    window.resize(400, 300);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setGeometry(10, 10, 150, 100);
+    scroll->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    auto *inside = new QWidget;
+    inside->resize(content);
+    scroll->setWidget(inside);
+    auto *box = new QCheckBox(QStringLiteral("全部履行中合同"), inside);
+    box->setObjectName(QStringLiteral("Check1"));
+    box->setGeometry(at);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(scroll->horizontalScrollBar()->isVisible(), across);
+    QCOMPARE(scroll->verticalScrollBar()->isVisible(), down);
+    QStringList cuts;
+    for (const textfit::CutText &c : textfit::cutControlTexts(&window, window.rect()))
+        cuts << c.describe();
+    if (cut) {
+        QVERIFY2(cuts.size() == 1, qPrintable(cuts.join(QLatin1Char('\n'))));
+        QVERIFY2(cuts.first().contains(QStringLiteral("Check1")), qPrintable(cuts.first()));
+        QVERIFY2(cuts.first().contains(QStringLiteral("cut by the edge of")), qPrintable(cuts.first()));
+    } else {
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
     }
 }
 
