@@ -321,7 +321,15 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole()
             inPanel << focusedControlName(w);
     }
     QCOMPARE(QApplication::focusWidget(), start);
-    QVERIFY2(inPanel.size() >= 3, qPrintable(inPanel.join(QLatin1Char(' '))));
+    // Every control of the panel that takes the focus by Tab, once.
+    QStringList stops;
+    for (const QWidget *c : view->panel()->findChildren<QWidget *>()) {
+        if ((c->focusPolicy() & Qt::TabFocus) && !c->focusProxy() && c->isVisible() && c->isEnabled())
+            stops << c->objectName();
+    }
+    inPanel.sort();
+    stops.sort();
+    QCOMPARE(inPanel, stops);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
