@@ -4,13 +4,31 @@
 #include "platform/ui/TwipsPlacer.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 
 namespace plat {
+
+namespace {
+
+    // What the wheel gives a control on top of a strong focus.
+    constexpr int WheelBit = Qt::WheelFocus & ~Qt::StrongFocus;
+
+    // A box whose value the wheel steps: a date box, a drop-down list.
+    bool isBox(const QObject *object)
+    {
+        return qobject_cast<const QAbstractSpinBox *>(object) || qobject_cast<const QComboBox *>(object);
+    }
+
+} // namespace
 
 ScrollingPanel::ScrollingPanel(QWidget *panel)
     : QScrollArea(panel->parentWidget())
@@ -23,12 +41,48 @@ ScrollingPanel::ScrollingPanel(QWidget *panel)
     setWidget(panel);
     panel->setVisible(!hidden);
     setVisible(!hidden);
-    panel->installEventFilter(this);
+    // The view shows no focus of its own: the panel's controls are the stops.
+    setFocusPolicy(Qt::NoFocus);
+    watch(panel);
+    // A bar shows or hides as the view is placed, or, while the view is hidden, as it next shows.
+    horizontalScrollBar()->installEventFilter(this);
+    verticalScrollBar()->installEventFilter(this);
+}
+
+void ScrollingPanel::watch(QObject *object)
+{
+    if (!object->isWidgetType())
+        return;
+    object->installEventFilter(this);
+    for (QObject *child : object->children())
+        watch(child);
 }
 
 bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == widget()) {
+    QWidget *panel = widget();
+    const bool inside = watched->isWidgetType() && panel
+        && (watched == panel || panel->isAncestorOf(static_cast<QWidget *>(watched)));
+    if (inside) {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            watch(static_cast<QChildEvent *>(event)->child());
+            break;
+        case QEvent::FocusIn:
+            showWhole(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::Wheel:
+            if (wheelOverBox(watched, event))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    if ((watched == horizontalScrollBar() || watched == verticalScrollBar())
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        followBars();
+    if (watched == panel) {
         switch (event->type()) {
         case QEvent::ShowToParent:
             show();
@@ -44,6 +98,69 @@ bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+bool ScrollingPanel::focusNextPrevChild(bool next)
+{
+    // Without the scroll area's own scrolling to the new focus: the focus filter shows it whole.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void ScrollingPanel::wheelEvent(QWheelEvent *event)
+{
+    // Only a bar across the foot shows: the wheel has no other way to move the panel.
+    QScrollBar *across = horizontalScrollBar();
+    if (!verticalScrollBar()->isVisibleTo(this) && across->isVisibleTo(this))
+        QCoreApplication::sendEvent(across, event);
+    else
+        QScrollArea::wheelEvent(event);
+}
+
+void ScrollingPanel::showWhole(QWidget *control)
+{
+    QWidget *panel = widget();
+    if (control == panel)
+        return;
+    const QRect place(control->mapTo(panel, QPoint()), control->size());
+    // The least scroll that shows it whole; one larger than the view shows its top left.
+    auto bring = [](QScrollBar *bar, int start, int length, int seen) {
+        const int at = bar->value();
+        if (start < at || length > seen)
+            bar->setValue(start);
+        else if (start + length > at + seen)
+            bar->setValue(start + length - seen);
+    };
+    bring(horizontalScrollBar(), place.left(), place.width(), viewport()->width());
+    bring(verticalScrollBar(), place.top(), place.height(), viewport()->height());
+}
+
+bool ScrollingPanel::wheelOverBox(QObject *watched, QEvent *event)
+{
+    if (!isBox(watched) || static_cast<QWidget *>(watched)->hasFocus() || !scrolls())
+        return false;
+    // As over the panel's ground; what the bar leaves goes on to the view's parents, not to the box.
+    wheelEvent(static_cast<QWheelEvent *>(event));
+    return true;
+}
+
+void ScrollingPanel::followBars()
+{
+    // A real wheel gives the focus to a box that asks for it before any filter sees the wheel: while
+    // the panel scrolls, its boxes take the focus by a click or a key only.
+    if (scrolls()) {
+        for (QWidget *w : widget()->findChildren<QWidget *>()) {
+            if (isBox(w) && (w->focusPolicy() & WheelBit) && !m_wheelHeld.contains(w)) {
+                w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~WheelBit));
+                m_wheelHeld.append(w);
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget> &w : std::as_const(m_wheelHeld)) {
+        if (w && w->focusPolicy() != Qt::NoFocus)
+            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() | WheelBit));
+    }
+    m_wheelHeld.clear();
 }
 
 double ScrollingPanel::barWidth() const

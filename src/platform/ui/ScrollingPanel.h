@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QScrollArea>
 
@@ -12,6 +14,13 @@ namespace plat {
 // the view shows a scroll bar only where the panel does not fit. The view takes the panel's place
 // among its siblings and follows the panel being shown, hidden and raised; the window places the view
 // with one of the calls below (twips, in the view's parent).
+//
+// The view is no stop of the tab order and a click on the panel's ground leaves the focus where it was.
+// A control of the panel that takes the focus, however it comes to it, is scrolled into view whole.
+// While a scroll bar shows, the wheel over a box of the panel (a date box, a drop-down list) that does
+// not have the focus scrolls the panel instead of changing the box, and does not give the box the
+// focus: a box slid under the pointer by the scrolling would otherwise take the rest of it. A panel
+// that scrolls only sideways scrolls sideways with the wheel.
 class ScrollingPanel : public QScrollArea
 {
 public:
@@ -38,6 +47,17 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void watch(QObject *object);
+    void showWhole(QWidget *control);
+    bool wheelOverBox(QObject *watched, QEvent *event);
+    void followBars();
+
+    // The boxes whose wheel focus is held back while a scroll bar shows.
+    QList<QPointer<QWidget>> m_wheelHeld;
 };
 
 } // namespace plat
