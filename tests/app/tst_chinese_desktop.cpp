@@ -2,6 +2,7 @@
 #include "ModalWait.h"
 #include "Prerequisite.h"
 #include "ReportWindows.h"
+#include "Wait.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/print/QPrinterSurface.h"
 #include "platform/ui/DatePicker.h"
@@ -290,7 +291,8 @@ shell::MDIForm1 *ChineseDesktopTest::loggedInMain()
         return nullptr;
     main->showNormal();
     main->setGeometry(0, 0, 1024, 768);
-    QCoreApplication::processEvents();
+    if (!waitfor::idleOrFail())
+        return nullptr;
     return main;
 }
 
@@ -315,7 +317,7 @@ void ChineseDesktopTest::tallWindowsOpenInView()
     plat::MsgBoxRecorder boxes;
     plat::ReportWindow *w = main->openReport(name);
     QVERIFY(w);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(boxes.texts(), QStringList());
     QMdiSubWindow *sub = w->subWindow();
     const QSize client = area->viewport()->size();
@@ -340,7 +342,7 @@ void ChineseDesktopTest::tallWindowsOpenInView()
     QVERIFY(main->closeAllChildren());
     QTRY_VERIFY(area->subWindowList().isEmpty());
     QTRY_VERIFY(!closing);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!v->isVisible());
     QVERIFY(!h->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "ReportWindows.h"
 #include "ScreenCheck.h"
 #include "TextFit.h"
+#include "Wait.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/grid/GridStore.h"
@@ -83,12 +84,6 @@ const QDate Today(2024, 6, 15);
 
 using namespace demo;
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 void click(QWidget *w, const char *name) { control<QPushButton>(w, QString::fromUtf8(name))->click(); }
 void tick(QWidget *w, const char *name) { control<plat::CheckBox>(w, QString::fromUtf8(name))->setValue(1); }
 void choose(QWidget *w, const char *name) { control<plat::OptionButton>(w, QString::fromUtf8(name))->setValue(true); }
@@ -133,7 +128,7 @@ void openUnitCard(QWidget *window)
 {
     auto *w = static_cast<frm房源一览表 *>(window);
     pickOffice(w, "Combo1", QStringLiteral("21"));
-    settle();
+    QVERIFY(waitfor::idle());
     auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
     const int cols = grid->store().cols();
     for (size_t i = 0; i < w->unitCells().size(); ++i) {
@@ -142,12 +137,12 @@ void openUnitCard(QWidget *window)
         const int r = int(i) / cols;
         const int c = int(i) % cols;
         grid->setTopRow(std::max(grid->store().fixedRows(), std::min(r, grid->store().rows() - 1)));
-        settle();
+        QVERIFY(waitfor::idle());
         const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(r, c));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
         break;
     }
-    settle();
+    QVERIFY(waitfor::idle());
     QTest::mouseClick(control<QWidget>(w, "Picture3"), Qt::LeftButton, {}, QPoint(2, 2));
 }
 
@@ -165,7 +160,6 @@ void trendRun(QWidget *w, const QString &office, const QString &from, const QStr
 // each.
 int mostBars(QWidget *w)
 {
-    settle();
     const auto *axis = control<collection_rate::ChartLine>(w, "Line1");
     return int((axis->x2() - axis->x1()) / (200 + plat::Twips::perPixel()));
 }
@@ -464,7 +458,7 @@ void scrollToEnd(QWidget *w, bool lastColumn)
         if (lastColumn && s.cols() > s.fixedCols())
             g->setLeftCol(s.cols() - 1);
     }
-    settle();
+    QVERIFY(waitfor::idle());
 }
 
 } // namespace
@@ -560,10 +554,10 @@ void WindowFitTest::textsShowWhole()
     main.resize(size.isEmpty() ? main.sizeHolding(design) : size);
     main.show();
     main.addChild(w);
-    settle();
+    QVERIFY(waitfor::idle());
     if (c.fill)
         c.fill(w);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 
     const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
@@ -634,9 +628,9 @@ void WindowFitTest::textsShowWholeAtScale()
     main.resize(size.isEmpty() ? main.sizeHolding(w->size()) : size);
     main.show();
     main.addChild(w);
-    settle();
+    QVERIFY(waitfor::idle());
     c.fill(w);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 
     const QWidget *port = main.mdiArea()->viewport();
@@ -705,7 +699,6 @@ shell::MDIForm1 &WindowFitTest::lowMain(const QSize &inside)
         main->show();
     }
     main->setGeometry(QRect(QPoint(0, 0), inside));
-    settle();
     return *main;
 }
 
@@ -721,9 +714,10 @@ void WindowFitTest::controlsWithinReach()
     plat::MsgBoxRecorder boxes;
 
     shell::MDIForm1 &main = lowMain(size);
+    QVERIFY(waitfor::idle());
     if (behind) {
         main.resize(1024, 768);
-        settle();
+        QVERIFY(waitfor::idle());
     }
     // The next row starts with no child open, also after a failing one.
     const std::unique_ptr<shell::MDIForm1, void (*)(shell::MDIForm1 *)> closing(
@@ -731,7 +725,7 @@ void WindowFitTest::controlsWithinReach()
     QMdiArea *area = main.mdiArea();
     plat::ReportWindow *w = openChild(main, window);
     QVERIFY(w);
-    settle();
+    QVERIFY(waitfor::idle());
     QList<const QWidget *> hidden;
     for (const QWidget *panel : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (panel->isHidden())
@@ -739,7 +733,7 @@ void WindowFitTest::controlsWithinReach()
     }
     if (c.fill)
         c.fill(w);
-    settle();
+    QVERIFY(waitfor::idle());
     // A panel the conditions state shows over the window covers what lies under it while it shows, as
     // a box would: the texts it covers are not cut.
     QStringList shownOver;
@@ -752,13 +746,13 @@ void WindowFitTest::controlsWithinReach()
         sub->showMaximized();
     if (behind) {
         main.关于软件_Click();
-        settle();
+        QVERIFY(waitfor::idle());
         main.resize(size);
-        settle();
+        QVERIFY(waitfor::idle());
         if (main.activeChild()->subWindow()->isMaximized())
             main.activeChild()->subWindow()->showNormal();
     }
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 
     const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");

@@ -5,6 +5,7 @@
 #include "MdiRestore.h"
 #include "OpenChild.h"
 #include "ScreenCheck.h"
+#include "Wait.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Fonts.h"
@@ -60,12 +61,6 @@ private:
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // Shows the main window, not maximised, at the given size, or at the one it opens at, holding the
 // largest report window at its design size.
 void showAt(shell::MDIForm1 &main, const QPoint &at, const QSize &given)
@@ -78,7 +73,7 @@ void showAt(shell::MDIForm1 &main, const QPoint &at, const QSize &given)
     }
     main.setGeometry(QRect(at, size));
     main.show();
-    settle();
+    QVERIFY(waitfor::idle());
 }
 
 void save(const QImage &image, const QString &name)
@@ -190,7 +185,7 @@ void WindowPlacementTest::newWindowsOpenWithTheirTitleBarInView()
             QVERIFY2(w, qPrintable(name));
             sub = w->subWindow();
         }
-        settle();
+        QVERIFY(waitfor::idle());
         QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
         QVERIFY(sub && !sub->isMaximized());
         save(main.grab().toImage(), QStringLiteral("placement-%1-%2").arg(name).arg(main.width()));
@@ -237,7 +232,7 @@ void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes()
     plat::ReportWindow *board = main.openReport(QStringLiteral("frm房源一览表"));
     QVERIFY(board);
     control<plat::ComboBox>(board, QStringLiteral("Combo1"))->setListIndex(0);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QMdiSubWindow *sub = board->subWindow();
 
@@ -246,7 +241,7 @@ void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes()
             main.showMaximized();
         else
             main.showNormal();
-        settle();
+        QVERIFY(waitfor::idle());
         QVERIFY(sub->isMaximized());
         QCOMPARE(sub->geometry(), main.mdiArea()->viewport()->rect());
         // What the screen shows of the board's top row (office box and legend, down to the board)
@@ -254,9 +249,10 @@ void WindowPlacementTest::maximisedBoardKeepsItsTopRowWhenTheMainWindowResizes()
         const QRect top(board->mapTo(&main, QPoint(0, 0)),
             QSize(board->width(), control<QWidget>(board, QStringLiteral("MSFlexGrid1"))->y()));
         QImage shown;
-        const bool same = screenShowsWhatIsDrawn(&main, top, &shown);
+        QString where;
+        const bool same = screenShowsWhatIsDrawn(&main, top, &shown, &where);
         save(shown, QStringLiteral("board-%1-%2").arg(QLatin1String(step)).arg(main.width()));
-        QVERIFY2(same, step);
+        QVERIFY2(same, qPrintable(QString::fromLatin1(step) + QStringLiteral(": ") + where));
     }
     QVERIFY(main.closeAllChildren());
 }
@@ -282,7 +278,7 @@ void WindowPlacementTest::everyWindowShowsWholeInTheClientArea()
     QMdiArea *area = main.mdiArea();
     plat::ReportWindow *w = openChild(main, window);
     QVERIFY(w);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QMdiSubWindow *sub = w->subWindow();
     for (const char *step : { "opened", "maximised", "restored" }) {
@@ -290,7 +286,7 @@ void WindowPlacementTest::everyWindowShowsWholeInTheClientArea()
             sub->showMaximized();
         else if (qstrcmp(step, "restored") == 0)
             sub->showNormal();
-        settle();
+        QVERIFY(waitfor::idle());
         save(main.grab().toImage(), QStringLiteral("whole-%1-%2").arg(window, QLatin1String(step)));
         const QStringList out = outOfView(area, w);
         QVERIFY2(out.isEmpty(),
@@ -327,7 +323,7 @@ void WindowPlacementTest::selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowC
     showAt(main, QPoint(40, 30), Small);
     plat::ReportWindow *w = main.openReport(window);
     QVERIFY(w);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QMdiSubWindow *sub = w->subWindow();
     QVERIFY(sub->isMaximized());
@@ -337,7 +333,7 @@ void WindowPlacementTest::selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowC
     // Restored by the user, then the main window maximised, restored, minimised and shown again.
     for (const char *change : { "maximised", "restored", "minimised", "shown again" }) {
         sub->showNormal();
-        settle();
+        QVERIFY(waitfor::idle());
         QVERIFY(!sub->isMaximized());
         if (qstrcmp(change, "maximised") == 0)
             main.showMaximized();
@@ -345,7 +341,7 @@ void WindowPlacementTest::selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowC
             main.showMinimized();
         else
             main.showNormal();
-        settle();
+        QVERIFY(waitfor::idle());
         QVERIFY2(sub->isMaximized(), change);
         QCOMPARE(items(), filled);
     }
@@ -373,15 +369,15 @@ void WindowPlacementTest::payrollWindowRestoredAfterTheMainWindowShrankFits()
     showAt(main, QPoint(0, 0), QSize(1010, 740));
     plat::ReportWindow *w = main.openReport(window);
     QVERIFY(w);
-    settle();
+    QVERIFY(waitfor::idle());
     QMdiSubWindow *sub = w->subWindow();
     QMdiArea *area = main.mdiArea();
     for (const QSize &shrunk : { QSize(950, 700), QSize(900, 650) }) {
         main.resize(shrunk);
-        settle();
+        QVERIFY(waitfor::idle());
         QVERIFY(sub->isMaximized());
         QVERIFY(restoreMaximisedChild(main, sub, restore == QLatin1String("button")));
-        settle();
+        QVERIFY(waitfor::idle());
         QVERIFY(!sub->isMaximized());
         const QStringList out = outOfView(area, w);
         QVERIFY2(out.isEmpty(),
@@ -423,12 +419,12 @@ void WindowPlacementTest::restoredChildIsCutToTheAreaWhenTheMainWindowShrinks()
     QMdiArea *area = main.mdiArea();
     plat::ReportWindow *w = main.openReport(window);
     QVERIFY(w);
-    settle();
+    QVERIFY(waitfor::idle());
     QMdiSubWindow *sub = w->subWindow();
     plat::ReportWindow *front = w;
     if (aboutOver) {
         main.关于软件_Click();
-        settle();
+        QVERIFY(waitfor::idle());
         front = main.activeChild();
         QVERIFY(front && front != w);
     }
@@ -436,14 +432,14 @@ void WindowPlacementTest::restoredChildIsCutToTheAreaWhenTheMainWindowShrinks()
     const bool frontMaximised = front->subWindow()->isMaximized();
     const QSize shrunk(800, 560);
     main.resize(shrunk);
-    settle();
+    QVERIFY(waitfor::idle());
     QCOMPARE(main.activeChild(), front);
     QCOMPARE(front->subWindow()->isMaximized(), frontMaximised);
     // Not activated: a payroll window would have maximised itself.
     QVERIFY(!sub->isMaximized());
     if (frontMaximised) {
         front->subWindow()->showNormal();
-        settle();
+        QVERIFY(waitfor::idle());
         QCOMPARE(main.activeChild(), front);
     }
     save(main.grab().toImage(), QStringLiteral("shrunk-%1-%2").arg(window, aboutOver ? "behind" : "front"));

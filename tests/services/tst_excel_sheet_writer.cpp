@@ -317,8 +317,10 @@ void TestExcelSheetWriter::formulasReadingTheSheetAreComputedAnew()
     ORV_REQUIRE_PREREQUISITE(!soffice.isEmpty(), "LibreOffice Calc (libreoffice-calc-nogui)");
     const QString path = file(QStringLiteral("summed.xlsx"));
     QVERIFY(OpenpyxlProbe::run({ QStringLiteral("summed"), path }));
-    // The fixture as saved: the result of the old figures, shown by a reader that trusts it.
-    QCOMPARE(SpreadsheetProgram::csv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,6"));
+    // The fixture as saved, kept to be read with the written workbook in one run of the spreadsheet
+    // program.
+    const QString saved = file(QStringLiteral("summed-as-saved.xlsx"));
+    QVERIFY(QFile::copy(path, saved));
 
     plat::GridStore grid;
     fill(grid, 1,
@@ -339,10 +341,14 @@ void TestExcelSheetWriter::formulasReadingTheSheetAreComputedAnew()
     QCOMPARE(OpenpyxlProbe::cellLine(OpenpyxlProbe::cells(theirs, QStringLiteral("汇总")), QStringLiteral("B1")),
         QStringLiteral("B1==SUM(收缴!B5:B7)|0.00|11|h1|v3|-"));
 
+    const QStringList read = SpreadsheetProgram::csv(soffice,
+        { { saved, QStringLiteral("汇总") }, { path, QStringLiteral("汇总") }, { path, QStringLiteral("收缴") } });
+    // The fixture as saved: the result of the old figures, shown by a reader that trusts it.
+    QCOMPARE(read.value(0), QStringLiteral("合计,6"));
     // The spreadsheet program computes the sum of the new figures.
-    QCOMPARE(SpreadsheetProgram::csv(soffice, path, QStringLiteral("汇总")), QStringLiteral("合计,60.5"));
+    QCOMPARE(read.value(1), QStringLiteral("合计,60.5"));
     // The block is there for it as written: 10 + 20 + 30.5 in B5:B7.
-    const QStringList exported = SpreadsheetProgram::csv(soffice, path, QStringLiteral("收缴")).split(u'\n');
+    const QStringList exported = read.value(2).split(u'\n');
     QCOMPARE(exported.mid(3), QStringList({ "项目,金额", "甲,10", "乙,20", "丙,30.5" }));
 }
 

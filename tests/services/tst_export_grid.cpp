@@ -1,5 +1,6 @@
 #include "services/ExportGridToExcel.h"
 #include "services/frmToExcel.h"
+#include "Wait.h"
 
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Twips.h"
@@ -18,7 +19,7 @@ private slots:
     {
         if (frmToExcel::isLoaded())
             frmToExcel::instance().Unload();
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
     }
     void configuresAndShowsModeless();
     void subtitleOnlyWhenGiven();

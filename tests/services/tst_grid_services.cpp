@@ -5,6 +5,7 @@
 #include "platform/ui/VbFormat.h"
 #include "services/GridServices.h"
 #include "services/GridWheel.h"
+#include "Wait.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -449,7 +450,7 @@ void TestGridServices::widenedGridScrollsToItsLastColumn()
     WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
     QCOMPARE(g.viewWidth(), 4500);
     QCOMPARE(g.colWidth(0) + g.colWidth(1), 3000);
-    QCoreApplication::processEvents(); // the grid takes in its new widths
+    QVERIFY(waitfor::idle()); // the grid takes in its new widths
     QScrollBar *h = w->horizontalScrollBar();
     h->setValue(h->maximum());
     QCOMPARE(w->leftCol(), 5);
@@ -473,14 +474,14 @@ void TestGridServices::frozenColumnsFollowTheGridsWidth()
     g.setTextMatrix(1, 1, QString(40, QChar(u'名')));
     g.setTextMatrix(1, 5, QString(40, QChar(u'末')));
     w->resize(600, 200);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
     QCOMPARE(g.viewWidth(), 9000);
     QCOMPARE(g.colWidth(0), 890);
     QCOMPARE(g.colWidth(1), 4090);
 
     w->resize(300, 200);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(g.viewWidth(), 4500);
     QCOMPARE(g.colWidth(0) + g.colWidth(1), 3000);
     QCOMPARE(g.colWidth(0), 890);
@@ -493,18 +494,18 @@ void TestGridServices::frozenColumnsFollowTheGridsWidth()
     // Narrower than the window's own widths: the name gives way down to its header, the figure stays
     // whole.
     w->resize(60, 200);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(g.colWidth(0), 890);
     QCOMPARE(g.colWidth(1), 290);
 
     w->resize(900, 200);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(g.colWidth(1), 4090);
 
     // A width the window sets afterwards is the window's: a resize keeps it.
     g.setColWidth(1, 700);
     w->resize(300, 200);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(g.colWidth(1), 700);
 }
 

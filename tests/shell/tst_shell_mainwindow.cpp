@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "Wait.h"
 
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
@@ -86,12 +87,6 @@ QString state(const QString &reports, const QString &fixed = QString())
 }
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // How many pixels of the image are near that colour.
 int pixelsNear(const QImage &image, const QColor &colour)
@@ -532,7 +527,7 @@ void ShellMainWindowTest::background()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.resize(900, 650);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const QBrush brush = main.mdiArea()->background();
     if (file) {
         QCOMPARE(brush.style(), Qt::TexturePattern);
@@ -559,7 +554,7 @@ void ShellMainWindowTest::activeChildIsActivatedAgainWhenTheMainWindowChanges()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     plat::ReportWindow *first = main.openReport(QStringLiteral("Frm甲"));
     main.openReport(QStringLiteral("Frm乙"));
-    settle();
+    QVERIFY(waitfor::idle());
 
     // Each change of the main window's size or state runs the handler of the child active before
     // it once; the other child's does not run.
@@ -573,7 +568,7 @@ void ShellMainWindowTest::activeChildIsActivatedAgainWhenTheMainWindowChanges()
     for (const auto &[name, change] : changes) {
         m_log.clear();
         change();
-        settle();
+        QVERIFY(waitfor::idle());
         QVERIFY2(m_log == QStringList { "乙:activate" }, qPrintable(name + QStringLiteral(": ") + m_log.join(' ')));
     }
 
@@ -581,7 +576,7 @@ void ShellMainWindowTest::activeChildIsActivatedAgainWhenTheMainWindowChanges()
     // follows the area.
     m_log.clear();
     first->subWindow()->move(main.mdiArea()->viewport()->width(), main.mdiArea()->viewport()->height());
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(main.mdiArea()->verticalScrollBar()->isVisible());
     QCOMPARE(m_log, QStringList());
     QCOMPARE(main.mdiArea()->background().texture().size(), main.mdiArea()->viewport()->size());
@@ -602,7 +597,7 @@ void ShellMainWindowTest::windowsShowTheProductIcon()
 
     // A child window's title bar shows the mark where the toolkit's logo was.
     plat::ReportWindow *child = main.openReport(QStringLiteral("Frm甲"));
-    settle();
+    QVERIFY(waitfor::idle());
     QMdiSubWindow *sub = child->subWindow();
     const QImage title = sub->grab(QRect(0, 0, sub->width(), child->y())).toImage();
     QVERIFY(pixelsNear(title, ring) > 0);

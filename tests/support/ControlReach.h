@@ -2,9 +2,9 @@
 
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/Twips.h"
+#include "Wait.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QTest>
@@ -13,12 +13,6 @@
 // A small screen's main window for the check that every control of a child window lies within reach
 // (textfit::outOfReach), and what the tests of it share.
 namespace reach {
-
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // With ORV_SCREENSHOT_DIR set, the window as drawn, saved there as "name.png" to be looked at.
 inline void saveShot(QWidget *w, const QString &name)
@@ -52,11 +46,13 @@ struct SmallScreen
         main.addEntry(main.addTopMenu(QStringLiteral("系统管理")), QStringLiteral("退出"));
         main.resize(inside);
         main.show();
-        settle();
+        active = waitfor::active(&main);
     }
     QWidget *area() const { return main.mdiArea()->viewport(); }
 
     plat::MdiMainWindow main;
+    // It came to be the active window.
+    bool active = false;
 };
 
 // How many whole rows of its items a list or tree shows.

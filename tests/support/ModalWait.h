@@ -9,6 +9,8 @@
 //     plat::MsgBox::show(...);            // returns once the handler closed the box
 //     QVERIFY2(wait.answered(), qPrintable(wait.why()));
 
+#include "Wait.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -24,7 +27,7 @@ template <class Window = QWidget>
 class ModalWait
 {
 public:
-    explicit ModalWait(std::function<void(Window *)> answer, int boundMs = 5000)
+    explicit ModalWait(std::function<void(Window *)> answer, int boundMs = waitfor::Bound)
         : m_state(std::make_shared<State>())
     {
         m_state->answer = std::move(answer);
@@ -85,18 +88,23 @@ private:
         bool answered = false;
     };
 
+    // The window, once the window system shows it. Answered before, it would be closed ahead of
+    // the window system's own reports of its showing (its activation among them), which then make a
+    // window that is gone the active one and leave the focus nowhere.
     static Window *found()
     {
         if (QWidget *popup = QApplication::activePopupWidget()) {
-            if (auto *w = qobject_cast<Window *>(popup))
+            if (auto *w = qobject_cast<Window *>(popup); w && shown(w))
                 return w;
         }
         if (QWidget *modal = QApplication::activeModalWidget()) {
-            if (auto *w = qobject_cast<Window *>(modal); w && w->isVisible())
+            if (auto *w = qobject_cast<Window *>(modal); w && w->isVisible() && shown(w))
                 return w;
         }
         return nullptr;
     }
+
+    static bool shown(QWidget *w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
 
     static void closeAnyModal()
     {

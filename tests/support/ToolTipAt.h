@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wait.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
@@ -12,7 +14,7 @@
 inline QString toolTipAt(QWidget *surface, const QPoint &at)
 {
     QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+    if (!waitfor::until([] { return !QToolTip::isVisible(); }))
         return QStringLiteral("(an earlier tip stays)");
     QHelpEvent help(QEvent::ToolTip, at, surface->mapToGlobal(at));
     QApplication::sendEvent(surface, &help);

@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "TextFit.h"
+#include "Wait.h"
 #include "platform/db/Session.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
@@ -126,10 +127,10 @@ void DemoComparisonPopupsTest::popupStaysWholeInASmallerChart()
     QFETCH(Make, window);
     QVERIFY(m_demo.openForDay(QDate(2024, 6, 15)));
     QWidget *w = open(window);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const QSize restored = w->size();
     w->resize(1900, 950);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(runEverything(w), QStringList());
     const QList<QWidget *> bars = clickableBars(w, QStringLiteral("Shape1"));
     QVERIFY(!bars.isEmpty());
@@ -138,7 +139,7 @@ void DemoComparisonPopupsTest::popupStaysWholeInASmallerChart()
     QVERIFY(!popup->isHidden());
 
     w->resize(restored);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!popup->isHidden());
     const auto *chart = control<QWidget>(w, "Picture1");
     const QRect inChart(popup->mapTo(chart, QPoint(0, 0)), popup->size());

@@ -1,6 +1,7 @@
 #include "ChartCaptionCheck.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
@@ -166,7 +167,7 @@ void DemoPeriodComparisonTest::pins()
     const QList<QPair<QString, int>> captions { { "Label6", 1 }, { "text2", 0 } };
     for (const QSize &size : { w->size(), QSize(1010, 640) }) {
         w->resize(size);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         const QStringList faults = chart_caption_check::windowFaults(w, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

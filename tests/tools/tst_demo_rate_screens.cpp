@@ -2,6 +2,7 @@
 #include "DemoDatabase.h"
 #include "ScreenCheck.h"
 #include "TrendConditions.h"
+#include "Wait.h"
 #include "platform/db/Session.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/ListBox.h"
@@ -51,20 +52,13 @@ private:
 
 namespace {
 
-void settle() { QCoreApplication::processEvents(); }
-
 // Presses "统计".
-void run(QWidget *w)
-{
-    control<QPushButton>(w, "Command2")->click();
-    settle();
-}
+void run(QWidget *w) { control<QPushButton>(w, "Command2")->click(); }
 
 void click(QWidget *w, const QString &bar)
 {
     QWidget *b = control<QWidget>(w, bar);
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    settle();
 }
 
 // The rate clicked onto `later` stands over the one clicked onto `earlier`, which is left out.
@@ -75,16 +69,9 @@ bool coversTheRateBeside(QWidget *w, const QString &earlier, const QString &late
     return a && b && a->isVisible() && b->isVisible() && a->geometry().intersects(b->geometry());
 }
 
-// Whether the screen shows the window as a fresh painting does; where it does not, the screen's
-// picture goes to /tmp for the reader of a failure.
-bool screenShowsTheWindow(QWidget *w, const QString &step)
-{
-    QImage shown;
-    const bool same = screenShowsWhatIsDrawn(w, w->rect(), &shown);
-    if (!same)
-        shown.save(QStringLiteral("/tmp/demo-rate-screens-%1.png").arg(QString(step).replace(QLatin1Char(' '), QLatin1Char('-'))));
-    return same;
-}
+// Empty when the screen comes to show the window as a fresh painting does; otherwise where it
+// differs, and where the screen's picture went for the reader of the failure.
+QString screenMissesTheWindow(QWidget *w, const QString &step) { return screenDiffersFromDrawn(w, w->rect(), step); }
 
 // Clicks the bar `first`, then its neighbour `second`, whose rate leaves the first's out; runs again;
 // clicks both again and resizes the window. After each step the screen shows what a fresh painting
@@ -92,17 +79,20 @@ bool screenShowsTheWindow(QWidget *w, const QString &step)
 void clickNeighboursRunAndResize(QWidget *w, const QString &first, const QString &second)
 {
     click(w, first);
-    QVERIFY2(screenShowsTheWindow(w, first), qPrintable(first));
+    QString differs = screenMissesTheWindow(w, first);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     click(w, second);
     QVERIFY(coversTheRateBeside(w, first, second));
-    QVERIFY2(screenShowsTheWindow(w, second), qPrintable(second + QStringLiteral(" beside ") + first));
+    differs = screenMissesTheWindow(w, second + QStringLiteral(" beside ") + first);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     run(w);
-    QVERIFY2(screenShowsTheWindow(w, QStringLiteral("run again")), "run again");
+    differs = screenMissesTheWindow(w, QStringLiteral("run again"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     click(w, first);
     click(w, second);
     w->resize(w->width() + 23, w->height() - 17);
-    settle();
-    QVERIFY2(screenShowsTheWindow(w, QStringLiteral("resized")), "resized");
+    differs = screenMissesTheWindow(w, QStringLiteral("resized"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 // Where a value stands on its own bar, the screen shows its text whole over the bar's colour, as the
@@ -173,9 +163,9 @@ template <class W> W *DemoRateScreensTest::open(const QSize &size, Login login)
     m_window = w;
     w->resize(size);
     w->show();
-    if (!QTest::qWaitForWindowExposed(w))
+    // Active, the window has been through its activation (the commercial one maximises itself then).
+    if (!waitfor::active(w))
         return nullptr;
-    settle();
     return w;
 }
 
@@ -190,7 +180,9 @@ QWidget *DemoRateScreensTest::openTrend(bool commercial, const QSize &size)
     // It maximises itself once active; the size asked stands in for the screen's.
     w->showNormal();
     w->resize(size);
-    settle();
+    // The window system's reports of the restoring are in, and leave the size asked.
+    if (!waitfor::idle() || w->size() != size)
+        return nullptr;
     auto *tree = control<plat::CheckTree>(w, "TreeView1");
     for (int i = 1; i <= tree->count(); ++i)
         tree->node(i).setChecked(true);
@@ -209,16 +201,18 @@ void DemoRateScreensTest::residentialWindow()
     }
     control<QLineEdit>(w, "Text1")->setText(QStringLiteral("2024"));
     run(w);
-    QVERIFY(screenShowsTheWindow(w, QStringLiteral("run")));
+    QString differs = screenMissesTheWindow(w, QStringLiteral("run"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     // February's second bar, then its third.
     clickNeighboursRunAndResize(w, QStringLiteral("Shape2(1)"), QStringLiteral("Shape5(1)"));
     if (QTest::currentTestFailed())
         return;
     click(w, QStringLiteral("Shape2(1)"));
-    QVERIFY(screenShowsTheWindow(w, QStringLiteral("February's second bar again")));
+    differs = screenMissesTheWindow(w, QStringLiteral("February's second bar again"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     control<plat::OptionButton>(w, "Option1(1)")->setValue(true);
-    settle();
-    QVERIFY(screenShowsTheWindow(w, QStringLiteral("mode changed")));
+    differs = screenMissesTheWindow(w, QStringLiteral("mode changed"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void DemoRateScreensTest::trendWindow()
@@ -229,7 +223,8 @@ void DemoRateScreensTest::trendWindow()
     // Office 01 over 48 months: narrow bars whose rates reach over their neighbours' captions.
     chooseTrendConditions(w, QStringLiteral("01"), false, QStringLiteral("202001"), QStringLiteral("202312"));
     run(w);
-    QVERIFY(screenShowsTheWindow(w, QStringLiteral("run")));
+    const QString differs = screenMissesTheWindow(w, QStringLiteral("run"));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     // 202004, then 202005.
     clickNeighboursRunAndResize(w, QStringLiteral("Shape1(3)"), QStringLiteral("Shape1(4)"));
 }
@@ -271,6 +266,9 @@ void DemoRateScreensTest::valueOverAHundredReadsOnItsBar()
     const QWidget *itsBar = control<QWidget>(w, qPrintable(QStringLiteral("Shape1(%1)").arg(bar)));
     QCOMPARE(caption->text(), value);
     const auto check = [&](const QString &step) {
+        // The screen has taken the step's painting before its text is read off it.
+        const QString differs = screenMissesTheWindow(w, step);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
         QVERIFY2(caption->isVisible() && itsBar->isVisible(), qPrintable(step));
         // The bar reaches the top and is wider than the text.
         QVERIFY2(itsBar->y() <= 0, qPrintable(step));
@@ -281,7 +279,6 @@ void DemoRateScreensTest::valueOverAHundredReadsOnItsBar()
     togglePanel(w);
     check(QStringLiteral("panel hidden"));
     w->resize(w->width() - 37, w->height() + 23);
-    settle();
     check(QStringLiteral("resized"));
     togglePanel(w);
     togglePanel(w);

@@ -27,15 +27,19 @@ inline QString pdfToTextPath() { return QStandardPaths::findExecutable(QStringLi
 // Both programs printedText() runs are there.
 inline bool canPrint() { return !path().isEmpty() && !pdfToTextPath().isEmpty(); }
 
-// Runs the program on a workbook with a profile of its own (the tests run side by side, and the user's
-// profile stays untouched), converting it with `filter` into `out`. False when the conversion failed.
-inline bool convert(const QString &soffice, const QString &workbook, const QString &filter, const QTemporaryDir &out)
+// Runs the program on workbooks with a profile of its own (the tests run side by side, and the user's
+// profile stays untouched), converting each with `filter` into `out`. False when the conversion failed.
+// Each run starts the whole program, which takes most of a minute on a busy machine: a test reads what
+// it needs from one run where it can.
+inline bool convert(
+    const QString &soffice, const QStringList &workbooks, const QString &filter, const QTemporaryDir &out)
 {
     const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString();
     QProcess p;
     p.start(soffice,
-        { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-            QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out.path(), workbook });
+        QStringList { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out.path() }
+            + workbooks);
     if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning().noquote() << "conversion failed:" << p.readAllStandardError();
         return false;
@@ -48,7 +52,7 @@ inline bool convert(const QString &soffice, const QString &workbook, const QStri
 inline QString printedText(const QString &workbook)
 {
     QTemporaryDir out;
-    if (!convert(path(), workbook, QStringLiteral("pdf"), out))
+    if (!convert(path(), { workbook }, QStringLiteral("pdf"), out))
         return {};
     const QString pdf = out.filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".pdf"));
     QProcess p;
@@ -60,23 +64,47 @@ inline QString printedText(const QString &workbook)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// One sheet as the program shows it after opening the workbook, read from its CSV export (values as
-// computed, unformatted). Empty when the conversion failed.
-inline QString csv(const QString &soffice, const QString &workbook, const QString &sheet)
+// A sheet of a workbook, by the workbook's path and the sheet's name.
+struct Sheet
 {
+    QString workbook;
+    QString sheet;
+};
+
+// Sheets as the program shows them after opening their workbooks, read from their CSV export (values
+// as computed, unformatted), all from one run of the program; the workbooks' names differ. One text
+// per sheet asked, in that order; empty where the conversion failed.
+inline QStringList csv(const QString &soffice, const QList<Sheet> &sheets)
+{
+    QStringList workbooks;
+    for (const Sheet &s : sheets) {
+        if (!workbooks.contains(s.workbook))
+            workbooks << s.workbook;
+    }
     QTemporaryDir out;
     // UTF-8, every sheet into a file of its own.
     const QString filter
         = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
-    if (!convert(soffice, workbook, filter, out))
-        return {};
-    const QString name = QFileInfo(workbook).completeBaseName() + u'-' + sheet + QStringLiteral(".csv");
-    QFile file(out.filePath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "no" << name << "among" << QDir(out.path()).entryList();
-        return {};
+    QStringList texts;
+    const bool converted = convert(soffice, workbooks, filter, out);
+    for (const Sheet &s : sheets) {
+        const QString name = QFileInfo(s.workbook).completeBaseName() + u'-' + s.sheet + QStringLiteral(".csv");
+        QFile file(out.filePath(name));
+        if (!converted || !file.open(QIODevice::ReadOnly)) {
+            if (converted)
+                qWarning().noquote() << "no" << name << "among" << QDir(out.path()).entryList();
+            texts << QString();
+            continue;
+        }
+        texts << QString::fromUtf8(file.readAll()).trimmed();
     }
-    return QString::fromUtf8(file.readAll()).trimmed();
+    return texts;
+}
+
+// One sheet, as csv() of several reads it.
+inline QString csv(const QString &soffice, const QString &workbook, const QString &sheet)
+{
+    return csv(soffice, QList<Sheet> { { workbook, sheet } }).value(0);
 }
 
 } // namespace SpreadsheetProgram

@@ -2,6 +2,7 @@
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PlatformError.h"
+#include "Wait.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -754,17 +755,17 @@ void TestGridStore::fillGuardHoldsNotifications()
         g.setRows(100);
         for (int r = 0; r < 100; ++r)
             g.setTextMatrix(r, 0, "x");
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         QCOMPARE(spy.count(), 0);
     }
     QCOMPARE(spy.count(), 1);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(spy.count(), 1);
 
     // Redraw False holds back likewise, also through an exception leaving the guard.
     g.setRedraw(false);
     g.setTextMatrix(1, 1, "y");
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(spy.count(), 1);
     g.setRedraw(true);
     QCOMPARE(spy.count(), 2);
@@ -786,7 +787,7 @@ void TestGridStore::changesAreCoalesced()
     for (int r = 0; r < 50; ++r)
         g.setTextMatrix(r, 1, "x");
     QCOMPARE(spy.count(), 0);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(spy.count(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/Twips.h"
+#include "Wait.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -198,7 +199,7 @@ void TestGridWidget::scrolledOnUserAndCodeScrolls()
     QCOMPARE(spy.count(), 3);
     QCOMPARE(w->leftCol(), 2);
     w->store().setTextMatrix(3, 3, "no scroll");
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(spy.count(), 3);
 }
 

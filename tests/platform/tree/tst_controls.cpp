@@ -20,6 +20,7 @@
 #include "DateBoxInput.h"
 #include "ModalWait.h"
 #include "ToolTipAt.h"
+#include "Wait.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -365,7 +366,8 @@ void ControlsTest::listScrollsToItsWidestEntry()
     w.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     list->show();
-    QCoreApplication::processEvents();
+    // Its items laid out for the place it shows in.
+    QVERIFY(waitfor::idle());
 
     QScrollBar *bar = list->horizontalScrollBar();
     QVERIFY(bar->isVisible());
@@ -414,8 +416,7 @@ void ControlsTest::cutListEntriesShowWholeAsTheirToolTips()
 
     bar->setValue(0);
     list->resize(w.window.width(), list->height());
-    QCoreApplication::processEvents();
-    QVERIFY(!bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), waitfor::Bound);
     QCOMPARE(tip(1), QString());
     QCOMPARE(tip(0), QString());
 }
@@ -646,8 +647,7 @@ void ControlsTest::selectsWholeTextOnFocus()
     first->setFocus();
     // A click places the cursor; the selection comes after it.
     QTest::mouseClick(text1, Qt::LeftButton, {}, QPoint(3, text1->height() / 2));
-    QCoreApplication::processEvents();
-    QCOMPARE(text1->selectedText(), QStringLiteral("2023"));
+    QTRY_COMPARE_WITH_TIMEOUT(text1->selectedText(), QStringLiteral("2023"), waitfor::Bound);
     QTest::keyClicks(text1, "2025");
     QCOMPARE(text1->text(), QStringLiteral("2025"));
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/PlatformError.h"
 
 #include "ToolTipAt.h"
+#include "Wait.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -415,7 +416,7 @@ void TreeTest::cutNodesShowWholeAsTheirToolTips()
     for (int step = 0; step < 3; ++step) {
         const bool narrow = step != 1;
         tree->resize(frame + text + (narrow ? 10 : 200), 200);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         QCOMPARE(tip("$0403"), narrow ? name : QString());
         QCOMPARE(tip("$0401"), QString());
         QCOMPARE(tip("$04"), QString());

@@ -1,6 +1,7 @@
 #include "ModalWait.h"
 #include "MdiRestore.h"
 #include "ScreenCheck.h"
+#include "Wait.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/FrameSettling.h"
@@ -280,7 +281,7 @@ void WindowsTest::childReachingPastTheClientAreaIsReachableByScrolling()
     // Opened as large as the area allows, then made larger.
     RunWindow *child = openChild(main, QSize(1000, 800));
     resizeInner(child, QSize(1000, 800));
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QMdiArea *area = main.mdiArea();
     QScrollBar *h = area->horizontalScrollBar();
     QScrollBar *v = area->verticalScrollBar();
@@ -293,7 +294,7 @@ void WindowsTest::childReachingPastTheClientAreaIsReachableByScrolling()
     // Scrolled to the far corner, the button at the child's bottom right shows whole and takes a click.
     h->setValue(h->maximum());
     v->setValue(v->maximum());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY2(view.contains(shown()),
         qPrintable(QStringLiteral("button at %1,%2 in a view of %3 x %4")
                        .arg(shown().x())
@@ -305,7 +306,7 @@ void WindowsTest::childReachingPastTheClientAreaIsReachableByScrolling()
 
     // A maximised child fits the client area: no scroll bars.
     child->maximize();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!h->isVisible());
     QVERIFY(!v->isVisible());
 }
@@ -337,7 +338,7 @@ void WindowsTest::childLargerThanTheClientAreaIsMadeAsLargeAsItAllows()
     auto *w = new RunWindow(inner);
     w->placeAt = placeAt;
     main.addChild(w);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QMdiSubWindow *sub = w->subWindow();
     const QSize area = main.mdiArea()->viewport()->size();
     const QSize made = inner + (sub->size() - w->size());
@@ -368,17 +369,17 @@ void WindowsTest::restoredChildIsMadeAsLargeAsTheClientAreaAllows()
     const QSize opened = sub->size();
     // Maximised and restored in the same area: the size it had.
     sub->showMaximized();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     sub->showNormal();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(sub->size(), opened);
 
     // Restored after the main window has become smaller than the window was: as large as the area.
     sub->showMaximized();
     main.resize(500, 360);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     sub->showNormal();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const QRect view = main.mdiArea()->viewport()->rect();
     QVERIFY2(view.contains(sub->geometry()),
         qPrintable(QStringLiteral("%1 x %2 in an area of %3 x %4")
@@ -423,20 +424,19 @@ void WindowsTest::childRestoredByHandLiesWithinTheClientArea()
     const QSize design(1016, 776);
     RunWindow *w = selfMaximising ? new SelfMaximisingWindow(design) : new RunWindow(design);
     main.addChild(w);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QMdiSubWindow *sub = w->subWindow();
     if (before == QLatin1String("maximised"))
         sub->showMaximized();
     else
         sub->showMinimized();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     main.resize(900, 650);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
 
     QVERIFY(restoreMaximisedChild(main, sub, restore == QLatin1String("button")));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QMdiArea *area = main.mdiArea();
     QVERIFY(!sub->isMaximized());
     QVERIFY(!sub->isMinimized());
@@ -483,19 +483,19 @@ void WindowsTest::scrollBarsGoWithTheChildrenReachingPast()
     RunWindow *large = openChild(main, QSize(1000, 800));
     resizeInner(large, QSize(1000, 800));
     large->subWindow()->move(0, 0);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(h->isVisible());
     QVERIFY(v->isVisible());
     if (scrolled) {
         h->setValue(h->maximum());
         v->setValue(v->maximum());
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
     }
 
     QPointer<QMdiSubWindow> sub = large->subWindow();
     QVERIFY(sub->close());
     QTRY_VERIFY(!sub);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!h->isVisible());
     QVERIFY(!v->isVisible());
     if (smallStays) {
@@ -537,7 +537,7 @@ void WindowsTest::mainWindowOpensHoldingTheLargestWindow()
     // The child at its size shows whole, without scroll bars.
     auto *w = new RunWindow(child);
     main.addChild(w);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const QRect frame = w->subWindow()->geometry();
     QVERIFY2(main.mdiArea()->viewport()->rect().contains(frame),
         qPrintable(QStringLiteral("child frame %1 x %2 in a client area of %3 x %4")
@@ -569,11 +569,10 @@ void WindowsTest::restoredMainWindowLiesWithinTheScreen()
     main.resize(1024, 720);
     main.showHolding(child, least);
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     if (main.isMaximized()) {
         main.showNormal();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
     }
     QVERIFY(!main.isMaximized());
     const QRect available = main.screen()->availableGeometry();
@@ -732,7 +731,7 @@ void WindowsTest::childrenCascadeFromTheTopLeftWithTheirTitleBarInView()
     auto open = [&](QSize size) {
         auto *w = new RunWindow(size);
         main.addChild(w);
-        QCoreApplication::processEvents();
+        waitfor::idleOrFail();
         subs.append(w->subWindow());
         return w->subWindow();
     };
@@ -765,7 +764,7 @@ void WindowsTest::placedChildKeepsItsPlace()
     auto *placed = new RunWindow;
     placed->placeAt = QPoint(120, 90);
     main.addChild(placed);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(placed->subWindow()->pos(), QPoint(120, 90));
 }
 
@@ -779,18 +778,20 @@ void WindowsTest::maximisedChildShowsNoFrameAfterTheMainWindowResizes()
     auto *w = new RepaintingWindow;
     main.addChild(w);
     w->maximize();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     for (const bool maximised : { true, false }) {
         if (maximised)
             main.showMaximized();
         else
             main.showNormal();
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         QVERIFY(w->subWindow()->isMaximized());
         // What the screen shows of the child's top is what the windows draw now: no title bar left
         // over from the resize.
         const QRect top(w->mapTo(&main, QPoint(0, 0)), QSize(w->width(), 40));
-        QVERIFY2(screenShowsWhatIsDrawn(&main, top), maximised ? "maximised" : "restored");
+        const QString differs
+            = screenDiffersFromDrawn(&main, top, QString::fromLatin1(maximised ? "maximised" : "restored"));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 }
 

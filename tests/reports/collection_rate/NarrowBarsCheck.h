@@ -2,6 +2,7 @@
 
 #include "ControlLookup.h"
 #include "RateWindowTestSupport.h"
+#include "Wait.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "reports/collection_rate/ClickableLabel.h"
@@ -122,7 +123,8 @@ inline QStringList faults(const Window &c, const QString &how)
         emit toggle->clicked();
     } else {
         w->resize(narrow);
-        QCoreApplication::processEvents();
+        if (!waitfor::idle())
+            out << QStringLiteral("narrow again, the layout never came to rest");
     }
     if (!narrowEnough("laid out"))
         return out;

@@ -2,6 +2,7 @@
 
 #include "ControlLookup.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
@@ -66,10 +67,10 @@ inline double resizeForBarWidth(QWidget *w, const std::function<double()> &barWi
 {
     const double before = barWidth();
     w->resize(w->width() + 100, w->height());
-    QCoreApplication::processEvents();
+    waitfor::idleOrFail();
     const double perWindowPixel = (barWidth() - before) / 100;
     w->resize(w->width() + qRound((target - barWidth()) / perWindowPixel), w->height());
-    QCoreApplication::processEvents();
+    waitfor::idleOrFail();
     return barWidth();
 }
 

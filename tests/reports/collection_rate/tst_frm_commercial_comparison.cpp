@@ -1,5 +1,6 @@
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -411,15 +412,15 @@ void FrmCommercialComparisonTest::maximisedOnEveryActivation()
     main.show();
     auto *w = new Frm商用物业收缴率横向比;
     main.addChild(w);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     w->subWindow()->showNormal();
     QVERIFY(!w->subWindow()->isMaximized());
     auto *other = new Frm商用物业收缴率横向比;
     main.addChild(other);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     main.mdiArea()->setActiveSubWindow(w->subWindow());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     QCOMPARE(boxes.texts(), QStringList());
 }
@@ -570,7 +571,7 @@ void FrmCommercialComparisonTest::axisTitleGivesWayToTheFirstCode()
     m_window = w;
     main.addChild(w);
     w->subWindow()->showMaximized();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QStringList codes { "21", "22", "9", "10", "123" };
     for (int code = 30; code < 45; ++code)
         codes << QString::number(code);

@@ -1,6 +1,7 @@
 #include "NarrowBarsCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -634,7 +635,7 @@ void FrmOfficeComparisonTest::ticksChangedAfterARunThenAResize()
     tick(w, { "01", "12", "123" });
     m_window->resize(m_window->size());
     m_window->resize(m_window->width(), m_window->height() + 1);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     // The run's two pairs fill the axis; they do not overlap.
     const auto *axis = control<collection_rate::ChartLine>(w, "Line1");
     QVERIFY(TwipsPlacer::left(label(w, "Shape1", 1)) >= TwipsPlacer::left(label(w, "Shape2", 0)) + 200 - 1e-9);
@@ -644,9 +645,9 @@ void FrmOfficeComparisonTest::ticksChangedAfterARunThenAResize()
     // A window too low flattens the bars; high again, they stand at their rates.
     const QSize size = m_window->size();
     m_window->resize(size.width(), 120);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     m_window->resize(size);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const int unit = m_window->state().TenPercentHeight;
     QVERIFY(unit > 0);
     const float rate = m_window->state().CurrentRate[1];
@@ -809,7 +810,7 @@ void FrmOfficeComparisonTest::axisTitleGivesWayToTheFirstCode()
     m_window = w;
     main.addChild(w);
     w->subWindow()->showMaximized();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QStringList codes { "01", "12", "123" };
     for (int code = 30; code < 47; ++code)
         codes << QString::number(code);

@@ -2,6 +2,7 @@
 #include "NarrowBarsCheck.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -688,7 +689,7 @@ void FrmPeriodComparisonTest::captionsReadWholeAtTheLargestRuns()
                          : static_cast<QWidget *>(open<Frm小区收缴率同期比较>());
     if (size.isValid()) {
         w->resize(size);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
     }
     const QList<QPair<QString, int>> captions { { "Label6", 1 }, { "text2", 0 } };
     tick({ "01", "02" });
@@ -705,7 +706,7 @@ void FrmPeriodComparisonTest::captionsReadWholeAtTheLargestRuns()
     // Laid out again at the same size, on a 1024 x 768 screen and on a larger one.
     for (const QSize &again : { w->size(), QSize(1010, 640), QSize(1266, 672) }) {
         w->resize(again);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         faults = chart_caption_check::windowFaults(w, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

@@ -4,6 +4,7 @@
 #include "TextFit.h"
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
@@ -604,7 +605,7 @@ void FrmResidentialRateTest::clickedRatesOnNarrowBars()
 {
     Frm小区收缴率 *w = open();
     w->resize(1010, 640);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     run({ "02" }, "2023");
     // Bars of different months: the rates of one month's neighbouring bars would meet over them, the
     // one clicked last in front.
@@ -680,7 +681,7 @@ void FrmResidentialRateTest::clickedRateStandsAsALabel()
 {
     Frm小区收缴率 *w = open();
     w->resize(1010, 640);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     run({ "02" }, "2023");
     const auto click = [w](const char *name) {
         QWidget *clicked = control<QWidget>(w, name);
@@ -746,7 +747,7 @@ void FrmResidentialRateTest::aRunClearsTheClickedRates()
     QCOMPARE(rates(), before);
     QVERIFY(shown(w, "Picture3"));
     w->resize(w->width() + 40, w->height() + 30);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(rates(), before);
     QVERIFY(shown(w, "Picture3"));
     QCOMPARE(popupRows(w), rows);
@@ -1008,9 +1009,10 @@ void FrmResidentialRateTest::everyControlWithinReachOnALowScreen()
     QFETCH(QSize, inside);
     plat::MsgBoxRecorder boxes;
     reach::SmallScreen screen(inside);
+    QVERIFY(screen.active);
     m_window = new Frm小区收缴率;
     screen.main.addChild(m_window);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     Frm小区收缴率 *w = m_window;
     auto *types = control<plat::ListBox>(w, "List3");
     auto *yearBox = control<QWidget>(w, "Picture4");
@@ -1027,16 +1029,16 @@ void FrmResidentialRateTest::everyControlWithinReachOnALowScreen()
         return;
     reach::saveShot(&screen.main, QStringLiteral("小区收缴率 opened %1x%2").arg(inside.width()).arg(inside.height()));
     w->subWindow()->showMaximized();
-    reach::settle();
+    QVERIFY(waitfor::idle());
     check("maximised");
     reach::saveShot(&screen.main, QStringLiteral("小区收缴率 %1x%2").arg(inside.width()).arg(inside.height()));
     QTest::mouseClick(control<ClickableLabel>(w, "Label11"), Qt::LeftButton);
     QTest::mouseClick(control<ClickableLabel>(w, "Label11"), Qt::LeftButton);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     check("query panel hidden and shown");
 
     screen.main.resize(1600, 1000);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(!control<plat::ScrollingPanel>(w, "Picture7View")->scrolls());
     const double status = plat::Twips::fromPixels(control<QWidget>(w, "StatusBar1")->height());
     const double frame = TwipsPlacer::height(control<QWidget>(w, "Frame2"));

@@ -4,6 +4,7 @@
 #include "RateWindowTestSupport.h"
 #include "TestDatabase.h"
 #include "TrendConditions.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -336,7 +337,7 @@ void FrmTrendTest::barsUnderAPixel()
     QFETCH(QString, how);
     QWidget *w = commercial ? static_cast<QWidget *>(open<Frm商用物业收缴率纵向比>())
                             : static_cast<QWidget *>(open<Frm小区纵向收缴率比较>());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     if (commercial)
         control<plat::CheckBox>(w, "Check2")->setValue(1);
     const QString office = commercial ? QStringLiteral("21") : QStringLiteral("01");
@@ -417,7 +418,7 @@ void FrmTrendTest::popupAndHandlers()
     // the window's size leaves it open.
     emit control<ClickableLabel>(w, "Shape1(1)")->clicked();
     w->resize(w->width() + 40, w->height() + 30);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(shown(w, "Picture3"));
     run(true, "2023", "2024");
     QCOMPARE(status(w), QStringLiteral("统计结束！"));
@@ -467,14 +468,14 @@ void FrmTrendTest::barsStayRightAfterEditsAndResizes()
     control<QLineEdit>(w, "Text3")->setText(QStringLiteral("x"));
     control<plat::OptionButton>(w, "Option1(0)")->setValue(true);
     w->resize(w->width() + 1, w->height());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     standRight("edited");
     QVERIFY(qAbs(bars()[0].width - width) <= 15);
     // Lower than the chart can hold, then large again: the bars come back from their rates.
     w->resize(w->width(), 60);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     w->resize(w->width() + 200, 900);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     standRight("resized");
 }
 
@@ -554,15 +555,15 @@ void FrmTrendTest::commercialMaximisedOnActivation()
     main.show();
     auto *w = new Frm商用物业收缴率纵向比;
     main.addChild(w);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     w->subWindow()->showNormal();
     auto *other = new Frm小区纵向收缴率比较;
     main.addChild(other);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!other->subWindow()->isMaximized());
     main.mdiArea()->setActiveSubWindow(w->subWindow());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     QCOMPARE(boxes.texts(), QStringList());
 }
@@ -687,10 +688,10 @@ void FrmTrendTest::captionsReadWholeAtTheLargestRuns()
     QWidget *w = commercial ? static_cast<QWidget *>(open<Frm商用物业收缴率纵向比>())
                             : static_cast<QWidget *>(open<Frm小区纵向收缴率比较>());
     // The commercial window maximises itself once it is active.
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     if (size.isValid()) {
         w->resize(size);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
     }
     if (commercial) {
         auto *tree = control<plat::CheckTree>(w, "TreeView1");
@@ -713,7 +714,7 @@ void FrmTrendTest::captionsReadWholeAtTheLargestRuns()
     // Laid out again at the same size and at a larger one.
     for (const QSize &again : { w->size(), w->size() + QSize(200, 100) }) {
         w->resize(again);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         faults = chart_caption_check::windowFaults(w, captions);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
@@ -768,9 +769,9 @@ void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths()
 
     QWidget *w = commercial ? static_cast<QWidget *>(open<Frm商用物业收缴率纵向比>())
                             : static_cast<QWidget *>(open<Frm小区纵向收缴率比较>());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     w->resize(width, 640);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     if (commercial)
         control<plat::CheckBox>(w, "Check2")->setValue(1);
     plat::MsgBoxRecorder boxes;
@@ -803,7 +804,7 @@ void FrmTrendTest::clickedRateReadsWholeOverThirtySixMonths()
     }
     // The rates follow their bars through a layout at another size.
     w->resize(width + 40, 660);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     for (const QString name : { "Shape1(29)", "Shape1(35)" }) {
         const QStringList faults = clicked_rate_check::faults(
             w, name, QString(name).replace(QStringLiteral("Shape1"), QStringLiteral("text2")), QStringLiteral("58.03"));

@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "ExportedHeading.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -541,7 +542,7 @@ void FrmContractRegisterTest::childOfTheMainWindow()
     main.show();
     auto *w = new frm合同管理;
     main.addChild(w);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     QVERIFY(w->treeLoaded());
     QCOMPARE(tree(w)->count(), 6);
@@ -549,10 +550,10 @@ void FrmContractRegisterTest::childOfTheMainWindow()
     QVERIFY(boxes.calls().isEmpty());
     // Closing it and opening another starts from the beginning.
     QVERIFY(w->CloseForm());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     auto *again = new frm合同管理;
     main.addChild(again);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(tree(again)->count(), 6);
     QVERIFY(boxes.calls().isEmpty());
 }

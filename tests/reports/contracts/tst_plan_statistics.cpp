@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "ExportedHeading.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -435,7 +436,7 @@ void PlanStatisticsTest::childOfTheMainWindowKeepsItsState()
     main.show();
     auto *w = new frm合同收付款统计;
     main.addChild(w);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     QVERIFY(w->treeLoaded());
     tree(w)->nodeByKey(QStringLiteral("$0101")).setSelected(true);
@@ -446,11 +447,11 @@ void PlanStatisticsTest::childOfTheMainWindowKeepsItsState()
     // Another child comes and goes: the tree, its selection and both grids stay.
     auto *other = new frm合同收付款统计;
     main.addChild(other);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(other->CloseForm());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     main.mdiArea()->setActiveSubWindow(w->subWindow());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     QCOMPARE(tree(w)->selectedNode().key(), QStringLiteral("$0101"));
     QCOMPARE(rowsOf(grid(w, 1)), QStringList({ P06 }));
@@ -465,7 +466,7 @@ void PlanStatisticsTest::layout()
 {
     QWidget *w = open(QStringLiteral("P1"));
     w->resize(1200, 800);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     auto twips = [](int px) { return plat::Twips::fromPixels(px); };
     auto *status = control<QWidget>(w, "StatusBar1");
     auto *text1 = control<QWidget>(w, "Text1");

@@ -4,6 +4,7 @@
 #include "platform/grid/GridWidget.h"
 #include "TestDatabase.h"
 #include "ToolTipAt.h"
+#include "Wait.h"
 
 #include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/frm综合月报表B.h"
@@ -127,7 +128,7 @@ frm综合月报表B *FrmMonthlyReportTest::open()
 {
     m_window = new frm综合月报表B;
     m_window->show();
-    QCoreApplication::processEvents();
+    waitfor::idleOrFail();
     return m_window;
 }
 
@@ -156,7 +157,8 @@ bool FrmMonthlyReportTest::runOfficeOnDemo(
     m_window = new frm综合月报表B;
     m_window->resize(size);
     m_window->show();
-    QCoreApplication::processEvents();
+    if (!waitfor::idle())
+        return false;
     int index = -1;
     for (int i = 0; i < offices()->listCount(); ++i) {
         if (offices()->list(i).startsWith(office + QLatin1Char(' ')))
@@ -482,7 +484,7 @@ void FrmMonthlyReportTest::cutGaragesShowWholeAsTheirToolTips()
     for (int turn = 0; turn < 2; ++turn) {
         cmd("Command9")->click();
         QVERIFY(garages->isVisible());
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         QStringList tips;
         for (int i = 0; i < garages->listCount(); ++i)
             tips << itemToolTip(garages, garages->model()->index(i, 0));
@@ -584,7 +586,7 @@ void FrmMonthlyReportTest::largeAmountsShowWhole()
     exec("UPDATE WYZJ SET ZJ_JE = ZJ_JE * 17448236.06");
     open();
     m_window->setClientSizeTwips(11400, 9495);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     chooseOffices({ 0, 1 });
     tickItems({ "X01", "X02", "X03" });
     cmd("Command1")->click();
@@ -603,7 +605,7 @@ void FrmMonthlyReportTest::largeAmountsShowWhole()
     QStringList cut;
     for (int left = g.fixedCols(); left < 28; ++left) {
         grid->setLeftCol(left);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         for (const textfit::CutText &t : textfit::cutGridCells(*grid, m_window, m_window->rect()))
             cut << t.describe();
         if (grid->colIsVisible(27))
@@ -616,7 +618,7 @@ void FrmMonthlyReportTest::layoutAndSwitches()
 {
     open();
     m_window->setClientSizeTwips(12000, 9000);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const double W = m_window->scaleWidth();
     const double H = m_window->scaleHeight();
     auto *grid = control<QWidget>(m_window, "MSFlexGrid1");
@@ -651,7 +653,7 @@ void FrmMonthlyReportTest::layoutAndSwitches()
 
     // A resize shows the panel and hides the lower frame; the captions stay, the next clicks flip again.
     m_window->setClientSizeTwips(12600, 9300);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!panel->isHidden());
     QVERIFY(frame7->isHidden());
     QCOMPARE(label6->text(), QStringLiteral("显示条件"));
@@ -664,7 +666,7 @@ void FrmMonthlyReportTest::layoutAndSwitches()
 
     // A window too small for the grid keeps the last size and lays out the rest.
     m_window->setClientSizeTwips(2000, 900);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!panel->isHidden());
     QVERIFY(TwipsPlacer::height(grid) >= 0);
 }
@@ -673,7 +675,7 @@ void FrmMonthlyReportTest::kindButtonsLeaveTheTitlesClear()
 {
     open();
     m_window->Label2_Click();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     // The caption-less kind buttons sit on the range frames' titles, their circles before the text.
     const QStringList titles { QStringLiteral("Frame7/Frame1"), QStringLiteral("Frame7/Frame8") };
     QStringList cut;
@@ -721,7 +723,7 @@ void FrmMonthlyReportTest::hiddenPanelsGiveUpTheFocus()
 
     if (how == 1) {
         m_window->setClientSizeTwips(12600, 9300);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
     } else if (panel == u"Frame7") {
         m_window->Label2_Click();
     } else {
@@ -881,15 +883,15 @@ void FrmMonthlyReportTest::demoDatabase()
     QVERIFY(tree->count() > 0);
     m_window->TreeView1_Expand(tree->node(1));
     tree->node(1).setExpanded(true);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
         m_window->grab().save(shots + QStringLiteral("/monthly_1024.png"));
         m_window->resize(1600, 1000);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         m_window->Label2_Click();
         cmd("Command5")->click();
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         m_window->grab().save(shots + QStringLiteral("/monthly_large.png"));
     }
     QCOMPARE(boxes.texts(), QStringList());
@@ -925,12 +927,12 @@ void FrmMonthlyReportTest::drillButtonLeavesTheFigureWhole()
         QRect cell = plat::Twips::toPixels(grid->cellRectTwips(row, c)).toRect().translated(-port->pos());
         if (!port->rect().contains(cell)) {
             grid->setLeftCol(c);
-            QCoreApplication::processEvents();
+            QVERIFY(waitfor::idle());
             cell = plat::Twips::toPixels(grid->cellRectTwips(row, c)).toRect().translated(-port->pos());
         }
         QVERIFY2(port->rect().contains(cell), qPrintable(QString::number(c)));
         QTest::mouseClick(port, Qt::LeftButton, {}, cell.center());
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         QCOMPARE(g.col(), c);
         QVERIFY2(!button->isHidden(), qPrintable(QString::number(c)));
         ++clicked;

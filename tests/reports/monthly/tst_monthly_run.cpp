@@ -35,6 +35,7 @@
 #include "../../platform/excel/SpreadsheetProgram.h"
 #include "ModalWait.h"
 #include "Prerequisite.h"
+#include "Wait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -165,7 +166,7 @@ frm综合月报表B *MonthlyRunTest::open()
     m_window = new frm综合月报表B;
     m_window->resize(1024, 768);
     m_window->show();
-    QCoreApplication::processEvents();
+    waitfor::idleOrFail();
     return m_window;
 }
 
@@ -216,7 +217,7 @@ void MonthlyRunTest::mouseClickCell(int r, int c)
     auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
     const QRectF cell = plat::Twips::toPixels(grid->cellRectTwips(r, c));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center().toPoint() - grid->viewport()->pos());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
 }
 
 void MonthlyRunTest::checkButtonListsTheCell(const QPoint &current)
@@ -540,7 +541,7 @@ void MonthlyRunTest::layoutChangesHideTheButton()
     plat::GridStore &g = m_window->reportGrid();
     auto *button = control<QWidget>(m_window, "Command10");
     clickCell(3, 5);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!button->isHidden());
 
     if (change == u"Label6")
@@ -551,7 +552,7 @@ void MonthlyRunTest::layoutChangesHideTheButton()
         m_window->resize(m_window->width() + 200, m_window->height() + 100);
     else if (change == u"column")
         g.setColWidth(2, g.colWidth(2) + 900);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
 
     QCOMPARE(button->isHidden(), hides);
 }
@@ -603,12 +604,12 @@ void MonthlyRunTest::keyboardMovesTheButton()
         m_window->Command10_Click();
         QVERIFY(!control<QWidget>(m_window, "Picture1")->isHidden());
     }
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const bool scrolls = !grid->colIsVisible(current.x());
 
     for (int key : keys)
         QTest::keyClick(grid, Qt::Key(key));
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
 
     QCOMPARE(g.row(), current.y());
     QCOMPARE(g.col(), current.x());
@@ -661,7 +662,7 @@ void MonthlyRunTest::keysDuringTheListMoveTheButtonAfter()
     auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
     auto *panel = control<QWidget>(m_window, "Picture1");
     clickCell(pressed.y(), pressed.x());
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!button->isHidden());
 
     if (refused)
@@ -686,7 +687,7 @@ void MonthlyRunTest::keysDuringTheListMoveTheButtonAfter()
         QCOMPARE(d.textMatrix(d.rows() - 1, 5), g.textMatrix(pressed.y(), pressed.x()));
         m_window->Command12_Click();
     }
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!m_window->isRunning());
 
     QCOMPARE(button->isHidden(), !shown);
@@ -722,7 +723,7 @@ void MonthlyRunTest::clickLeavesTheKeysToTheGrid()
     // The keys go on to the grid: the arrows move its cell, Enter presses no button.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(g.row(), 4);
     QVERIFY(control<QWidget>(m_window, "Frame3")->isHidden());
     QVERIFY(control<QWidget>(m_window, "Picture1")->isHidden());
@@ -739,17 +740,17 @@ void MonthlyRunTest::closedListGivesTheKeysBack()
     // The list of a figure, by the mouse, then closed by the mouse on 关闭.
     mouseClickCell(3, 2);
     QTest::mouseClick(cmd("Command10"), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(!panel->isHidden());
     const QString statusText = status->panelText(2);
     QTest::mouseClick(cmd("Command12"), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(panel->isHidden());
 
     // The arrows, typed on the window, move the report's current cell at once.
     QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
     QTest::keyClick(m_window->windowHandle(), Qt::Key_Right);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(g.row(), 4);
     QCOMPARE(g.col(), 3);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
@@ -766,19 +767,19 @@ void MonthlyRunTest::newListStartsAtItsFirstColumn()
     run({ 0, 1 }, { "X01", "X02" }, 0);
     // A narrow window: the list is wider than its panel.
     m_window->resize(640, 600);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     auto *list = control<plat::GridWidget>(m_window, "MSFlexGrid2");
     QCOMPARE(drill(3, 2), QStringLiteral("150.00"));
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     // The user scrolls the list sideways to its dates.
     list->setLeftCol(list->store().cols() - 1);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY2(list->leftCol() > 2, "the list is too narrow to scroll");
     QVERIFY(!list->colIsVisible(1));
 
     m_window->Command12_Click();
     QCOMPARE(drill(4, 2), QStringLiteral("70.00"));
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QCOMPARE(list->leftCol(), 1);
     QVERIFY(list->colIsVisible(1));
     QCOMPARE(boxes.texts(), QStringList());

@@ -4,6 +4,7 @@
 #include "DateBoxInput.h"
 #include "ExportedHeading.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -608,37 +609,38 @@ void FrmPayrollTest::everyControlWithinReachOnALowScreen()
     db::CommercialSpecialRight() = true;
     plat::MsgBoxRecorder boxes;
     reach::SmallScreen screen(inside);
+    QVERIFY(screen.active);
     PayrollWindow *w = newPayrollWindow(window);
     m_window = w;
     screen.main.addChild(w);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     QVERIFY2(textfit::outOfReach(w).isEmpty(), qPrintable(textfit::outOfReach(w).join('\n')));
     checkItemTreeAndButtons(w);
     reach::saveShot(&screen.main, QStringLiteral("%1 %2x%3").arg(w->windowTitle()).arg(inside.width()).arg(inside.height()));
 
     w->subWindow()->showNormal();
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(textfit::outOfReach(w).isEmpty(), qPrintable(textfit::outOfReach(w).join('\n')));
 
     PayrollWindow *other = newPayrollWindow((window + 1) % 3);
     screen.main.addChild(other);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     screen.main.activateChild(w);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     QVERIFY2(textfit::outOfReach(w).isEmpty(), qPrintable(textfit::outOfReach(w).join('\n')));
     checkItemTreeAndButtons(w);
 
     w->Label6_Click();
     w->Label6_Click();
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(textfit::outOfReach(w).isEmpty(), qPrintable(textfit::outOfReach(w).join('\n')));
     QCOMPARE(TwipsPlacer::left(control<QLabel>(w, "Label5")),
         285 + 4005 + control<plat::ScrollingPanel>(w, "Picture1View")->barWidth());
 
     screen.main.resize(1600, 1000);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(!control<plat::ScrollingPanel>(w, "Picture1View")->scrolls());
     auto *items = control<plat::CheckTree>(w, "TreeView2");
     const double status = TwipsPlacer::height(control<plat::StatusPanels>(w, "StatusBar1"));

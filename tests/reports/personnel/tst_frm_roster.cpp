@@ -2,6 +2,7 @@
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "ToolTipAt.h"
+#include "Wait.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
@@ -484,10 +485,10 @@ void FrmRosterTest::longDepartmentNamesLeaveColumnsToScroll()
         m_db.exec(QStringLiteral("UPDATE 职能部门new SET 职能部门名称 = '人事部' WHERE 职能部门编号 = '0102'"));
     });
     frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
-    QCoreApplication::processEvents(); // the window shown first, at the size the screen gives it
+    QVERIFY(waitfor::idle()); // the window shown first, at the size the screen gives it
     for (int i = 0; i < widths.size(); ++i) {
         w->resize(widths.at(i), 700);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         QCOMPARE(w->width(), widths.at(i));
         if (i == 0)
             clickNode(w, QStringLiteral("$0102"));
@@ -523,7 +524,7 @@ void FrmRosterTest::longDepartmentNamesLeaveColumnsToScroll()
     }
     for (int c = personnel::RosterFixedCols; c <= personnel::LastMeasuredCol; ++c) {
         shown->horizontalScrollBar()->setValue(c);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         for (int r : { 0, 1 }) {
             const QRect box = shown->cellTextRect(r, c);
             QVERIFY2(!box.isEmpty() && shown->viewport()->rect().contains(box),
@@ -545,11 +546,11 @@ void FrmRosterTest::cutDepartmentNamesShowWholeAsTheirToolTips()
     });
     frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
     w->resize(1024, 768);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     plat::CheckTree *t = tree(w);
     QCOMPARE(t->font().family(), plat::Fonts::family(QStringLiteral("宋体")));
     t->nodeByKey(QStringLiteral("$01")).setExpanded(true);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     auto tip = [t](const QString &key) { return nodeToolTip(t, key); };
     const QString node = QStringLiteral("0102 ") + name;
     QCOMPARE(t->nodeByKey(QStringLiteral("$0102")).text(), node);
@@ -558,7 +559,7 @@ void FrmRosterTest::cutDepartmentNamesShowWholeAsTheirToolTips()
         for (const char *whole : { "$01", "$0101", "$02", "未入岗人员" })
             QCOMPARE(tip(QString::fromUtf8(whole)), QString());
         clickNode(w, QStringLiteral("$0102"));
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         QVERIFY(grid(w).rows() > 1);
     }
 }
@@ -856,7 +857,7 @@ void FrmRosterTest::layoutAndControls()
     QCOMPARE(combo->list(3), QStringLiteral("按正式工号"));
 
     w->resize(1000, 640);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     auto *treeView = tree(w);
     auto *frame = control<QWidget>(w, "Frame1");
     auto *gridWidget = control<QWidget>(w, "MSFlexGrid1");
@@ -878,7 +879,7 @@ void FrmRosterTest::layoutAndControls()
     // A tiny window reports nothing.
     plat::MsgBoxRecorder boxes;
     w->resize(60, 40);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(boxes.calls().isEmpty());
     click(w, "comClose");
     QVERIFY(w->isUnloaded());
@@ -912,9 +913,9 @@ void FrmRosterTest::countOfAThousandReadsWhole()
         w->setClientSizeTwips(15240, 8715);
     else
         w->resize(size);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     clickNode(w, QStringLiteral("$0201"));
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     auto *label = control<QLabel>(w, "Label2");
     QVERIFY2(label->text().startsWith(QStringLiteral("总人数：12")), qPrintable(label->text()));
     QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),

@@ -3,6 +3,7 @@
 #include "TextFit.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/db/Session.h"
@@ -524,15 +525,15 @@ void FrmStatisticsTest::longNamesLeaveColumnsToScroll()
         = qScopeGuard([this] { m_db.exec(QStringLiteral("UPDATE 员工档案 SET 姓名 = '未一' WHERE ID = 11")); });
     plat::MsgBoxRecorder boxes;
     frm人事统计信息 *w = open(QStringLiteral("0101"));
-    QCoreApplication::processEvents(); // the window shown first, at the size the screen gives it
+    QVERIFY(waitfor::idle()); // the window shown first, at the size the screen gives it
     for (int i = 0; i < widths.size(); ++i) {
         w->resize(widths.at(i), 700);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         QCOMPARE(w->width(), widths.at(i));
         if (i == 0) {
             scope(w, 1)->setValue(true);
             click(w, "Command1");
-            QCoreApplication::processEvents();
+            QVERIFY(waitfor::idle());
         }
     }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
@@ -569,7 +570,7 @@ void FrmStatisticsTest::longNamesLeaveColumnsToScroll()
     }
     for (int c = g.fixedCols(); c <= 22; ++c) {
         shown->horizontalScrollBar()->setValue(c);
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         for (int r : { 0, row }) {
             const QRect box = shown->cellTextRect(r, c);
             QVERIFY2(!box.isEmpty() && shown->viewport()->rect().contains(box),
@@ -652,7 +653,7 @@ void FrmStatisticsTest::layoutAndWheel()
 {
     frm人事统计信息 *w = open(QStringLiteral("0101"));
     w->resize(1200, 800);
-    QApplication::processEvents();
+    QVERIFY(waitfor::idle());
     auto *g1 = control<plat::GridWidget>(w, "MSFlexGrid1");
     auto *g2 = control<plat::GridWidget>(w, "MSFlexGrid2");
     const double inner = w->scaleWidth();
@@ -671,7 +672,7 @@ void FrmStatisticsTest::layoutAndWheel()
     // Very small: no error.
     plat::MsgBoxRecorder boxes;
     w->resize(40, 30);
-    QApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY(boxes.calls().isEmpty());
 
     QVERIFY(!w->wheelHooked());
@@ -730,11 +731,11 @@ void FrmStatisticsTest::demoLogins()
     if (!shots.isEmpty() && permission && post == QLatin1String("G02")) {
         for (const QSize size : { QSize(1024, 768), QSize(1600, 1000) }) {
             w->resize(size);
-            QApplication::processEvents();
+            QVERIFY(waitfor::idle());
             w->grab().save(QStringLiteral("%1/statistics-%2.png").arg(shots).arg(size.width()));
         }
         click(w, "Command6");
-        QApplication::processEvents();
+        QVERIFY(waitfor::idle());
         w->grab().save(QStringLiteral("%1/statistics-panel.png").arg(shots));
     }
 }
@@ -758,14 +759,15 @@ void FrmStatisticsTest::conditionPanelWithinReachOnASmallScreen()
     QFETCH(bool, scrolls);
     plat::MsgBoxRecorder boxes;
     reach::SmallScreen screen(inside);
+    QVERIFY(screen.active);
     logIn(QStringLiteral("0101"), QStringLiteral("P1"));
     auto *w = new frm人事统计信息;
     m_window = w;
     screen.main.addChild(w);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
     click(w, "Command6");
-    reach::settle();
+    QVERIFY(waitfor::idle());
     auto *panel = control<QFrame>(w, "Picture2");
     QVERIFY(panel->isVisible());
     auto check = [&](const char *when) {
@@ -784,14 +786,14 @@ void FrmStatisticsTest::conditionPanelWithinReachOnASmallScreen()
     auto *view = control<plat::ScrollingPanel>(w, "Picture2View");
     reach::saveShot(&screen.main, QStringLiteral("人事统计信息 %1x%2").arg(inside.width()).arg(inside.height()));
     w->subWindow()->showNormal();
-    reach::settle();
+    QVERIFY(waitfor::idle());
     if (w->width() < panel->width())
         check("restored");
     w->subWindow()->showMaximized();
-    reach::settle();
+    QVERIFY(waitfor::idle());
 
     screen.main.resize(1600, 1000);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(!view->scrolls());
     const QPoint at = panel->mapTo(w, QPoint());
     QVERIFY2(qAbs(at.x() - (w->width() - panel->width()) / 2) <= 1, qPrintable(QString::number(at.x())));

@@ -2,8 +2,8 @@
 
 #include "platform/grid/GridStore.h"
 #include "platform/tree/CheckTree.h"
+#include "Wait.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -39,8 +39,3 @@ inline void tickKeys(plat::CheckTree &tree, const QStringList &keys)
         tree.node(i).setChecked(keys.contains(tree.node(i).key()));
 }
 
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}

@@ -2,6 +2,7 @@
 #include "ExportedHeading.h"
 #include "ReceiptsTestSupport.h"
 #include "TestDatabase.h"
+#include "Wait.h"
 
 #include "platform/db/Session.h"
 #include "platform/grid/GridWidget.h"
@@ -111,7 +112,7 @@ void FrmDailyReceiptsTest::cleanup()
     delete m_window.data();
     if (frmToExcel::isLoaded())
         frmToExcel::instance().Unload();
-    settle();
+    QVERIFY(waitfor::idle());
     plat::Clock::reset();
 }
 
@@ -120,7 +121,7 @@ frm收款日报表 *FrmDailyReceiptsTest::open()
     m_window = new frm收款日报表;
     m_window->show();
     m_window->setClientSizeTwips(15000, 10000);
-    settle();
+    waitfor::idleOrFail();
     return m_window;
 }
 
@@ -532,7 +533,7 @@ void FrmDailyReceiptsTest::panelToggleAndLayout()
     QCOMPARE(TwipsPlacer::left(frame2), TwipsPlacer::width(strip));
     // Resizing keeps the hidden panel's layout.
     w->setClientSizeTwips(13000, 9000);
-    settle();
+    QVERIFY(waitfor::idle());
     QCOMPARE(TwipsPlacer::left(label5), TwipsPlacer::width(strip));
     QVERIFY(std::abs(TwipsPlacer::width(label5) - (w->scaleWidth() - TwipsPlacer::width(strip) - 20)) <= 15);
 
@@ -618,7 +619,7 @@ void FrmDailyReceiptsTest::loadErrorShowsItsBox()
     QCOMPARE(control<plat::ComboBox>(w, "Combo2")->listCount(), 0);
     // The window stays usable: "退出" closes it.
     w->Command1_Click(2);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(m_window.isNull() || !m_window->isVisible());
 }
 

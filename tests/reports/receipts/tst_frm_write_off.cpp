@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "TextFit.h"
 #include "ToolTipAt.h"
+#include "Wait.h"
 
 #include "platform/db/Session.h"
 #include "platform/grid/GridWidget.h"
@@ -125,7 +126,7 @@ void FrmWriteOffTest::cleanup()
     plat::Modal::setHandler({});
     if (frmToExcel::isLoaded())
         frmToExcel::instance().Unload();
-    settle();
+    QVERIFY(waitfor::idle());
     plat::Clock::reset();
 }
 
@@ -134,7 +135,7 @@ frm租金收缴情况 *FrmWriteOffTest::open()
     m_window = new frm租金收缴情况;
     m_window->show();
     m_window->setClientSizeTwips(15000, 10000);
-    settle();
+    waitfor::idleOrFail();
     return m_window;
 }
 
@@ -381,7 +382,7 @@ void FrmWriteOffTest::closingDuringARunStopsIt()
     // Stopped after the first contract, then closed.
     if (m_window)
         QCOMPARE(grid().rows(), 2);
-    settle();
+    QVERIFY(waitfor::idle());
     QTRY_VERIFY(m_window.isNull() || !m_window->isVisible());
 }
 
@@ -459,7 +460,7 @@ void FrmWriteOffTest::panelToggleAndLayout()
     // Hidden: the grid reaches the status bar, the bar lies below it.
     QVERIFY(std::abs(TwipsPlacer::top(gridWidget) + TwipsPlacer::height(gridWidget) - statusTop) <= 15);
     w->setClientSizeTwips(13000, 9000);
-    settle();
+    QVERIFY(waitfor::idle());
     QCOMPARE(TwipsPlacer::left(gridWidget), TwipsPlacer::width(strip));
 
     w->Label6_Click();
@@ -564,19 +565,19 @@ void FrmWriteOffTest::maximisedOnEveryActivation()
     main.show();
     auto *writeOff = new frm租金收缴情况;
     main.addChild(writeOff);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(writeOff->subWindow()->isMaximized());
     writeOff->subWindow()->showNormal();
     auto *daily = new frm收款日报表;
     main.addChild(daily);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(daily->subWindow()->isMaximized());
     daily->subWindow()->showNormal();
     main.mdiArea()->setActiveSubWindow(writeOff->subWindow());
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(writeOff->subWindow()->isMaximized());
     main.mdiArea()->setActiveSubWindow(daily->subWindow());
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(daily->subWindow()->isMaximized());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 }
@@ -619,13 +620,13 @@ void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView()
     main.show();
     m_window = new frm租金收缴情况;
     main.addChild(m_window);
-    settle();
+    QVERIFY(waitfor::idle());
     for (int period : periods) {
         choose(QStringLiteral("2026"), period, { "L1", "L2" }, { "X01", "X11" });
         run();
     }
     main.resize(shownAt);
-    settle();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
     QVERIFY(m_window->subWindow()->isMaximized());
 
@@ -641,7 +642,7 @@ void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView()
     QVERIFY2(band() <= g.viewWidth() * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(band()).arg(g.viewWidth())));
     for (int c = g.fixedCols(); c < g.cols(); ++c) {
         w->horizontalScrollBar()->setValue(c);
-        settle();
+        QVERIFY(waitfor::idle());
         const QString where = QStringLiteral("column %1 at leftCol %2: ").arg(c).arg(w->leftCol());
         for (int r : { 0, row, summary, summary + 1 }) {
             if (g.textMatrix(r, c).isEmpty())
@@ -671,7 +672,7 @@ void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView()
     // The condition panel hidden and shown again: the band follows the grid's width each time.
     for (int i = 0; i < 2; ++i) {
         m_window->Label6_Click();
-        settle();
+        QVERIFY(waitfor::idle());
         QVERIFY2(
             band() <= g.viewWidth() * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(band()).arg(g.viewWidth())));
     }
@@ -689,9 +690,10 @@ void FrmWriteOffTest::everyControlWithinReachOnALowScreen()
     QFETCH(QSize, inside);
     plat::MsgBoxRecorder boxes;
     reach::SmallScreen screen(inside);
+    QVERIFY(screen.active);
     m_window = new frm租金收缴情况;
     screen.main.addChild(m_window);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     frm租金收缴情况 *w = m_window;
     auto *items = control<plat::CheckTree>(w, "TreeView1");
     auto *buttons = control<QWidget>(w, "Picture3");
@@ -709,16 +711,16 @@ void FrmWriteOffTest::everyControlWithinReachOnALowScreen()
     reach::saveShot(&screen.main, QStringLiteral("应收帐销帐情况 %1x%2").arg(inside.width()).arg(inside.height()));
     QCOMPARE(TwipsPlacer::left(control<QWidget>(w, "Grid1")), 285 + 3375 + view->barWidth());
     w->subWindow()->showNormal();
-    reach::settle();
+    QVERIFY(waitfor::idle());
     check("restored");
     w->subWindow()->showMaximized();
     w->Label6_Click();
     w->Label6_Click();
-    reach::settle();
+    QVERIFY(waitfor::idle());
     check("panel hidden and shown");
 
     screen.main.resize(1600, 1000);
-    reach::settle();
+    QVERIFY(waitfor::idle());
     QVERIFY(!view->scrolls());
     auto *panel = control<QWidget>(w, "Picture1");
     const double status = TwipsPlacer::height(control<QWidget>(w, "StatusBar1"));

@@ -1,6 +1,7 @@
 #include "ReceiptsTestSupport.h"
 
 #include "DemoDatabase.h"
+#include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
@@ -53,7 +54,7 @@ void ReceiptsDemoTest::shoot(QWidget *window, const QString &name)
         return;
     for (const QSize &size : { QSize(1024, 768), QSize(1600, 1000) }) {
         window->resize(size);
-        settle();
+        QVERIFY(waitfor::idle());
         window->grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name).arg(size.width())));
     }
 }
@@ -64,7 +65,7 @@ void ReceiptsDemoTest::dailyReceiptsShowTheFormCases()
     frm收款日报表 w;
     w.show();
     w.setClientSizeTwips(15000, 10000);
-    settle();
+    QVERIFY(waitfor::idle());
     auto *offices = control<plat::ComboBox>(&w, "Combo1");
     QCOMPARE(offices->list(0).left(3), QStringLiteral("21 "));
     offices->setListIndex(0);
@@ -115,7 +116,7 @@ void ReceiptsDemoTest::writeOffShowsItsCases()
     frm租金收缴情况 w;
     w.show();
     w.setClientSizeTwips(15000, 10000);
-    settle();
+    QVERIFY(waitfor::idle());
     control<plat::CheckBox>(&w, "Check2")->setValue(1);
     tickKeys(*control<plat::CheckTree>(&w, "TreeView1"), { "X12", "X04" });
     control<plat::ComboBox>(&w, "Combo3")->setListIndex(2);

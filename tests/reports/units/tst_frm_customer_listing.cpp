@@ -5,6 +5,7 @@
 #include "ListingFixture.h"
 #include "TestDatabase.h"
 #include "TextFit.h"
+#include "Wait.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
@@ -208,8 +209,7 @@ void FrmCustomerListingTest::openIn(plat::MdiMainWindow &main, const QSize &size
     main.show();
     m_window = new Frm客户信息一览表;
     main.addChild(m_window);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
 }
 
 void FrmCustomerListingTest::loadFillsTreeAndMonth()
@@ -719,10 +719,9 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     control<QPushButton>(m_window, "Command7")->click();
     control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
     control<QPushButton>(m_window, "Command6")->click();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     main.resize(1024, 768);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
 
     // The filter's grid follows the listing's place and size through the main window's shrinking.
@@ -747,13 +746,13 @@ void FrmCustomerListingTest::longNamesLeaveColumnsToScroll()
     control<QPushButton>(m_window, "Command4")->click(); // the filter closed: the listing shows
     plat::GridWidget *grid1 = gridWidget(m_window, "Grid1");
     grid1->setLeftCol(4);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const QWidget *port = main.mdiArea()->viewport();
     const QRect view(m_window->mapFrom(port, QPoint(0, 0)), port->size());
     QCOMPARE(textfit::cutGridCells(*grid1, m_window, view).size(), 0);
     grid1->store().setTextMatrix(1, 0, QStringLiteral("1234567"));
     grid1->store().setColWidth(0, 300);
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const QList<textfit::CutText> cut = textfit::cutGridCells(*grid1, m_window, view);
     QCOMPARE(cut.size(), 1);
     QCOMPARE(cut.first().text, QStringLiteral("1234567"));
@@ -800,15 +799,14 @@ void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole()
     control<QPushButton>(m_window, "Command7")->click();
     control<QLineEdit>(m_window, "Text1")->setText(customer.left(4));
     control<QPushButton>(m_window, "Command6")->click();
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     auto *filterPanel = control<QWidget>(m_window, "Picture4");
     const QString panelPlace = geometry(filterPanel);
 
     main.resize(mainSize);
     if (restored)
         m_window->subWindow()->showNormal();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
     QVERIFY(!control<QWidget>(m_window, "Picture3")->isHidden());
     plat::GridWidget *grid1 = gridWidget(m_window, "Grid1");
@@ -821,7 +819,7 @@ void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole()
     for (plat::GridWidget *w : { grid2, grid1 }) {
         if (w == grid1)
             control<QPushButton>(m_window, "Command4")->click(); // the filter closed: the listing shows
-        QCoreApplication::processEvents();
+        QVERIFY(waitfor::idle());
         const plat::GridStore &g = w->store();
         const int totalRow = g.rows() - 1;
         QCOMPARE(g.textMatrix(totalRow, 1), QStringLiteral("合计"));
@@ -835,7 +833,7 @@ void FrmCustomerListingTest::narrowWindowsShowEveryFigureWhole()
             if (g.colAlignment(c) != plat::align::RightCenter)
                 continue; // the figure columns
             w->horizontalScrollBar()->setValue(c);
-            QCoreApplication::processEvents();
+            QVERIFY(waitfor::idle());
             const QString where
                 = QStringLiteral("%1 column %2 at leftCol %3: ").arg(w->objectName()).arg(c).arg(w->leftCol());
             QString wrong = textfit::cellNotWholeInView(*w, 0, c, area);
@@ -880,7 +878,7 @@ void FrmCustomerListingTest::frozenNamesShareTheirRoom()
     plat::MdiMainWindow main;
     openIn(main, QSize(800, 600));
     runFor({ "L1", "L2" }, QDate(2024, 5, 1));
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
     if (qEnvironmentVariableIsSet("ORV_SCREENSHOT_DIR"))
         main.grab().save(qEnvironmentVariable("ORV_SCREENSHOT_DIR") + QStringLiteral("/listing_800.png"));

@@ -4,6 +4,7 @@
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
+#include "Wait.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
@@ -280,8 +281,7 @@ void FrmUnitsBoardTest::statisticsPanelsOpenAndClose()
     QCOMPARE(TwipsPlacer::left(empty), 60.0);
     QCOMPARE(empty->caption(), QStringLiteral("南京路1号总面积：302.35"));
     QCOMPARE(empty->slices().size(), size_t(4));
-    QTest::qWait(50);
-    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Picture6(1)")));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->findChild<QWidget *>(QStringLiteral("Picture6(1)")), waitfor::Bound);
 
     // A new build closes the strip.
     pick(QStringLiteral("C2"));
@@ -436,7 +436,7 @@ void FrmUnitsBoardTest::cardShowsLargeAmountsWhole()
                  .arg(amount));
     frm房源一览表 *w = open();
     pick(QStringLiteral("C1"));
-    QCoreApplication::processEvents(); // the window's first resize, which closes any card, is over
+    QVERIFY(waitfor::idle()); // the window's first resize, which closes any card, is over
     clickCell(control<plat::GridWidget>(w, "MSFlexGrid1"), 1, 1);
     QTest::mouseClick(control<QWidget>(w, "Picture3"), Qt::LeftButton, {}, QPoint(2, 2));
     exec(QStringLiteral("DELETE FROM 合同收费标准设置 WHERE 起始日期 >= '2030-01-01'"));
@@ -445,7 +445,7 @@ void FrmUnitsBoardTest::cardShowsLargeAmountsWhole()
 
     auto *charges = control<plat::GridWidget>(w, "MSFlexGrid3");
     charges->grab(); // painted: the scroll bars follow the columns and rows
-    QCoreApplication::processEvents();
+    QVERIFY(waitfor::idle());
     const plat::GridStore &g = charges->store();
     QVERIFY(charges->isVisible());
     QCOMPARE(g.rows(), 4 + extraRows);
