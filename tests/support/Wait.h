@@ -32,9 +32,6 @@ template <class Done>
     return QTest::qWaitFor(done, boundMs);
 }
 
-// The top-level window of `w` shows on the screen.
-[[nodiscard]] inline bool exposed(QWidget *w) { return QTest::qWaitForWindowExposed(w->window(), Bound); }
-
 // The top-level window of `w` is the active one.
 [[nodiscard]] inline bool active(QWidget *w) { return QTest::qWaitForWindowActive(w->window(), Bound); }
 
