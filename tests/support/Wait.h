@@ -6,12 +6,11 @@
 // check needs holds, within a bound a loaded machine keeps to, and never sleeps for a fixed time.
 //
 //     QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
-//     QVERIFY(waitfor::focusOn(box));
+//     QVERIFY(waitfor::active(window));
 //     QVERIFY(waitfor::idle());      // where no one state tells that the posted work is done
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -34,15 +33,6 @@ template <class Done>
 
 // The top-level window of `w` is the active one.
 [[nodiscard]] inline bool active(QWidget *w) { return QTest::qWaitForWindowActive(w->window(), Bound); }
-
-// The keyboard focus rests on `w`, in the active window.
-[[nodiscard]] inline bool focusOn(QWidget *w)
-{
-    const QPointer<QWidget> target(w);
-    return until([target] {
-        return target && QApplication::activeWindow() == target->window() && QApplication::focusWidget() == target;
-    });
-}
 
 namespace detail {
 
