@@ -2,6 +2,7 @@
 #include "ControlReach.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
+#include "ScreenCheck.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MdiMainWindow.h"
@@ -130,15 +131,22 @@ QString focusFault(const plat::ScrollingPanel *view)
     const QRect place(f->mapTo(view->viewport(), QPoint()), f->size());
     const QRect seen = view->viewport()->rect();
     if (!seen.contains(place))
-        return QStringLiteral("%1 at %2,%3 %4x%5 is not whole within the view's %6x%7")
-            .arg(name)
-            .arg(place.x())
-            .arg(place.y())
-            .arg(place.width())
-            .arg(place.height())
+        return QStringLiteral("%1 at %2 is not whole within the view's %3 x %4")
+            .arg(name, rectText(place))
             .arg(seen.width())
             .arg(seen.height());
     return {};
+}
+
+// The controls of the panel that Tab stops at.
+QList<QWidget *> tabStops(const plat::ScrollingPanel *view)
+{
+    QList<QWidget *> stops;
+    for (QWidget *c : view->panel()->findChildren<QWidget *>()) {
+        if ((c->focusPolicy() & Qt::TabFocus) && !c->focusProxy() && c->isVisible() && c->isEnabled())
+            stops << c;
+    }
+    return stops;
 }
 
 bool wholeInView(const plat::ScrollingPanel *view, const QWidget *control)
@@ -224,7 +232,7 @@ plat::ReportWindow *ConditionPanelTest::open(const QString &window, const QSize 
     const PanelWindow &p = panelWindow(window);
     demo::logIn(p.login);
     m_screen = std::make_unique<reach::SmallScreen>(inside);
-    if (!QTest::qWaitForWindowActive(&m_screen->main))
+    if (!m_screen->active)
         return nullptr;
     plat::ReportWindow *w = p.make();
     m_window = w;
@@ -323,10 +331,8 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole()
     QCOMPARE(QApplication::focusWidget(), start);
     // Every control of the panel that takes the focus by Tab, once.
     QStringList stops;
-    for (const QWidget *c : view->panel()->findChildren<QWidget *>()) {
-        if ((c->focusPolicy() & Qt::TabFocus) && !c->focusProxy() && c->isVisible() && c->isEnabled())
-            stops << c->objectName();
-    }
+    for (const QWidget *c : tabStops(view))
+        stops << c->objectName();
     inPanel.sort();
     stops.sort();
     QCOMPARE(inPanel, stops);
@@ -354,12 +360,9 @@ void ConditionPanelTest::clickOnTheGroundKeepsTheFocus()
     plat::ScrollingPanel *view = viewOf(w);
     QWidget *focus = control<QWidget>(w, panelWindow(window).outside);
     if (fromPanel) {
-        for (QWidget *c : view->panel()->findChildren<QWidget *>()) {
-            if ((c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled()) {
-                focus = c;
-                break;
-            }
-        }
+        const QList<QWidget *> stops = tabStops(view);
+        QVERIFY(!stops.isEmpty());
+        focus = stops.first();
     }
     focus->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, Seconds);

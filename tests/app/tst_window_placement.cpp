@@ -192,12 +192,8 @@ void WindowPlacementTest::newWindowsOpenWithTheirTitleBarInView()
 
         const QRect view = area->viewport()->rect();
         const QRect bar = titleBar(sub);
-        const QString where = QStringLiteral("%1: title bar %2,%3 %4x%5 in a view of %6x%7")
-                                  .arg(name)
-                                  .arg(bar.x())
-                                  .arg(bar.y())
-                                  .arg(bar.width())
-                                  .arg(bar.height())
+        const QString where = QStringLiteral("%1: title bar %2 in a view of %3 x %4")
+                                  .arg(name, rectText(bar))
                                   .arg(view.width())
                                   .arg(view.height());
         QVERIFY2(view.contains(bar), qPrintable(where));

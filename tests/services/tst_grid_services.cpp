@@ -114,6 +114,22 @@ void shapeListing(GridStore &g, const QStringList &texts)
     }
 }
 
+// The widths of the listing's shape widened at the first of views, then fitted again at each of the
+// others in turn.
+QList<int> fittedListing(const QStringList &texts, const QList<int> &views, const CodeColumns &codes)
+{
+    GridStore g;
+    shapeListing(g, texts);
+    int view = views.first();
+    g.setViewWidthSource([&view] { return view; });
+    WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1, codes);
+    for (int v : views.mid(1)) {
+        view = v;
+        g.fitFrozenColumns(v);
+    }
+    return widths(g);
+}
+
 void sendWheel(GridWidget &w, QPoint angle)
 {
     const QPointF pos(100, 100);
@@ -357,16 +373,7 @@ void TestGridServices::frozenBandFollowsTheVisibleWidth()
     QFETCH(QStringList, texts);
     QFETCH(QList<int>, views);
     QFETCH(QList<int>, widened);
-    GridStore g;
-    shapeListing(g, texts);
-    int view = views.first();
-    g.setViewWidthSource([&view] { return view; });
-    WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1);
-    for (int v : views.mid(1)) {
-        view = v;
-        g.fitFrozenColumns(v);
-    }
-    QCOMPARE(widths(g), widened);
+    QCOMPARE(fittedListing(texts, views, {}), widened);
 }
 
 // The listing's shape as above, 合同编号 named as the column of codes.
@@ -425,16 +432,7 @@ void TestGridServices::frozenCodesStayWhole()
     QFETCH(QStringList, texts);
     QFETCH(QList<int>, views);
     QFETCH(QList<int>, widened);
-    GridStore g;
-    shapeListing(g, texts);
-    int view = views.first();
-    g.setViewWidthSource([&view] { return view; });
-    WidenColumnsToTexts(g, PerCharMeasurer(100), 1, 0, g.cols() - 1, CodeColumns { 1 });
-    for (int v : views.mid(1)) {
-        view = v;
-        g.fitFrozenColumns(v);
-    }
-    QCOMPARE(widths(g), widened);
+    QCOMPARE(fittedListing(texts, views, CodeColumns { 1 }), widened);
 }
 
 void TestGridServices::widenedGridScrollsToItsLastColumn()
