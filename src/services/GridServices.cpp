@@ -41,15 +41,16 @@ void digitShape(const QString &text, QString &shape)
 }
 
 // The widest text of column c from firstRow on, the widest of its figures (both 0 without rows), and
-// whether a row below the header holds a name (a text that is not a figure); for a column of codes, the
-// width that shows each code whole. A column repeats its texts ("-", "√", amounts of one shape): each
-// distinct one is measured once.
+// whether a row below the header holds a name (a text that is not a figure) or any text at all; for a
+// column of codes, the width that shows each code whole. A column repeats its texts ("-", "√", amounts
+// of one shape): each distinct one is measured once.
 struct Widest
 {
     double text = 0;
     double figure = 0;
     double code = 0;
     bool names = false;
+    bool texts = false;
 };
 Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape,
     bool codes = false)
@@ -63,8 +64,10 @@ Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::
             digitShape(text, shape);
         const QString &key = byShape ? shape : text;
         // Also where a header measured the same text first.
-        if (!w.names && r >= grid.fixedRows() && !key.isEmpty() && !plat::isFigureText(key))
-            w.names = true;
+        if (r >= grid.fixedRows() && !key.isEmpty()) {
+            w.texts = true;
+            w.names = w.names || !plat::isFigureText(key);
+        }
         if (measured.contains(key))
             continue;
         measured.insert(QString(key.constData(), key.size()));
@@ -129,15 +132,18 @@ void widen(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow
     // thirds of what the grid shows; where it must, the names give way below the window's width, though
     // never below their header. The grid's widget fits them again whenever its width changes; a name
     // left longer than its column is shortened with "…" when painted, so it keeps room for that at
-    // least. A column of figures alone keeps the window's width: its header is no text of its rows.
+    // least. A column of figures alone keeps the window's width: its header is no text of its rows. A
+    // column with no text below its header shows nothing its width would keep whole: it gives way like
+    // one of names, down to its header.
     const int frozen = std::min(grid.fixedCols(), grid.cols());
     for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
         const bool code = codes.contains(c);
         const Widest widest = widestText(grid, c, firstRow, window, byShape, code);
-        const double least = !widest.names
+        const bool givesWay = widest.names || !widest.texts;
+        const double least = !givesWay
             ? widest.figure
             : std::max({ widest.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
-        grid.widenFrozen(c, needed(c, least), widest.text > 0 ? needed(c, widest.text) : 0, widest.names,
+        grid.widenFrozen(c, needed(c, least), widest.text > 0 ? needed(c, widest.text) : 0, givesWay,
             code && widest.code > 0 ? needed(c, widest.code) : -1);
     }
     grid.fitFrozenColumns(grid.viewWidth());

@@ -46,8 +46,9 @@ private:
 // figures, row numbers and the code columns the window names keep their whole width first, and the
 // other names share the rest evenly (a short name keeps its own width, the long ones get the same). A
 // name longer than its column then ends in "…" and shows whole as its tool tip. Figures and row
-// numbers never give way. Each distinct text (by digit shape where the digits measure alike) is
-// measured once, so long lists cost little.
+// numbers never give way; a frozen column with no text below its header gives way as one of names.
+// Each distinct text (by digit shape where the digits measure alike) is measured once, so long lists
+// cost little.
 void WidenColumnsToTexts(
     plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow, int firstCol, int lastCol, int extra = 0);
 // The same with an extra width of each column's own (extraOf(column)).

@@ -359,6 +359,8 @@ void TestGridServices::frozenBandFollowsTheVisibleWidth_data()
         << listing << QList<int> { 2000 } << QList<int> { 300, 490, 490, 290, 990 };
     QTest::addRow("a column of figures keeps the window's width") << QStringList { "12", "20240001", listing[2],
         listing[3], listing[4] } << QList<int> { 2000 } << QList<int> { 300, 1500, 490, 290, 990 };
+    QTest::addRow("an empty column gives way to its header") << QStringList { "12", listing[1], listing[2], "",
+        listing[4] } << QList<int> { 2000 } << QList<int> { 300, 490, 490, 290, 990 };
     QTest::addRow("a row number wider than its column widens past the bound") << QStringList { "1234567", listing[1],
         listing[2], listing[3], listing[4] } << QList<int> { 2000 } << QList<int> { 790, 490, 490, 290, 990 };
     QTest::addRow("narrowed, then the window's widths back when there is room")
@@ -416,6 +418,14 @@ void TestGridServices::frozenCodesStayWhole_data()
         << longLocation << QList<int> { 2700 } << QList<int> { 300, 720, 490, 290, 990 };
     QTest::addRow("names down to their headers, never below")
         << longLocation << QList<int> { 2000 } << QList<int> { 300, 490, 490, 290, 990 };
+    // An empty location has no text to keep whole: of the 3600 beside the row number it keeps its
+    // header, the number takes its 1090, the long customer the 1920 left.
+    QStringList emptyLocation = longNames;
+    emptyLocation[3].clear();
+    QTest::addRow("an empty location gives way to its header")
+        << emptyLocation << QList<int> { 5400 } << QList<int> { 300, 1090, 1920, 290, 990 };
+    QTest::addRow("an empty location, room for the window's widths")
+        << emptyLocation << QList<int> { 15000 } << QList<int> { 300, 1500, 3090, 4000, 990 };
     // Every text whole within two thirds of 9000: shared by what each needs, the number too.
     QTest::addRow("every text fits: shared by what they need")
         << shortNames << QList<int> { 9000 } << QList<int> { 300, 973, 2164, 2562, 990 };

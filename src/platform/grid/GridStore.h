@@ -177,11 +177,11 @@ public:
     int colWidth(int c) const;
     void setColWidth(int c, int twips);
     // What the texts of frozen column c need, in twips: `least` it always gets (its figures, and for a
-    // column of names its header), `wanted` it gets where the frozen columns fit (its names). A column that holds names
-    // (`names`) may give way below the width it had before the first such call, down to its least; one
-    // of figures or row numbers only keeps that width. `codes`, for a column of names the window names
-    // as holding codes that identify its rows (contract numbers), is the width that shows every code
-    // whole (-1: no codes). Setting its width otherwise forgets all of it. fitFrozenColumns applies them.
+    // column of names its header), `wanted` it gets where the frozen columns fit (its names). One that holds
+    // names, or no text at all (`names`), may give way below the width it had before the first such call,
+    // down to its least; one of figures or row numbers keeps that width. `codes`, for a column of names
+    // the window names as holding codes that identify its rows (contract numbers), is the width that
+    // shows every code whole (-1: no codes). Setting its width otherwise forgets it. fitFrozenColumns applies them.
     void widenFrozen(int c, int least, int wanted, bool names, int codes = -1);
     // Gives each frozen column widened by widenFrozen its width. Where the frozen columns together fit
     // within two thirds of `viewWidth` twips (always when it is 0), each has the width it had, or what

@@ -95,6 +95,7 @@ private slots:
     void maximisedOnEveryActivation();
     void narrowWindowBringsEveryMonthIntoView_data();
     void narrowWindowBringsEveryMonthIntoView();
+    void longNumbersStayWholeBesideLongNames();
     void everyControlWithinReachOnALowScreen_data();
     void everyControlWithinReachOnALowScreen();
 
@@ -677,6 +678,59 @@ void FrmWriteOffTest::narrowWindowBringsEveryMonthIntoView()
             band() <= g.viewWidth() * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(band()).arg(g.viewWidth())));
     }
     QVERIFY(!control<QWidget>(m_window, "Picture1")->isHidden());
+}
+
+void FrmWriteOffTest::longNumbersStayWholeBesideLongNames()
+{
+    // Every contract numbered longer than an even share of the frozen band, with a long location and a
+    // long customer, the window maximised at 800 × 600: each number reads whole before its location,
+    // which gives way with "…", each row brought to the top in turn.
+    QVERIFY2(m_db.exec(QStringList {
+                 "CREATE TABLE 合同信息留存 AS SELECT * FROM 合同信息",
+                 "UPDATE 合同信息 SET 合同编号 = '长江路商铺租赁合同二〇二六年第' || ID || '号续签', "
+                 "对方单位 = COALESCE(对方单位, '') || '商贸发展有限公司第一分公司', "
+                 "座落 = '沧澜市云湾新区青禾大道一千号远帆星河大厦' || COALESCE(座落, '')",
+             }),
+        qPrintable(m_db.lastError()));
+    const auto restore = qScopeGuard([this] {
+        m_db.exec(QStringList {
+            "DELETE FROM 合同信息", "INSERT INTO 合同信息 SELECT * FROM 合同信息留存", "DROP TABLE 合同信息留存" });
+    });
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    main.resize(800, 600);
+    main.show();
+    m_window = new frm租金收缴情况;
+    main.addChild(m_window);
+    QVERIFY(waitfor::until([this] { return m_window->subWindow()->isMaximized(); }));
+    choose(QStringLiteral("2026"), 0, { "L1", "L2", "L3" }, { "X01", "X11" });
+    run();
+    QVERIFY(waitfor::idle());
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+
+    auto *w = control<plat::GridWidget>(m_window, "Grid1");
+    const plat::GridStore &g = w->store();
+    const int contracts = g.rows() - 5; // below the header, above the four summary rows
+    QCOMPARE(contracts, 5);
+    const QWidget *area = main.mdiArea()->viewport();
+    QStringList cut;
+    for (int r = 1; r <= contracts; ++r) {
+        w->setTopRow(r);
+        const QString text = g.textMatrix(r, 1);
+        const QString number = text.section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(number.endsWith(QStringLiteral("号续签")), qPrintable(text));
+        const QString why = textfit::cellNotWholeInView(*w, r, 1, area);
+        if (why.isEmpty())
+            continue;
+        // Shortened after the number: the number, then the blank or the "…".
+        const QString shown = w->cellShownText(r, 1);
+        const bool numberWhole = why.startsWith(QStringLiteral("shortened")) && shown.startsWith(number)
+            && shown.size() > number.size()
+            && (shown.at(number.size()) == QLatin1Char(' ') || shown.at(number.size()) == QChar(u'…'));
+        if (!numberWhole)
+            cut << QStringLiteral("[%1] %2: %3").arg(r).arg(text, why);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
 void FrmWriteOffTest::everyControlWithinReachOnALowScreen_data() { reach::addLowScreenRows(); }

@@ -146,6 +146,8 @@ private slots:
     void narrowWindowsShowEveryFigureWhole();
     void frozenNamesShareTheirRoom();
     void longLocationLeavesContractNumbersWhole();
+    void contractNumbersStayWhole_data();
+    void contractNumbersStayWhole();
     void demoListing();
     void failingRunKeepsTheListing();
 
@@ -155,6 +157,8 @@ private:
     void runFor(const QStringList &keys, const QDate &month);
     // The listing opened in `main`, which is shown at `size`.
     void openIn(plat::MdiMainWindow &main, const QSize &size);
+    // The listing maximised in `main`, which is shown at `size`, every office ticked.
+    void openMaximisedForAll(plat::MdiMainWindow &main, const QSize &size);
     plat::GridStore &grid(const QString &name) { return gridWidget(m_window, name)->store(); }
 
     TestDatabase m_db;
@@ -210,6 +214,17 @@ void FrmCustomerListingTest::openIn(plat::MdiMainWindow &main, const QSize &size
     m_window = new Frm客户信息一览表;
     main.addChild(m_window);
     QVERIFY(waitfor::idle());
+}
+
+void FrmCustomerListingTest::openMaximisedForAll(plat::MdiMainWindow &main, const QSize &size)
+{
+    main.resize(size);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    m_window = new Frm客户信息一览表;
+    main.addChild(m_window);
+    QVERIFY(waitfor::until([this] { return m_window->subWindow()->isMaximized(); }));
+    control<plat::CheckBox>(m_window, "Check2")->setValue(1);
 }
 
 void FrmCustomerListingTest::loadFillsTreeAndMonth()
@@ -931,13 +946,9 @@ void FrmCustomerListingTest::longLocationLeavesContractNumbersWhole()
     plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
     plat::MsgBoxRecorder boxes;
     plat::MdiMainWindow main;
-    main.resize(800, 600);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    m_window = new Frm客户信息一览表;
-    main.addChild(m_window);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->subWindow()->isMaximized(), 5000);
-    control<plat::CheckBox>(m_window, "Check2")->setValue(1);
+    openMaximisedForAll(main, QSize(800, 600));
+    if (QTest::currentTestFailed())
+        return;
     auto *run = control<QPushButton>(m_window, "Command1");
     run->click();
     plat::GridWidget *grid1 = gridWidget(m_window, "Grid1");
@@ -1000,10 +1011,90 @@ void FrmCustomerListingTest::longLocationLeavesContractNumbersWhole()
             control<QPushButton>(m_window, "Command4")->click(); // the filter closed: the listing shows
         const int locationRow = 1;
         QCOMPARE(w->store().textMatrix(locationRow, 3), location);
-        QTRY_VERIFY2_WITH_TIMEOUT(w->cellShownText(locationRow, 3).endsWith(QChar(u'…')),
-            qPrintable(w->objectName() + QLatin1Char(' ') + w->cellShownText(locationRow, 3)), 5000);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            notWhole(w).isEmpty(), qPrintable(w->objectName() + QLatin1Char('\n') + notWhole(w).join(u'\n')), 5000);
+        QVERIFY2(waitfor::until([w] { return w->cellShownText(locationRow, 3).endsWith(QChar(u'…')); }),
+            qPrintable(w->objectName() + QLatin1Char(' ') + w->cellShownText(locationRow, 3)));
+        QVERIFY2(waitfor::until([&] { return notWhole(w).isEmpty(); }),
+            qPrintable(w->objectName() + QLatin1Char('\n') + notWhole(w).join(u'\n')));
+    }
+}
+
+void FrmCustomerListingTest::contractNumbersStayWhole_data()
+{
+    QTest::addColumn<QSize>("mainSize");
+    QTest::addColumn<QStringList>("changes"); // made to the demo before the run
+    QTest::addColumn<bool>("filtered"); // the filter's grid checked too, for the first row's customer
+
+    // An empty name column has nothing to keep whole: it gives way to its header, not the codes.
+    QTest::addRow("every location empty at 800 × 600")
+        << QSize(800, 600) << QStringList { "UPDATE 合同信息 SET 座落 = NULL" } << true;
+    QTest::addRow("customers and locations empty at 1024 × 768")
+        << QSize(1024, 768) << QStringList { "UPDATE 合同信息 SET 座落 = NULL, 对方单位 = NULL" } << false;
+    // Numbers longer than an even share of the frozen band beside long customers and locations: only
+    // the window's naming of its code column keeps them whole.
+    const QString longer = QStringLiteral("合同编号 = 合同编号 || '-商铺租赁-续签补充'");
+    QTest::addRow("long numbers beside long names at 800 × 600")
+        << QSize(800, 600)
+        << QStringList { QStringLiteral("UPDATE 合同信息 SET %1, 对方单位 = 对方单位 || '商贸发展有限公司第一分公司', "
+                                        "座落 = '沧澜市云湾新区青禾大道一千号远帆星河大厦' || 座落")
+                             .arg(longer),
+               QStringLiteral("UPDATE 合同收费标准设置 SET %1").arg(longer) }
+        << true;
+}
+
+void FrmCustomerListingTest::contractNumbersStayWhole()
+{
+    // The demo listed in a maximised window: in the listing and in the filter's grid every contract
+    // number reads whole, each row brought to the top in turn.
+    QFETCH(QSize, mainSize);
+    QFETCH(QStringList, changes);
+    QFETCH(bool, filtered);
+    DemoDatabase demo;
+    const demodb::DemoOptions options = demo.optionsFor(QDate(2024, 5, 15));
+    QVERIFY(demo.open(options));
+    const auto reopen = qScopeGuard([this] {
+        m_db.openAsDbConnection();
+        db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+    });
+    for (const QString &change : std::as_const(changes))
+        db::execute(db::SqlText(change), QStringLiteral("改动"));
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    plat::Clock::setNow(QDateTime(options.today, QTime(10, 0)));
+    plat::MsgBoxRecorder boxes;
+    plat::MdiMainWindow main;
+    openMaximisedForAll(main, mainSize);
+    if (QTest::currentTestFailed())
+        return;
+    control<QPushButton>(m_window, "Command1")->click();
+    plat::GridWidget *grid1 = gridWidget(m_window, "Grid1");
+    QVERIFY(grid1->store().rows() > 20);
+    QList<plat::GridWidget *> grids { grid1 };
+    if (filtered) {
+        control<QPushButton>(m_window, "Command7")->click();
+        control<QLineEdit>(m_window, "Text1")->setText(grid1->store().textMatrix(1, units::ListingCustomerCol));
+        control<QPushButton>(m_window, "Command6")->click();
+        grids.prepend(gridWidget(m_window, "Grid2"));
+        QVERIFY(!grids.first()->isHidden());
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+
+    const QWidget *area = main.mdiArea()->viewport();
+    auto cutNumbers = [area](plat::GridWidget *w) {
+        const plat::GridStore &g = w->store();
+        QStringList cut;
+        for (int r = g.fixedRows(); r < g.rows(); ++r) {
+            w->setTopRow(r);
+            const QString why = textfit::cellNotWholeInView(*w, r, units::ListingContractCol, area);
+            if (!why.isEmpty())
+                cut << QStringLiteral("[%1] %2: %3").arg(r).arg(g.textMatrix(r, units::ListingContractCol), why);
+        }
+        return cut;
+    };
+    for (plat::GridWidget *w : std::as_const(grids)) {
+        if (w == grid1 && filtered)
+            control<QPushButton>(m_window, "Command4")->click(); // the filter closed: the listing shows
+        QVERIFY(waitfor::idle());
+        const QStringList cut = cutNumbers(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(w->objectName() + QLatin1Char('\n') + cut.join(u'\n')));
     }
 }
 
