@@ -10,7 +10,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
 namespace plat {
@@ -21,6 +24,17 @@ namespace {
     {
         const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
         return keys.isEmpty() ? QString() : QLatin1Char('\t') + keys;
+    }
+
+    // Where a point of the box is, as the box itself places a press while its calendar is on: the
+    // parts of a combo box.
+    QStyle::SubControl comboPartAt(const QWidget *box, const QPoint &pos)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        return box->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, pos, box);
     }
 
 } // namespace
@@ -262,6 +276,18 @@ void DatePicker::wheelEvent(QWheelEvent *event)
         fields->step(steps);
     showTyping();
     event->accept();
+}
+
+// Double clicks come here too. With the calendar on, the spin box's own handling would read the
+// combo box's frame and field as its step buttons and step, repeating while the button is held: only
+// the arrow acts, and a press elsewhere has done all it does by giving the box the focus.
+void DatePicker::mousePressEvent(QMouseEvent *event)
+{
+    if (calendarPopup() && comboPartAt(this, event->position().toPoint()) != QStyle::SC_ComboBoxArrow) {
+        event->accept();
+        return;
+    }
+    QDateEdit::mousePressEvent(event);
 }
 
 void DatePicker::focusInEvent(QFocusEvent *event)

@@ -18,7 +18,7 @@ namespace plat {
 // a click elsewhere, before what was clicked acts) or Enter completes the typing; after Enter the next
 // digit starts a new date. A refused keystroke beeps; a refusal left standing sends the box back, with a
 // beep, to the value it had when the user came in. A paste that types a whole date replaces the date;
-// other pasted text is refused.
+// other pasted text is refused. No click steps the date, not even one on the frame.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -39,6 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

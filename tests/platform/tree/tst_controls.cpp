@@ -12,6 +12,7 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/OptionGroup.h"
 #include "platform/ui/PlatformError.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
@@ -25,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateTimeEdit>
@@ -41,6 +43,8 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -142,6 +146,60 @@ constexpr int ByCtrlA = -1;
 constexpr int ByTab = -2;
 constexpr int ByBacktab = -3;
 constexpr int ByNothing = -4;
+
+// Where a date box is clicked (see dateBoxClickActsOnWhatItPoints); a number ≥ 0 is a place of its text.
+constexpr int LeftEdge = -1;
+constexpr int TopEdge = -2;
+constexpr int BottomEdge = -3;
+constexpr int Arrow = -4;
+
+// How a date box stands in a scrolling panel: whole, or half of it under the view's foot or above its top.
+enum class Cut { None, Below, Above };
+
+// The point of a date box (its own coordinates) that a click at `spot` goes to: the frame's pixels
+// beside the middle of the text, the arrow's middle or a place of the text.
+QPoint spotOf(plat::DatePicker *box, int spot)
+{
+    auto *edit = box->findChild<QLineEdit *>();
+    const QRect text = edit->geometry();
+    switch (spot) {
+    case LeftEdge:
+        return QPoint(0, text.center().y());
+    case TopEdge:
+        return QPoint(text.center().x(), 0);
+    case BottomEdge:
+        return QPoint(text.center().x(), box->height() - 1);
+    case Arrow: {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box).center();
+    }
+    default:
+        return edit->mapTo(box, pointBefore(edit, spot));
+    }
+}
+
+// Keeps a pressed button down past the point where a spin box's auto-repeat has stepped again: past
+// the style's wait before the first repeat and one interval, then two intervals more. Timers fire in
+// the order they fall due, so each wait ends after the box's own timer it outlasts has fired.
+bool holdPastAutoRepeat(QWidget *box)
+{
+    const int delay = box->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, box);
+    const int rate = box->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, box);
+    QTimer first;
+    QTimer second;
+    for (QTimer *t : { &first, &second }) {
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+    }
+    bool past = false;
+    QObject::connect(&first, &QTimer::timeout, &second, [&second, rate] { second.start(2 * rate); });
+    QObject::connect(&second, &QTimer::timeout, &second, [&past] { past = true; });
+    first.start(delay + rate);
+    return waitfor::until([&past] { return past; });
+}
 
 // A window for controls drawn in one of the desktop styles Qt offers: some open a drop-down only as
 // wide as its box.
@@ -275,6 +333,8 @@ private slots:
     void dateBoxMenuInPlainWords();
     void dateBoxSettlesBeforeAClickActs_data();
     void dateBoxSettlesBeforeAClickActs();
+    void dateBoxClickActsOnWhatItPoints_data();
+    void dateBoxClickActsOnWhatItPoints();
     void statusPanelsByNumber();
 };
 
@@ -1303,6 +1363,127 @@ void ControlsTest::dateBoxSettlesBeforeAClickActs()
         if (toolButton)
             button->setFocus();
     }
+}
+
+void ControlsTest::dateBoxClickActsOnWhatItPoints_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("spot"); // LeftEdge, TopEdge, BottomEdge, Arrow or a place of the text
+    QTest::addColumn<bool>("held"); // the press held while an auto-repeat would step twice
+    QTest::addColumn<Cut>("cut");
+
+    const QStringList formats { "yyyy-MM-dd", "yyyyMM", "yyyy年MM月" };
+    const QList<std::pair<const char *, int>> edges { { "left edge", LeftEdge }, { "top edge", TopEdge },
+        { "bottom edge", BottomEdge } };
+    for (const QString &format : formats) {
+        for (const auto &[name, edge] : edges)
+            QTest::addRow("%s, %s", qPrintable(format), name) << format << edge << false << Cut::None;
+        QTest::addRow("%s, arrow", qPrintable(format)) << format << Arrow << false << Cut::None;
+    }
+    QTest::newRow("yyyyMM, top edge, held") << "yyyyMM" << TopEdge << true << Cut::None;
+    QTest::newRow("yyyy-MM-dd, top edge, lower half cut by a panel") << "yyyy-MM-dd" << TopEdge << false << Cut::Below;
+    QTest::newRow("yyyy年MM月, bottom edge, upper half cut by a panel")
+        << "yyyy年MM月" << BottomEdge << false << Cut::Above;
+    QTest::newRow("yyyy-MM-dd, day") << "yyyy-MM-dd" << 9 << false << Cut::None;
+    QTest::newRow("yyyyMM, month") << "yyyyMM" << 5 << false << Cut::None;
+    QTest::newRow("yyyy年MM月, year") << "yyyy年MM月" << 2 << false << Cut::None;
+}
+
+// A click on a date box through the window system, from a control outside it: the box takes the focus
+// and the date stays, without a beep, wherever it lands. Only the arrow opens the calendar, and a
+// click on the text makes the field under it current; the frame, even held or clicked twice, does no
+// more. A box half cut by a scrolling panel is clicked on the edge it shows.
+void ControlsTest::dateBoxClickActsOnWhatItPoints()
+{
+    QFETCH(QString, format);
+    QFETCH(int, spot);
+    QFETCH(bool, held);
+    QFETCH(Cut, cut);
+
+    const QDate from(2024, 6, 15);
+    QWidget window;
+    window.resize(380, 260);
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(10, 10, 200, other->sizeHint().height());
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(10, 50, 300, 200);
+    auto *box = new plat::DatePicker(panel);
+    box->setCustomFormat(format);
+    box->setValue(from);
+    const int boxTop = 60;
+    const int boxHeight = box->sizeHint().height();
+    box->setGeometry(20, boxTop, 200, boxHeight);
+    plat::ScrollingPanel *view = nullptr;
+    if (cut != Cut::None) {
+        view = new plat::ScrollingPanel(panel);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The view's foot at the middle of the box.
+        view->setGeometry(10, 50, 360, boxTop + boxHeight / 2);
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (cut == Cut::Above) {
+        // The view's top at the middle of the box.
+        view->verticalScrollBar()->setValue(boxTop + boxHeight / 2);
+        QCOMPARE(view->verticalScrollBar()->value(), boxTop + boxHeight / 2);
+    }
+    other->setFocus();
+    QVERIFY(waitfor::until([other] { return other->hasFocus(); }));
+
+    QWindow *top = window.windowHandle();
+    auto *edit = box->findChild<QLineEdit *>();
+    const int beepsBefore = plat::Beep::count();
+    // The point of the box's part the click is meant for is on the box itself (an edge, not its
+    // text) and within the view; in the window, where the click goes now.
+    auto aimedRight = [&] {
+        const QPoint at = spotOf(box, spot);
+        return (spot >= 0 || spot == Arrow || !box->childAt(at))
+            && (!view || view->viewport()->rect().contains(box->mapTo(view->viewport(), at)));
+    };
+    auto aim = [&] { return box->mapTo(&window, spotOf(box, spot)); };
+    const QDate kept = box->value();
+    auto dateKept = [&] {
+        return box->value() == kept && edit->text() == from.toString(format) && plat::Beep::count() == beepsBefore;
+    };
+
+    if (cut != Cut::None)
+        QVERIFY(!view->viewport()->rect().contains(QRect(box->mapTo(view->viewport(), QPoint()), box->size())));
+    QVERIFY(aimedRight());
+    const QPoint at = aim();
+    QTest::mousePress(top, Qt::LeftButton, {}, at);
+    // The calendar, once open, holds the focus for the box.
+    QVERIFY(spot == Arrow || box->hasFocus());
+    if (held)
+        QVERIFY(holdPastAutoRepeat(box));
+    QVERIFY(dateKept());
+    QTest::mouseRelease(top, Qt::LeftButton, {}, at);
+    QVERIFY(dateKept());
+
+    if (spot == Arrow) {
+        QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup->findChild<QCalendarWidget *>());
+        popup->close();
+        QVERIFY(waitfor::until([box] { return !QApplication::activePopupWidget() && box->hasFocus(); }));
+        QVERIFY(dateKept());
+        return;
+    }
+    QVERIFY(!QApplication::activePopupWidget());
+    if (spot >= 0) {
+        QVERIFY(edit->hasSelectedText());
+        QVERIFY(edit->selectionStart() <= spot && spot <= edit->selectionEnd());
+    }
+
+    // Twice, where the box now stands.
+    QVERIFY(aimedRight());
+    QTest::mouseDClick(top, Qt::LeftButton, {}, aim());
+    QVERIFY(box->hasFocus());
+    QVERIFY(dateKept());
+    QVERIFY(!QApplication::activePopupWidget());
+    if (spot >= 0)
+        QVERIFY(edit->selectionStart() <= spot && spot <= edit->selectionEnd());
 }
 
 void ControlsTest::statusPanelsByNumber()
