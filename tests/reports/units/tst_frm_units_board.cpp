@@ -88,6 +88,10 @@ private slots:
 
 private:
     frm房源一览表 *open();
+    // Office 21 of the demo on a board maximised in `screen`; null, the test failed, where it is not.
+    frm房源一览表 *openDemoBoard(DemoDatabase &demo, reach::SmallScreen &screen);
+    // Back to the small estate after a demo board.
+    void leaveDemo();
     void pick(const QString &code);
 
     TestDatabase m_db;
@@ -124,6 +128,30 @@ frm房源一览表 *FrmUnitsBoardTest::open()
     m_window->show();
     m_window->setClientSizeTwips(15360, 9000);
     return m_window;
+}
+
+frm房源一览表 *FrmUnitsBoardTest::openDemoBoard(DemoDatabase &demo, reach::SmallScreen &screen)
+{
+    const auto failed = [](bool ok, const char *what, int line) {
+        return !QTest::qVerify(ok, what, "", __FILE__, line);
+    };
+    if (failed(demo.open(demo.optionsFor(QDate(2024, 5, 15))), "demo.open()", __LINE__))
+        return nullptr;
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    auto *w = new frm房源一览表;
+    m_window = w;
+    screen.main.addChild(w);
+    if (failed(waitfor::until([&] { return w->frame()->isMaximized(); }), "the board maximised", __LINE__))
+        return nullptr;
+    pick(QStringLiteral("21"));
+    return w;
+}
+
+void FrmUnitsBoardTest::leaveDemo()
+{
+    delete m_window.data();
+    db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+    m_db.openAsDbConnection();
 }
 
 void FrmUnitsBoardTest::pick(const QString &code)
@@ -281,7 +309,7 @@ void FrmUnitsBoardTest::statisticsPanelsOpenAndClose()
     QCOMPARE(TwipsPlacer::left(empty), 60.0);
     QCOMPARE(empty->caption(), QStringLiteral("南京路1号总面积：302.35"));
     QCOMPARE(empty->slices().size(), size_t(4));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->findChild<QWidget *>(QStringLiteral("Picture6(1)")), waitfor::Bound);
+    QVERIFY(waitfor::until([&] { return !w->findChild<QWidget *>(QStringLiteral("Picture6(1)")); }));
 
     // A new build closes the strip.
     pick(QStringLiteral("C2"));
@@ -500,21 +528,13 @@ void FrmUnitsBoardTest::cardOfALowerRowStaysInTheWindow()
 {
     QFETCH(QSize, inside);
     QFETCH(bool, narrow);
-    const auto restore = qScopeGuard([this] {
-        delete m_window.data();
-        db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
-        m_db.openAsDbConnection();
-    });
+    const auto restore = qScopeGuard([this] { leaveDemo(); });
     DemoDatabase demo;
-    QVERIFY(demo.open(demo.optionsFor(QDate(2024, 5, 15))));
-    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     plat::MsgBoxRecorder boxes;
     reach::SmallScreen screen(inside);
-    auto *w = new frm房源一览表;
-    m_window = w;
-    screen.main.addChild(w);
-    QTRY_VERIFY_WITH_TIMEOUT(w->frame()->isMaximized(), 5000);
-    pick(QStringLiteral("21"));
+    QVERIFY(screen.active);
+    frm房源一览表 *w = openDemoBoard(demo, screen);
+    QVERIFY(w);
     auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
     auto *marker = control<QWidget>(w, "Picture3");
     auto *card = control<QWidget>(w, "Picture4");
