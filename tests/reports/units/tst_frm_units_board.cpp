@@ -79,6 +79,8 @@ private slots:
     void cardOfAUnitWithoutContract();
     void cardOfALowerRowStaysInTheWindow_data();
     void cardOfALowerRowStaysInTheWindow();
+    void clampedCardStandsInFrontOfItsMarker_data();
+    void clampedCardStandsInFrontOfItsMarker();
     void failingCardQueryIsReported();
     void buildErrorKeepsWindowUsable();
     void tinyWindowKeepsTheBoard();
@@ -625,6 +627,99 @@ void FrmUnitsBoardTest::cardOfALowerRowStaysInTheWindow()
         QCOMPARE(opened.card.x(), 0.0);
         reach::saveShot(
             &screen.main, QStringLiteral("unit card middle column %1x%2").arg(inside.width()).arg(inside.height()));
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+}
+
+void FrmUnitsBoardTest::clampedCardStandsInFrontOfItsMarker_data()
+{
+    QTest::addColumn<QSize>("inside"); // the inside of the maximised main window
+    QTest::addColumn<bool>("pastLeft"); // beside the marker, the card would start left of the window
+    QTest::addColumn<bool>("pastTop"); // beside the marker, the card would start above the window
+    QTest::addColumn<bool>("cardInFront");
+    QTest::addRow("800, past the left edge") << QSize(800, 575) << true << false << true;
+    QTest::addRow("800, past the left and top edges") << QSize(800, 575) << true << true << true;
+    QTest::addRow("800, past the top edge") << QSize(800, 575) << false << true << false;
+    QTest::addRow("800, beside its marker") << QSize(800, 575) << false << false << false;
+    QTest::addRow("1024, past the top edge") << QSize(1024, 575) << false << true << false;
+    QTest::addRow("1024, beside its marker") << QSize(1024, 575) << false << false << false;
+}
+
+// A card the window's edge moves onto its marker stands in front of it, so that the marker hides none
+// of its fields; a card beside its marker leaves the marker in front, stacked last.
+void FrmUnitsBoardTest::clampedCardStandsInFrontOfItsMarker()
+{
+    QFETCH(QSize, inside);
+    QFETCH(bool, pastLeft);
+    QFETCH(bool, pastTop);
+    QFETCH(bool, cardInFront);
+    const auto restore = qScopeGuard([this] { leaveDemo(); });
+    DemoDatabase demo;
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(inside);
+    QVERIFY(screen.active);
+    frm房源一览表 *w = openDemoBoard(demo, screen);
+    QVERIFY(w);
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *marker = control<QWidget>(w, "Picture3");
+    auto *card = control<QWidget>(w, "Picture4");
+    const plat::GridStore &g = grid->store();
+    const QSizeF cardSize(6555, 6135);
+    const QSizeF window(w->scaleWidth(), w->scaleHeight());
+    const QRectF shown(0, 0, plat::Twips::fromPixels(grid->viewport()->width()),
+                       plat::Twips::fromPixels(grid->viewport()->height()));
+
+    // The first unit in view whose card, beside its marker, would start past the edges as the row asks;
+    // the board scrolled down a row at a time until one shows.
+    int row = -1;
+    int col = -1;
+    for (int top = grid->topRow(); top < g.rows() && row < 0; ++top) {
+        grid->setTopRow(top);
+        if (grid->topRow() != top)
+            break; // scrolled as far as it goes
+        for (int r = top; r < g.rows() && row < 0; ++r) {
+            for (int c = 0; c < g.cols() && row < 0; ++c) {
+                const size_t i = size_t(r) * size_t(g.cols()) + size_t(c);
+                const QRectF cell = grid->cellRectTwips(r, c);
+                if (i >= w->unitCells().size() || w->unitCells()[i].UnitId <= 0 || g.textMatrix(r, c).isEmpty()
+                    || !shown.contains(cell))
+                    continue;
+                const QRectF m = cell.translated(TwipsPlacer::left(grid), TwipsPlacer::top(grid));
+                const double cardLeft
+                    = m.right() + cardSize.width() > window.width() ? m.left() - cardSize.width() : m.right();
+                const double cardTop
+                    = m.bottom() + cardSize.height() > window.height() ? m.bottom() - cardSize.height() + 800 : m.top();
+                if ((cardLeft < 0) == pastLeft && (cardTop < 0) == pastTop) {
+                    row = r;
+                    col = c;
+                }
+            }
+        }
+    }
+    QVERIFY2(row >= 0, "no unit in view for the row");
+    clickCell(grid, row, col);
+    QVERIFY(marker->isVisible());
+    QTest::mouseClick(marker, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->geometry().intersects(marker->geometry()), cardInFront);
+    reach::saveShot(&screen.main, QStringLiteral("unit card %1").arg(QString::fromUtf8(QTest::currentDataTag())));
+
+    // The shown siblings stacked above the card over its rectangle.
+    const QObjectList siblings = w->children();
+    QStringList above;
+    for (qsizetype k = siblings.indexOf(card) + 1; k < siblings.size(); ++k) {
+        auto *sibling = qobject_cast<QWidget *>(siblings[k]);
+        if (sibling && sibling->isVisible() && sibling->geometry().intersects(card->geometry()))
+            above << sibling->objectName();
+    }
+    const QPoint markerMiddle = marker->geometry().center();
+    QWidget *atMarker = w->childAt(markerMiddle);
+    if (cardInFront) {
+        QVERIFY2(above.isEmpty(), qPrintable(above.join(QLatin1Char(' '))));
+        QVERIFY(atMarker && (atMarker == card || card->isAncestorOf(atMarker)));
+    } else {
+        QVERIFY(siblings.indexOf(marker) > siblings.indexOf(card));
+        QVERIFY(atMarker && (atMarker == marker || marker->isAncestorOf(atMarker)));
     }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 }
