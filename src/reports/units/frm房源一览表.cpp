@@ -634,7 +634,7 @@ void frm房源一览表::绘饼图(int BTI)
                                            backOf(Picture2[units::status::Unrented]),
                                            backOf(Picture2[units::status::Reserved]),
                                            backOf(Picture2[units::status::SelfUse]) };
-    panel->setPie(units::pieCaption(b), PanelTextColour, units::pieSlices(b, faces));
+    panel->setPie(b.Address, units::pieAreaText(b), PanelTextColour, units::pieSlices(b, faces));
     panel->show();
 }
 

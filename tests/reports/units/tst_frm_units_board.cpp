@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "ControlReach.h"
 #include "TextFit.h"
+#include "ToolTipAt.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
@@ -73,6 +74,8 @@ private slots:
     void modesBeforeAnyOffice();
     void statisticsPanelsOpenAndClose();
     void lastPanelScrollsIntoViewWhole();
+    void longAddressGivesWayToTheArea_data();
+    void longAddressGivesWayToTheArea();
     void markerAndCard();
     void cardShowsLargeAmountsWhole_data();
     void cardShowsLargeAmountsWhole();
@@ -368,6 +371,48 @@ void FrmUnitsBoardTest::lastPanelScrollsIntoViewWhole()
     bar->setValue(1);
     last = control<units::PiePanel>(w, "Picture6(3)");
     QVERIFY(lastRight() <= strip->width());
+}
+
+void FrmUnitsBoardTest::longAddressGivesWayToTheArea_data()
+{
+    QTest::addColumn<QString>("street"); // 地址1, followed by 字1 "1号"
+    QTest::addColumn<bool>("fits");
+    QTest::addRow("31 characters") << QStringLiteral("南京路步行街东段商业广场购物中心北区一号楼临街商铺东侧连廊") << false;
+    QTest::addRow("short") << QStringLiteral("南京路") << true;
+}
+
+// The caption of a panel too narrow for it keeps "总面积：" and the figure whole and shortens the
+// address with "…"; the tool tip holds the whole caption. A caption that fits shows as it is.
+void FrmUnitsBoardTest::longAddressGivesWayToTheArea()
+{
+    QFETCH(QString, street);
+    QFETCH(bool, fits);
+    QVERIFY(m_db.exec(QStringLiteral("UPDATE 楼表 SET 地址1 = '%1' WHERE L_ID = 1").arg(street)));
+    const auto restore = qScopeGuard([this] { m_db.exec(QStringLiteral("UPDATE 楼表 SET 地址1 = '南京路' WHERE L_ID = 1")); });
+    const QString address = street + QStringLiteral("1号");
+    const QString whole = address + QStringLiteral("总面积：302.35");
+    frm房源一览表 *w = open();
+    w->setClientSizeTwips(12000, 8625); // 800 × 575 pixels
+    pick(QStringLiteral("C1"));
+    control<QPushButton>(w, "Command9")->click();
+    auto *panel = control<units::PiePanel>(w, "Picture6(0)");
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->caption(), whole);
+
+    const QString shown = panel->shownCaption();
+    const int room = panel->width() - 4; // the caption's margins
+    QVERIFY2(QFontMetrics(panel->font()).horizontalAdvance(shown) <= room,
+             qPrintable(QStringLiteral("\"%1\" wider than %2 pixels").arg(shown).arg(room)));
+    const QString tip = toolTipAt(panel, QPoint(room / 2, panel->height() / 4));
+    if (fits) {
+        QCOMPARE(shown, whole);
+        QCOMPARE(tip, QString());
+    } else {
+        QVERIFY2(shown.endsWith(QStringLiteral("…总面积：302.35")), qPrintable(shown));
+        const QString kept = shown.chopped(QStringLiteral("…总面积：302.35").size());
+        QVERIFY2(!kept.isEmpty() && address.startsWith(kept), qPrintable(shown));
+        QCOMPARE(tip, whole);
+    }
 }
 
 void FrmUnitsBoardTest::markerAndCard()

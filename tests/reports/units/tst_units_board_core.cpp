@@ -2,10 +2,12 @@
 #include "UnitsFixture.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/GridStore.h"
+#include "platform/ui/Fonts.h"
 #include "reports/units/BoardPainting.h"
 #include "reports/units/BoardQuery.h"
 #include "reports/units/BoardWalk.h"
 #include "reports/units/BuildingStatistics.h"
+#include "reports/units/PiePanel.h"
 #include "reports/units/UnitCard.h"
 
 #include <QTest>
@@ -99,6 +101,8 @@ private slots:
     void pieOfABuilding();
     void sideColourClampsAtZero();
     void statisticsTableAndCaption();
+    void captionInANarrowPanel_data();
+    void captionInANarrowPanel();
     void panelPlacement();
     void panelScroll_data();
     void panelScroll();
@@ -582,6 +586,39 @@ void UnitsBoardCoreTest::unitState()
     u.Decorating = decorating;
     u.OwnerCode = owner;
     QCOMPARE(units::unitState(u), state);
+}
+
+void UnitsBoardCoreTest::captionInANarrowPanel_data()
+{
+    // The room, in pixels, from the widths of the whole caption and of its area part.
+    QTest::addColumn<int>("lessThanWhole");
+    QTest::addColumn<int>("moreThanArea");
+    QTest::addColumn<QString>("shown"); // "…" for a shortened address
+    QTest::addRow("fits exactly") << 0 << -1 << QStringLiteral("南京路步行街1号总面积：302.35");
+    QTest::addRow("a pixel short") << 1 << -1 << QStringLiteral("…");
+    QTest::addRow("room for the area alone") << -1 << 0 << QStringLiteral("总面积：302.35");
+    QTest::addRow("less than the area") << -1 << -20 << QStringLiteral("总面积：302.35");
+}
+
+// The area text reads whole before the address; the address gives way with "…".
+void UnitsBoardCoreTest::captionInANarrowPanel()
+{
+    QFETCH(int, lessThanWhole);
+    QFETCH(int, moreThanArea);
+    QFETCH(QString, shown);
+    const QString address = QStringLiteral("南京路步行街1号");
+    const QString area = QStringLiteral("总面积：302.35");
+    const QFontMetrics m(plat::Fonts::font(QStringLiteral("宋体"), 9));
+    const int room = lessThanWhole >= 0 ? m.horizontalAdvance(address + area) - lessThanWhole
+                                        : m.horizontalAdvance(area) + moreThanArea;
+    const QString fitted = fitPieCaption(address, area, m, room);
+    if (shown == QStringLiteral("…")) {
+        QVERIFY2(fitted.endsWith(QStringLiteral("…") + area), qPrintable(fitted));
+        QVERIFY2(address.startsWith(fitted.chopped(area.size() + 1)), qPrintable(fitted));
+        QVERIFY(m.horizontalAdvance(fitted) <= room);
+    } else {
+        QCOMPARE(fitted, shown);
+    }
 }
 
 void UnitsBoardCoreTest::cardPlacement_data()
