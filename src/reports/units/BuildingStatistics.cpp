@@ -113,7 +113,12 @@ std::vector<PieSliceShape> pieSlices(const BuildingSummary &b, const std::array<
 
 QString pieCaption(const BuildingSummary &b)
 {
-    return b.Address + QStringLiteral("总面积：") + plat::vb::strDouble(b.TotalArea);
+    return b.Address + pieAreaText(b);
+}
+
+QString pieAreaText(const BuildingSummary &b)
+{
+    return QStringLiteral("总面积：") + plat::vb::strDouble(b.TotalArea);
 }
 
 std::vector<QStringList> statisticsRows(const BuildingSummary &b)

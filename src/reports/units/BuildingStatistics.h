@@ -49,6 +49,8 @@ std::vector<PieSliceShape> pieSlices(const BuildingSummary &b, const std::array<
 
 // The caption at the panel's top-left: address, "总面积：" and the total area as a plain number.
 QString pieCaption(const BuildingSummary &b);
+// The caption's part after the address.
+QString pieAreaText(const BuildingSummary &b);
 
 // The four rows of a panel's table: name, area "#0.00", share "#0.00%".
 std::vector<QStringList> statisticsRows(const BuildingSummary &b);

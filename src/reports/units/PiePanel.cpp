@@ -2,28 +2,72 @@
 
 #include "platform/ui/Twips.h"
 
+#include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace units {
+
+QString fitPieCaption(const QString &address, const QString &area, const QFontMetrics &metrics, int room)
+{
+    const QString whole = address + area;
+    if (metrics.horizontalAdvance(whole) <= room)
+        return whole;
+    const int left = room - metrics.horizontalAdvance(area);
+    const QString shortened = metrics.elidedText(address, Qt::ElideRight, std::max(0, left));
+    // Where not even the ellipsis fits, the area alone.
+    return (shortened.isEmpty() || metrics.horizontalAdvance(shortened) > left ? QString() : shortened) + area;
+}
 
 PiePanel::PiePanel(QWidget *parent)
     : QWidget(parent)
 {
 }
 
-void PiePanel::setPie(const QString &caption, plat::VbColor captionColour, std::vector<PieSliceShape> slices)
+void PiePanel::setPie(const QString &address, const QString &area, plat::VbColor captionColour,
+                      std::vector<PieSliceShape> slices)
 {
-    m_caption = caption;
+    m_address = address;
+    m_area = area;
     m_captionColour = captionColour;
     m_slices = std::move(slices);
+    fitCaption();
     update();
 }
 
 void PiePanel::clearPie()
 {
-    m_caption.clear();
+    m_address.clear();
+    m_area.clear();
     m_slices.clear();
+    fitCaption();
     update();
+}
+
+QRect PiePanel::captionBox() const
+{
+    return rect().adjusted(2, 1, -2, -1);
+}
+
+void PiePanel::fitCaption()
+{
+    m_shown = fitPieCaption(m_address, m_area, QFontMetrics(font()), captionBox().width());
+    const QString whole = caption();
+    setToolTip(m_shown == whole ? QString() : whole);
+}
+
+void PiePanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitCaption();
+}
+
+void PiePanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitCaption();
 }
 
 void PiePanel::paintEvent(QPaintEvent *)
@@ -45,10 +89,10 @@ void PiePanel::paintEvent(QPaintEvent *)
         }
     }
     p.restore();
-    if (!m_caption.isEmpty()) {
+    if (!m_shown.isEmpty()) {
         p.setPen(plat::vbcolor::toQColor(m_captionColour));
         p.setFont(font());
-        p.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
+        p.drawText(captionBox(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_shown);
     }
 }
 

@@ -34,6 +34,11 @@ QPointF cardPosition(const QRectF &m, const QSizeF &card, const QSizeF &window)
     return { std::max(0.0, left), std::max(0.0, top) };
 }
 
+bool cardCoversMarker(const QRectF &marker, const QPointF &at, const QSizeF &card)
+{
+    return QRectF(at, card).intersects(marker);
+}
+
 db::SqlText cardContractQuery(const db::SqlDialect &d, qint32 unitId, const QDate &today)
 {
     // Ordered by the cover's start so the same contract shows every time.

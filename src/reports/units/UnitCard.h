@@ -28,6 +28,8 @@ QString unitState(const UnitCell &u);
 // below the marker's bottom when it would pass the window's lower edge. A place above the window's
 // top or left of its left edge becomes that edge.
 QPointF cardPosition(const QRectF &marker, const QSizeF &card, const QSizeF &window);
+// Whether the card placed at `at` lies over part of the marker: only where the window's edge moved it.
+bool cardCoversMarker(const QRectF &marker, const QPointF &at, const QSizeF &card);
 
 // The contract covering the unit today or later, first by the cover's start.
 struct CardContract

@@ -634,7 +634,7 @@ void frm房源一览表::绘饼图(int BTI)
                                            backOf(Picture2[units::status::Unrented]),
                                            backOf(Picture2[units::status::Reserved]),
                                            backOf(Picture2[units::status::SelfUse]) };
-    panel->setPie(units::pieCaption(b), PanelTextColour, units::pieSlices(b, faces));
+    panel->setPie(b.Address, units::pieAreaText(b), PanelTextColour, units::pieSlices(b, faces));
     panel->show();
 }
 
@@ -722,8 +722,15 @@ void frm房源一览表::Picture3_Click()
     }
     fitChargeGrid();
     Picture4->show();
-    Picture4->raise();
-    Picture3->raise();
+    if (units::cardCoversMarker(marker, at, QSizeF(CardWidth, CardHeight))) {
+        // Moved onto its marker by the window's edge, the card stands in front: the marker would hide
+        // its fields.
+        Picture3->raise();
+        Picture4->raise();
+    } else {
+        Picture4->raise();
+        Picture3->raise();
+    }
 }
 
 void frm房源一览表::fitChargeGrid()

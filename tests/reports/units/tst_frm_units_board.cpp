@@ -1,6 +1,7 @@
 #include "ControlLookup.h"
 #include "ControlReach.h"
 #include "TextFit.h"
+#include "ToolTipAt.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
@@ -73,12 +74,16 @@ private slots:
     void modesBeforeAnyOffice();
     void statisticsPanelsOpenAndClose();
     void lastPanelScrollsIntoViewWhole();
+    void longAddressGivesWayToTheArea_data();
+    void longAddressGivesWayToTheArea();
     void markerAndCard();
     void cardShowsLargeAmountsWhole_data();
     void cardShowsLargeAmountsWhole();
     void cardOfAUnitWithoutContract();
     void cardOfALowerRowStaysInTheWindow_data();
     void cardOfALowerRowStaysInTheWindow();
+    void clampedCardStandsInFrontOfItsMarker_data();
+    void clampedCardStandsInFrontOfItsMarker();
     void failingCardQueryIsReported();
     void buildErrorKeepsWindowUsable();
     void tinyWindowKeepsTheBoard();
@@ -88,6 +93,10 @@ private slots:
 
 private:
     frm房源一览表 *open();
+    // Office 21 of the demo on a board maximised in `screen`; null, the test failed, where it is not.
+    frm房源一览表 *openDemoBoard(DemoDatabase &demo, reach::SmallScreen &screen);
+    // Back to the small estate after a demo board.
+    void leaveDemo();
     void pick(const QString &code);
 
     TestDatabase m_db;
@@ -124,6 +133,30 @@ frm房源一览表 *FrmUnitsBoardTest::open()
     m_window->show();
     m_window->setClientSizeTwips(15360, 9000);
     return m_window;
+}
+
+frm房源一览表 *FrmUnitsBoardTest::openDemoBoard(DemoDatabase &demo, reach::SmallScreen &screen)
+{
+    const auto failed = [](bool ok, const char *what, int line) {
+        return !QTest::qVerify(ok, what, "", __FILE__, line);
+    };
+    if (failed(demo.open(demo.optionsFor(QDate(2024, 5, 15))), "demo.open()", __LINE__))
+        return nullptr;
+    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
+    auto *w = new frm房源一览表;
+    m_window = w;
+    screen.main.addChild(w);
+    if (failed(waitfor::until([&] { return w->frame()->isMaximized(); }), "the board maximised", __LINE__))
+        return nullptr;
+    pick(QStringLiteral("21"));
+    return w;
+}
+
+void FrmUnitsBoardTest::leaveDemo()
+{
+    delete m_window.data();
+    db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
+    m_db.openAsDbConnection();
 }
 
 void FrmUnitsBoardTest::pick(const QString &code)
@@ -281,7 +314,7 @@ void FrmUnitsBoardTest::statisticsPanelsOpenAndClose()
     QCOMPARE(TwipsPlacer::left(empty), 60.0);
     QCOMPARE(empty->caption(), QStringLiteral("南京路1号总面积：302.35"));
     QCOMPARE(empty->slices().size(), size_t(4));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->findChild<QWidget *>(QStringLiteral("Picture6(1)")), waitfor::Bound);
+    QVERIFY(waitfor::until([&] { return !w->findChild<QWidget *>(QStringLiteral("Picture6(1)")); }));
 
     // A new build closes the strip.
     pick(QStringLiteral("C2"));
@@ -338,6 +371,48 @@ void FrmUnitsBoardTest::lastPanelScrollsIntoViewWhole()
     bar->setValue(1);
     last = control<units::PiePanel>(w, "Picture6(3)");
     QVERIFY(lastRight() <= strip->width());
+}
+
+void FrmUnitsBoardTest::longAddressGivesWayToTheArea_data()
+{
+    QTest::addColumn<QString>("street"); // 地址1, followed by 字1 "1号"
+    QTest::addColumn<bool>("fits");
+    QTest::addRow("31 characters") << QStringLiteral("南京路步行街东段商业广场购物中心北区一号楼临街商铺东侧连廊") << false;
+    QTest::addRow("short") << QStringLiteral("南京路") << true;
+}
+
+// The caption of a panel too narrow for it keeps "总面积：" and the figure whole and shortens the
+// address with "…"; the tool tip holds the whole caption. A caption that fits shows as it is.
+void FrmUnitsBoardTest::longAddressGivesWayToTheArea()
+{
+    QFETCH(QString, street);
+    QFETCH(bool, fits);
+    QVERIFY(m_db.exec(QStringLiteral("UPDATE 楼表 SET 地址1 = '%1' WHERE L_ID = 1").arg(street)));
+    const auto restore = qScopeGuard([this] { m_db.exec(QStringLiteral("UPDATE 楼表 SET 地址1 = '南京路' WHERE L_ID = 1")); });
+    const QString address = street + QStringLiteral("1号");
+    const QString whole = address + QStringLiteral("总面积：302.35");
+    frm房源一览表 *w = open();
+    w->setClientSizeTwips(12000, 8625); // 800 × 575 pixels
+    pick(QStringLiteral("C1"));
+    control<QPushButton>(w, "Command9")->click();
+    auto *panel = control<units::PiePanel>(w, "Picture6(0)");
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->caption(), whole);
+
+    const QString shown = panel->shownCaption();
+    const int room = panel->width() - 4; // the caption's margins
+    QVERIFY2(QFontMetrics(panel->font()).horizontalAdvance(shown) <= room,
+             qPrintable(QStringLiteral("\"%1\" wider than %2 pixels").arg(shown).arg(room)));
+    const QString tip = toolTipAt(panel, QPoint(room / 2, panel->height() / 4));
+    if (fits) {
+        QCOMPARE(shown, whole);
+        QCOMPARE(tip, QString());
+    } else {
+        QVERIFY2(shown.endsWith(QStringLiteral("…总面积：302.35")), qPrintable(shown));
+        const QString kept = shown.chopped(QStringLiteral("…总面积：302.35").size());
+        QVERIFY2(!kept.isEmpty() && address.startsWith(kept), qPrintable(shown));
+        QCOMPARE(tip, whole);
+    }
 }
 
 void FrmUnitsBoardTest::markerAndCard()
@@ -500,21 +575,13 @@ void FrmUnitsBoardTest::cardOfALowerRowStaysInTheWindow()
 {
     QFETCH(QSize, inside);
     QFETCH(bool, narrow);
-    const auto restore = qScopeGuard([this] {
-        delete m_window.data();
-        db::CurrentLogin().DepartmentCode = QStringLiteral("D1");
-        m_db.openAsDbConnection();
-    });
+    const auto restore = qScopeGuard([this] { leaveDemo(); });
     DemoDatabase demo;
-    QVERIFY(demo.open(demo.optionsFor(QDate(2024, 5, 15))));
-    db::CurrentLogin().DepartmentCode = QStringLiteral("03");
     plat::MsgBoxRecorder boxes;
     reach::SmallScreen screen(inside);
-    auto *w = new frm房源一览表;
-    m_window = w;
-    screen.main.addChild(w);
-    QTRY_VERIFY_WITH_TIMEOUT(w->frame()->isMaximized(), 5000);
-    pick(QStringLiteral("21"));
+    QVERIFY(screen.active);
+    frm房源一览表 *w = openDemoBoard(demo, screen);
+    QVERIFY(w);
     auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
     auto *marker = control<QWidget>(w, "Picture3");
     auto *card = control<QWidget>(w, "Picture4");
@@ -605,6 +672,99 @@ void FrmUnitsBoardTest::cardOfALowerRowStaysInTheWindow()
         QCOMPARE(opened.card.x(), 0.0);
         reach::saveShot(
             &screen.main, QStringLiteral("unit card middle column %1x%2").arg(inside.width()).arg(inside.height()));
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+}
+
+void FrmUnitsBoardTest::clampedCardStandsInFrontOfItsMarker_data()
+{
+    QTest::addColumn<QSize>("inside"); // the inside of the maximised main window
+    QTest::addColumn<bool>("pastLeft"); // beside the marker, the card would start left of the window
+    QTest::addColumn<bool>("pastTop"); // beside the marker, the card would start above the window
+    QTest::addColumn<bool>("cardInFront");
+    QTest::addRow("800, past the left edge") << QSize(800, 575) << true << false << true;
+    QTest::addRow("800, past the left and top edges") << QSize(800, 575) << true << true << true;
+    QTest::addRow("800, past the top edge") << QSize(800, 575) << false << true << false;
+    QTest::addRow("800, beside its marker") << QSize(800, 575) << false << false << false;
+    QTest::addRow("1024, past the top edge") << QSize(1024, 575) << false << true << false;
+    QTest::addRow("1024, beside its marker") << QSize(1024, 575) << false << false << false;
+}
+
+// A card the window's edge moves onto its marker stands in front of it, so that the marker hides none
+// of its fields; a card beside its marker leaves the marker in front, stacked last.
+void FrmUnitsBoardTest::clampedCardStandsInFrontOfItsMarker()
+{
+    QFETCH(QSize, inside);
+    QFETCH(bool, pastLeft);
+    QFETCH(bool, pastTop);
+    QFETCH(bool, cardInFront);
+    const auto restore = qScopeGuard([this] { leaveDemo(); });
+    DemoDatabase demo;
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(inside);
+    QVERIFY(screen.active);
+    frm房源一览表 *w = openDemoBoard(demo, screen);
+    QVERIFY(w);
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *marker = control<QWidget>(w, "Picture3");
+    auto *card = control<QWidget>(w, "Picture4");
+    const plat::GridStore &g = grid->store();
+    const QSizeF cardSize(6555, 6135);
+    const QSizeF window(w->scaleWidth(), w->scaleHeight());
+    const QRectF shown(0, 0, plat::Twips::fromPixels(grid->viewport()->width()),
+                       plat::Twips::fromPixels(grid->viewport()->height()));
+
+    // The first unit in view whose card, beside its marker, would start past the edges as the row asks;
+    // the board scrolled down a row at a time until one shows.
+    int row = -1;
+    int col = -1;
+    for (int top = grid->topRow(); top < g.rows() && row < 0; ++top) {
+        grid->setTopRow(top);
+        if (grid->topRow() != top)
+            break; // scrolled as far as it goes
+        for (int r = top; r < g.rows() && row < 0; ++r) {
+            for (int c = 0; c < g.cols() && row < 0; ++c) {
+                const size_t i = size_t(r) * size_t(g.cols()) + size_t(c);
+                const QRectF cell = grid->cellRectTwips(r, c);
+                if (i >= w->unitCells().size() || w->unitCells()[i].UnitId <= 0 || g.textMatrix(r, c).isEmpty()
+                    || !shown.contains(cell))
+                    continue;
+                const QRectF m = cell.translated(TwipsPlacer::left(grid), TwipsPlacer::top(grid));
+                const double cardLeft
+                    = m.right() + cardSize.width() > window.width() ? m.left() - cardSize.width() : m.right();
+                const double cardTop
+                    = m.bottom() + cardSize.height() > window.height() ? m.bottom() - cardSize.height() + 800 : m.top();
+                if ((cardLeft < 0) == pastLeft && (cardTop < 0) == pastTop) {
+                    row = r;
+                    col = c;
+                }
+            }
+        }
+    }
+    QVERIFY2(row >= 0, "no unit in view for the row");
+    clickCell(grid, row, col);
+    QVERIFY(marker->isVisible());
+    QTest::mouseClick(marker, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->geometry().intersects(marker->geometry()), cardInFront);
+    reach::saveShot(&screen.main, QStringLiteral("unit card %1").arg(QString::fromUtf8(QTest::currentDataTag())));
+
+    // The shown siblings stacked above the card over its rectangle.
+    const QObjectList siblings = w->children();
+    QStringList above;
+    for (qsizetype k = siblings.indexOf(card) + 1; k < siblings.size(); ++k) {
+        auto *sibling = qobject_cast<QWidget *>(siblings[k]);
+        if (sibling && sibling->isVisible() && sibling->geometry().intersects(card->geometry()))
+            above << sibling->objectName();
+    }
+    const QPoint markerMiddle = marker->geometry().center();
+    QWidget *atMarker = w->childAt(markerMiddle);
+    if (cardInFront) {
+        QVERIFY2(above.isEmpty(), qPrintable(above.join(QLatin1Char(' '))));
+        QVERIFY(atMarker && (atMarker == card || card->isAncestorOf(atMarker)));
+    } else {
+        QVERIFY(siblings.indexOf(marker) > siblings.indexOf(card));
+        QVERIFY(atMarker && (atMarker == marker || marker->isAncestorOf(atMarker)));
     }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 }

@@ -2,10 +2,12 @@
 #include "UnitsFixture.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/GridStore.h"
+#include "platform/ui/Fonts.h"
 #include "reports/units/BoardPainting.h"
 #include "reports/units/BoardQuery.h"
 #include "reports/units/BoardWalk.h"
 #include "reports/units/BuildingStatistics.h"
+#include "reports/units/PiePanel.h"
 #include "reports/units/UnitCard.h"
 
 #include <QTest>
@@ -99,6 +101,8 @@ private slots:
     void pieOfABuilding();
     void sideColourClampsAtZero();
     void statisticsTableAndCaption();
+    void captionInANarrowPanel_data();
+    void captionInANarrowPanel();
     void panelPlacement();
     void panelScroll_data();
     void panelScroll();
@@ -584,21 +588,55 @@ void UnitsBoardCoreTest::unitState()
     QCOMPARE(units::unitState(u), state);
 }
 
+void UnitsBoardCoreTest::captionInANarrowPanel_data()
+{
+    // The room, in pixels, from the widths of the whole caption and of its area part.
+    QTest::addColumn<int>("lessThanWhole");
+    QTest::addColumn<int>("moreThanArea");
+    QTest::addColumn<QString>("shown"); // "…" for a shortened address
+    QTest::addRow("fits exactly") << 0 << -1 << QStringLiteral("南京路步行街1号总面积：302.35");
+    QTest::addRow("a pixel short") << 1 << -1 << QStringLiteral("…");
+    QTest::addRow("room for the area alone") << -1 << 0 << QStringLiteral("总面积：302.35");
+    QTest::addRow("less than the area") << -1 << -20 << QStringLiteral("总面积：302.35");
+}
+
+// The area text reads whole before the address; the address gives way with "…".
+void UnitsBoardCoreTest::captionInANarrowPanel()
+{
+    QFETCH(int, lessThanWhole);
+    QFETCH(int, moreThanArea);
+    QFETCH(QString, shown);
+    const QString address = QStringLiteral("南京路步行街1号");
+    const QString area = QStringLiteral("总面积：302.35");
+    const QFontMetrics m(plat::Fonts::font(QStringLiteral("宋体"), 9));
+    const int room = lessThanWhole >= 0 ? m.horizontalAdvance(address + area) - lessThanWhole
+                                        : m.horizontalAdvance(area) + moreThanArea;
+    const QString fitted = fitPieCaption(address, area, m, room);
+    if (shown == QStringLiteral("…")) {
+        QVERIFY2(fitted.endsWith(QStringLiteral("…") + area), qPrintable(fitted));
+        QVERIFY2(address.startsWith(fitted.chopped(area.size() + 1)), qPrintable(fitted));
+        QVERIFY(m.horizontalAdvance(fitted) <= room);
+    } else {
+        QCOMPARE(fitted, shown);
+    }
+}
+
 void UnitsBoardCoreTest::cardPlacement_data()
 {
     QTest::addColumn<QSizeF>("window");
     QTest::addColumn<QRectF>("marker");
     QTest::addColumn<QPointF>("card");
+    QTest::addColumn<bool>("overMarker"); // the card lies over part of the marker
     const QSizeF window(15000, 9000);
     QTest::addRow("top left: right of and level with the marker")
-        << window << QRectF(30, 510, 700, 650) << QPointF(730, 510);
+        << window << QRectF(30, 510, 700, 650) << QPointF(730, 510) << false;
     QTest::addRow("right edge: left of the marker")
-        << window << QRectF(14000, 510, 700, 650) << QPointF(14000 - 6555, 510);
+        << window << QRectF(14000, 510, 700, 650) << QPointF(14000 - 6555, 510) << false;
     QTest::addRow("bottom edge: bottom 800 below the marker's")
-        << window << QRectF(30, 5000, 700, 650) << QPointF(730, 5000 + 650 - 6135 + 800);
+        << window << QRectF(30, 5000, 700, 650) << QPointF(730, 5000 + 650 - 6135 + 800) << false;
     QTest::addRow("bottom right")
-        << window << QRectF(14000, 5000, 700, 650) << QPointF(14000 - 6555, 5000 + 650 - 6135 + 800);
-    QTest::addRow("just fits on the right") << window << QRectF(7745, 510, 700, 650) << QPointF(8445, 510);
+        << window << QRectF(14000, 5000, 700, 650) << QPointF(14000 - 6555, 5000 + 650 - 6135 + 800) << false;
+    QTest::addRow("just fits on the right") << window << QRectF(7745, 510, 700, 650) << QPointF(8445, 510) << false;
 
     // The board maximised on an 800 × 600 and a 1024 × 768 screen. A card whose bottom 800 twips below
     // the marker's would put its top above the window stands at the window's top; one that fits on
@@ -606,21 +644,21 @@ void UnitsBoardCoreTest::cardPlacement_data()
     const QSizeF small(12000, 7515);
     const QSizeF medium(15360, 10035);
     QTest::addRow("800 × 600, lower row: at the window's top")
-        << small << QRectF(30, 4601, 700, 650) << QPointF(730, 0); // 84 twips above the window's top
+        << small << QRectF(30, 4601, 700, 650) << QPointF(730, 0) << false; // 84 twips above the window's top
     QTest::addRow("1024 × 768, lower row: at the window's top")
-        << medium << QRectF(30, 3700, 700, 650) << QPointF(730, 0);
+        << medium << QRectF(30, 3700, 700, 650) << QPointF(730, 0) << false;
     QTest::addRow("800 × 600, marker 5335 twips down: the top just reached")
-        << small << QRectF(30, 4685, 700, 650) << QPointF(730, 0);
+        << small << QRectF(30, 4685, 700, 650) << QPointF(730, 0) << false;
     QTest::addRow("800 × 600, middle column: at the window's left edge")
-        << small << QRectF(5230, 510, 700, 650) << QPointF(0, 510);
+        << small << QRectF(5230, 510, 700, 650) << QPointF(0, 510) << true;
     QTest::addRow("800 × 600, middle column of a lower row: top left corner")
-        << small << QRectF(5230, 4601, 700, 650) << QPointF(0, 0);
+        << small << QRectF(5230, 4601, 700, 650) << QPointF(0, 0) << true;
     QTest::addRow("800 × 600, lowest row: bottom 800 below the marker's")
-        << small << QRectF(30, 5860, 700, 650) << QPointF(730, 5860 + 650 - 6135 + 800);
+        << small << QRectF(30, 5860, 700, 650) << QPointF(730, 5860 + 650 - 6135 + 800) << false;
     QTest::addRow("800 × 600, marker at the bottom edge: the card past the window's lower edge")
-        << small << QRectF(30, 6665, 700, 650) << QPointF(730, 6665 + 650 - 6135 + 800);
+        << small << QRectF(30, 6665, 700, 650) << QPointF(730, 6665 + 650 - 6135 + 800) << false;
     QTest::addRow("1024 × 768, right column: left of the marker")
-        << medium << QRectF(9130, 3700, 700, 650) << QPointF(9130 - 6555, 0);
+        << medium << QRectF(9130, 3700, 700, 650) << QPointF(9130 - 6555, 0) << false;
 }
 
 void UnitsBoardCoreTest::cardPlacement()
@@ -628,7 +666,9 @@ void UnitsBoardCoreTest::cardPlacement()
     QFETCH(QSizeF, window);
     QFETCH(QRectF, marker);
     QFETCH(QPointF, card);
+    QFETCH(bool, overMarker);
     QCOMPARE(cardPosition(marker, QSizeF(6555, 6135), window), card);
+    QCOMPARE(cardCoversMarker(marker, card, QSizeF(6555, 6135)), overMarker);
 }
 
 void UnitsBoardCoreTest::cardContractAndCharges()
