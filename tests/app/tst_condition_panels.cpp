@@ -3,6 +3,7 @@
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
 #include "ScreenCheck.h"
+#include "Wait.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MdiMainWindow.h"
@@ -62,7 +63,6 @@ private:
 namespace {
 
 const QDate Today(2024, 3, 20);
-constexpr int Seconds = 5000;
 
 struct PanelWindow
 {
@@ -242,8 +242,7 @@ plat::ReportWindow *ConditionPanelTest::open(const QString &window, const QSize 
     if (p.showPanel)
         p.showPanel(w);
     plat::ScrollingPanel *view = control<plat::ScrollingPanel>(w, p.view);
-    if (!QTest::qWaitFor(
-            [&] { return w->subWindow()->isMaximized() && view->isVisible() && view->scrolls(); }, Seconds))
+    if (!waitfor::until([&] { return w->subWindow()->isMaximized() && view->isVisible() && view->scrolls(); }))
         return nullptr;
     return w;
 }
@@ -270,22 +269,26 @@ void ConditionPanelTest::tabGoesFromTheButtonsToTheGridAndBack()
     auto *selectAll = control<QWidget>(w, QStringLiteral("Check1"));
 
     exit->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), exit, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == exit; }), qPrintable(focusedControlName(w)));
     QTest::keyClick(exit, Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(focusedControlName(w), QStringLiteral("MSFlexGrid1"), Seconds);
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == QStringLiteral("MSFlexGrid1"); }),
+        qPrintable(focusedControlName(w)));
 
     scrollTo(view, 0, 0);
     QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(focusedControlName(w), QStringLiteral("Command3"), Seconds);
-    QTRY_VERIFY2_WITH_TIMEOUT(wholeInView(view, exit), qPrintable(focusFault(view)), Seconds);
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == QStringLiteral("Command3"); }),
+        qPrintable(focusedControlName(w)));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, exit); }), qPrintable(focusFault(view)));
 
     QTest::keyClick(exit, Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(focusedControlName(w), QStringLiteral("MSFlexGrid1"), Seconds);
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == QStringLiteral("MSFlexGrid1"); }),
+        qPrintable(focusedControlName(w)));
     scrollToFoot(view);
     QVERIFY(!wholeInView(view, selectAll));
     QTest::keyClick(grid, Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(focusedControlName(w), QStringLiteral("Check1"), Seconds);
-    QTRY_VERIFY2_WITH_TIMEOUT(wholeInView(view, selectAll), qPrintable(focusFault(view)), Seconds);
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == QStringLiteral("Check1"); }),
+        qPrintable(focusedControlName(w)));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, selectAll); }), qPrintable(focusFault(view)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
@@ -313,7 +316,7 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole()
     QWidget *start = control<QWidget>(w, panelWindow(window).outside);
     QVERIFY(start->isVisible());
     start->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), start, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
     if (back)
         scrollTo(view, 0, 0);
     else
@@ -323,8 +326,8 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole()
     for (int i = 0; i < 100 && (i == 0 || QApplication::focusWidget() != start); ++i) {
         QWidget *from = QApplication::focusWidget();
         QTest::keyClick(from, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() != from, Seconds);
-        QTRY_VERIFY2_WITH_TIMEOUT(focusFault(view).isEmpty(), qPrintable(focusFault(view)), Seconds);
+        QVERIFY(waitfor::until([&] { return QApplication::focusWidget() != from; }));
+        QVERIFY2(waitfor::until([&] { return focusFault(view).isEmpty(); }), qPrintable(focusFault(view)));
         if (view->panel()->isAncestorOf(QApplication::focusWidget()))
             inPanel << focusedControlName(w);
     }
@@ -365,11 +368,11 @@ void ConditionPanelTest::clickOnTheGroundKeepsTheFocus()
         focus = stops.first();
     }
     focus->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == focus; }), qPrintable(focusedControlName(w)));
     const QPoint ground = groundPoint(view);
     QVERIFY(view->panel()->rect().contains(ground));
     QTest::mouseClick(view->panel(), Qt::LeftButton, Qt::NoModifier, ground);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == focus; }), qPrintable(focusedControlName(w)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
@@ -396,7 +399,7 @@ void ConditionPanelTest::focusedControlComesWhole()
     plat::ScrollingPanel *view = viewOf(w);
     QWidget *start = control<QWidget>(w, panelWindow(window).outside);
     start->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), start, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
     QWidget *target = control<QWidget>(w, panelWindow(window).typed);
     // Its first half shows at the view's foot (at its right edge, in a panel that scrolls only sideways).
     const QPoint at = target->mapTo(view->panel(), QPoint());
@@ -423,8 +426,8 @@ void ConditionPanelTest::focusedControlComesWhole()
     } else {
         target->setFocus(Qt::OtherFocusReason);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, Seconds);
-    QTRY_VERIFY2_WITH_TIMEOUT(wholeInView(view, target), qPrintable(focusFault(view)), Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
@@ -463,10 +466,10 @@ void ConditionPanelTest::wheelOverABox()
     QWidget *b = control<QWidget>(w, box);
     QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
     outside->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), outside, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
     if (fits) {
         m_screen->main.resize(1600, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(!view->scrolls(), Seconds);
+        QVERIFY(waitfor::until([&] { return !view->scrolls(); }));
         // A real wheel gives such a box the focus, as it does anywhere else.
         QCOMPARE(b->focusPolicy(), Qt::WheelFocus);
     } else {
@@ -475,7 +478,7 @@ void ConditionPanelTest::wheelOverABox()
     }
     if (focused) {
         b->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY_WITH_TIMEOUT(b->hasFocus(), Seconds);
+        QVERIFY(waitfor::until([&] { return b->hasFocus(); }));
     }
     QWidget *focus = QApplication::focusWidget();
     // The bar the wheel moves: the one across the foot where none runs down the side.
@@ -487,13 +490,13 @@ void ConditionPanelTest::wheelOverABox()
     const bool down = fits || focused || before < bar->maximum();
     wheel(b, down ? -120 : 120);
     if (fits || focused) {
-        QTRY_VERIFY2_WITH_TIMEOUT(boxState(b) != value, qPrintable(value), Seconds);
+        QVERIFY2(waitfor::until([&] { return boxState(b) != value; }), qPrintable(value));
         QCOMPARE(bar->value(), before);
     } else {
         if (down)
-            QTRY_VERIFY2_WITH_TIMEOUT(bar->value() > before, qPrintable(QString::number(bar->value())), Seconds);
+            QVERIFY2(waitfor::until([&] { return bar->value() > before; }), qPrintable(QString::number(bar->value())));
         else
-            QTRY_VERIFY2_WITH_TIMEOUT(bar->value() < before, qPrintable(QString::number(bar->value())), Seconds);
+            QVERIFY2(waitfor::until([&] { return bar->value() < before; }), qPrintable(QString::number(bar->value())));
         QCOMPARE(boxState(b), value);
         QCOMPARE(QApplication::focusWidget(), focus);
     }
