@@ -4,8 +4,10 @@
 #include "DemoLogin.h"
 #include "ScreenCheck.h"
 #include "Wait.h"
+#include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScrollingPanel.h"
@@ -17,22 +19,28 @@
 #include "reports/receipts/frm租金收缴情况.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 // The condition panels that scroll in a window too small for them (plat::ScrollingPanel), in every
 // window that has one, on the demo database in the main window of a small screen: the view the panel
 // scrolls in is no stop of the tab order and takes no focus from a click on the panel's ground, a
-// control of the panel that takes the focus comes into view whole, and the wheel over a box of a
-// panel that scrolls moves the panel, not the box.
+// control of the panel that takes the focus from the keyboard or the window comes into view whole, a
+// click through the window system acts where the user pointed and never moves the panel before its
+// release, and the wheel over a box of a panel that scrolls moves the panel, not the box.
 class ConditionPanelTest : public QObject
 {
     Q_OBJECT
@@ -49,6 +57,12 @@ private slots:
     void clickOnTheGroundKeepsTheFocus();
     void focusedControlComesWhole_data();
     void focusedControlComesWhole();
+    void everyItemOfACutTreeTicks_data();
+    void everyItemOfACutTreeTicks();
+    void aCutCheckBoxToggles_data();
+    void aCutCheckBoxToggles();
+    void twoClicksOnACutListToggleOneItem_data();
+    void twoClicksOnACutListToggleOneItem();
     void wheelOverABox_data();
     void wheelOverABox();
 
@@ -189,6 +203,87 @@ QPoint groundPoint(const plat::ScrollingPanel *view)
     }
     return QPoint(-1, -1);
 }
+
+// Where a control lies in the panel against what the view shows of it, for a failure's message.
+QString placeText(const plat::ScrollingPanel *view, const QWidget *control)
+{
+    return QStringLiteral("%1 at %2 in a panel of %3 x %4, the view %5 x %6")
+        .arg(control->objectName(), rectText(QRect(control->mapTo(view->panel(), QPoint()), control->size())))
+        .arg(view->panel()->width())
+        .arg(view->panel()->height())
+        .arg(view->viewport()->width())
+        .arg(view->viewport()->height());
+}
+
+// Where the panel is scrolled to, across and down.
+QPoint scrollPlace(const plat::ScrollingPanel *view)
+{
+    return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+}
+
+// The panel scrolled so that the view cuts the control in half at one of its edges, sideways where the
+// panel scrolls so; the part of the control that shows (its own coordinates), empty where no scroll
+// cuts it.
+QRect cutAtAnEdge(plat::ScrollingPanel *view, const QWidget *control)
+{
+    const QPoint at = control->mapTo(view->panel(), QPoint());
+    const QSize seen = view->viewport()->size();
+    const int across = view->horizontalScrollBar()->maximum();
+    const int down = view->verticalScrollBar()->maximum();
+    const int x = at.x() + control->width() / 2;
+    const int y = at.y() + control->height() / 2;
+    // At the right edge, the left edge, the foot, the top; the other bar just short of the control.
+    const QPoint tries[]
+        = { { x - seen.width(), std::clamp(at.y() - 4, 0, down) }, { x, std::clamp(at.y() - 4, 0, down) },
+              { std::clamp(at.x() - 4, 0, across), y - seen.height() }, { std::clamp(at.x() - 4, 0, across), y } };
+    for (const QPoint &p : tries) {
+        if (p.x() < 0 || p.x() > across || p.y() < 0 || p.y() > down)
+            continue;
+        scrollTo(view, p.x(), p.y());
+        const QRect shown = QRect(control->mapTo(view->viewport(), QPoint()), control->size())
+                                .intersected(view->viewport()->rect())
+                                .translated(-control->mapTo(view->viewport(), QPoint()));
+        if (!shown.isEmpty() && shown != control->rect())
+            return shown;
+    }
+    return {};
+}
+
+// Where the user clicks to tick an item of a tree: the centre of its check box, in the tree's viewport.
+QPoint checkBoxCentre(const plat::CheckTree &tree, QTreeWidgetItem *item)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree.viewport());
+    opt.rect = tree.visualItemRect(item);
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.text = item->text(0);
+    return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
+}
+
+// A click through the window system: pressed and let go on the top-level window at the place of the
+// screen where `at` of `widget` is when it is made, whatever moves under it in between.
+class Click
+{
+public:
+    Click(QWidget *widget, QPoint at)
+        : m_window(widget->window())
+        , m_at(widget->mapTo(m_window, at))
+    {
+    }
+    void press() const { QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    void release() const { QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    void click() const
+    {
+        press();
+        release();
+    }
+    // Where a widget stands in the window.
+    QPoint placeOf(const QWidget *w) const { return w->mapTo(m_window, QPoint()); }
+
+private:
+    QWidget *m_window;
+    QPoint m_at;
+};
 
 // What the user reads in a box: the date, the chosen item and the text.
 QString boxState(const QWidget *box)
@@ -388,8 +483,9 @@ void ConditionPanelTest::focusedControlComesWhole_data()
 
 void ConditionPanelTest::focusedControlComesWhole()
 {
-    // A box the user clicks where it shows in half comes into view whole, and so does one the window
-    // gives the focus to.
+    // A box the user clicks where it shows in half comes into view whole once the button is let go,
+    // not before: between the press and the release it stays under the pointer. One the window gives
+    // the focus to comes whole at once.
     QFETCH(QString, window);
     QFETCH(bool, click);
     plat::MsgBoxRecorder boxes;
@@ -418,16 +514,187 @@ void ConditionPanelTest::focusedControlComesWhole()
                        .arg(view->horizontalScrollBar()->maximum())
                        .arg(view->verticalScrollBar()->maximum())));
     if (click) {
-        // Pressed and let go at one place of the screen, as a hand does, whatever moves in between.
-        const QPoint place = target->mapToGlobal(high ? QPoint(target->width() / 2, target->height() / 4)
-                                                      : QPoint(target->width() / 4, target->height() / 2));
-        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(place));
-        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(place));
+        // Pressed and let go at one place of the screen, as a hand does, in the part that shows.
+        const QPoint place = high ? QPoint(target->width() / 2, target->height() / 3)
+                                  : QPoint(target->width() / 4, target->height() / 2);
+        const Click hand(target, place);
+        const QPoint before = hand.placeOf(target);
+        hand.press();
+        QVERIFY(waitfor::idle());
+        QCOMPARE(hand.placeOf(target), before);
+        hand.release();
     } else {
         target->setFocus(Qt::OtherFocusReason);
     }
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::everyItemOfACutTreeTicks_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("tree");
+    const struct
+    {
+        const char *window, *tree;
+    } rows[] = { { "工资汇总统计", "TreeView1" }, { "工资明细统计", "TreeView1" },
+        { "工资项目按年月统计", "TreeView1" }, { "应收帐销帐情况", "TreeView2" }, { "人事统计信息", "TreeView1" } };
+    for (const auto &r : rows)
+        QTest::addRow("%s %s", r.window, r.tree) << QString::fromUtf8(r.window) << QString::fromUtf8(r.tree);
+}
+
+void ConditionPanelTest::everyItemOfACutTreeTicks()
+{
+    // The panel scrolled past the top of a tree (its left edge, in a panel that scrolls only
+    // sideways), the focus out of the panel: a click on the check box of any item the tree shows
+    // ticks that item, and the panel does not move.
+    QFETCH(QString, window);
+    QFETCH(QString, tree);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window, QSize(800, 450));
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *t = control<plat::CheckTree>(w, tree);
+    QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
+    QVERIFY(t->topLevelItemCount() > 0);
+    // Opened, as the user does to reach the items under the top ones.
+    t->expandAll();
+    // Two rows of the tree above the view's top; in a panel that scrolls only sideways, the tree's
+    // left edge short of its check boxes.
+    const QPoint at = t->mapTo(view->panel(), QPoint());
+    const int row = t->visualItemRect(t->topLevelItem(0)).height();
+    if (view->verticalScrollBar()->maximum() > 0)
+        scrollTo(view, 0, at.y() + 2 * row);
+    else
+        scrollTo(view, at.x() + t->indentation() / 2, 0);
+    const QPoint scrolled = scrollPlace(view);
+    const QPoint corner = t->mapTo(view->viewport(), QPoint());
+    QVERIFY2(corner.x() < 0 || corner.y() < 0, qPrintable(placeText(view, t)));
+    // The items the tree shows whole with their check boxes in the view.
+    QList<QTreeWidgetItem *> shown;
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        const QRect item = t->visualItemRect(*it);
+        const QPoint box = t->viewport()->mapTo(view->viewport(), checkBoxCentre(*t, *it));
+        if (!item.isEmpty() && item.top() >= 0 && item.bottom() < t->viewport()->height()
+            && view->viewport()->rect().adjusted(4, 4, -4, -4).contains(box))
+            shown << *it;
+    }
+    QVERIFY2(!shown.isEmpty(), qPrintable(placeText(view, t)));
+    for (QTreeWidgetItem *item : std::as_const(shown)) {
+        outside->setFocus(Qt::TabFocusReason);
+        QVERIFY2(
+            waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
+        scrollTo(view, scrolled.x(), scrolled.y());
+        const Qt::CheckState before = item->checkState(0);
+        Click(t->viewport(), checkBoxCentre(*t, item)).click();
+        QVERIFY2(waitfor::until([&] { return item->checkState(0) != before; }), qPrintable(item->text(0)));
+        QCOMPARE(scrollPlace(view), scrolled);
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::aCutCheckBoxToggles_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    const struct
+    {
+        const char *window, *box;
+    } rows[] = { { "工资汇总统计", "Check1" }, { "工资汇总统计", "Check2" }, { "工资明细统计", "Check1" },
+        { "工资项目按年月统计", "Check2" }, { "应收帐销帐情况", "Check2" }, { "应收帐销帐情况", "Check3" },
+        { "收缴率统计", "Check3" }, { "收缴率统计", "Check4" }, { "人事统计信息", "Check1(0)" },
+        { "人事统计信息", "Check1(5)" } };
+    for (const auto &r : rows)
+        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box);
+}
+
+void ConditionPanelTest::aCutCheckBoxToggles()
+{
+    // A check box the view cuts at one of its edges, the focus out of the panel: a click on the part
+    // that shows toggles it, and the panel stays where it stands, before the release and after.
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window, QSize(800, 450));
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *check = control<QCheckBox>(w, box);
+    QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
+    outside->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
+    const QRect seen = cutAtAnEdge(view, check);
+    QVERIFY2(!seen.isEmpty() && !wholeInView(view, check), qPrintable(placeText(view, check)));
+    const QPoint scrolled = scrollPlace(view);
+    const bool before = check->isChecked();
+    // The check mark's square at the left, where it shows.
+    const QRect mark = seen.intersected(QRect(0, 0, check->height(), check->height()));
+    QVERIFY2(!mark.isEmpty(), qPrintable(placeText(view, check)));
+    const Click hand(check, mark.center());
+    hand.press();
+    QVERIFY(waitfor::idle());
+    QCOMPARE(scrollPlace(view), scrolled);
+    hand.release();
+    QVERIFY2(waitfor::until([&] { return check->isChecked() != before; }), qPrintable(focusFault(view)));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(scrollPlace(view), scrolled);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::twoClicksOnACutListToggleOneItem_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("list");
+    const struct
+    {
+        const char *window, *list;
+    } rows[] = { { "收缴率统计", "List2" }, { "收缴率统计", "List3" }, { "人事统计信息", "List5" } };
+    for (const auto &r : rows)
+        QTest::addRow("%s %s", r.window, r.list) << QString::fromUtf8(r.window) << QString::fromUtf8(r.list);
+}
+
+void ConditionPanelTest::twoClicksOnACutListToggleOneItem()
+{
+    // A list the view shows in part, the focus out of the panel: two clicks at one place of the
+    // screen choose an item and leave it again, the other items as they were.
+    QFETCH(QString, window);
+    QFETCH(QString, list);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window, QSize(800, 450));
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *l = control<plat::ListBox>(w, list);
+    QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
+    outside->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
+    QVERIFY2(l->isEnabled() && l->listCount() > 1, qPrintable(QString::number(l->listCount())));
+    const QRect seen = cutAtAnEdge(view, l);
+    QVERIFY2(!seen.isEmpty() && !wholeInView(view, l), qPrintable(placeText(view, l)));
+    const QPoint scrolled = scrollPlace(view);
+    // An item that shows whole in the part of the list the view shows.
+    const QRect items = seen.intersected(QRect(l->viewport()->mapTo(l, QPoint()), l->viewport()->size()));
+    int item = -1;
+    for (int i = 0; i < l->listCount() && item < 0; ++i) {
+        const QRect r(
+            l->viewport()->mapTo(l, l->visualItemRect(l->item(i)).topLeft()), l->visualItemRect(l->item(i)).size());
+        if (r.top() >= items.top() && r.bottom() <= items.bottom() && r.left() < items.right() - 8)
+            item = i;
+    }
+    QVERIFY2(item >= 0, qPrintable(rectText(items)));
+    QList<bool> chosen;
+    for (int i = 0; i < l->listCount(); ++i)
+        chosen << l->selected(i);
+    // Near the item's left, in the part that shows.
+    const QRect r = l->visualItemRect(l->item(item));
+    const Click hand(l, QPoint(items.left() + 8, l->viewport()->mapTo(l, r.center()).y()));
+    hand.click();
+    QVERIFY2(waitfor::until([&] { return l->selected(item) != chosen[item]; }), qPrintable(l->list(item)));
+    hand.click();
+    QVERIFY2(waitfor::until([&] { return l->selected(item) == chosen[item]; }), qPrintable(l->list(item)));
+    QVERIFY(waitfor::idle());
+    for (int i = 0; i < l->listCount(); ++i)
+        QVERIFY2(l->selected(i) == chosen[i], qPrintable(l->list(i)));
+    QCOMPARE(scrollPlace(view), scrolled);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
