@@ -40,7 +40,8 @@
 // scrolls in is no stop of the tab order and takes no focus from a click on the panel's ground, a
 // control of the panel that takes the focus from the keyboard or the window comes into view whole, a
 // click through the window system acts where the user pointed and never moves the panel before its
-// release, and the wheel over a box of a panel that scrolls moves the panel, not the box.
+// release, the focused control stays whole as the view shrinks, and the wheel over a box of a panel
+// that scrolls moves the panel, not the box.
 class ConditionPanelTest : public QObject
 {
     Q_OBJECT
@@ -63,6 +64,8 @@ private slots:
     void aCutCheckBoxToggles();
     void twoClicksOnACutListToggleOneItem_data();
     void twoClicksOnACutListToggleOneItem();
+    void focusStaysWholeAsTheWindowShrinks_data();
+    void focusStaysWholeAsTheWindowShrinks();
     void wheelOverABox_data();
     void wheelOverABox();
 
@@ -695,6 +698,49 @@ void ConditionPanelTest::twoClicksOnACutListToggleOneItem()
     for (int i = 0; i < l->listCount(); ++i)
         QVERIFY2(l->selected(i) == chosen[i], qPrintable(l->list(i)));
     QCOMPARE(scrollPlace(view), scrolled);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("focus");
+    const struct
+    {
+        const char *window, *box, *run;
+    } rows[] = { { "工资汇总统计", "DTPicker2", "Command1" }, { "工资明细统计", "DTPicker1", "Command1" },
+        { "工资项目按年月统计", "DTPicker2", "Command1" }, { "应收帐销帐情况", "Text1", "Command5" },
+        { "收缴率统计", "Text1", "Command2" }, { "人事统计信息", "DTPicker1(1)", "Command7" } };
+    for (const auto &r : rows) {
+        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box);
+        QTest::addRow("%s %s", r.window, r.run) << QString::fromUtf8(r.window) << QString::fromUtf8(r.run);
+    }
+}
+
+void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
+{
+    // The year or month box or the button that runs the statistics has the focus, whole in view; the
+    // main window made smaller: the view shrinks and the control is still whole in it.
+    QFETCH(QString, window);
+    QFETCH(QString, focus);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window);
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    QWidget *target = control<QWidget>(w, focus);
+    // Coming from the panel's top left, it stands at the view's foot or right edge.
+    scrollTo(view, 0, 0);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    const QSize before = view->viewport()->size();
+    m_screen->main.resize(640, 460);
+    QVERIFY(waitfor::until([&] {
+        const QSize now = view->viewport()->size();
+        return now.width() < before.width() || now.height() < before.height();
+    }));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 

@@ -175,12 +175,37 @@ void ScrollingPanel::wheelEvent(QWheelEvent *event)
         QScrollArea::wheelEvent(event);
 }
 
+void ScrollingPanel::resizeEvent(QResizeEvent *event)
+{
+    // Also the viewport's: a bar shown or hidden changes it.
+    QScrollArea::resizeEvent(event);
+    QWidget *focus = window()->focusWidget();
+    if (!focus || !widget() || !widget()->isAncestorOf(focus))
+        return;
+    m_follow = boxOf(focus, widget());
+    // Once the window's layout that changed the view has placed the panel's controls too.
+    if (m_followQueued)
+        return;
+    m_followQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followQueued = false;
+            QWidget *control = m_follow;
+            m_follow = nullptr;
+            if (control && hasFocusWithin(control))
+                bringWhole(control);
+        },
+        Qt::QueuedConnection);
+}
+
 void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
 {
     QWidget *box = boxOf(control, widget());
     // A click acts on what the user pointed at where it stands; only a box one types into is worth
     // bringing whole, and only once the click is over.
     if (reason == Qt::MouseFocusReason && !typedInto(box)) {
+        m_follow = nullptr;
         m_afterRelease = nullptr;
         return;
     }
