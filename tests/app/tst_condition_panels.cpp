@@ -3,8 +3,11 @@
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
 #include "ScreenCheck.h"
+#include "Wait.h"
+#include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScrollingPanel.h"
@@ -16,22 +19,29 @@
 #include "reports/receipts/frm租金收缴情况.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 // The condition panels that scroll in a window too small for them (plat::ScrollingPanel), in every
 // window that has one, on the demo database in the main window of a small screen: the view the panel
 // scrolls in is no stop of the tab order and takes no focus from a click on the panel's ground, a
-// control of the panel that takes the focus comes into view whole, and the wheel over a box of a
-// panel that scrolls moves the panel, not the box.
+// control of the panel that takes the focus from the keyboard or the window comes into view whole, a
+// click through the window system acts where the user pointed and never moves the panel before its
+// release, the focused control stays whole as the view shrinks, and the wheel over a box of a panel
+// that scrolls moves the panel, not the box.
 class ConditionPanelTest : public QObject
 {
     Q_OBJECT
@@ -48,6 +58,14 @@ private slots:
     void clickOnTheGroundKeepsTheFocus();
     void focusedControlComesWhole_data();
     void focusedControlComesWhole();
+    void everyItemOfACutTreeTicks_data();
+    void everyItemOfACutTreeTicks();
+    void aCutCheckBoxToggles_data();
+    void aCutCheckBoxToggles();
+    void twoClicksOnACutListToggleOneItem_data();
+    void twoClicksOnACutListToggleOneItem();
+    void focusStaysWholeAsTheWindowShrinks_data();
+    void focusStaysWholeAsTheWindowShrinks();
     void wheelOverABox_data();
     void wheelOverABox();
 
@@ -62,7 +80,6 @@ private:
 namespace {
 
 const QDate Today(2024, 3, 20);
-constexpr int Seconds = 5000;
 
 struct PanelWindow
 {
@@ -190,6 +207,87 @@ QPoint groundPoint(const plat::ScrollingPanel *view)
     return QPoint(-1, -1);
 }
 
+// Where a control lies in the panel against what the view shows of it, for a failure's message.
+QString placeText(const plat::ScrollingPanel *view, const QWidget *control)
+{
+    return QStringLiteral("%1 at %2 in a panel of %3 x %4, the view %5 x %6")
+        .arg(control->objectName(), rectText(QRect(control->mapTo(view->panel(), QPoint()), control->size())))
+        .arg(view->panel()->width())
+        .arg(view->panel()->height())
+        .arg(view->viewport()->width())
+        .arg(view->viewport()->height());
+}
+
+// Where the panel is scrolled to, across and down.
+QPoint scrollPlace(const plat::ScrollingPanel *view)
+{
+    return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+}
+
+// The panel scrolled so that the view cuts the control in half at one of its edges, sideways where the
+// panel scrolls so; the part of the control that shows (its own coordinates), empty where no scroll
+// cuts it.
+QRect cutAtAnEdge(plat::ScrollingPanel *view, const QWidget *control)
+{
+    const QPoint at = control->mapTo(view->panel(), QPoint());
+    const QSize seen = view->viewport()->size();
+    const int across = view->horizontalScrollBar()->maximum();
+    const int down = view->verticalScrollBar()->maximum();
+    const int x = at.x() + control->width() / 2;
+    const int y = at.y() + control->height() / 2;
+    // At the right edge, the left edge, the foot, the top; the other bar just short of the control.
+    const QPoint tries[]
+        = { { x - seen.width(), std::clamp(at.y() - 4, 0, down) }, { x, std::clamp(at.y() - 4, 0, down) },
+              { std::clamp(at.x() - 4, 0, across), y - seen.height() }, { std::clamp(at.x() - 4, 0, across), y } };
+    for (const QPoint &p : tries) {
+        if (p.x() < 0 || p.x() > across || p.y() < 0 || p.y() > down)
+            continue;
+        scrollTo(view, p.x(), p.y());
+        const QRect shown = QRect(control->mapTo(view->viewport(), QPoint()), control->size())
+                                .intersected(view->viewport()->rect())
+                                .translated(-control->mapTo(view->viewport(), QPoint()));
+        if (!shown.isEmpty() && shown != control->rect())
+            return shown;
+    }
+    return {};
+}
+
+// Where the user clicks to tick an item of a tree: the centre of its check box, in the tree's viewport.
+QPoint checkBoxCentre(const plat::CheckTree &tree, QTreeWidgetItem *item)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree.viewport());
+    opt.rect = tree.visualItemRect(item);
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.text = item->text(0);
+    return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
+}
+
+// A click through the window system: pressed and let go on the top-level window at the place of the
+// screen where `at` of `widget` is when it is made, whatever moves under it in between.
+class Click
+{
+public:
+    Click(QWidget *widget, QPoint at)
+        : m_window(widget->window())
+        , m_at(widget->mapTo(m_window, at))
+    {
+    }
+    void press() const { QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    void release() const { QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    void click() const
+    {
+        press();
+        release();
+    }
+    // Where a widget stands in the window.
+    QPoint placeOf(const QWidget *w) const { return w->mapTo(m_window, QPoint()); }
+
+private:
+    QWidget *m_window;
+    QPoint m_at;
+};
+
 // What the user reads in a box: the date, the chosen item and the text.
 QString boxState(const QWidget *box)
 {
@@ -242,8 +340,7 @@ plat::ReportWindow *ConditionPanelTest::open(const QString &window, const QSize 
     if (p.showPanel)
         p.showPanel(w);
     plat::ScrollingPanel *view = control<plat::ScrollingPanel>(w, p.view);
-    if (!QTest::qWaitFor(
-            [&] { return w->subWindow()->isMaximized() && view->isVisible() && view->scrolls(); }, Seconds))
+    if (!waitfor::until([&] { return w->subWindow()->isMaximized() && view->isVisible() && view->scrolls(); }))
         return nullptr;
     return w;
 }
@@ -270,22 +367,26 @@ void ConditionPanelTest::tabGoesFromTheButtonsToTheGridAndBack()
     auto *selectAll = control<QWidget>(w, QStringLiteral("Check1"));
 
     exit->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), exit, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == exit; }), qPrintable(focusedControlName(w)));
     QTest::keyClick(exit, Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(focusedControlName(w), QStringLiteral("MSFlexGrid1"), Seconds);
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == QStringLiteral("MSFlexGrid1"); }),
+        qPrintable(focusedControlName(w)));
 
     scrollTo(view, 0, 0);
     QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(focusedControlName(w), QStringLiteral("Command3"), Seconds);
-    QTRY_VERIFY2_WITH_TIMEOUT(wholeInView(view, exit), qPrintable(focusFault(view)), Seconds);
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == QStringLiteral("Command3"); }),
+        qPrintable(focusedControlName(w)));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, exit); }), qPrintable(focusFault(view)));
 
     QTest::keyClick(exit, Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(focusedControlName(w), QStringLiteral("MSFlexGrid1"), Seconds);
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == QStringLiteral("MSFlexGrid1"); }),
+        qPrintable(focusedControlName(w)));
     scrollToFoot(view);
     QVERIFY(!wholeInView(view, selectAll));
     QTest::keyClick(grid, Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(focusedControlName(w), QStringLiteral("Check1"), Seconds);
-    QTRY_VERIFY2_WITH_TIMEOUT(wholeInView(view, selectAll), qPrintable(focusFault(view)), Seconds);
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == QStringLiteral("Check1"); }),
+        qPrintable(focusedControlName(w)));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, selectAll); }), qPrintable(focusFault(view)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
@@ -313,7 +414,7 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole()
     QWidget *start = control<QWidget>(w, panelWindow(window).outside);
     QVERIFY(start->isVisible());
     start->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), start, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
     if (back)
         scrollTo(view, 0, 0);
     else
@@ -323,8 +424,8 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole()
     for (int i = 0; i < 100 && (i == 0 || QApplication::focusWidget() != start); ++i) {
         QWidget *from = QApplication::focusWidget();
         QTest::keyClick(from, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() != from, Seconds);
-        QTRY_VERIFY2_WITH_TIMEOUT(focusFault(view).isEmpty(), qPrintable(focusFault(view)), Seconds);
+        QVERIFY(waitfor::until([&] { return QApplication::focusWidget() != from; }));
+        QVERIFY2(waitfor::until([&] { return focusFault(view).isEmpty(); }), qPrintable(focusFault(view)));
         if (view->panel()->isAncestorOf(QApplication::focusWidget()))
             inPanel << focusedControlName(w);
     }
@@ -365,11 +466,11 @@ void ConditionPanelTest::clickOnTheGroundKeepsTheFocus()
         focus = stops.first();
     }
     focus->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == focus; }), qPrintable(focusedControlName(w)));
     const QPoint ground = groundPoint(view);
     QVERIFY(view->panel()->rect().contains(ground));
     QTest::mouseClick(view->panel(), Qt::LeftButton, Qt::NoModifier, ground);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == focus; }), qPrintable(focusedControlName(w)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
@@ -385,8 +486,9 @@ void ConditionPanelTest::focusedControlComesWhole_data()
 
 void ConditionPanelTest::focusedControlComesWhole()
 {
-    // A box the user clicks where it shows in half comes into view whole, and so does one the window
-    // gives the focus to.
+    // A box the user clicks where it shows in half comes into view whole once the button is let go,
+    // not before: between the press and the release it stays under the pointer. One the window gives
+    // the focus to comes whole at once.
     QFETCH(QString, window);
     QFETCH(bool, click);
     plat::MsgBoxRecorder boxes;
@@ -396,7 +498,7 @@ void ConditionPanelTest::focusedControlComesWhole()
     plat::ScrollingPanel *view = viewOf(w);
     QWidget *start = control<QWidget>(w, panelWindow(window).outside);
     start->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), start, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
     QWidget *target = control<QWidget>(w, panelWindow(window).typed);
     // Its first half shows at the view's foot (at its right edge, in a panel that scrolls only sideways).
     const QPoint at = target->mapTo(view->panel(), QPoint());
@@ -415,16 +517,230 @@ void ConditionPanelTest::focusedControlComesWhole()
                        .arg(view->horizontalScrollBar()->maximum())
                        .arg(view->verticalScrollBar()->maximum())));
     if (click) {
-        // Pressed and let go at one place of the screen, as a hand does, whatever moves in between.
-        const QPoint place = target->mapToGlobal(high ? QPoint(target->width() / 2, target->height() / 4)
-                                                      : QPoint(target->width() / 4, target->height() / 2));
-        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(place));
-        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(place));
+        // Pressed and let go at one place of the screen, as a hand does, in the part that shows.
+        const QPoint place = high ? QPoint(target->width() / 2, target->height() / 3)
+                                  : QPoint(target->width() / 4, target->height() / 2);
+        const Click hand(target, place);
+        const QPoint before = hand.placeOf(target);
+        hand.press();
+        QVERIFY(waitfor::idle());
+        QCOMPARE(hand.placeOf(target), before);
+        hand.release();
     } else {
         target->setFocus(Qt::OtherFocusReason);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, Seconds);
-    QTRY_VERIFY2_WITH_TIMEOUT(wholeInView(view, target), qPrintable(focusFault(view)), Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::everyItemOfACutTreeTicks_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("tree");
+    const struct
+    {
+        const char *window, *tree;
+    } rows[] = { { "工资汇总统计", "TreeView1" }, { "工资明细统计", "TreeView1" },
+        { "工资项目按年月统计", "TreeView1" }, { "应收帐销帐情况", "TreeView2" }, { "人事统计信息", "TreeView1" } };
+    for (const auto &r : rows)
+        QTest::addRow("%s %s", r.window, r.tree) << QString::fromUtf8(r.window) << QString::fromUtf8(r.tree);
+}
+
+void ConditionPanelTest::everyItemOfACutTreeTicks()
+{
+    // The panel scrolled past the top of a tree (its left edge, in a panel that scrolls only
+    // sideways), the focus out of the panel: a click on the check box of any item the tree shows
+    // ticks that item, and the panel does not move.
+    QFETCH(QString, window);
+    QFETCH(QString, tree);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window, QSize(800, 450));
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *t = control<plat::CheckTree>(w, tree);
+    QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
+    QVERIFY(t->topLevelItemCount() > 0);
+    // Opened, as the user does to reach the items under the top ones.
+    t->expandAll();
+    // Two rows of the tree above the view's top; in a panel that scrolls only sideways, the tree's
+    // left edge short of its check boxes.
+    const QPoint at = t->mapTo(view->panel(), QPoint());
+    const int row = t->visualItemRect(t->topLevelItem(0)).height();
+    if (view->verticalScrollBar()->maximum() > 0)
+        scrollTo(view, 0, at.y() + 2 * row);
+    else
+        scrollTo(view, at.x() + t->indentation() / 2, 0);
+    const QPoint scrolled = scrollPlace(view);
+    const QPoint corner = t->mapTo(view->viewport(), QPoint());
+    QVERIFY2(corner.x() < 0 || corner.y() < 0, qPrintable(placeText(view, t)));
+    // The items the tree shows whole with their check boxes in the view.
+    QList<QTreeWidgetItem *> shown;
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        const QRect item = t->visualItemRect(*it);
+        const QPoint box = t->viewport()->mapTo(view->viewport(), checkBoxCentre(*t, *it));
+        if (!item.isEmpty() && item.top() >= 0 && item.bottom() < t->viewport()->height()
+            && view->viewport()->rect().adjusted(4, 4, -4, -4).contains(box))
+            shown << *it;
+    }
+    QVERIFY2(!shown.isEmpty(), qPrintable(placeText(view, t)));
+    for (QTreeWidgetItem *item : std::as_const(shown)) {
+        outside->setFocus(Qt::TabFocusReason);
+        QVERIFY2(
+            waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
+        scrollTo(view, scrolled.x(), scrolled.y());
+        const Qt::CheckState before = item->checkState(0);
+        Click(t->viewport(), checkBoxCentre(*t, item)).click();
+        QVERIFY2(waitfor::until([&] { return item->checkState(0) != before; }), qPrintable(item->text(0)));
+        QCOMPARE(scrollPlace(view), scrolled);
+    }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::aCutCheckBoxToggles_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    const struct
+    {
+        const char *window, *box;
+    } rows[] = { { "工资汇总统计", "Check1" }, { "工资汇总统计", "Check2" }, { "工资明细统计", "Check1" },
+        { "工资项目按年月统计", "Check2" }, { "应收帐销帐情况", "Check2" }, { "应收帐销帐情况", "Check3" },
+        { "收缴率统计", "Check3" }, { "收缴率统计", "Check4" }, { "人事统计信息", "Check1(0)" },
+        { "人事统计信息", "Check1(5)" } };
+    for (const auto &r : rows)
+        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box);
+}
+
+void ConditionPanelTest::aCutCheckBoxToggles()
+{
+    // A check box the view cuts at one of its edges, the focus out of the panel: a click on the part
+    // that shows toggles it, and the panel stays where it stands, before the release and after.
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window, QSize(800, 450));
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *check = control<QCheckBox>(w, box);
+    QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
+    outside->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
+    const QRect seen = cutAtAnEdge(view, check);
+    QVERIFY2(!seen.isEmpty() && !wholeInView(view, check), qPrintable(placeText(view, check)));
+    const QPoint scrolled = scrollPlace(view);
+    const bool before = check->isChecked();
+    // The check mark's square at the left, where it shows.
+    const QRect mark = seen.intersected(QRect(0, 0, check->height(), check->height()));
+    QVERIFY2(!mark.isEmpty(), qPrintable(placeText(view, check)));
+    const Click hand(check, mark.center());
+    hand.press();
+    QVERIFY(waitfor::idle());
+    QCOMPARE(scrollPlace(view), scrolled);
+    hand.release();
+    QVERIFY2(waitfor::until([&] { return check->isChecked() != before; }), qPrintable(focusFault(view)));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(scrollPlace(view), scrolled);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::twoClicksOnACutListToggleOneItem_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("list");
+    const struct
+    {
+        const char *window, *list;
+    } rows[] = { { "收缴率统计", "List2" }, { "收缴率统计", "List3" }, { "人事统计信息", "List5" } };
+    for (const auto &r : rows)
+        QTest::addRow("%s %s", r.window, r.list) << QString::fromUtf8(r.window) << QString::fromUtf8(r.list);
+}
+
+void ConditionPanelTest::twoClicksOnACutListToggleOneItem()
+{
+    // A list the view shows in part, the focus out of the panel: two clicks at one place of the
+    // screen choose an item and leave it again, the other items as they were.
+    QFETCH(QString, window);
+    QFETCH(QString, list);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window, QSize(800, 450));
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *l = control<plat::ListBox>(w, list);
+    QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
+    outside->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
+    QVERIFY2(l->isEnabled() && l->listCount() > 1, qPrintable(QString::number(l->listCount())));
+    const QRect seen = cutAtAnEdge(view, l);
+    QVERIFY2(!seen.isEmpty() && !wholeInView(view, l), qPrintable(placeText(view, l)));
+    const QPoint scrolled = scrollPlace(view);
+    // An item that shows whole in the part of the list the view shows.
+    const QRect items = seen.intersected(QRect(l->viewport()->mapTo(l, QPoint()), l->viewport()->size()));
+    int item = -1;
+    for (int i = 0; i < l->listCount() && item < 0; ++i) {
+        const QRect r(
+            l->viewport()->mapTo(l, l->visualItemRect(l->item(i)).topLeft()), l->visualItemRect(l->item(i)).size());
+        if (r.top() >= items.top() && r.bottom() <= items.bottom() && r.left() < items.right() - 8)
+            item = i;
+    }
+    QVERIFY2(item >= 0, qPrintable(rectText(items)));
+    QList<bool> chosen;
+    for (int i = 0; i < l->listCount(); ++i)
+        chosen << l->selected(i);
+    // Near the item's left, in the part that shows.
+    const QRect r = l->visualItemRect(l->item(item));
+    const Click hand(l, QPoint(items.left() + 8, l->viewport()->mapTo(l, r.center()).y()));
+    hand.click();
+    QVERIFY2(waitfor::until([&] { return l->selected(item) != chosen[item]; }), qPrintable(l->list(item)));
+    hand.click();
+    QVERIFY2(waitfor::until([&] { return l->selected(item) == chosen[item]; }), qPrintable(l->list(item)));
+    QVERIFY(waitfor::idle());
+    for (int i = 0; i < l->listCount(); ++i)
+        QVERIFY2(l->selected(i) == chosen[i], qPrintable(l->list(i)));
+    QCOMPARE(scrollPlace(view), scrolled);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("focus");
+    const struct
+    {
+        const char *window, *box, *run;
+    } rows[] = { { "工资汇总统计", "DTPicker2", "Command1" }, { "工资明细统计", "DTPicker1", "Command1" },
+        { "工资项目按年月统计", "DTPicker2", "Command1" }, { "应收帐销帐情况", "Text1", "Command5" },
+        { "收缴率统计", "Text1", "Command2" }, { "人事统计信息", "DTPicker1(1)", "Command7" } };
+    for (const auto &r : rows) {
+        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box);
+        QTest::addRow("%s %s", r.window, r.run) << QString::fromUtf8(r.window) << QString::fromUtf8(r.run);
+    }
+}
+
+void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
+{
+    // The year or month box or the button that runs the statistics has the focus, whole in view; the
+    // main window made smaller: the view shrinks and the control is still whole in it.
+    QFETCH(QString, window);
+    QFETCH(QString, focus);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window);
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    QWidget *target = control<QWidget>(w, focus);
+    // Coming from the panel's top left, it stands at the view's foot or right edge.
+    scrollTo(view, 0, 0);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    const QSize before = view->viewport()->size();
+    m_screen->main.resize(640, 460);
+    QVERIFY(waitfor::until([&] {
+        const QSize now = view->viewport()->size();
+        return now.width() < before.width() || now.height() < before.height();
+    }));
+    QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
@@ -463,10 +779,10 @@ void ConditionPanelTest::wheelOverABox()
     QWidget *b = control<QWidget>(w, box);
     QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
     outside->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), outside, Seconds);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
     if (fits) {
         m_screen->main.resize(1600, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(!view->scrolls(), Seconds);
+        QVERIFY(waitfor::until([&] { return !view->scrolls(); }));
         // A real wheel gives such a box the focus, as it does anywhere else.
         QCOMPARE(b->focusPolicy(), Qt::WheelFocus);
     } else {
@@ -475,7 +791,7 @@ void ConditionPanelTest::wheelOverABox()
     }
     if (focused) {
         b->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY_WITH_TIMEOUT(b->hasFocus(), Seconds);
+        QVERIFY(waitfor::until([&] { return b->hasFocus(); }));
     }
     QWidget *focus = QApplication::focusWidget();
     // The bar the wheel moves: the one across the foot where none runs down the side.
@@ -487,13 +803,13 @@ void ConditionPanelTest::wheelOverABox()
     const bool down = fits || focused || before < bar->maximum();
     wheel(b, down ? -120 : 120);
     if (fits || focused) {
-        QTRY_VERIFY2_WITH_TIMEOUT(boxState(b) != value, qPrintable(value), Seconds);
+        QVERIFY2(waitfor::until([&] { return boxState(b) != value; }), qPrintable(value));
         QCOMPARE(bar->value(), before);
     } else {
         if (down)
-            QTRY_VERIFY2_WITH_TIMEOUT(bar->value() > before, qPrintable(QString::number(bar->value())), Seconds);
+            QVERIFY2(waitfor::until([&] { return bar->value() > before; }), qPrintable(QString::number(bar->value())));
         else
-            QTRY_VERIFY2_WITH_TIMEOUT(bar->value() < before, qPrintable(QString::number(bar->value())), Seconds);
+            QVERIFY2(waitfor::until([&] { return bar->value() < before; }), qPrintable(QString::number(bar->value())));
         QCOMPARE(boxState(b), value);
         QCOMPARE(QApplication::focusWidget(), focus);
     }

@@ -9,11 +9,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace plat {
 
@@ -27,6 +31,61 @@ namespace {
     {
         return qobject_cast<const QAbstractSpinBox *>(object) || qobject_cast<const QComboBox *>(object);
     }
+
+    // The box a control is part of (a date box's or a combo's own edit), or the control itself.
+    QWidget *boxOf(QWidget *control, const QWidget *panel)
+    {
+        for (QWidget *w = control->parentWidget(); w && w != panel; w = w->parentWidget()) {
+            if (isBox(w))
+                return w;
+        }
+        return control;
+    }
+
+    // The window's focus is on the control or within it.
+    bool hasFocusWithin(const QWidget *control)
+    {
+        const QWidget *focus = control->window()->focusWidget();
+        return focus && (focus == control || control->isAncestorOf(focus));
+    }
+
+    // A box one types into: a date box, a text box, a drop-down one can type in.
+    bool typedInto(const QWidget *box)
+    {
+        if (const auto *combo = qobject_cast<const QComboBox *>(box))
+            return combo->isEditable();
+        return qobject_cast<const QAbstractSpinBox *>(box) || qobject_cast<const QLineEdit *>(box);
+    }
+
+    // Calls `done` once at the next release that leaves no mouse button down. Watched for the whole
+    // application: the window system hands it to a window before any widget's own filter (a date
+    // box's) can take it.
+    class ReleaseWatch : public QObject
+    {
+    public:
+        ReleaseWatch(QObject *parent, std::function<void()> done)
+            : QObject(parent)
+            , m_done(std::move(done))
+        {
+            qApp->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease
+                && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+                qApp->removeEventFilter(this);
+                // After the release has reached what was clicked.
+                QMetaObject::invokeMethod(
+                    this, [this] { m_done(); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_done;
+    };
 
 } // namespace
 
@@ -69,7 +128,7 @@ bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
             watch(static_cast<QChildEvent *>(event)->child());
             break;
         case QEvent::FocusIn:
-            showWhole(static_cast<QWidget *>(watched));
+            focusCame(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::Wheel:
             if (wheelOverBox(watched, event))
@@ -116,10 +175,67 @@ void ScrollingPanel::wheelEvent(QWheelEvent *event)
         QScrollArea::wheelEvent(event);
 }
 
+void ScrollingPanel::resizeEvent(QResizeEvent *event)
+{
+    // Also the viewport's: a bar shown or hidden changes it.
+    QScrollArea::resizeEvent(event);
+    QWidget *focus = window()->focusWidget();
+    if (!focus || !widget() || !widget()->isAncestorOf(focus))
+        return;
+    m_follow = boxOf(focus, widget());
+    // Once the window's layout that changed the view has placed the panel's controls too.
+    if (m_followQueued)
+        return;
+    m_followQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followQueued = false;
+            QWidget *control = m_follow;
+            m_follow = nullptr;
+            if (control && hasFocusWithin(control))
+                bringWhole(control);
+        },
+        Qt::QueuedConnection);
+}
+
+void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
+{
+    QWidget *box = boxOf(control, widget());
+    // A click acts on what the user pointed at where it stands; only a box one types into is worth
+    // bringing whole, and only once the click is over.
+    if (reason == Qt::MouseFocusReason && !typedInto(box)) {
+        m_follow = nullptr;
+        m_afterRelease = nullptr;
+        return;
+    }
+    bringWhole(box);
+}
+
+void ScrollingPanel::bringWhole(QWidget *control)
+{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        showWhole(control);
+        return;
+    }
+    m_afterRelease = control;
+    if (m_releaseWatch)
+        return;
+    m_releaseWatch = new ReleaseWatch(this, [this] {
+        m_releaseWatch->deleteLater();
+        m_releaseWatch = nullptr;
+        QWidget *control = m_afterRelease;
+        m_afterRelease = nullptr;
+        // Not if the click took the focus somewhere else.
+        if (control && hasFocusWithin(control))
+            showWhole(control);
+    });
+}
+
 void ScrollingPanel::showWhole(QWidget *control)
 {
     QWidget *panel = widget();
-    if (control == panel)
+    if (!panel || control == panel || !panel->isAncestorOf(control))
         return;
     const QRect place(control->mapTo(panel, QPoint()), control->size());
     // The least scroll that shows it whole; one larger than the view shows its top left.
@@ -210,8 +326,8 @@ void ScrollingPanel::centreIn(const QRectF &room)
 double ScrollingPanel::rowsHeight(const QAbstractScrollArea &list, int rows)
 {
     int row = 0;
-    if (const auto *view = qobject_cast<const QAbstractItemView *>(&list); view && view->model()
-        && view->model()->rowCount() > 0)
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(&list);
+        view && view->model() && view->model()->rowCount() > 0)
         row = view->sizeHintForRow(0);
     if (row <= 0)
         row = std::max(list.fontMetrics().height(), 16) + 2;

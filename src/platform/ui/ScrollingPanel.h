@@ -16,7 +16,11 @@ namespace plat {
 // with one of the calls below (twips, in the view's parent).
 //
 // The view is no stop of the tab order and a click on the panel's ground leaves the focus where it was.
-// A control of the panel that takes the focus, however it comes to it, is scrolled into view whole.
+// Between a press and its release the panel never moves: what the user clicks is what the user saw. A
+// control of the panel that takes the focus from the keyboard or from the window is scrolled into view
+// whole; one the user clicks stays where it stands, except a box one types into, which comes whole
+// once the button is let go. When the view changes size or shows or hides a scroll bar, the control of
+// the panel that has the window's focus comes back into view whole.
 // While a scroll bar shows, the wheel over a box of the panel (a date box, a drop-down list) that does
 // not have the focus scrolls the panel instead of changing the box, and does not give the box the
 // focus: a box slid under the pointer by the scrolling would otherwise take the rest of it. A panel
@@ -49,15 +53,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void watch(QObject *object);
+    void focusCame(QWidget *control, Qt::FocusReason reason);
+    // Shown whole at once or, while a mouse button is down, once it comes up.
+    void bringWhole(QWidget *control);
     void showWhole(QWidget *control);
     bool wheelOverBox(QObject *watched, QEvent *event);
     void followBars();
 
     // The boxes whose wheel focus is held back while a scroll bar shows.
     QList<QPointer<QWidget>> m_wheelHeld;
+    // The control to show whole once the mouse button held down comes up, if it still has the focus.
+    QPointer<QWidget> m_afterRelease;
+    QObject *m_releaseWatch = nullptr;
+    // The control with the focus when the view changed size, shown whole once the layout is done.
+    QPointer<QWidget> m_follow;
+    bool m_followQueued = false;
 };
 
 } // namespace plat
