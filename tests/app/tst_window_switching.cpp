@@ -156,10 +156,10 @@ void WindowSwitchingTest::cleanupTestCase()
 void WindowSwitchingTest::focusStaysThroughStateChanges_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("focus"); // the control focused: the one before 退出 where a Space is harmless
-    QTest::addColumn<QString>("start");   // the window's state when the control is focused
+    QTest::addColumn<QString>("focus"); // the control the user focused
+    QTest::addColumn<QString>("start"); // the window's state when the control is focused
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<bool>("space"); // a Space pressed at the end: the control runs the window's report
+    QTest::addColumn<bool>("space"); // a Space pressed at the end: the control runs the report, 退出 is next
 
     struct Window
     {
@@ -242,7 +242,8 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
     if (space) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(waitfor::idle());
-        QVERIFY2(w && sub && sub->isVisible(), qPrintable(QStringLiteral("a Space closed the window; ") + moved.join(QStringLiteral("; "))));
+        QVERIFY2(w && sub && sub->isVisible(),
+            qPrintable(QStringLiteral("a Space closed the window; ") + moved.join(QStringLiteral("; "))));
     }
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral("; "))));
     QVERIFY(main.closeAllChildren());
