@@ -401,8 +401,8 @@ void WindowPlacementTest::restoredChildIsCutToTheAreaWhenTheMainWindowShrinks_da
 
 void WindowPlacementTest::restoredChildIsCutToTheAreaWhenTheMainWindowShrinks()
 {
-    // The main window at 1024 x 768 with the window open (工资项目按年月统计 maximises itself; the
-    // About box opened over it is maximised too and the payroll window restored behind it), then
+    // The main window at 1024 x 768 with the window open (工资项目按年月统计 maximises itself and is
+    // restored by the user; the About box opened over it is then maximised), then
     // shrunk to 800 x 560 and the front window restored: the window lies within the client area, with
     // no scroll bars; the maximised front window stayed maximised, and the active child is still the
     // one that was active.
@@ -419,10 +419,15 @@ void WindowPlacementTest::restoredChildIsCutToTheAreaWhenTheMainWindowShrinks()
     QMdiSubWindow *sub = w->subWindow();
     plat::ReportWindow *front = w;
     if (aboutOver) {
+        // A maximised window stays so behind another: restored first, it lies restored behind.
+        sub->showNormal();
+        QVERIFY(waitfor::until([&] { return !sub->isMaximized(); }));
         main.关于软件_Click();
         QVERIFY(waitfor::idle());
         front = main.activeChild();
         QVERIFY(front && front != w);
+        front->subWindow()->showMaximized();
+        QVERIFY(waitfor::until([&] { return front->subWindow()->isMaximized(); }));
     }
     QVERIFY(!sub->isMaximized());
     const bool frontMaximised = front->subWindow()->isMaximized();

@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -43,6 +44,49 @@ namespace {
         return { area->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, area),
             area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area) };
     }
+
+    // The control of a child window that had the focus as the window's state began to change. The
+    // sub-window hides itself (or its window) for the moment of a change, and the focus moves on to
+    // the next control meanwhile, before the change is reported: the control is taken as the change
+    // starts and kept while the window is minimised.
+    class FocusThroughStateChange : public QObject
+    {
+    public:
+        explicit FocusThroughStateChange(QMdiSubWindow *sub)
+            : QObject(sub)
+            , m_sub(sub)
+        {
+            sub->installEventFilter(this);
+        }
+
+        // After a change: the control takes the focus back if the window is the one the user works in.
+        void restore(bool active)
+        {
+            if (m_sub->isMinimized() || !m_control)
+                return;
+            QWidget *control = m_control;
+            m_control = nullptr;
+            if (active && control != QApplication::focusWidget() && m_sub->isAncestorOf(control)
+                && control->isVisible() && control->isEnabled())
+                control->setFocus(Qt::OtherFocusReason);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == m_sub && event->type() == QEvent::WindowStateChange
+                && !static_cast<QWindowStateChangeEvent *>(event)->isOverride()) {
+                QWidget *focus = QApplication::focusWidget();
+                if (focus && m_sub->isAncestorOf(focus))
+                    m_control = focus;
+            }
+            return false;
+        }
+
+    private:
+        QMdiSubWindow *m_sub;
+        QPointer<QWidget> m_control;
+    };
 } // namespace
 
 MdiMainWindow::MdiMainWindow(QWidget *parent)
@@ -63,6 +107,10 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     layout->addWidget(m_area);
     setCentralWidget(m_body);
     m_area->viewport()->installEventFilter(this);
+    // By itself the area restores a maximised active child when another is activated and maximises
+    // the new one: the child left is resized twice for nothing. It keeps its state instead; the one
+    // activated is maximised here.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_area, &QMdiArea::subWindowActivated, this, &MdiMainWindow::onSubWindowActivated);
 }
 
@@ -190,12 +238,17 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
     if (window->isUnloaded())
         return sub;
     fitInArea(sub);
-    // Restored, it takes back the size it had before: as large as the area allows, if that is less.
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
-        const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized;
-        if ((before & sized) && !(now & sized))
-            fitInArea(sub);
-    });
+    auto *focus = new FocusThroughStateChange(sub);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+        [this, sub, focus](Qt::WindowStates before, Qt::WindowStates now) {
+            const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized;
+            if (!((before ^ now) & sized))
+                return;
+            // Restored, it takes back the size it had before: as large as the area allows, if that is less.
+            if ((before & sized) && !(now & sized))
+                fitInArea(sub);
+            focus->restore(m_area->activeSubWindow() == sub);
+        });
     sub->show();
     activateChild(window);
     return sub;
@@ -442,6 +495,12 @@ void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
     // The area also reports "none" while another program has the focus; that is no activation.
     if (!sub)
         return;
+    // After a maximised child (also one being closed), the one activated is maximised too, before its
+    // activation handler runs.
+    if (m_activeSub && m_activeSub != sub && m_activeSub->isVisible() && m_activeSub->isMaximized()
+        && !sub->isMaximized())
+        sub->showMaximized();
+    m_activeSub = sub;
     auto *window = qobject_cast<ReportWindow *>(sub->widget());
     if (window == m_lastActive)
         return;

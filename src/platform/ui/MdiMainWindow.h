@@ -118,6 +118,8 @@ private:
     QMdiArea *m_area = nullptr;
     QList<QAction *> m_entries;
     QPointer<ReportWindow> m_lastActive;
+    // The child last activated, also when it holds no report window.
+    QPointer<QMdiSubWindow> m_activeSub;
     bool m_mainResizePosted = false;
     // Where showHolding wants the window when it is shown as it is, and whether that place is still
     // to be settled when the window is first restored (it opened maximised).

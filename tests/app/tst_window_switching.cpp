@@ -1,0 +1,441 @@
+#include "ControlLookup.h"
+#include "DemoDatabase.h"
+#include "DemoLogin.h"
+#include "ReportWindows.h"
+#include "MdiRestore.h"
+#include "Wait.h"
+#include "platform/grid/GridStore.h"
+#include "platform/grid/GridWidget.h"
+#include "platform/ui/AppInfo.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/ReportWindow.h"
+#include "platform/ui/Twips.h"
+#include "shell/MDIForm1.h"
+#include "shell/Permissions.h"
+#include "shell/ReportRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What a child window keeps through a change of its own state and through the user going to another
+// window and back: the control that had the focus, its size, and what the user left shown in it.
+// In a main window of 1024 × 768 on a desktop of 1920 × 1080, with the demo database.
+class WindowSwitchingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void focusStaysThroughStateChanges_data();
+    void focusStaysThroughStateChanges();
+    void maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data();
+    void maximisedWindowKeepsWhatTheUserLeftThroughASwitch();
+    void boardKeepsItsColoursStripMarkerAndCardThroughASwitch();
+    void restoredBoardActivatedIsMaximisedAndRebuilt();
+
+private:
+    DemoDatabase m_demo;
+};
+
+namespace {
+
+const QSize MainSize(1024, 768);
+
+void showMain(shell::MDIForm1 &main)
+{
+    main.setGeometry(QRect(QPoint(0, 0), MainSize));
+    main.show();
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+}
+
+// Logs in the first demo employee whose post is granted the window, as the menu grants it.
+bool logInFor(const QString &window)
+{
+    for (const demo::Login *login : { &demo::Residential, &demo::Commercial, &demo::Personnel, &demo::Contracts }) {
+        demo::logIn(*login);
+        for (const shell::PermissionRow &row :
+            shell::readPermissionRows(db::CurrentLogin().PostCode, plat::AppInfo::exeName())) {
+            if (row.formName == window && row.allowed)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Opens or activates a window by its menu entry, as the user does.
+plat::ReportWindow *fromMenu(shell::MDIForm1 &main, const QString &name)
+{
+    QAction *entry = main.entry(name);
+    if (!entry)
+        return nullptr;
+    entry->trigger();
+    if (!waitfor::idleOrFail())
+        return nullptr;
+    for (plat::ReportWindow *w : main.childWindows()) {
+        if (w->objectName() == name)
+            return w;
+    }
+    return nullptr;
+}
+
+// Counts the resizes that reach a window.
+class ResizeCount : public QObject
+{
+public:
+    explicit ResizeCount(QWidget *w)
+        : m_w(w)
+    {
+        w->installEventFilter(this);
+    }
+    ~ResizeCount() override
+    {
+        if (m_w)
+            m_w->removeEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_w;
+};
+
+// The back colours of every cell of a grid, row by row.
+QList<plat::VbColor> cellColours(const plat::GridStore &g)
+{
+    QList<plat::VbColor> out;
+    for (int r = 0; r < g.rows(); ++r) {
+        for (int c = 0; c < g.cols(); ++c)
+            out << g.cellBackColorAt(r, c);
+    }
+    return out;
+}
+
+QString stateText(const QMdiSubWindow *sub)
+{
+    return sub->isMinimized() ? QStringLiteral("minimised")
+        : sub->isMaximized()  ? QStringLiteral("maximised")
+                              : QStringLiteral("restored");
+}
+
+} // namespace
+
+void WindowSwitchingTest::initTestCase()
+{
+    plat::Twips::setDpi(96);
+    plat::Fonts::useFormFontThroughout();
+    QVERIFY(m_demo.isValid());
+    QVERIFY(m_demo.openForDay(QDate(2024, 6, 15)));
+    registerReportWindows();
+}
+
+void WindowSwitchingTest::cleanupTestCase()
+{
+    DemoDatabase::close();
+    shell::ReportRegistry::clear();
+}
+
+void WindowSwitchingTest::focusStaysThroughStateChanges_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("focus"); // the control the user focused
+    QTest::addColumn<QString>("start"); // the window's state when the control is focused
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("space"); // a Space pressed at the end: the control runs the report, 退出 is next
+
+    struct Window
+    {
+        const char *name;
+        const char *control;
+        bool space;
+    };
+    const Window windows[] = {
+        { "Frm小区收缴率", "Command2", true }, // 统计, then 退出
+        { "Frm小区纵向收缴率比较", "Command2", true }, // 统计, then 退出
+        { "frm工资汇总表", "DTPicker2", false }, // a month box
+        { "frm综合月报表B", "Command1", false }, // 统计, then 输出
+    };
+    struct Path
+    {
+        const char *label;
+        const char *start;
+        QStringList steps;
+    };
+    const Path paths[] = {
+        { "maximised and restored", "restored", { "maximised", "restored" } },
+        { "restored and maximised", "maximised", { "restored", "maximised" } },
+        { "minimised and restored", "restored", { "minimised", "restored" } },
+        { "minimised and maximised again", "maximised", { "minimised", "maximised" } },
+        { "maximised, minimised and restored", "maximised", { "minimised", "restored" } },
+        { "restored by the menu bar's button", "maximised", { "restored by button" } },
+    };
+    for (const Window &w : windows) {
+        for (const Path &p : paths) {
+            QTest::addRow("%s %s: %s", w.name, w.control, p.label)
+                << QString::fromUtf8(w.name) << QString::fromUtf8(w.control) << QString::fromUtf8(p.start) << p.steps
+                << w.space;
+        }
+    }
+}
+
+void WindowSwitchingTest::focusStaysThroughStateChanges()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, focus);
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, space);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QPointer<QMdiSubWindow> sub = w->subWindow();
+    if (start == QLatin1String("maximised"))
+        sub->showMaximized();
+    else
+        sub->showNormal();
+    QVERIFY(waitfor::until([&] { return stateText(sub) == start; }));
+    auto *focused = control<QWidget>(w, focus);
+    focused->setFocus(Qt::OtherFocusReason);
+    QVERIFY(waitfor::until([&] { return focusedControlName(w) == focus; }));
+
+    QStringList moved; // the steps after which the focus was elsewhere
+    for (const QString &step : steps) {
+        if (step == QLatin1String("maximised"))
+            sub->showMaximized();
+        else if (step == QLatin1String("restored"))
+            sub->showNormal();
+        else if (step == QLatin1String("minimised"))
+            sub->showMinimized();
+        else
+            QVERIFY(restoreMaximisedChild(main, sub, true));
+        const QString state = step.startsWith(QLatin1String("restored")) ? QStringLiteral("restored") : step;
+        QVERIFY(waitfor::until([&] { return stateText(sub) == state; }));
+        QVERIFY(waitfor::idle());
+        if (state == QLatin1String("minimised"))
+            continue;
+        if (focusedControlName(w) != focus)
+            moved << QStringLiteral("%1: the focus on %2").arg(step, focusedControlName(w));
+    }
+
+    // A Space goes to the control the user left focused: the window stays open.
+    if (space) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(waitfor::idle());
+        QVERIFY2(w && sub && sub->isVisible(),
+            qPrintable(QStringLiteral("a Space closed the window; ") + moved.join(QStringLiteral("; "))));
+    }
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral("; "))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("other"); // the window the user goes to and comes back from
+    QTest::addColumn<QString>("toggle"); // a condition panel's switch the user clicked
+    QTest::addColumn<QString>("panel"); // the panel it hid
+
+    QTest::addRow("收缴率统计 to 综合月报表")
+        << QStringLiteral("Frm小区收缴率") << QStringLiteral("frm综合月报表B") << QStringLiteral("Label11")
+        << QStringLiteral("Picture7");
+    QTest::addRow("综合月报表 to 收缴率统计")
+        << QStringLiteral("frm综合月报表B") << QStringLiteral("Frm小区收缴率") << QStringLiteral("Label6")
+        << QStringLiteral("Picture6");
+    QTest::addRow("综合月报表 to 房源一览表")
+        << QStringLiteral("frm综合月报表B") << QStringLiteral("frm房源一览表") << QStringLiteral("Label6")
+        << QStringLiteral("Picture6");
+}
+
+void WindowSwitchingTest::maximisedWindowKeepsWhatTheUserLeftThroughASwitch()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, other);
+    QFETCH(QString, toggle);
+    QFETCH(QString, panel);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    plat::ReportWindow *w = fromMenu(main, window);
+    QVERIFY(w);
+    QMdiSubWindow *sub = w->subWindow();
+    sub->showMaximized();
+    QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
+    auto *shown = control<QWidget>(w, panel);
+    const bool wasShown = shown->isVisible();
+    QTest::mouseClick(control<QWidget>(w, toggle), Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(waitfor::until([&] { return shown->isVisible() != wasShown; }));
+    QVERIFY(waitfor::idle());
+    const QSize size = w->size();
+
+    ResizeCount resizes(w);
+    plat::ReportWindow *o = fromMenu(main, other);
+    QVERIFY(o);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == o; }));
+    QVERIFY2(o->subWindow()->isMaximized(), "the window switched to is maximised as the one left");
+    QCOMPARE(fromMenu(main, window), w);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+    QVERIFY(waitfor::idle());
+
+    QVERIFY2(shown->isVisible() == !wasShown, qPrintable(panel + QStringLiteral(" is as it was before the click")));
+    QCOMPARE(stateText(sub), QStringLiteral("maximised"));
+    QCOMPARE(w->size(), size);
+    QVERIFY2(resizes.count == 0, qPrintable(QStringLiteral("%1 resizes reached the window").arg(resizes.count)));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::boardKeepsItsColoursStripMarkerAndCardThroughASwitch()
+{
+    // The board recoloured by 业主属性, its statistics strip open, a unit marked and its card open; then
+    // 综合月报表 opened from the menu and the board chosen again.
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    plat::ReportWindow *board = fromMenu(main, QStringLiteral("frm房源一览表"));
+    QVERIFY(board);
+    QVERIFY(waitfor::until([&] { return board->subWindow()->isMaximized(); }));
+    control<plat::ComboBox>(board, QStringLiteral("Combo1"))->setListIndex(0);
+    QVERIFY(waitfor::idle());
+    control<plat::OptionButton>(board, QStringLiteral("Option1(1)"))->setValue(true);
+    QVERIFY(waitfor::idle());
+    QTest::mouseClick(control<QPushButton>(board, QStringLiteral("Command9")), Qt::LeftButton);
+    auto *strip = control<QWidget>(board, QStringLiteral("Picture5"));
+    QVERIFY(waitfor::until([&] { return strip->isVisible(); }));
+
+    // A unit of the first row that has one.
+    auto *grid = control<plat::GridWidget>(board, QStringLiteral("MSFlexGrid1"));
+    const plat::GridStore &g = grid->store();
+    int unitCol = -1;
+    for (int c = 0; c < g.cols() && unitCol < 0; ++c) {
+        if (!g.textMatrix(1, c).isEmpty())
+            unitCol = c;
+    }
+    QVERIFY(unitCol >= 0);
+    const QPoint at = plat::Twips::toPixels(grid->cellRectTwips(1, unitCol)).center().toPoint() - grid->viewport()->pos();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    auto *marker = control<QWidget>(board, QStringLiteral("Picture3"));
+    QVERIFY(waitfor::until([&] { return marker->isVisible(); }));
+    QTest::mouseClick(marker, Qt::LeftButton, {}, QPoint(2, 2));
+    auto *card = control<QWidget>(board, QStringLiteral("Picture4"));
+    QVERIFY(waitfor::until([&] { return card->isVisible(); }));
+    QVERIFY(waitfor::idle());
+
+    const QList<plat::VbColor> colours = cellColours(g);
+    const QRect markerAt = marker->geometry();
+    const QRect cardAt = card->geometry();
+    auto *ownerMode = control<plat::OptionButton>(board, QStringLiteral("Option1(1)"));
+    QVERIFY(ownerMode->value());
+
+    ResizeCount resizes(board);
+    plat::ReportWindow *monthly = fromMenu(main, QStringLiteral("frm综合月报表B"));
+    QVERIFY(monthly);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == monthly; }));
+    QVERIFY(monthly->subWindow()->isMaximized());
+    QCOMPARE(fromMenu(main, QStringLiteral("frm房源一览表")), board);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == board; }));
+    QVERIFY(waitfor::idle());
+
+    QVERIFY(ownerMode->value());
+    QVERIFY2(cellColours(g) == colours, "the board's colours changed");
+    QVERIFY2(strip->isVisible(), "the statistics strip closed");
+    QVERIFY2(marker->isVisible(), "the marker went");
+    QCOMPARE(marker->geometry(), markerAt);
+    QVERIFY2(card->isVisible(), "the card closed");
+    QCOMPARE(card->geometry(), cardAt);
+    QVERIFY(board->subWindow()->isMaximized());
+    QVERIFY2(resizes.count == 0, qPrintable(QStringLiteral("%1 resizes reached the board").arg(resizes.count)));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::restoredBoardActivatedIsMaximisedAndRebuilt()
+{
+    // The board restored by the user and recoloured by 业主属性, 综合月报表 opened over it; the board
+    // chosen again maximises itself, and that resize builds the board anew in its status colours.
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    plat::ReportWindow *board = fromMenu(main, QStringLiteral("frm房源一览表"));
+    QVERIFY(board);
+    QMdiSubWindow *sub = board->subWindow();
+    control<plat::ComboBox>(board, QStringLiteral("Combo1"))->setListIndex(0);
+    QVERIFY(waitfor::idle());
+    const plat::GridStore &g = control<plat::GridWidget>(board, QStringLiteral("MSFlexGrid1"))->store();
+    sub->showNormal();
+    QVERIFY(waitfor::until([&] { return !sub->isMaximized(); }));
+    QVERIFY(waitfor::idle());
+    auto *statusMode = control<plat::OptionButton>(board, QStringLiteral("Option1(0)"));
+    control<plat::OptionButton>(board, QStringLiteral("Option1(1)"))->setValue(true);
+    QVERIFY(waitfor::idle());
+    QVERIFY(!statusMode->value());
+    const QList<plat::VbColor> byOwner = cellColours(g);
+
+    plat::ReportWindow *monthly = fromMenu(main, QStringLiteral("frm综合月报表B"));
+    QVERIFY(monthly);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == monthly; }));
+    QVERIFY(!monthly->subWindow()->isMaximized());
+    QVERIFY(!sub->isMaximized());
+
+    ResizeCount resizes(board);
+    QCOMPARE(fromMenu(main, QStringLiteral("frm房源一览表")), board);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == board && sub->isMaximized(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY(resizes.count > 0);
+    QVERIFY(statusMode->value());
+    QVERIFY2(cellColours(g) != byOwner, "the board was not built anew");
+
+    // Closed while maximised, it hands its state on to the window that comes to the front.
+    QVERIFY(board->CloseForm());
+    QVERIFY(waitfor::until([&] { return main.activeChild() == monthly; }));
+    QVERIFY(waitfor::until([&] { return monthly->subWindow()->isMaximized(); }));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+int main(int argc, char **argv)
+{
+    // A desktop of 1920 × 1080.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("desktop.json"));
+    QFile file(config);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens":[{"name":"Desktop","x":0,"y":0,"width":1920,"height":1080,)"
+               R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    WindowSwitchingTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_switching.moc"
