@@ -111,7 +111,7 @@ const QList<PanelWindow> &panelWindows()
         { QStringLiteral("收缴率统计"), demo::Residential, [] { return new Frm小区收缴率; },
             QStringLiteral("Picture7View"), QStringLiteral("MSFlexGrid2"), {}, QStringLiteral("Text1"), {} },
         { QStringLiteral("人事统计信息"), demo::Personnel, [] { return new frm人事统计信息; },
-            QStringLiteral("Picture2View"), QStringLiteral("MSFlexGrid1"),
+            QStringLiteral("Picture2View"), QStringLiteral("Command6"),
             { QStringLiteral("Combo1(0)"), QStringLiteral("Combo2(1)"), QStringLiteral("DTPicker1(0)") },
             QStringLiteral("DTPicker1(1)"),
             [](plat::ReportWindow *w) { control<QPushButton>(w, QStringLiteral("Command6"))->click(); } },

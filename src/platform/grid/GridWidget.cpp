@@ -772,6 +772,15 @@ void GridWidget::wheelEvent(QWheelEvent *event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
+void GridWidget::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // The rectangle is drawn on the viewport, which paints itself opaque: the frame's own repaint for
+    // the focus leaves it as it was, and a focus given back by the window's activation (after a
+    // minimised main window comes back) would show no rectangle until the next move.
+    viewport()->update();
+}
+
 void GridWidget::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);

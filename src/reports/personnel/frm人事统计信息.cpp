@@ -14,6 +14,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FloatingCover.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
@@ -293,6 +294,9 @@ void frm人事统计信息::buildConditionPanel()
     // A window narrower or lower than the panel scrolls it rather than cutting its conditions off.
     m_panelView = new plat::ScrollingPanel(Picture2);
     Picture2->hide();
+    // While it shows, the grids under it take no focus: no Tab stops in a grid the user cannot see.
+    // Hidden, it gives the focus back to 统计条件.
+    plat::FloatingCover::install(m_panelView, Command6);
 }
 
 void frm人事统计信息::wireEvents()

@@ -38,6 +38,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 using plat::TwipsPlacer;
 
@@ -106,6 +107,8 @@ private slots:
     void scopeSwitching();
     void tabGoesThroughEachSwitchsValues_data();
     void tabGoesThroughEachSwitchsValues();
+    void conditionPanelKeepsTheFocusOffTheGrids_data();
+    void conditionPanelKeepsTheFocusOffTheGrids();
     void tickSpreading();
     void selectAllAndNone();
     void inPostRun();
@@ -335,6 +338,67 @@ void FrmStatisticsTest::tabGoesThroughEachSwitchsValues()
     }
     // Reaching a value by Tab changed no tick nor choice.
     QCOMPARE(sw->value(), 1);
+}
+
+void FrmStatisticsTest::conditionPanelKeepsTheFocusOffTheGrids_data()
+{
+    QTest::addColumn<bool>("back");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+void FrmStatisticsTest::conditionPanelKeepsTheFocusOffTheGrids()
+{
+    // The panel lies over both grids: while it shows, a round of keys from the window system never
+    // stops in a grid the user cannot see. Hidden by 确定, it gives the focus back to 统计条件, and
+    // the grids are stops again.
+    QFETCH(bool, back);
+    frm人事统计信息 *w = open(QStringLiteral("0101"));
+    w->resize(800, 600);
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    QWindow *window = w->windowHandle();
+    auto *conditions = control<QPushButton>(w, "Command6");
+    auto *panel = control<QFrame>(w, "Picture2");
+    const QStringList grids { QStringLiteral("MSFlexGrid1"), QStringLiteral("MSFlexGrid2") };
+    // From where the focus stands round the tab order and back to it.
+    auto round = [&] {
+        QWidget *start = QApplication::focusWidget();
+        QStringList stops;
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            stops << focusedControlName(w);
+            if (QApplication::focusWidget() == start)
+                break;
+        }
+        return stops;
+    };
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, conditions->mapTo(w, conditions->rect().center()));
+    QVERIFY(waitfor::until([&] { return panel->isVisible(); }));
+    QCOMPARE(focusedControlName(w), QStringLiteral("Command6"));
+    auto *view = control<QWidget>(w, "Picture2View");
+    for (const QString &name : grids) {
+        auto *grid = control<QWidget>(w, name);
+        QVERIFY2(grid->isVisible() && view->geometry().intersects(grid->geometry()), qPrintable(name));
+    }
+    const QStringList shown = round();
+    QCOMPARE(shown.last(), QStringLiteral("Command6"));
+    QVERIFY2(shown.contains(QStringLiteral("Command7")), qPrintable(shown.join(u' ')));
+    for (const QString &name : grids)
+        QVERIFY2(!shown.contains(name), qPrintable(shown.join(u' ')));
+
+    // 确定 by the keyboard, as the user leaves the panel.
+    auto *ok = control<QPushButton>(w, "Command7");
+    ok->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([&] { return ok->hasFocus(); }));
+    QTest::keyClick(window, Qt::Key_Space);
+    QVERIFY(waitfor::until([&] { return !panel->isVisible(); }));
+    QCOMPARE(focusedControlName(w), QStringLiteral("Command6"));
+    const QStringList hidden = round();
+    QCOMPARE(hidden.last(), QStringLiteral("Command6"));
+    for (const QString &name : grids)
+        QVERIFY2(hidden.contains(name), qPrintable(hidden.join(u' ')));
 }
 
 void FrmStatisticsTest::tickSpreading()
