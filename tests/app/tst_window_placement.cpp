@@ -3,6 +3,7 @@
 #include "DemoLogin.h"
 #include "ReportWindows.h"
 #include "MdiRestore.h"
+#include "OffscreenDesktop.h"
 #include "OpenChild.h"
 #include "ScreenCheck.h"
 #include "Wait.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -457,14 +457,8 @@ int main(int argc, char **argv)
 {
     // A desktop of 1920 × 1080, on which the main window is maximised and restored.
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("desktop.json"));
-    QFile file(config);
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+    if (!offscreen::useDesktop(dir, QSize(1920, 1080)))
         return 1;
-    file.write(R"({"screens":[{"name":"Desktop","x":0,"y":0,"width":1920,"height":1080,)"
-               R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication app(argc, argv);
     WindowPlacementTest test;
     QTEST_SET_MAIN_SOURCE_PATH
