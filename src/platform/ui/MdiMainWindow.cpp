@@ -327,8 +327,8 @@ void MdiMainWindow::reactivateActiveChild()
     // The area reports no active child while another program has the focus: the last one activated
     // is still the one the user works in.
     ReportWindow *window = activeChild();
-    if (!window)
-        window = m_lastActive;
+    if (!window && m_activeSub)
+        window = qobject_cast<ReportWindow *>(m_activeSub->widget());
     if (window && window->subWindow() && !window->subWindow()->isHidden())
         window->activated();
 }
@@ -495,17 +495,14 @@ void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
     // The area also reports "none" while another program has the focus; that is no activation.
     if (!sub)
         return;
+    if (sub == m_activeSub)
+        return;
     // After a maximised child (also one being closed), the one activated is maximised too, before its
     // activation handler runs.
-    if (m_activeSub && m_activeSub != sub && m_activeSub->isVisible() && m_activeSub->isMaximized()
-        && !sub->isMaximized())
+    if (m_activeSub && m_activeSub->isVisible() && m_activeSub->isMaximized() && !sub->isMaximized())
         sub->showMaximized();
     m_activeSub = sub;
-    auto *window = qobject_cast<ReportWindow *>(sub->widget());
-    if (window == m_lastActive)
-        return;
-    m_lastActive = window;
-    if (window)
+    if (auto *window = qobject_cast<ReportWindow *>(sub->widget()))
         window->activated();
 }
 

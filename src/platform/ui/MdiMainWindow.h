@@ -117,8 +117,8 @@ private:
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
     QList<QAction *> m_entries;
-    QPointer<ReportWindow> m_lastActive;
-    // The child last activated, also when it holds no report window.
+    // The child last activated, also when it holds no report window; still the one the user works in
+    // while another program has the focus.
     QPointer<QMdiSubWindow> m_activeSub;
     bool m_mainResizePosted = false;
     // Where showHolding wants the window when it is shown as it is, and whether that place is still
