@@ -4,6 +4,7 @@
 #include "DemoLogin.h"
 #include "ScreenCheck.h"
 #include "Wait.h"
+#include "WindowClick.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
@@ -263,31 +264,6 @@ QPoint checkBoxCentre(const plat::CheckTree &tree, QTreeWidgetItem *item)
     return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
 }
 
-// A click through the window system: pressed and let go on the top-level window at the place of the
-// screen where `at` of `widget` is when it is made, whatever moves under it in between.
-class Click
-{
-public:
-    Click(QWidget *widget, QPoint at)
-        : m_window(widget->window())
-        , m_at(widget->mapTo(m_window, at))
-    {
-    }
-    void press() const { QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at); }
-    void release() const { QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at); }
-    void click() const
-    {
-        press();
-        release();
-    }
-    // Where a widget stands in the window.
-    QPoint placeOf(const QWidget *w) const { return w->mapTo(m_window, QPoint()); }
-
-private:
-    QWidget *m_window;
-    QPoint m_at;
-};
-
 // What the user reads in a box: the date, the chosen item and the text.
 QString boxState(const QWidget *box)
 {
@@ -469,7 +445,7 @@ void ConditionPanelTest::clickOnTheGroundKeepsTheFocus()
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == focus; }), qPrintable(focusedControlName(w)));
     const QPoint ground = groundPoint(view);
     QVERIFY(view->panel()->rect().contains(ground));
-    QTest::mouseClick(view->panel(), Qt::LeftButton, Qt::NoModifier, ground);
+    hand::Click(view->panel(), ground).click();
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == focus; }), qPrintable(focusedControlName(w)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
@@ -520,12 +496,12 @@ void ConditionPanelTest::focusedControlComesWhole()
         // Pressed and let go at one place of the screen, as a hand does, in the part that shows.
         const QPoint place = high ? QPoint(target->width() / 2, target->height() / 3)
                                   : QPoint(target->width() / 4, target->height() / 2);
-        const Click hand(target, place);
-        const QPoint before = hand.placeOf(target);
-        hand.press();
+        const hand::Click pointer(target, place);
+        const QPoint before = pointer.placeOf(target);
+        pointer.press();
         QVERIFY(waitfor::idle());
-        QCOMPARE(hand.placeOf(target), before);
-        hand.release();
+        QCOMPARE(pointer.placeOf(target), before);
+        pointer.release();
     } else {
         target->setFocus(Qt::OtherFocusReason);
     }
@@ -590,7 +566,7 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
             waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
         scrollTo(view, scrolled.x(), scrolled.y());
         const Qt::CheckState before = item->checkState(0);
-        Click(t->viewport(), checkBoxCentre(*t, item)).click();
+        hand::Click(t->viewport(), checkBoxCentre(*t, item)).click();
         QVERIFY2(waitfor::until([&] { return item->checkState(0) != before; }), qPrintable(item->text(0)));
         QCOMPARE(scrollPlace(view), scrolled);
     }
@@ -633,11 +609,11 @@ void ConditionPanelTest::aCutCheckBoxToggles()
     // The check mark's square at the left, where it shows.
     const QRect mark = seen.intersected(QRect(0, 0, check->height(), check->height()));
     QVERIFY2(!mark.isEmpty(), qPrintable(placeText(view, check)));
-    const Click hand(check, mark.center());
-    hand.press();
+    const hand::Click pointer(check, mark.center());
+    pointer.press();
     QVERIFY(waitfor::idle());
     QCOMPARE(scrollPlace(view), scrolled);
-    hand.release();
+    pointer.release();
     QVERIFY2(waitfor::until([&] { return check->isChecked() != before; }), qPrintable(focusFault(view)));
     QVERIFY(waitfor::idle());
     QCOMPARE(scrollPlace(view), scrolled);
@@ -689,10 +665,10 @@ void ConditionPanelTest::twoClicksOnACutListToggleOneItem()
         chosen << l->selected(i);
     // Near the item's left, in the part that shows.
     const QRect r = l->visualItemRect(l->item(item));
-    const Click hand(l, QPoint(items.left() + 8, l->viewport()->mapTo(l, r.center()).y()));
-    hand.click();
+    const hand::Click pointer(l, QPoint(items.left() + 8, l->viewport()->mapTo(l, r.center()).y()));
+    pointer.click();
     QVERIFY2(waitfor::until([&] { return l->selected(item) != chosen[item]; }), qPrintable(l->list(item)));
-    hand.click();
+    pointer.click();
     QVERIFY2(waitfor::until([&] { return l->selected(item) == chosen[item]; }), qPrintable(l->list(item)));
     QVERIFY(waitfor::idle());
     for (int i = 0; i < l->listCount(); ++i)

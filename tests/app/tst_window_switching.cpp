@@ -5,6 +5,7 @@
 #include "MdiRestore.h"
 #include "OffscreenDesktop.h"
 #include "Wait.h"
+#include "WindowClick.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/AppInfo.h"
@@ -88,6 +89,19 @@ plat::ReportWindow *fromMenu(shell::MDIForm1 &main, const QString &name)
             return w;
     }
     return nullptr;
+}
+
+// The user goes to another window by its menu entry, which opens maximised as the one left, and comes
+// back to `w` by its own.
+void goToAndBack(shell::MDIForm1 &main, plat::ReportWindow *w, const QString &other)
+{
+    plat::ReportWindow *o = fromMenu(main, other);
+    QVERIFY(o);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == o; }));
+    QVERIFY2(o->subWindow()->isMaximized(), "the window switched to is maximised as the one left");
+    QCOMPARE(fromMenu(main, w->objectName()), w);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+    QVERIFY(waitfor::idle());
 }
 
 // Counts the resizes that reach a window.
@@ -285,19 +299,15 @@ void WindowSwitchingTest::maximisedWindowKeepsWhatTheUserLeftThroughASwitch()
     QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
     auto *shown = control<QWidget>(w, panel);
     const bool wasShown = shown->isVisible();
-    QTest::mouseClick(control<QWidget>(w, toggle), Qt::LeftButton, {}, QPoint(2, 2));
+    hand::Click(control<QWidget>(w, toggle), QPoint(2, 2)).click();
     QVERIFY(waitfor::until([&] { return shown->isVisible() != wasShown; }));
     QVERIFY(waitfor::idle());
     const QSize size = w->size();
 
     ResizeCount resizes(w);
-    plat::ReportWindow *o = fromMenu(main, other);
-    QVERIFY(o);
-    QVERIFY(waitfor::until([&] { return main.activeChild() == o; }));
-    QVERIFY2(o->subWindow()->isMaximized(), "the window switched to is maximised as the one left");
-    QCOMPARE(fromMenu(main, window), w);
-    QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
-    QVERIFY(waitfor::idle());
+    goToAndBack(main, w, other);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY2(shown->isVisible() == !wasShown, qPrintable(panel + QStringLiteral(" is as it was before the click")));
     QCOMPARE(stateText(sub), QStringLiteral("maximised"));
@@ -323,7 +333,8 @@ void WindowSwitchingTest::boardKeepsItsColoursStripMarkerAndCardThroughASwitch()
     QVERIFY(waitfor::idle());
     control<plat::OptionButton>(board, QStringLiteral("Option1(1)"))->setValue(true);
     QVERIFY(waitfor::idle());
-    QTest::mouseClick(control<QPushButton>(board, QStringLiteral("Command9")), Qt::LeftButton);
+    auto *statistics = control<QPushButton>(board, QStringLiteral("Command9"));
+    hand::Click(statistics, statistics->rect().center()).click();
     auto *strip = control<QWidget>(board, QStringLiteral("Picture5"));
     QVERIFY(waitfor::until([&] { return strip->isVisible(); }));
 
@@ -337,10 +348,10 @@ void WindowSwitchingTest::boardKeepsItsColoursStripMarkerAndCardThroughASwitch()
     }
     QVERIFY(unitCol >= 0);
     const QPoint at = plat::Twips::toPixels(grid->cellRectTwips(1, unitCol)).center().toPoint() - grid->viewport()->pos();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    hand::Click(grid->viewport(), at).click();
     auto *marker = control<QWidget>(board, QStringLiteral("Picture3"));
     QVERIFY(waitfor::until([&] { return marker->isVisible(); }));
-    QTest::mouseClick(marker, Qt::LeftButton, {}, QPoint(2, 2));
+    hand::Click(marker, QPoint(2, 2)).click();
     auto *card = control<QWidget>(board, QStringLiteral("Picture4"));
     QVERIFY(waitfor::until([&] { return card->isVisible(); }));
     QVERIFY(waitfor::idle());
@@ -352,13 +363,9 @@ void WindowSwitchingTest::boardKeepsItsColoursStripMarkerAndCardThroughASwitch()
     QVERIFY(ownerMode->value());
 
     ResizeCount resizes(board);
-    plat::ReportWindow *monthly = fromMenu(main, QStringLiteral("frm综合月报表B"));
-    QVERIFY(monthly);
-    QVERIFY(waitfor::until([&] { return main.activeChild() == monthly; }));
-    QVERIFY(monthly->subWindow()->isMaximized());
-    QCOMPARE(fromMenu(main, QStringLiteral("frm房源一览表")), board);
-    QVERIFY(waitfor::until([&] { return main.activeChild() == board; }));
-    QVERIFY(waitfor::idle());
+    goToAndBack(main, board, QStringLiteral("frm综合月报表B"));
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(ownerMode->value());
     QVERIFY2(cellColours(g) == colours, "the board's colours changed");
