@@ -7,11 +7,18 @@
 //     hand::Click(button, button->rect().center()).click();
 //     const hand::Click press(box, QPoint(1, 5));
 //     press.press(); ...; press.release();
+//     hand::Click(unit, unit->rect().center()).doubleClick();
+//     QVERIFY(hand::Click(arrow, at).hold([&] { return bar->value() >= 40; }));
+//     hand::Click(handle, at).drag(QPoint(0, 30));
+
+#include "Wait.h"
 
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace hand {
 
@@ -23,17 +30,42 @@ public:
         , m_at(widget->mapTo(m_window, at))
     {
     }
-    void press() const { QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at); }
-    void release() const { QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    void press() const { QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    void release() const { QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
     void click() const
     {
         press();
         release();
     }
+    // Two clicks at the same place within the double-click time: the window system makes the second
+    // press a double click, delivered to whatever stands under the pointer once the first click is over.
+    void doubleClick() const { QTest::mouseDClick(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    // The button pressed and held still until `done` holds (a scroll bar's arrow repeating, say), then
+    // let go; whether `done` held within the wait's bound. The button comes up either way.
+    template <class Done>
+    [[nodiscard]] bool hold(Done done) const
+    {
+        press();
+        const bool held = waitfor::until(done);
+        release();
+        return held;
+    }
+    // Pressed here, moved with the button down by `by` in `steps` moves, each delivered before the next,
+    // and let go there, as a hand drags a scroll bar's handle.
+    void drag(QPoint by, int steps = 8) const
+    {
+        press();
+        steps = std::max(1, steps);
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(handle(), m_at + by * i / steps);
+        QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_at + by);
+    }
     // Where a widget stands in the window.
     QPoint placeOf(const QWidget *w) const { return w->mapTo(m_window, QPoint()); }
 
 private:
+    QWindow *handle() const { return m_window->windowHandle(); }
+
     QWidget *m_window;
     QPoint m_at;
 };
