@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
 #include "Wait.h"
+#include "WindowClick.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
@@ -84,6 +85,8 @@ private slots:
     void cardOfALowerRowStaysInTheWindow();
     void clampedCardStandsInFrontOfItsMarker_data();
     void clampedCardStandsInFrontOfItsMarker();
+    void doubleClickOnAUnitOpensItsCard_data();
+    void doubleClickOnAUnitOpensItsCard();
     void failingCardQueryIsReported();
     void buildErrorKeepsWindowUsable();
     void tinyWindowKeepsTheBoard();
@@ -766,6 +769,62 @@ void FrmUnitsBoardTest::clampedCardStandsInFrontOfItsMarker()
         QVERIFY(siblings.indexOf(marker) > siblings.indexOf(card));
         QVERIFY(atMarker && (atMarker == marker || marker->isAncestorOf(atMarker)));
     }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+}
+
+void FrmUnitsBoardTest::doubleClickOnAUnitOpensItsCard_data()
+{
+    QTest::addColumn<int>("place"); // among the unit rows in view: 0 the top one, 1 the middle one, 2 the lowest
+    QTest::addRow("top row") << 0;
+    QTest::addRow("middle row") << 1;
+    QTest::addRow("lowest row") << 2;
+}
+
+// The first click of a double click marks the unit and puts the marker under the pointer; the second
+// press lands on the marker and opens the card. A single click only marks.
+void FrmUnitsBoardTest::doubleClickOnAUnitOpensItsCard()
+{
+    QFETCH(int, place);
+    const auto restore = qScopeGuard([this] { leaveDemo(); });
+    DemoDatabase demo;
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(QSize(800, 575));
+    QVERIFY(screen.active);
+    frm房源一览表 *w = openDemoBoard(demo, screen);
+    QVERIFY(w);
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *marker = control<QWidget>(w, "Picture3");
+    auto *card = control<QWidget>(w, "Picture4");
+    const plat::GridStore &g = grid->store();
+    QVERIFY(waitfor::idle()); // the board laid out in the maximised window
+
+    // Where a cell stands in the grid's viewport; a unit's cell counts only where it shows whole.
+    const auto cellAt = [&](int r, int c) {
+        return plat::Twips::toPixels(grid->cellRectTwips(r, c)).toRect().translated(-grid->viewport()->pos());
+    };
+    const auto unitAt = [&](int r, int c) {
+        const size_t i = size_t(r) * size_t(g.cols()) + size_t(c);
+        return i < w->unitCells().size() && w->unitCells()[i].UnitId > 0 && !g.textMatrix(r, c).isEmpty()
+            && grid->viewport()->rect().contains(cellAt(r, c));
+    };
+    QList<int> rows; // rows in view with two units at least
+    for (int r = grid->topRow(); r < g.rows(); ++r) {
+        if (unitAt(r, 0) && unitAt(r, 1))
+            rows << r;
+    }
+    QVERIFY2(rows.size() >= 3, qPrintable(QString::number(rows.size())));
+    const int row = place == 0 ? rows.first() : place == 1 ? rows[rows.size() / 2] : rows.last();
+
+    hand::Click(grid->viewport(), cellAt(row, 1).center()).click();
+    QVERIFY(waitfor::until([&] { return marker->isVisible() && label(w, "Label3") == g.textMatrix(row, 1); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY(!card->isVisible());
+
+    hand::Click(grid->viewport(), cellAt(row, 0).center()).doubleClick();
+    QVERIFY(waitfor::until([&] { return card->isVisible(); }));
+    QVERIFY(marker->isVisible());
+    QCOMPARE(label(w, "Label3"), g.textMatrix(row, 0));
+    QCOMPARE(label(w, "Label4(7)"), w->unitCells()[size_t(row) * size_t(g.cols())].Room);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 }
 

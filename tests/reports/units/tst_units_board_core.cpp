@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 #include "UnitsFixture.h"
+#include "Wait.h"
+#include "WindowClick.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
@@ -7,9 +9,11 @@
 #include "reports/units/BoardQuery.h"
 #include "reports/units/BoardWalk.h"
 #include "reports/units/BuildingStatistics.h"
+#include "reports/units/ClickFilter.h"
 #include "reports/units/PiePanel.h"
 #include "reports/units/UnitCard.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include <cmath>
@@ -112,6 +116,8 @@ private slots:
     void cardPlacement_data();
     void cardPlacement();
     void cardContractAndCharges();
+    void clicksOnAWatchedControl_data();
+    void clicksOnAWatchedControl();
 
 private:
     TestDatabase m_db;
@@ -694,6 +700,48 @@ void UnitsBoardCoreTest::cardContractAndCharges()
                                         { "房屋租金", "2023/01/01至2023/12/31", "10", "500" },
                                         { "房屋租金", "2024/01/01至2025/12/31", "12", "600" } }));
     QVERIFY(loadChargeStandards(QStringLiteral("HT001' OR '1'='1")).empty());
+}
+
+void UnitsBoardCoreTest::clicksOnAWatchedControl_data()
+{
+    QTest::addColumn<bool>("shownByFirstClick"); // a button's click shows the control under the pointer
+    QTest::addColumn<bool>("twice"); // a double click, else two clicks beyond the double-click time
+    QTest::addColumn<int>("clicks");
+    QTest::addRow("double click begun on the button under it") << true << true << 1;
+    QTest::addRow("double click on the control") << false << true << 1;
+    QTest::addRow("two clicks on the control") << false << false << 2;
+}
+
+// A double click whose first click went to another control is a click of the control it lands on;
+// one made on the control itself counts once.
+void UnitsBoardCoreTest::clicksOnAWatchedControl()
+{
+    QFETCH(bool, shownByFirstClick);
+    QFETCH(bool, twice);
+    QFETCH(int, clicks);
+    QWidget window;
+    window.resize(200, 100);
+    auto *button = new QPushButton(QStringLiteral("标记"), &window);
+    button->setGeometry(window.rect());
+    auto *box = new QWidget(&window);
+    box->setGeometry(50, 25, 100, 50);
+    box->setVisible(!shownByFirstClick);
+    QObject::connect(button, &QPushButton::clicked, box, &QWidget::show);
+    int count = 0;
+    box->installEventFilter(new ClickFilter(&window, [&] { ++count; }));
+    window.show();
+    QVERIFY(waitfor::active(&window));
+
+    const hand::Click click(&window, QPoint(100, 50));
+    if (twice) {
+        click.doubleClick();
+    } else {
+        click.click();
+        click.click();
+    }
+    QVERIFY(waitfor::idle());
+    QVERIFY(box->isVisible());
+    QCOMPARE(count, clicks);
 }
 
 QTEST_MAIN(UnitsBoardCoreTest)
