@@ -518,14 +518,12 @@ void frm房源一览表::Option1_Click(int Index)
         Picture10->hide();
         Combo1_Click();
     } else if (Index == 1) {
-        Picture8->show();
-        Picture8->raise();
+        showBehindCard(Picture8);
         Picture10->hide();
         显示状态(1);
     } else {
         Picture8->hide();
-        Picture10->show();
-        Picture10->raise();
+        showBehindCard(Picture10);
         显示状态(2);
     }
 }
@@ -593,8 +591,7 @@ void frm房源一览表::Command9_Click()
         MSFlexGrid2.unload(i);
         Picture6.unload(i);
     }
-    Picture5->show();
-    Picture5->raise();
+    showBehindCard(Picture5);
     TwipsPlacer::setHeight(MSFlexGrid1, qMax(0.0, boardHeight(true)));
     // Every opening starts from the first position, whatever an earlier scroll left.
     units::PiePanel *first = Picture6[0];
@@ -731,6 +728,18 @@ void frm房源一览表::Picture3_Click()
         Picture4->raise();
         Picture3->raise();
     }
+}
+
+void frm房源一览表::showBehindCard(QWidget *panel)
+{
+    panel->show();
+    panel->raise();
+    // An open card and its marker stay in front of what the board shows after them, in the order
+    // the card's opening gave them.
+    if (Picture4->isHidden())
+        return;
+    const QObjectList &stack = children();
+    panel->stackUnder(stack.indexOf(Picture3) < stack.indexOf(Picture4) ? Picture3 : Picture4);
 }
 
 void frm房源一览表::fitChargeGrid()

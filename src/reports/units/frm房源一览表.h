@@ -71,6 +71,8 @@ private:
     void buildMarkerAndCard();
     // The charge grid's columns within the card's width.
     void fitChargeGrid();
+    // Shows a legend panel or the statistics strip over the board, behind an open card.
+    void showBehindCard(QWidget *panel);
     void loadLegend(const QString &table, plat::ControlArray<QWidget> &swatches, plat::ControlArray<QLabel> &labels);
     void dockBottom();
     double bottomBandHeight(bool withStrip) const;

@@ -87,6 +87,8 @@ private slots:
     void clampedCardStandsInFrontOfItsMarker();
     void doubleClickOnAUnitOpensItsCard_data();
     void doubleClickOnAUnitOpensItsCard();
+    void openCardStaysInFrontOfWhatShowsAfterIt_data();
+    void openCardStaysInFrontOfWhatShowsAfterIt();
     void failingCardQueryIsReported();
     void buildErrorKeepsWindowUsable();
     void tinyWindowKeepsTheBoard();
@@ -825,6 +827,83 @@ void FrmUnitsBoardTest::doubleClickOnAUnitOpensItsCard()
     QVERIFY(marker->isVisible());
     QCOMPARE(label(w, "Label3"), g.textMatrix(row, 0));
     QCOMPARE(label(w, "Label4(7)"), w->unitCells()[size_t(row) * size_t(g.cols())].Room);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+}
+
+void FrmUnitsBoardTest::openCardStaysInFrontOfWhatShowsAfterIt_data()
+{
+    QTest::addColumn<QString>("button"); // clicked once the card is open
+    QTest::addColumn<QString>("shown"); // what it shows over the board
+    QTest::addRow("业主属性") << QStringLiteral("Option1(1)") << QStringLiteral("Picture8");
+    QTest::addRow("租户属性") << QStringLiteral("Option1(2)") << QStringLiteral("Picture10");
+    QTest::addRow("统计信息") << QStringLiteral("Command9") << QStringLiteral("Picture5");
+}
+
+// The card of a lower row stands at the window's top, over the strip of the attribute legends, and
+// reaches down over the statistics strip. A legend or the strip shown while it is open stands behind
+// the card and its marker, which keep their order.
+void FrmUnitsBoardTest::openCardStaysInFrontOfWhatShowsAfterIt()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    const auto restore = qScopeGuard([this] { leaveDemo(); });
+    DemoDatabase demo;
+    plat::MsgBoxRecorder boxes;
+    reach::SmallScreen screen(QSize(800, 575));
+    QVERIFY(screen.active);
+    frm房源一览表 *w = openDemoBoard(demo, screen);
+    QVERIFY(w);
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *marker = control<QWidget>(w, "Picture3");
+    auto *card = control<QWidget>(w, "Picture4");
+    auto *panel = control<QWidget>(w, shown);
+    const plat::GridStore &g = grid->store();
+    QVERIFY(waitfor::idle()); // the board laid out in the maximised window
+
+    // The lowest unit of the first column in view whose card, its bottom 800 twips below the marker's,
+    // would start above the window: it stands at the window's top.
+    int row = -1;
+    for (int r = grid->topRow(); r < g.rows(); ++r) {
+        const size_t i = size_t(r) * size_t(g.cols());
+        const QRect cell
+            = plat::Twips::toPixels(grid->cellRectTwips(r, 0)).toRect().translated(-grid->viewport()->pos());
+        const double bottom = TwipsPlacer::top(grid) + grid->cellRectTwips(r, 0).bottom();
+        if (i < w->unitCells().size() && w->unitCells()[i].UnitId > 0 && !g.textMatrix(r, 0).isEmpty()
+            && grid->viewport()->rect().contains(cell) && bottom + 6135 > w->scaleHeight() && bottom - 6135 + 800 < 0)
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    const QPoint at = plat::Twips::toPixels(grid->cellRectTwips(row, 0)).center().toPoint() - grid->viewport()->pos();
+    hand::Click(grid->viewport(), at).click();
+    QVERIFY(waitfor::until([&] { return marker->isVisible(); }));
+    hand::Click(marker, QPoint(2, 2)).click();
+    QVERIFY(waitfor::until([&] { return card->isVisible(); }));
+    QCOMPARE(card->geometry().top(), 0);
+    const QObjectList &stack = w->children();
+    const bool markerInFront = stack.indexOf(marker) > stack.indexOf(card);
+
+    auto *press = control<QWidget>(w, button);
+    hand::Click(press, press->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return panel->isVisible(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY(card->isVisible());
+    QVERIFY(panel->geometry().intersects(card->geometry()));
+    reach::saveShot(&screen.main, QStringLiteral("unit card under %1").arg(QString::fromUtf8(QTest::currentDataTag())));
+
+    // The shown siblings stacked above the card, or above the marker, where they overlap it.
+    const auto coveredBy = [&](QWidget *under, QWidget *besides) {
+        QStringList above;
+        for (qsizetype k = stack.indexOf(under) + 1; k < stack.size(); ++k) {
+            auto *sibling = qobject_cast<QWidget *>(stack[k]);
+            if (sibling && sibling != besides && sibling->isVisible()
+                && sibling->geometry().intersects(under->geometry()))
+                above << sibling->objectName();
+        }
+        return above.join(QLatin1Char(' '));
+    };
+    QCOMPARE(coveredBy(card, marker), QString());
+    QCOMPARE(coveredBy(marker, card), QString());
+    QCOMPARE(stack.indexOf(marker) > stack.indexOf(card), markerInFront);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 }
 
