@@ -11,6 +11,8 @@
 
 #include <QList>
 
+#include <cmath>
+
 namespace {
 
 double pointSize(const QFont &font)
@@ -20,24 +22,97 @@ double pointSize(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / plat::Twips::dpi() : 9.0;
 }
 
+// The y of the line a box prints its text on: centred over the box's page positions.
+double textTop(const PrintCell &cell, double tableTop, double pitch, double th)
+{
+    return tableTop + (cell.firstPosition - 1) * pitch
+        + ((cell.lastPosition - cell.firstPosition + 1) * pitch - th) / 2;
+}
+
+// The longest start of t that, ending in "…", is at most `room` wide; empty when not even "…" is.
+QString shortened(const plat::PrinterSurface &printer, const QString &t, double room)
+{
+    const QString ellipsis = QStringLiteral("…");
+    if (printer.textWidth(ellipsis) > room)
+        return QString();
+    qsizetype fits = 0;
+    qsizetype tooLong = t.size();
+    while (tooLong - fits > 1) {
+        const qsizetype mid = (fits + tooLong) / 2;
+        if (printer.textWidth(t.left(mid) + ellipsis) <= room)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    // Never half a character.
+    if (fits > 0 && t.at(fits - 1).isHighSurrogate())
+        --fits;
+    return t.left(fits) + ellipsis;
+}
+
+// Where the boxes of one page print their texts: per printed column, the text lines of its boxes that
+// print a text.
+class PageTexts
+{
+public:
+    PageTexts(
+        const plat::GridStore &grid, const PrintPage &page, int printedCols, double tableTop, double pitch, double th)
+        : m_lines(printedCols)
+        , m_th(th)
+    {
+        for (const PrintCell &cell : page.cells) {
+            if (!grid.textMatrix(cell.row, cell.col).isEmpty())
+                m_lines[cell.col].append(textTop(cell, tableTop, pitch, th));
+        }
+    }
+
+    // Whether a box of column c prints a text that overlaps the line at `top`.
+    bool printsOn(int c, double top) const
+    {
+        for (double other : m_lines[c]) {
+            if (std::abs(other - top) < m_th)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QList<QList<double>> m_lines;
+    double m_th;
+};
+
 // Draws the box of one cell, or of a merged run over page positions firstPosition..lastPosition.
 // No bottom edge: the next row's top edges or the footer's rule close it.
-void drawCell(plat::PrinterSurface &printer, const plat::GridStore &grid, const PrintCell &cell, double x, double w,
-    double tableTop, double pitch, double th, bool lastCol)
+void drawCell(plat::PrinterSurface &printer, const plat::GridStore &grid, const PrintCell &cell, const PageTexts &texts,
+    const QList<double> &lefts, const QList<double> &widths, double tableTop, double pitch, double th)
 {
+    const double x = lefts[cell.col];
+    const double w = widths[cell.col];
     const double yTop = tableTop + (cell.firstPosition - 1) * pitch;
     const double yBottom = tableTop + cell.lastPosition * pitch;
-    const QString t = grid.textMatrix(cell.row, cell.col);
+    const double top = textTop(cell, tableTop, pitch, th);
+    QString t = grid.textMatrix(cell.row, cell.col);
     printer.line(x, yTop, x + w, yTop);
     printer.line(x, yTop, x, yBottom);
-    printer.setCurrentY(yTop + ((cell.lastPosition - cell.firstPosition + 1) * pitch - th) / 2);
+    printer.setCurrentY(top);
     // Only right-centre is told apart; every other alignment prints from the left.
-    if (grid.colAlignment(cell.col) == plat::align::RightCenter)
+    if (grid.colAlignment(cell.col) == plat::align::RightCenter) {
         printer.setCurrentX(x + w - printer.textWidth(t) - 45);
-    else
+    } else {
+        // A text longer than its box runs on over empty boxes and past the table's right edge, where
+        // it reads whole and paper has no tool tip for a cut one; printed over another box's text
+        // neither could be read, so there it ends in "…" inside its own box.
+        const double end = x + 45 + printer.textWidth(t);
+        for (int c = cell.col + 1; c < lefts.size() && lefts[c] < end; ++c) {
+            if (texts.printsOn(c, top)) {
+                t = shortened(printer, t, w - 90);
+                break;
+            }
+        }
         printer.setCurrentX(x + 45);
+    }
     printer.print(t);
-    if (lastCol)
+    if (cell.col == lefts.size() - 1)
         printer.line(x + w, yTop, x + w, yBottom);
 }
 
@@ -61,6 +136,9 @@ void PrintGrid(plat::PrinterSurface &printer, const plat::GridStore &grid, int s
     }
 
     const double left = (pageWidth - tableWidth) / 2;
+    QList<double> lefts;
+    for (double offset : offsets)
+        lefts.append(left + offset);
     if (left < 0) {
         const plat::MsgResult answer = plat::MsgBox::show(
             QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\r\n是否要修改打印设置？"),
@@ -109,9 +187,9 @@ void PrintGrid(plat::PrinterSurface &printer, const plat::GridStore &grid, int s
 
     for (const PrintPage &page : pages) {
         const double tableTop = PrintPageHeader(printer, title, subtitle, fontName, fontSize, grid, skipCols, left);
+        const PageTexts texts(grid, page, printedCols, tableTop, pitch, th);
         for (const PrintCell &cell : page.cells)
-            drawCell(printer, grid, cell, left + offsets[cell.col], widths[cell.col], tableTop, pitch, th,
-                cell.col == printedCols - 1);
+            drawCell(printer, grid, cell, texts, lefts, widths, tableTop, pitch, th);
         PrintPageFooter(printer, tableWidth, left, withSignature, page.number, pageCount, tableTop + page.rows * pitch);
         if (page.number < pages.size())
             printer.newPage();

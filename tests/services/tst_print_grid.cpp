@@ -84,6 +84,8 @@ private slots:
     void refusesPageTooShortForTwoRows();
     void skipColsNarrowsAndRecentres();
     void alignsCellTextsAndCentresHeadings();
+    void longTextKeepsClearOfOtherTexts_data();
+    void longTextKeepsClearOfOtherTexts();
     void gridWithoutTableRowsPrintsHeadings();
     void pdfCarriesHeaderAndFooterOnEveryPage();
     void printDialogChoosesTheTarget();
@@ -306,20 +308,95 @@ void TestPrintGrid::alignsCellTextsAndCentresHeadings()
 {
     RecordingSurface s(6000, 10000);
     GridStore grid;
-    fill(grid, { { "名称", "中", "右", "空" }, { "长名称长名称", "ab", "12.5", "x" } }, { 1000, 1000, 1000, 0 });
+    fill(grid, { { "名称", "中", "右", "空" }, { "长名称", "ab", "12.5", "x" } }, { 1000, 1000, 1000, 0 });
     grid.setColAlignment(1, plat::align::CenterCenter);
     grid.setColAlignment(2, plat::align::RightCenter);
     grid.setFixedAlignment(0, plat::align::LeftTop);
     MsgBoxRecorder boxes;
     PrintGrid(s, grid, 1, QStringLiteral("T"), QString(), false, 0);
     // left = (6000 - 3000) / 2 = 1500; headings centred in their cells (the zero-width one on its line),
-    // cells 45 right of the left edge except right-centre (ends 45 left of the right edge); a text wider
-    // than its column runs on.
+    // cells 45 right of the left edge except right-centre (ends 45 left of the right edge).
     const QStringList texts = textsAt(s);
     QCOMPARE(
         texts.mid(2, 4), (QStringList { "1820,1662.5 名称", "2910,1662.5 中", "3910,1662.5 右", "4410,1662.5 空" }));
-    QCOMPARE(texts.mid(6, 4),
-        (QStringList { "1545,1962.5 长名称长名称", "2545,1962.5 ab", "3735,1962.5 12.5", "4545,1962.5 x" }));
+    QCOMPARE(
+        texts.mid(6, 4), (QStringList { "1545,1962.5 长名称", "2545,1962.5 ab", "3735,1962.5 12.5", "4545,1962.5 x" }));
+}
+
+void TestPrintGrid::longTextKeepsClearOfOtherTexts_data()
+{
+    QTest::addColumn<QList<QStringList>>("cells");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<bool>("merged"); // column 0 merges equal texts
+    QTest::addColumn<int>("figureCol"); // right-centre aligned, -1 for none
+    // Each table text as "start-end,y text"; the boxes are 1000 wide from x = 1000, a character 180, a
+    // table row 300 high from y = 1925, its text 37.5 lower.
+    QTest::addColumn<QStringList>("printed");
+    const QStringList heads { "名称", "编号", "备注" };
+    const QList<int> even { 1000, 1000, 1000 };
+    QTest::addRow("beside a text: ends in … inside its box")
+        << QList<QStringList> { heads, { "长名称长名称", "ab", "" } } << even << false << -1
+        << QStringList { "1045-1945,1962.5 长名称长…", "2045-2405,1962.5 ab" };
+    QTest::addRow("over an empty box, short of the next text: whole")
+        << QList<QStringList> { heads, { "长名称长名称长名称", "", "x" } } << even << false << -1
+        << QStringList { "1045-2665,1962.5 长名称长名称长名称", "3045-3225,1962.5 x" };
+    QTest::addRow("over empty boxes past the table's edge: whole")
+        << QList<QStringList> { heads, { "长名称长名称长名称长名称长名称长名称", "", "" } } << even << false << -1
+        << QStringList { "1045-4285,1962.5 长名称长名称长名称长名称长名称长名称" };
+    QTest::addRow("in the last column: whole")
+        << QList<QStringList> { heads, { "a", "b", "长名称长名称长名称" } } << even << false << -1
+        << QStringList { "1045-1225,1962.5 a", "2045-2225,1962.5 b", "3045-4665,1962.5 长名称长名称长名称" };
+    QTest::addRow("a figure: whole") << QList<QStringList> { heads, { "a", "1234567890.00", "b" } } << even << false
+                                     << 1
+                                     << QStringList { "1045-1225,1962.5 a", "615-2955,1962.5 1234567890.00",
+                                            "3045-3225,1962.5 b" };
+    QTest::addRow("beside a figure: ends in … inside its box")
+        << QList<QStringList> { heads, { "长名称长名称", "12.50", "" } } << even << false << 1
+        << QStringList { "1045-1945,1962.5 长名称长…", "2055-2955,1962.5 12.50" };
+    // Centred over two rows, the merged name's line meets the texts of both.
+    QTest::addRow("merged, beside texts: ends in … inside its box")
+        << QList<QStringList> { heads, { "长名称长名称", "1", "" }, { "长名称长名称", "2", "" } } << even << true << -1
+        << QStringList { "2045-2225,1962.5 1", "1045-1945,2112.5 长名称长…", "2045-2225,2262.5 2" };
+    // Centred over three rows, its line passes between the texts of the first and the last.
+    QTest::addRow("merged, its line clear of the texts beside: whole")
+        << QList<QStringList> { heads, { "长名称长名称", "1", "" }, { "长名称长名称", "", "" },
+               { "长名称长名称", "3", "" } }
+        << even << true << -1
+        << QStringList { "2045-2225,1962.5 1", "1045-2125,2262.5 长名称长名称", "2045-2225,2562.5 3" };
+    // A column of width 0 has no room even for "…": its text gives way to the next box's.
+    QTest::addRow("width 0, beside a text: not printed")
+        << QList<QStringList> { heads, { "x", "ab", "c" } } << QList<int> { 0, 1000, 1000 } << false << -1
+        << QStringList { "1545-1905,1962.5 ab", "2545-2725,1962.5 c" };
+}
+
+void TestPrintGrid::longTextKeepsClearOfOtherTexts()
+{
+    QFETCH(QList<QStringList>, cells);
+    QFETCH(QList<int>, widths);
+    QFETCH(bool, merged);
+    QFETCH(int, figureCol);
+    QFETCH(QStringList, printed);
+    RecordingSurface s(5000, 10000);
+    GridStore grid;
+    fill(grid, cells, widths);
+    grid.setMergeCol(0, merged);
+    if (figureCol >= 0)
+        grid.setColAlignment(figureCol, plat::align::RightCenter);
+    MsgBoxRecorder boxes;
+
+    PrintGrid(s, grid, 1, QStringLiteral("人事信息统计"), QString(), false, 0);
+
+    QCOMPARE(boxes.calls().size(), 0);
+    // Without a subtitle the table rows start at 1925, under the heading row.
+    const double tableTop = 1925;
+    const double tableBottom = tableTop + (cells.size() - 1) * 300;
+    QStringList table;
+    for (const plat::PrintOp &op : s.ops()) {
+        if (op.kind == plat::PrintOp::Text && op.y1 >= tableTop && op.y1 < tableBottom)
+            table.append(
+                QStringLiteral("%1-%2,%3 %4").arg(op.x1).arg(op.x1 + s.textWidth(op.text)).arg(op.y1).arg(op.text));
+    }
+    QCOMPARE(table, printed);
 }
 
 void TestPrintGrid::gridWithoutTableRowsPrintsHeadings()

@@ -48,6 +48,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -199,6 +200,12 @@ bool holdPastAutoRepeat(QWidget *box)
     QObject::connect(&second, &QTimer::timeout, &second, [&past] { past = true; });
     first.start(delay + rate);
     return waitfor::until([&past] { return past; });
+}
+
+// The window is on the screen: its controls are laid out for the place they show in.
+[[nodiscard]] bool exposed(QWidget &window)
+{
+    return waitfor::until([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
 }
 
 // A window for controls drawn in one of the desktop styles Qt offers: some open a drop-down only as
@@ -424,7 +431,7 @@ void ControlsTest::listScrollsToItsWidestEntry()
     const QSize natural = list->sizeHintForIndex(list->model()->index(1, 0));
     item->setSizeHint(QSize(natural.width() - 2, natural.height()));
     w.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QVERIFY(exposed(w.window));
     list->show();
     // Its items laid out for the place it shows in.
     QVERIFY(waitfor::idle());
@@ -463,7 +470,7 @@ void ControlsTest::cutListEntriesShowWholeAsTheirToolTips()
     list->addItem(shortEntry);
     list->addItem(wide);
     w.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QVERIFY(exposed(w.window));
     auto tip = [list](int row) { return itemToolTip(list, list->model()->index(row, 0)); };
     QCOMPARE(tip(1), wide);
     QCOMPARE(tip(0), QString());
@@ -502,7 +509,7 @@ void ControlsTest::comboOpensAsWideAsItsWidestEntry()
     combo->addItem(QStringLiteral("FP0302A 收据"));
     combo->addItem(widest);
     w.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QVERIFY(exposed(w.window));
 
     combo->showPopup();
     QAbstractItemView *list = combo->view();
@@ -686,7 +693,7 @@ void ControlsTest::enterMovesAlongExplicitTabOrder()
 
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(waitfor::active(&window));
     auto *from = window.findChild<QLineEdit *>(start);
     from->setFocus();
     QCOMPARE(window.focusWidget(), from);
@@ -703,7 +710,7 @@ void ControlsTest::selectsWholeTextOnFocus()
     plat::SelectTextOnFocus::install(text1);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(waitfor::active(&window));
     first->setFocus();
     // A click places the cursor; the selection comes after it.
     QTest::mouseClick(text1, Qt::LeftButton, {}, QPoint(3, text1->height() / 2));
@@ -837,7 +844,7 @@ void ControlsTest::numericBoxPaste()
     box->setGeometry(10, 10, 200, 24);
     plat::NumericKeyFilter::install(box);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(exposed(window));
     if (selectAll)
         box->selectAll();
     else
@@ -1229,7 +1236,7 @@ void ControlsTest::dateBoxTakesTypedText()
     layout->addWidget(next);
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(waitfor::active(&window));
     auto *edit = box->findChild<QLineEdit *>();
     if (reach == ByTab || reach == ByBacktab) {
         QWidget *side = reach == ByTab ? before : next;
@@ -1299,7 +1306,7 @@ void ControlsTest::dateBoxMenuInPlainWords()
     (new QVBoxLayout(&window))->addWidget(box);
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(waitfor::active(&window));
     clickInto(box, place);
 
     bool picked = false;
@@ -1348,7 +1355,7 @@ void ControlsTest::dateBoxSettlesBeforeAClickActs()
     connect(button, &QAbstractButton::clicked, box, [&read, box] { read << box->value(); });
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(waitfor::active(&window));
 
     for (int round = 0; round < 2; ++round) {
         box->setFocus(Qt::TabFocusReason);
@@ -1423,7 +1430,7 @@ void ControlsTest::dateBoxClickActsOnWhatItPoints()
     }
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(waitfor::active(&window));
     if (cut == Cut::Above) {
         // The view's top at the middle of the box.
         view->verticalScrollBar()->setValue(boxTop + boxHeight / 2);

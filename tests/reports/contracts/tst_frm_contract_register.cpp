@@ -17,6 +17,9 @@
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/contracts/ContractHandOver.h"
+#include "reports/contracts/frm合同付款处理.h"
+#include "reports/contracts/frm合同履行计划.h"
+#include "reports/contracts/frm合同收款处理.h"
 #include "reports/contracts/frm合同管理.h"
 #include "services/frmToExcel.h"
 
@@ -29,6 +32,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+
+#include <memory>
 
 using contracts::ContractHandOver;
 using contracts::ContractWindow;
@@ -94,6 +100,8 @@ private slots:
     void failedTreeStillPreparesTheWindow();
     void filterPanelAndLayout();
     void childOfTheMainWindow();
+    void windowsItOpensHaveAFixedDialogBorder_data();
+    void windowsItOpensHaveAFixedDialogBorder();
 
 private:
     frm合同管理 *open(const QString &post = QStringLiteral("P1"), const QString &department = QStringLiteral("0104"));
@@ -544,6 +552,9 @@ void FrmContractRegisterTest::childOfTheMainWindow()
     main.addChild(w);
     QVERIFY(waitfor::idle());
     QVERIFY(w->subWindow()->isMaximized());
+    // A report window keeps its own minimise and maximise buttons.
+    QVERIFY(w->subWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(w->subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(w->treeLoaded());
     QCOMPARE(tree(w)->count(), 6);
     QCOMPARE(w->tag(), QStringLiteral("1"));
@@ -556,6 +567,33 @@ void FrmContractRegisterTest::childOfTheMainWindow()
     QVERIFY(waitfor::idle());
     QCOMPARE(tree(again)->count(), 6);
     QVERIFY(boxes.calls().isEmpty());
+}
+
+void FrmContractRegisterTest::windowsItOpensHaveAFixedDialogBorder_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *name : { "frm合同收款处理", "frm合同付款处理", "frm合同履行计划" })
+        QTest::addRow("%s", name) << QString::fromUtf8(name);
+}
+
+void FrmContractRegisterTest::windowsItOpensHaveAFixedDialogBorder()
+{
+    QFETCH(QString, window);
+    std::unique_ptr<QDialog> w;
+    if (window == QStringLiteral("frm合同收款处理"))
+        w = std::make_unique<frm合同收款处理>();
+    else if (window == QStringLiteral("frm合同付款处理"))
+        w = std::make_unique<frm合同付款处理>();
+    else
+        w = std::make_unique<frm合同履行计划>();
+    // The frame the window asks of the desktop, without loading it.
+    w->winId();
+    const Qt::WindowFlags frame = w->windowHandle()->flags();
+    QVERIFY(frame & Qt::WindowTitleHint);
+    QVERIFY(frame & Qt::WindowCloseButtonHint);
+    QVERIFY(!(frame & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(frame & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
 }
 
 QTEST_MAIN(FrmContractRegisterTest)

@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using plat::TwipsPlacer;
 
@@ -220,7 +221,7 @@ void FrmCustomerListingTest::openMaximisedForAll(plat::MdiMainWindow &main, cons
 {
     main.resize(size);
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(waitfor::until([&main] { return main.windowHandle() && main.windowHandle()->isExposed(); }));
     m_window = new Frm客户信息一览表;
     main.addChild(m_window);
     QVERIFY(waitfor::until([this] { return m_window->subWindow()->isMaximized(); }));
@@ -340,7 +341,7 @@ void FrmCustomerListingTest::typedMonthRunsAtOnce()
     runFor({ "L1" }, byClick ? QDate(2023, 6, 1) : QDate(2024, 5, 1));
     QVERIFY(rowsOf(grid("Grid1")) != june);
     QApplication::setActiveWindow(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(waitfor::active(w));
     if (byClick) {
         clickInto(month, 2);
         QTest::keyClicks(month, QStringLiteral("2024"));
