@@ -170,6 +170,7 @@ void WindowSwitchingTest::cleanupTestCase()
 void WindowSwitchingTest::focusStaysThroughStateChanges_data()
 {
     QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("panel"); // the button that shows the window's condition panel, clicked first
     QTest::addColumn<QString>("focus"); // the control the user focused
     QTest::addColumn<QString>("start"); // the window's state when the control is focused
     QTest::addColumn<QStringList>("steps");
@@ -178,14 +179,17 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
     struct Window
     {
         const char *name;
-        const char *control;
+        const char *panel;
+        QStringList controls;
         bool space;
     };
     const Window windows[] = {
-        { "Frm小区收缴率", "Command2", true }, // 统计, then 退出
-        { "Frm小区纵向收缴率比较", "Command2", true }, // 统计, then 退出
-        { "frm工资汇总表", "DTPicker2", false }, // a month box
-        { "frm综合月报表B", "Command1", false }, // 统计, then 输出
+        { "Frm小区收缴率", "", { "Command2" }, true }, // 统计, then 退出
+        { "Frm小区纵向收缴率比较", "", { "Command2" }, true }, // 统计, then 退出
+        { "frm工资汇总表", "", { "DTPicker2" }, false }, // a month box
+        { "frm综合月报表B", "", { "Command1" }, false }, // 统计, then 输出
+        // Its condition panel shown by 统计条件: 确定, a date box and a list.
+        { "frm人事统计信息", "Command6", { "Command7", "DTPicker1(0)", "List1" }, false },
     };
     struct Path
     {
@@ -202,10 +206,12 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
         { "restored by the menu bar's button", "maximised", { "restored by button" } },
     };
     for (const Window &w : windows) {
-        for (const Path &p : paths) {
-            QTest::addRow("%s %s: %s", w.name, w.control, p.label)
-                << QString::fromUtf8(w.name) << QString::fromUtf8(w.control) << QString::fromUtf8(p.start) << p.steps
-                << w.space;
+        for (const QString &control : w.controls) {
+            for (const Path &p : paths) {
+                QTest::addRow("%s %s: %s", w.name, qPrintable(control), p.label)
+                    << QString::fromUtf8(w.name) << QString::fromUtf8(w.panel) << control
+                    << QString::fromUtf8(p.start) << p.steps << w.space;
+            }
         }
     }
 }
@@ -213,6 +219,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
 void WindowSwitchingTest::focusStaysThroughStateChanges()
 {
     QFETCH(QString, window);
+    QFETCH(QString, panel);
     QFETCH(QString, focus);
     QFETCH(QString, start);
     QFETCH(QStringList, steps);
@@ -230,6 +237,11 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
         sub->showNormal();
     QVERIFY(waitfor::until([&] { return stateText(sub) == start; }));
     auto *focused = control<QWidget>(w, focus);
+    if (!panel.isEmpty()) {
+        auto *show = control<QWidget>(w, panel);
+        hand::Click(show, show->rect().center()).click();
+        QVERIFY(waitfor::until([&] { return focused->isVisible(); }));
+    }
     focused->setFocus(Qt::OtherFocusReason);
     QVERIFY(waitfor::until([&] { return focusedControlName(w) == focus; }));
 
