@@ -23,10 +23,16 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 // What a child window keeps through a change of its own state and through the user going to another
 // window and back: the control that had the focus, its size, and what the user left shown in it.
@@ -44,6 +50,8 @@ private slots:
     void maximisedWindowKeepsWhatTheUserLeftThroughASwitch();
     void boardKeepsItsColoursStripMarkerAndCardThroughASwitch();
     void restoredBoardActivatedIsMaximisedAndRebuilt();
+    void restoringTheWindowInFrontRestoresThoseMaximisedBehind_data();
+    void restoringTheWindowInFrontRestoresThoseMaximisedBehind();
 
 private:
     DemoDatabase m_demo;
@@ -148,6 +156,68 @@ QString stateText(const QMdiSubWindow *sub)
     return sub->isMinimized() ? QStringLiteral("minimised")
         : sub->isMaximized()  ? QStringLiteral("maximised")
                               : QStringLiteral("restored");
+}
+
+// The window buttons (minimise, restore, close) a maximised child puts at the right of the menu bar,
+// while they show.
+QWidget *menuBarButtons(shell::MDIForm1 &main)
+{
+    QWidget *buttons = main.menuBar()->cornerWidget(Qt::TopRightCorner);
+    return buttons && buttons->isVisible() ? buttons : nullptr;
+}
+
+// One of those buttons, pressed through the window.
+hand::Click menuBarButton(QWidget *buttons, QStyle::SubControl button)
+{
+    QStyleOptionComplex opt;
+    opt.initFrom(buttons);
+    opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    return hand::Click(
+        buttons, buttons->style()->subControlRect(QStyle::CC_MdiControls, &opt, button, buttons).center());
+}
+
+// A part of the title bar of a child that is not maximised (a button, its caption), pressed through
+// the window.
+hand::Click titleBarPart(QMdiSubWindow *sub, QStyle::SubControl part)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.rect = QRect(0, 0, sub->width(), sub->contentsMargins().top());
+    return hand::Click(sub, sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center());
+}
+
+// What the main window tells of its children: its caption and whose window buttons show in the menu bar.
+QString toldByMain(shell::MDIForm1 &main)
+{
+    QString owner = QStringLiteral("none");
+    if (QWidget *buttons = menuBarButtons(main)) {
+        owner = QStringLiteral("an unknown window");
+        for (QMdiSubWindow *sub : main.mdiArea()->subWindowList()) {
+            if (sub->maximizedButtonsWidget() == buttons)
+                owner = sub->windowTitle();
+        }
+    }
+    return QStringLiteral("caption \"%1\", buttons of %2").arg(main.windowTitle(), owner);
+}
+
+// What it tells with that child in front: the child's title and buttons while it is maximised, else none.
+QString toldWithInFront(const QMdiSubWindow *front)
+{
+    if (front && front->isMaximized())
+        return QStringLiteral("caption \"Orvandel - [%1]\", buttons of %1").arg(front->windowTitle());
+    return QStringLiteral("caption \"Orvandel\", buttons of none");
+}
+
+// The titles of the children from the back to the front, each with its state.
+QStringList stacking(shell::MDIForm1 &main)
+{
+    QStringList out;
+    for (const QMdiSubWindow *sub : main.mdiArea()->subWindowList(QMdiArea::StackingOrder))
+        out << QStringLiteral("%1 %2").arg(sub->windowTitle(), stateText(sub));
+    return out;
 }
 
 } // namespace
@@ -434,6 +504,125 @@ void WindowSwitchingTest::restoredBoardActivatedIsMaximisedAndRebuilt()
     QVERIFY(board->CloseForm());
     QVERIFY(waitfor::until([&] { return main.activeChild() == monthly; }));
     QVERIFY(waitfor::until([&] { return monthly->subWindow()->isMaximized(); }));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind_data()
+{
+    QTest::addColumn<QStringList>("windows"); // opened in this order, each maximised: the last is in front
+    QTest::addColumn<QString>("way"); // how the user restores the one in front
+
+    const struct
+    {
+        const char *label;
+        QStringList windows;
+    } sets[] = {
+        { "two, 房源一览表 behind", { QStringLiteral("frm房源一览表"), QStringLiteral("frm综合月报表B") } },
+        { "three, 房源一览表 in front",
+            { QStringLiteral("Frm小区收缴率"), QStringLiteral("frm综合月报表B"), QStringLiteral("frm房源一览表") } },
+    };
+    const struct
+    {
+        const char *label;
+        const char *way;
+    } ways[] = {
+        { "the menu bar's restore button", "menu bar" },
+        { "minimised, then its own restore button", "title button" },
+        { "minimised, then a double click on its title", "double click" },
+    };
+    for (const auto &set : sets) {
+        for (const auto &way : ways)
+            QTest::addRow("%s: %s", set.label, way.label) << set.windows << QString::fromLatin1(way.way);
+    }
+}
+
+void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind()
+{
+    // The windows opened and maximised, the one in front restored by the user's hand: those behind are
+    // restored with it, each resized, none activated, the stacking kept; the main caption and the menu
+    // bar's buttons belong to the window in front. Maximised again and closed by the menu bar's button,
+    // it hands the front to the next one, maximised.
+    QFETCH(QStringList, windows);
+    QFETCH(QString, way);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QList<plat::ReportWindow *> opened;
+    for (const QString &name : windows) {
+        plat::ReportWindow *w = fromMenu(main, name);
+        QVERIFY(w);
+        w->subWindow()->showMaximized();
+        QVERIFY(waitfor::until([&] { return w->subWindow()->isMaximized(); }));
+        opened << w;
+    }
+    QVERIFY(waitfor::idle());
+    QPointer<plat::ReportWindow> front = opened.takeLast();
+    QMdiSubWindow *sub = front->subWindow();
+    QCOMPARE(main.activeChild(), front.data());
+    QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
+
+    if (way != QLatin1String("menu bar")) {
+        menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
+        QVERIFY(waitfor::until([&] { return sub->isMinimized(); }));
+        QVERIFY(waitfor::idle());
+        // The buttons left in the menu bar are those of the maximised window that shows.
+        QMdiSubWindow *shown = nullptr;
+        for (QMdiSubWindow *s : main.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+            if (s->isMaximized())
+                shown = s;
+        }
+        QVERIFY2(toldByMain(main) == toldWithInFront(shown), qPrintable(toldByMain(main)));
+    }
+    std::vector<std::unique_ptr<ResizeCount>> resizes;
+    for (plat::ReportWindow *w : opened)
+        resizes.push_back(std::make_unique<ResizeCount>(w));
+    QStringList activated;
+    QObject watch;
+    connect(main.mdiArea(), &QMdiArea::subWindowActivated, &watch, [&](QMdiSubWindow *s) {
+        if (s)
+            activated << s->windowTitle();
+    });
+    QStringList expected; // the stacking as it is, every window restored
+    for (const QMdiSubWindow *s : main.mdiArea()->subWindowList(QMdiArea::StackingOrder))
+        expected << s->windowTitle() + QStringLiteral(" restored");
+
+    if (way == QLatin1String("menu bar"))
+        menuBarButton(menuBarButtons(main), QStyle::SC_MdiNormalButton).click();
+    else if (way == QLatin1String("title button"))
+        titleBarPart(sub, QStyle::SC_TitleBarNormalButton).click();
+    else
+        titleBarPart(sub, QStyle::SC_TitleBarLabel).doubleClick();
+    QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
+    QVERIFY2(stacking(main) == expected, qPrintable(stacking(main).join(QStringLiteral(", "))));
+    QCOMPARE(main.activeChild(), front.data());
+    QVERIFY2(activated.isEmpty() || activated == QStringList { front->windowTitle() },
+        qPrintable(QStringLiteral("activated: ") + activated.join(QStringLiteral(", "))));
+    for (qsizetype i = 0; i < opened.size(); ++i) {
+        QVERIFY2(resizes[size_t(i)]->count > 0,
+            qPrintable(opened[i]->windowTitle() + QStringLiteral(" behind was not resized")));
+    }
+
+    // Maximised again by a double click on its title, it alone is maximised; the menu bar's close button
+    // closes it, and the next window comes to the front maximised.
+    titleBarPart(sub, QStyle::SC_TitleBarLabel).doubleClick();
+    QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
+    for (plat::ReportWindow *w : opened)
+        QVERIFY2(!w->subWindow()->isMaximized(), qPrintable(w->windowTitle() + QStringLiteral(" maximised")));
+    menuBarButton(menuBarButtons(main), QStyle::SC_MdiCloseButton).click();
+    QVERIFY(waitfor::until([&] { return !front; }));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(main.childWindows().size(), opened.size());
+    plat::ReportWindow *next = main.activeChild();
+    QVERIFY(next && opened.contains(next));
+    QVERIFY(next->subWindow()->isMaximized());
+    QVERIFY2(toldByMain(main) == toldWithInFront(next->subWindow()), qPrintable(toldByMain(main)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
