@@ -274,6 +274,8 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
         { "minimised and maximised again", "maximised", { "minimised", "maximised" } },
         { "maximised, minimised and restored", "maximised", { "minimised", "restored" } },
         { "restored by the menu bar's button", "maximised", { "restored by button" } },
+        { "minimised by its title button and restored by a double click on its title", "restored",
+            { "minimised by its button", "restored by a double click" } },
     };
     for (const Window &w : windows) {
         for (const QString &control : w.controls) {
@@ -323,9 +325,13 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             sub->showNormal();
         else if (step == QLatin1String("minimised"))
             sub->showMinimized();
+        else if (step == QLatin1String("minimised by its button"))
+            titleBarPart(sub, QStyle::SC_TitleBarMinButton).click();
+        else if (step == QLatin1String("restored by a double click"))
+            titleBarPart(sub, QStyle::SC_TitleBarLabel).doubleClick();
         else
             QVERIFY(restoreMaximisedChild(main, sub, true));
-        const QString state = step.startsWith(QLatin1String("restored")) ? QStringLiteral("restored") : step;
+        const QString state = step.section(QLatin1Char(' '), 0, 0);
         QVERIFY(waitfor::until([&] { return stateText(sub) == state; }));
         QVERIFY(waitfor::idle());
         if (state == QLatin1String("minimised"))
