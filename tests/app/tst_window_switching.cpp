@@ -23,10 +23,16 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 // What a child window keeps through a change of its own state and through the user going to another
 // window and back: the control that had the focus, its size, and what the user left shown in it.
@@ -44,6 +50,8 @@ private slots:
     void maximisedWindowKeepsWhatTheUserLeftThroughASwitch();
     void boardKeepsItsColoursStripMarkerAndCardThroughASwitch();
     void restoredBoardActivatedIsMaximisedAndRebuilt();
+    void restoringTheWindowInFrontRestoresThoseMaximisedBehind_data();
+    void restoringTheWindowInFrontRestoresThoseMaximisedBehind();
 
 private:
     DemoDatabase m_demo;
@@ -150,6 +158,68 @@ QString stateText(const QMdiSubWindow *sub)
                               : QStringLiteral("restored");
 }
 
+// The window buttons (minimise, restore, close) a maximised child puts at the right of the menu bar,
+// while they show.
+QWidget *menuBarButtons(shell::MDIForm1 &main)
+{
+    QWidget *buttons = main.menuBar()->cornerWidget(Qt::TopRightCorner);
+    return buttons && buttons->isVisible() ? buttons : nullptr;
+}
+
+// One of those buttons, pressed through the window.
+hand::Click menuBarButton(QWidget *buttons, QStyle::SubControl button)
+{
+    QStyleOptionComplex opt;
+    opt.initFrom(buttons);
+    opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    return hand::Click(
+        buttons, buttons->style()->subControlRect(QStyle::CC_MdiControls, &opt, button, buttons).center());
+}
+
+// A part of the title bar of a child that is not maximised (a button, its caption), pressed through
+// the window.
+hand::Click titleBarPart(QMdiSubWindow *sub, QStyle::SubControl part)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.rect = QRect(0, 0, sub->width(), sub->contentsMargins().top());
+    return hand::Click(sub, sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center());
+}
+
+// What the main window tells of its children: its caption and whose window buttons show in the menu bar.
+QString toldByMain(shell::MDIForm1 &main)
+{
+    QString owner = QStringLiteral("none");
+    if (QWidget *buttons = menuBarButtons(main)) {
+        owner = QStringLiteral("an unknown window");
+        for (QMdiSubWindow *sub : main.mdiArea()->subWindowList()) {
+            if (sub->maximizedButtonsWidget() == buttons)
+                owner = sub->windowTitle();
+        }
+    }
+    return QStringLiteral("caption \"%1\", buttons of %2").arg(main.windowTitle(), owner);
+}
+
+// What it tells with that child in front: the child's title and buttons while it is maximised, else none.
+QString toldWithInFront(const QMdiSubWindow *front)
+{
+    if (front && front->isMaximized())
+        return QStringLiteral("caption \"Orvandel - [%1]\", buttons of %1").arg(front->windowTitle());
+    return QStringLiteral("caption \"Orvandel\", buttons of none");
+}
+
+// The titles of the children from the back to the front, each with its state.
+QStringList stacking(shell::MDIForm1 &main)
+{
+    QStringList out;
+    for (const QMdiSubWindow *sub : main.mdiArea()->subWindowList(QMdiArea::StackingOrder))
+        out << QStringLiteral("%1 %2").arg(sub->windowTitle(), stateText(sub));
+    return out;
+}
+
 } // namespace
 
 void WindowSwitchingTest::initTestCase()
@@ -170,6 +240,7 @@ void WindowSwitchingTest::cleanupTestCase()
 void WindowSwitchingTest::focusStaysThroughStateChanges_data()
 {
     QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("panel"); // the button that shows the window's condition panel, clicked first
     QTest::addColumn<QString>("focus"); // the control the user focused
     QTest::addColumn<QString>("start"); // the window's state when the control is focused
     QTest::addColumn<QStringList>("steps");
@@ -178,14 +249,17 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
     struct Window
     {
         const char *name;
-        const char *control;
+        const char *panel;
+        QStringList controls;
         bool space;
     };
     const Window windows[] = {
-        { "Frm小区收缴率", "Command2", true }, // 统计, then 退出
-        { "Frm小区纵向收缴率比较", "Command2", true }, // 统计, then 退出
-        { "frm工资汇总表", "DTPicker2", false }, // a month box
-        { "frm综合月报表B", "Command1", false }, // 统计, then 输出
+        { "Frm小区收缴率", "", { "Command2" }, true }, // 统计, then 退出
+        { "Frm小区纵向收缴率比较", "", { "Command2" }, true }, // 统计, then 退出
+        { "frm工资汇总表", "", { "DTPicker2" }, false }, // a month box
+        { "frm综合月报表B", "", { "Command1" }, false }, // 统计, then 输出
+        // Its condition panel shown by 统计条件: 确定, a date box and a list.
+        { "frm人事统计信息", "Command6", { "Command7", "DTPicker1(0)", "List1" }, false },
     };
     struct Path
     {
@@ -200,12 +274,16 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
         { "minimised and maximised again", "maximised", { "minimised", "maximised" } },
         { "maximised, minimised and restored", "maximised", { "minimised", "restored" } },
         { "restored by the menu bar's button", "maximised", { "restored by button" } },
+        { "minimised by its title button and restored by a double click on its title", "restored",
+            { "minimised by its button", "restored by a double click" } },
     };
     for (const Window &w : windows) {
-        for (const Path &p : paths) {
-            QTest::addRow("%s %s: %s", w.name, w.control, p.label)
-                << QString::fromUtf8(w.name) << QString::fromUtf8(w.control) << QString::fromUtf8(p.start) << p.steps
-                << w.space;
+        for (const QString &control : w.controls) {
+            for (const Path &p : paths) {
+                QTest::addRow("%s %s: %s", w.name, qPrintable(control), p.label)
+                    << QString::fromUtf8(w.name) << QString::fromUtf8(w.panel) << control
+                    << QString::fromUtf8(p.start) << p.steps << w.space;
+            }
         }
     }
 }
@@ -213,6 +291,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
 void WindowSwitchingTest::focusStaysThroughStateChanges()
 {
     QFETCH(QString, window);
+    QFETCH(QString, panel);
     QFETCH(QString, focus);
     QFETCH(QString, start);
     QFETCH(QStringList, steps);
@@ -230,6 +309,11 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
         sub->showNormal();
     QVERIFY(waitfor::until([&] { return stateText(sub) == start; }));
     auto *focused = control<QWidget>(w, focus);
+    if (!panel.isEmpty()) {
+        auto *show = control<QWidget>(w, panel);
+        hand::Click(show, show->rect().center()).click();
+        QVERIFY(waitfor::until([&] { return focused->isVisible(); }));
+    }
     focused->setFocus(Qt::OtherFocusReason);
     QVERIFY(waitfor::until([&] { return focusedControlName(w) == focus; }));
 
@@ -241,9 +325,13 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             sub->showNormal();
         else if (step == QLatin1String("minimised"))
             sub->showMinimized();
+        else if (step == QLatin1String("minimised by its button"))
+            titleBarPart(sub, QStyle::SC_TitleBarMinButton).click();
+        else if (step == QLatin1String("restored by a double click"))
+            titleBarPart(sub, QStyle::SC_TitleBarLabel).doubleClick();
         else
             QVERIFY(restoreMaximisedChild(main, sub, true));
-        const QString state = step.startsWith(QLatin1String("restored")) ? QStringLiteral("restored") : step;
+        const QString state = step.section(QLatin1Char(' '), 0, 0);
         QVERIFY(waitfor::until([&] { return stateText(sub) == state; }));
         QVERIFY(waitfor::idle());
         if (state == QLatin1String("minimised"))
@@ -422,6 +510,125 @@ void WindowSwitchingTest::restoredBoardActivatedIsMaximisedAndRebuilt()
     QVERIFY(board->CloseForm());
     QVERIFY(waitfor::until([&] { return main.activeChild() == monthly; }));
     QVERIFY(waitfor::until([&] { return monthly->subWindow()->isMaximized(); }));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind_data()
+{
+    QTest::addColumn<QStringList>("windows"); // opened in this order, each maximised: the last is in front
+    QTest::addColumn<QString>("way"); // how the user restores the one in front
+
+    const struct
+    {
+        const char *label;
+        QStringList windows;
+    } sets[] = {
+        { "two, 房源一览表 behind", { QStringLiteral("frm房源一览表"), QStringLiteral("frm综合月报表B") } },
+        { "three, 房源一览表 in front",
+            { QStringLiteral("Frm小区收缴率"), QStringLiteral("frm综合月报表B"), QStringLiteral("frm房源一览表") } },
+    };
+    const struct
+    {
+        const char *label;
+        const char *way;
+    } ways[] = {
+        { "the menu bar's restore button", "menu bar" },
+        { "minimised, then its own restore button", "title button" },
+        { "minimised, then a double click on its title", "double click" },
+    };
+    for (const auto &set : sets) {
+        for (const auto &way : ways)
+            QTest::addRow("%s: %s", set.label, way.label) << set.windows << QString::fromLatin1(way.way);
+    }
+}
+
+void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind()
+{
+    // The windows opened and maximised, the one in front restored by the user's hand: those behind are
+    // restored with it, each resized, none activated, the stacking kept; the main caption and the menu
+    // bar's buttons belong to the window in front. Maximised again and closed by the menu bar's button,
+    // it hands the front to the next one, maximised.
+    QFETCH(QStringList, windows);
+    QFETCH(QString, way);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QList<plat::ReportWindow *> opened;
+    for (const QString &name : windows) {
+        plat::ReportWindow *w = fromMenu(main, name);
+        QVERIFY(w);
+        w->subWindow()->showMaximized();
+        QVERIFY(waitfor::until([&] { return w->subWindow()->isMaximized(); }));
+        opened << w;
+    }
+    QVERIFY(waitfor::idle());
+    QPointer<plat::ReportWindow> front = opened.takeLast();
+    QMdiSubWindow *sub = front->subWindow();
+    QCOMPARE(main.activeChild(), front.data());
+    QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
+
+    if (way != QLatin1String("menu bar")) {
+        menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
+        QVERIFY(waitfor::until([&] { return sub->isMinimized(); }));
+        QVERIFY(waitfor::idle());
+        // The buttons left in the menu bar are those of the maximised window that shows.
+        QMdiSubWindow *shown = nullptr;
+        for (QMdiSubWindow *s : main.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+            if (s->isMaximized())
+                shown = s;
+        }
+        QVERIFY2(toldByMain(main) == toldWithInFront(shown), qPrintable(toldByMain(main)));
+    }
+    std::vector<std::unique_ptr<ResizeCount>> resizes;
+    for (plat::ReportWindow *w : opened)
+        resizes.push_back(std::make_unique<ResizeCount>(w));
+    QStringList activated;
+    QObject watch;
+    connect(main.mdiArea(), &QMdiArea::subWindowActivated, &watch, [&](QMdiSubWindow *s) {
+        if (s)
+            activated << s->windowTitle();
+    });
+    QStringList expected; // the stacking as it is, every window restored
+    for (const QMdiSubWindow *s : main.mdiArea()->subWindowList(QMdiArea::StackingOrder))
+        expected << s->windowTitle() + QStringLiteral(" restored");
+
+    if (way == QLatin1String("menu bar"))
+        menuBarButton(menuBarButtons(main), QStyle::SC_MdiNormalButton).click();
+    else if (way == QLatin1String("title button"))
+        titleBarPart(sub, QStyle::SC_TitleBarNormalButton).click();
+    else
+        titleBarPart(sub, QStyle::SC_TitleBarLabel).doubleClick();
+    QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
+    QVERIFY2(stacking(main) == expected, qPrintable(stacking(main).join(QStringLiteral(", "))));
+    QCOMPARE(main.activeChild(), front.data());
+    QVERIFY2(activated.isEmpty() || activated == QStringList { front->windowTitle() },
+        qPrintable(QStringLiteral("activated: ") + activated.join(QStringLiteral(", "))));
+    for (qsizetype i = 0; i < opened.size(); ++i) {
+        QVERIFY2(resizes[size_t(i)]->count > 0,
+            qPrintable(opened[i]->windowTitle() + QStringLiteral(" behind was not resized")));
+    }
+
+    // Maximised again by a double click on its title, it alone is maximised; the menu bar's close button
+    // closes it, and the next window comes to the front maximised.
+    titleBarPart(sub, QStyle::SC_TitleBarLabel).doubleClick();
+    QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
+    for (plat::ReportWindow *w : opened)
+        QVERIFY2(!w->subWindow()->isMaximized(), qPrintable(w->windowTitle() + QStringLiteral(" maximised")));
+    menuBarButton(menuBarButtons(main), QStyle::SC_MdiCloseButton).click();
+    QVERIFY(waitfor::until([&] { return !front; }));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(main.childWindows().size(), opened.size());
+    plat::ReportWindow *next = main.activeChild();
+    QVERIFY(next && opened.contains(next));
+    QVERIFY(next->subWindow()->isMaximized());
+    QVERIFY2(toldByMain(main) == toldWithInFront(next->subWindow()), qPrintable(toldByMain(main)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());

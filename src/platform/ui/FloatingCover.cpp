@@ -77,8 +77,10 @@ bool FloatingCover::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
         uncoverControls();
         // Qt moves the focus on from a hidden control only after this event, and only when it is
-        // still there.
-        if (m_home && (m_cover->hasFocus() || m_cover->isAncestorOf(QApplication::focusWidget())))
+        // still there. Its window hiding (minimised, say) hides it too but leaves it shown in the
+        // window, which takes its own focus back when it comes again.
+        if (m_home && m_cover->isHidden()
+            && (m_cover->hasFocus() || m_cover->isAncestorOf(QApplication::focusWidget())))
             m_home->setFocus(Qt::OtherFocusReason);
         break;
     default:

@@ -21,8 +21,9 @@ class FloatingCover : public QObject
 
 public:
     // Installs the filter on the floating control; it lives as long as the control. When the control
-    // hides with the focus in it, the focus goes back to home (the box a list drops from, the button
-    // that shows a panel), not on to whatever follows it in the tab order.
+    // itself is hidden with the focus in it, the focus goes back to home (the box a list drops from, the
+    // button that shows a panel), not on to whatever follows it in the tab order; its window hiding
+    // (minimised) leaves the focus where it is.
     static FloatingCover *install(QWidget *cover, QWidget *home = nullptr);
 
     // The controls it now keeps the focus from.

@@ -245,13 +245,41 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
             if (!((before ^ now) & sized))
                 return;
             // Restored, it takes back the size it had before: as large as the area allows, if that is less.
-            if ((before & sized) && !(now & sized))
+            if ((before & sized) && !(now & sized)) {
                 fitInArea(sub);
+                if (sub == m_activeSub)
+                    restoreMaximisedBehind(sub);
+            }
             focus->restore(m_area->activeSubWindow() == sub);
         });
     sub->show();
     activateChild(window);
     return sub;
+}
+
+void MdiMainWindow::restoreMaximisedBehind(QMdiSubWindow *front)
+{
+    // Windows left maximised behind the one in front (the area keeps their state when another is
+    // activated) take back the main caption and the menu bar's window buttons when it is restored, and
+    // the buttons then act on a window the user does not see: the area has one maximised state instead.
+    // Restoring a window activates it (its activation handler may maximise it again) and raises it: each
+    // is restored disabled, which keeps the activation and the focus from it, and the stacking is put
+    // back.
+    const QList<QMdiSubWindow *> stacking = m_area->subWindowList(QMdiArea::StackingOrder);
+    bool restored = false;
+    for (QMdiSubWindow *sub : stacking) {
+        if (sub == front || sub->isHidden() || !sub->isMaximized())
+            continue;
+        const bool enabled = sub->isEnabled();
+        sub->setEnabled(false);
+        sub->showNormal();
+        sub->setEnabled(enabled);
+        restored = true;
+    }
+    if (!restored)
+        return;
+    for (QMdiSubWindow *sub : stacking)
+        sub->raise();
 }
 
 void MdiMainWindow::fitInArea(QMdiSubWindow *sub) const

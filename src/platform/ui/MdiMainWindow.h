@@ -95,6 +95,9 @@ protected:
 
 private:
     void onSubWindowActivated(QMdiSubWindow *sub);
+    // The window in front restored: the windows maximised behind it are restored too, without being
+    // activated, in the same stacking order.
+    void restoreMaximisedBehind(QMdiSubWindow *front);
     // Where a new child opens when nothing places it: the first free cascade place from the top
     // left whose title bar lies wholly in the visible part of the client area.
     QPoint cascadePosition(const QMdiSubWindow *sub) const;
