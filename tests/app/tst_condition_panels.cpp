@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -333,6 +334,16 @@ private:
     QScrollBar *m_bar;
 };
 
+// Where the arrow of a date box that opens its calendar lies in the box.
+QRect comboArrow(const QWidget *box)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+}
+
 } // namespace
 
 void ConditionPanelTest::initTestCase()
@@ -504,19 +515,24 @@ void ConditionPanelTest::focusedControlComesWhole_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("click");
+    QTest::addColumn<bool>("arrow"); // the click on the arrow that opens a date box's calendar
     for (const PanelWindow &p : panelWindows()) {
-        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true;
-        QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false;
+        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true << false;
+        if (p.typed.startsWith(QStringLiteral("DTPicker")))
+            QTest::addRow("%s, a click on the arrow", qPrintable(p.title)) << p.title << true << true;
+        QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false << false;
     }
 }
 
 void ConditionPanelTest::focusedControlComesWhole()
 {
     // A box the user clicks where it shows in half comes into view whole once the button is let go,
-    // not before: between the press and the release it stays under the pointer. One the window gives
-    // the focus to comes whole at once.
+    // not before: between the press and the release it stays under the pointer. A date box's calendar,
+    // opened by the press on its arrow, stays under the box as it comes whole. One the window gives the
+    // focus to comes whole at once.
     QFETCH(QString, window);
     QFETCH(bool, click);
+    QFETCH(bool, arrow);
     plat::MsgBoxRecorder boxes;
     // Lower than the others, for a panel that scrolls far enough to cut its lowest box in half.
     plat::ReportWindow *w = open(window, QSize(800, 450));
@@ -526,13 +542,15 @@ void ConditionPanelTest::focusedControlComesWhole()
     start->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
     QWidget *target = control<QWidget>(w, panelWindow(window).typed);
-    // Its first half shows at the view's foot (at its right edge, in a panel that scrolls only sideways).
+    // Its first half shows at the view's foot (at its right edge, in a panel that scrolls only sideways,
+    // all but its right edge where the arrow is clicked).
     const QPoint at = target->mapTo(view->panel(), QPoint());
     const bool high = view->verticalScrollBar()->maximum() > 0;
     if (high)
         scrollTo(view, at.x() - 4, at.y() + target->height() / 2 - view->viewport()->height());
     else
-        scrollTo(view, at.x() + target->width() / 2 - view->viewport()->width(), at.y() - 4);
+        scrollTo(
+            view, at.x() + (arrow ? target->width() - 3 : target->width() / 2) - view->viewport()->width(), at.y() - 4);
     QVERIFY2(!wholeInView(view, target),
         qPrintable(QStringLiteral("%1 at %2,%3 in a view of %4x%5 scrolling to %6,%7")
                        .arg(target->objectName())
@@ -544,14 +562,30 @@ void ConditionPanelTest::focusedControlComesWhole()
                        .arg(view->verticalScrollBar()->maximum())));
     if (click) {
         // Pressed and let go at one place of the screen, as a hand does, in the part that shows.
-        const QPoint place = high ? QPoint(target->width() / 2, target->height() / 3)
-                                  : QPoint(target->width() / 4, target->height() / 2);
+        QPoint place = high ? QPoint(target->width() / 2, target->height() / 3)
+                            : QPoint(target->width() / 4, target->height() / 2);
+        if (arrow)
+            place.setX(comboArrow(target).center().x());
         const hand::Click pointer(target, place);
         const QPoint before = pointer.placeOf(target);
         pointer.press();
         QVERIFY(waitfor::idle());
         QCOMPARE(pointer.placeOf(target), before);
+        // The calendar the press on the arrow opened, and where it stands against the box.
+        QWidget *calendar = arrow ? QApplication::activePopupWidget() : nullptr;
+        QPoint under;
+        if (arrow) {
+            QVERIFY2(calendar && calendar->parentWidget() == target, qPrintable(focusedControlName(w)));
+            under = calendar->pos() - target->mapToGlobal(QPoint());
+        }
         pointer.release();
+        if (arrow) {
+            QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+            QVERIFY(calendar->isVisible());
+            QCOMPARE(calendar->pos() - target->mapToGlobal(QPoint()), under);
+            QTest::keyClick(calendar, Qt::Key_Escape);
+            QVERIFY(waitfor::until([&] { return !calendar->isVisible(); }));
+        }
     } else {
         target->setFocus(Qt::OtherFocusReason);
     }
