@@ -22,27 +22,33 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The condition panels that scroll in a window too small for them (plat::ScrollingPanel), in every
 // window that has one, on the demo database in the main window of a small screen: the view the panel
 // scrolls in is no stop of the tab order and takes no focus from a click on the panel's ground, a
 // control of the panel that takes the focus from the keyboard or the window comes into view whole, a
 // click through the window system acts where the user pointed and never moves the panel before its
-// release, the focused control stays whole as the view shrinks, and the wheel over a box of a panel
-// that scrolls moves the panel, not the box.
+// release, the focused control stays whole as the view shrinks, the wheel over a box of a panel that
+// scrolls moves the panel, not the box, and the panel stays where its own scroll bar leaves it.
 class ConditionPanelTest : public QObject
 {
     Q_OBJECT
@@ -69,6 +75,8 @@ private slots:
     void focusStaysWholeAsTheWindowShrinks();
     void wheelOverABox_data();
     void wheelOverABox();
+    void theBarLeavesThePanelWhereItTookIt_data();
+    void theBarLeavesThePanelWhereItTookIt();
 
 private:
     plat::ReportWindow *open(const QString &window, const QSize &inside = QSize(800, 575));
@@ -283,6 +291,59 @@ void wheel(QWidget *box, int notch)
     QApplication::sendEvent(box, &e);
 }
 
+// Where a part of a scroll bar lies in it: an arrow, the track either side of the handle, the handle.
+QRect barPart(const QScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+}
+
+// The value of a scroll bar as the button comes up on it: where the press left the panel, before
+// anything that follows the release moves it.
+class ValueAtRelease : public QObject
+{
+public:
+    explicit ValueAtRelease(QScrollBar *bar)
+        : m_bar(bar)
+    {
+        bar->installEventFilter(this);
+    }
+    std::optional<int> value;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            value = m_bar->value();
+        return false;
+    }
+
+private:
+    QScrollBar *m_bar;
+};
+
+// Where the arrow of a date box that opens its calendar lies in the box.
+QRect comboArrow(const QWidget *box)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+}
+
 } // namespace
 
 void ConditionPanelTest::initTestCase()
@@ -454,19 +515,24 @@ void ConditionPanelTest::focusedControlComesWhole_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("click");
+    QTest::addColumn<bool>("arrow"); // the click on the arrow that opens a date box's calendar
     for (const PanelWindow &p : panelWindows()) {
-        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true;
-        QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false;
+        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true << false;
+        if (p.typed.startsWith(QStringLiteral("DTPicker")))
+            QTest::addRow("%s, a click on the arrow", qPrintable(p.title)) << p.title << true << true;
+        QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false << false;
     }
 }
 
 void ConditionPanelTest::focusedControlComesWhole()
 {
     // A box the user clicks where it shows in half comes into view whole once the button is let go,
-    // not before: between the press and the release it stays under the pointer. One the window gives
-    // the focus to comes whole at once.
+    // not before: between the press and the release it stays under the pointer. A date box's calendar,
+    // opened by the press on its arrow, stays under the box as it comes whole. One the window gives the
+    // focus to comes whole at once.
     QFETCH(QString, window);
     QFETCH(bool, click);
+    QFETCH(bool, arrow);
     plat::MsgBoxRecorder boxes;
     // Lower than the others, for a panel that scrolls far enough to cut its lowest box in half.
     plat::ReportWindow *w = open(window, QSize(800, 450));
@@ -476,13 +542,15 @@ void ConditionPanelTest::focusedControlComesWhole()
     start->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
     QWidget *target = control<QWidget>(w, panelWindow(window).typed);
-    // Its first half shows at the view's foot (at its right edge, in a panel that scrolls only sideways).
+    // Its first half shows at the view's foot (at its right edge, in a panel that scrolls only sideways,
+    // all but its right edge where the arrow is clicked).
     const QPoint at = target->mapTo(view->panel(), QPoint());
     const bool high = view->verticalScrollBar()->maximum() > 0;
     if (high)
         scrollTo(view, at.x() - 4, at.y() + target->height() / 2 - view->viewport()->height());
     else
-        scrollTo(view, at.x() + target->width() / 2 - view->viewport()->width(), at.y() - 4);
+        scrollTo(
+            view, at.x() + (arrow ? target->width() - 3 : target->width() / 2) - view->viewport()->width(), at.y() - 4);
     QVERIFY2(!wholeInView(view, target),
         qPrintable(QStringLiteral("%1 at %2,%3 in a view of %4x%5 scrolling to %6,%7")
                        .arg(target->objectName())
@@ -494,14 +562,30 @@ void ConditionPanelTest::focusedControlComesWhole()
                        .arg(view->verticalScrollBar()->maximum())));
     if (click) {
         // Pressed and let go at one place of the screen, as a hand does, in the part that shows.
-        const QPoint place = high ? QPoint(target->width() / 2, target->height() / 3)
-                                  : QPoint(target->width() / 4, target->height() / 2);
+        QPoint place = high ? QPoint(target->width() / 2, target->height() / 3)
+                            : QPoint(target->width() / 4, target->height() / 2);
+        if (arrow)
+            place.setX(comboArrow(target).center().x());
         const hand::Click pointer(target, place);
         const QPoint before = pointer.placeOf(target);
         pointer.press();
         QVERIFY(waitfor::idle());
         QCOMPARE(pointer.placeOf(target), before);
+        // The calendar the press on the arrow opened, and where it stands against the box.
+        QWidget *calendar = arrow ? QApplication::activePopupWidget() : nullptr;
+        QPoint under;
+        if (arrow) {
+            QVERIFY2(calendar && calendar->parentWidget() == target, qPrintable(focusedControlName(w)));
+            under = calendar->pos() - target->mapToGlobal(QPoint());
+        }
         pointer.release();
+        if (arrow) {
+            QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+            QVERIFY(calendar->isVisible());
+            QCOMPARE(calendar->pos() - target->mapToGlobal(QPoint()), under);
+            QTest::keyClick(calendar, Qt::Key_Escape);
+            QVERIFY(waitfor::until([&] { return !calendar->isVisible(); }));
+        }
     } else {
         target->setFocus(Qt::OtherFocusReason);
     }
@@ -792,6 +876,115 @@ void ConditionPanelTest::wheelOverABox()
     // A real wheel gives the focus to a box that asks for it before the box sees the wheel.
     if (!fits)
         QVERIFY((b->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::theBarLeavesThePanelWhereItTookIt_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("part");
+    // A tree or list, a date, month or other box and the button that runs the statistics.
+    const struct
+    {
+        const char *window, *list, *box, *run;
+    } rows[] = { { "工资汇总统计", "TreeView1", "DTPicker2", "Command1" },
+        { "工资明细统计", "TreeView1", "DTPicker1", "Command1" },
+        { "工资项目按年月统计", "TreeView1", "DTPicker2", "Command1" },
+        { "应收帐销帐情况", "TreeView2", "Combo3", "Command5" }, { "收缴率统计", "List1", "Text1", "Command2" },
+        { "人事统计信息", "TreeView1", "DTPicker1(0)", "Command7" } };
+    for (const auto &r : rows) {
+        for (const char *focus : { r.list, r.box, r.run }) {
+            for (const char *part : { "arrow held", "track clicked", "handle dragged" })
+                QTest::addRow("%s %s, %s", r.window, focus, part)
+                    << QString::fromUtf8(r.window) << QString::fromUtf8(focus) << QString::fromUtf8(part);
+        }
+        // The focus comes back to the control as the user comes back to the window.
+        for (const char *part :
+            { "handle dragged, another child window and back", "handle dragged, another program's window and back" })
+            QTest::addRow("%s %s, %s", r.window, r.list, part)
+                << QString::fromUtf8(r.window) << QString::fromUtf8(r.list) << QString::fromUtf8(part);
+    }
+}
+
+void ConditionPanelTest::theBarLeavesThePanelWhereItTookIt()
+{
+    // A control of the panel has the focus, whole at the edge of the view. The panel's scroll bar, down
+    // the side or across the foot, moves the panel away from it: its arrow held to the end, its track
+    // clicked, its handle dragged. Once the button is let go the panel stands where the bar took it,
+    // and the control keeps the focus; it still stands there once the user has been to another window
+    // and come back, the focus back on the control.
+    QFETCH(QString, window);
+    QFETCH(QString, focus);
+    QFETCH(QString, part);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window);
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    QWidget *target = control<QWidget>(w, focus);
+    const bool high = view->verticalScrollBar()->maximum() > 0;
+    QScrollBar *bar = high ? view->verticalScrollBar() : view->horizontalScrollBar();
+    const QPoint at = target->mapTo(view->panel(), QPoint());
+    const int start = high ? at.y() : at.x();
+    const int length = high ? target->height() : target->width();
+    const int seen = high ? view->viewport()->height() : view->viewport()->width();
+    // At the view's top (left) edge where the bar can move the panel on, else at its foot (right edge).
+    const bool on = start < bar->maximum();
+    const int from = on ? start : start + length - seen;
+    QVERIFY2(on || from > 0, qPrintable(placeText(view, target)));
+    bar->setValue(from);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+    // The window settled, as it is before a hand can reach the bar.
+    QVERIFY(waitfor::idle());
+    QVERIFY2(wholeInView(view, target), qPrintable(focusFault(view)));
+    QCOMPARE(bar->value(), from);
+
+    const int end = on ? bar->maximum() : 0;
+    const ValueAtRelease released(bar);
+    if (part == QStringLiteral("arrow held")) {
+        const QRect arrow = barPart(bar, on ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
+        QVERIFY(hand::Click(bar, arrow.center()).hold([&] { return bar->value() == end; }));
+    } else if (part == QStringLiteral("track clicked")) {
+        const QRect track = barPart(bar, on ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+        QVERIFY2(!track.isEmpty(), qPrintable(rectText(track)));
+        hand::Click(bar, track.center()).click();
+    } else {
+        QVERIFY(part.startsWith(QStringLiteral("handle dragged")));
+        // Half the way from the handle to the end of the groove.
+        const QRect handle = barPart(bar, QStyle::SC_ScrollBarSlider);
+        const QRect groove = barPart(bar, QStyle::SC_ScrollBarGroove);
+        const int room = high ? (on ? groove.bottom() - handle.bottom() : groove.top() - handle.top())
+                              : (on ? groove.right() - handle.right() : groove.left() - handle.left());
+        QVERIFY2(std::abs(room) >= 4, qPrintable(rectText(handle) + QLatin1Char(' ') + rectText(groove)));
+        hand::Click(bar, handle.center()).drag(high ? QPoint(0, room / 2) : QPoint(room / 2, 0));
+    }
+    QVERIFY(released.value);
+    QVERIFY2(*released.value != from, qPrintable(QString::number(*released.value)));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(bar->value(), *released.value);
+    QVERIFY2(!wholeInView(view, target), qPrintable(placeText(view, target)));
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    QMdiArea *area = m_screen->main.mdiArea();
+    if (part.contains(QStringLiteral("child window"))) {
+        auto *edit = new QLineEdit;
+        QMdiSubWindow *other = area->addSubWindow(edit);
+        other->show();
+        area->setActiveSubWindow(other);
+        QVERIFY2(waitfor::until([&] { return edit->hasFocus(); }), qPrintable(focusedControlName(w)));
+        area->setActiveSubWindow(w->subWindow());
+    } else if (part.contains(QStringLiteral("program's window"))) {
+        QLineEdit other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(waitfor::active(&other));
+        m_screen->main.activateWindow();
+        QVERIFY(waitfor::active(&m_screen->main));
+    }
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(bar->value(), *released.value);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 

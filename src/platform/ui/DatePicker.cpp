@@ -3,6 +3,7 @@
 #include "platform/ui/Beep.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -163,6 +164,8 @@ void DatePicker::stepBy(int steps)
 
 bool DatePicker::event(QEvent *event)
 {
+    if (event->type() == QEvent::Move && m_calendar)
+        keepCalendarUnder();
     // Tab leaves the box, as it leaves any other, rather than walking its fields.
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -308,12 +311,50 @@ void DatePicker::focusInEvent(QFocusEvent *event)
 
 void DatePicker::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::PopupFocusReason) {
+    // The calendar just showed: a panel that scrolls the box whole once the click that opened it is
+    // over would otherwise leave it where the box stood.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup && popup->parentWidget() == this && popup->findChild<QCalendarWidget *>())
+            followWith(popup);
+    } else {
         qApp->removeEventFilter(this);
         m_watchingClicks = false;
         finishTyping();
     }
     QDateEdit::focusOutEvent(event);
+}
+
+void DatePicker::followWith(QWidget *calendar)
+{
+    stopFollowing();
+    m_calendar = calendar;
+    m_calendarAnchor = mapToGlobal(QPoint());
+    calendar->installEventFilter(this);
+    // The box's own moves come to event(); its parents' are watched.
+    for (QWidget *w = this; !w->isWindow(); w = w->parentWidget()) {
+        w->parentWidget()->installEventFilter(this);
+        m_followed.append(w->parentWidget());
+    }
+}
+
+void DatePicker::keepCalendarUnder()
+{
+    const QPoint now = mapToGlobal(QPoint());
+    m_calendar->move(m_calendar->pos() + now - m_calendarAnchor);
+    m_calendarAnchor = now;
+}
+
+void DatePicker::stopFollowing()
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_followed)) {
+        if (w)
+            w->removeEventFilter(this);
+    }
+    m_followed.clear();
+    if (m_calendar)
+        m_calendar->removeEventFilter(this);
+    m_calendar = nullptr;
 }
 
 void DatePicker::contextMenuEvent(QContextMenuEvent *event)
@@ -378,6 +419,14 @@ void DatePicker::fixup(QString &input) const
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (m_calendar) {
+        if (watched == m_calendar && type == QEvent::Hide) {
+            stopFollowing();
+        } else if (type == QEvent::Move && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isAncestorOf(this)) {
+            keepCalendarUnder();
+        }
+    }
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
         || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
     if (watched == lineEdit() && mouse && typing()) {

@@ -3,6 +3,8 @@
 #include "platform/ui/DateTyping.h"
 
 #include <QDateEdit>
+#include <QList>
+#include <QPointer>
 
 #include <optional>
 
@@ -18,7 +20,8 @@ namespace plat {
 // a click elsewhere, before what was clicked acts) or Enter completes the typing; after Enter the next
 // digit starts a new date. A refused keystroke beeps; a refusal left standing sends the box back, with a
 // beep, to the value it had when the user came in. A paste that types a whole date replaces the date;
-// other pasted text is refused. No click steps the date, not even one on the frame.
+// other pasted text is refused. No click steps the date, not even one on the frame. The calendar stays
+// under the box while it shows, wherever the box is moved to.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -55,6 +58,9 @@ private:
     void paste();
     void finishTyping();
     void showTyping();
+    void followWith(QWidget *calendar);
+    void keepCalendarUnder();
+    void stopFollowing();
 
     std::optional<DateTyping> m_typing;
     bool m_monthOnly = false;
@@ -62,6 +68,11 @@ private:
     bool m_syncing = false;
     bool m_watchingClicks = false;
     int m_wheelRest = 0;
+    // The calendar that shows, where the box stood on the screen when the calendar was last placed, and
+    // the box's parents, whose moves it follows.
+    QPointer<QWidget> m_calendar;
+    QPoint m_calendarAnchor;
+    QList<QPointer<QWidget>> m_followed;
 };
 
 } // namespace plat

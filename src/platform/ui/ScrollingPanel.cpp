@@ -5,16 +5,20 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QChildEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -56,6 +60,67 @@ namespace {
             return combo->isEditable();
         return qobject_cast<const QAbstractSpinBox *>(box) || qobject_cast<const QLineEdit *>(box);
     }
+
+    // The window a control's focus belongs to: its child window of the main window, or its own.
+    const QWidget *frameOf(const QWidget *control)
+    {
+        const QWidget *w = control;
+        while (!w->isWindow() && !qobject_cast<const QMdiSubWindow *>(w))
+            w = w->parentWidget();
+        return w;
+    }
+
+    // The widget the last press came down on. Told as the press reaches its window, before it
+    // reaches any widget: the press moves the focus first. One for the whole application.
+    class PressWatch : public QObject
+    {
+    public:
+        static PressWatch *instance()
+        {
+            static QPointer<PressWatch> watch;
+            if (!watch)
+                watch = new PressWatch(qApp);
+            return watch;
+        }
+
+        // Whether the button held down now came down on the widget or within it.
+        bool heldWithin(const QWidget *widget) const
+        {
+            return QGuiApplication::mouseButtons() != Qt::NoButton && m_pressed
+                && (m_pressed == widget || widget->isAncestorOf(m_pressed));
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                && watched->isWindowType())
+                m_pressed = widgetAt(static_cast<QWindow *>(watched), static_cast<QMouseEvent *>(event));
+            return false;
+        }
+
+    private:
+        explicit PressWatch(QObject *parent)
+            : QObject(parent)
+        {
+            qApp->installEventFilter(this);
+        }
+
+        static QWidget *widgetAt(const QWindow *window, const QMouseEvent *press)
+        {
+            const QPoint at = press->position().toPoint();
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->windowHandle() == window && top->rect().contains(at)) {
+                    QWidget *child = top->childAt(at);
+                    return child ? child : top;
+                }
+            }
+            // Outside the window that has it, as a popup open takes every press.
+            return QApplication::widgetAt(press->globalPosition().toPoint());
+        }
+
+        QPointer<QWidget> m_pressed;
+    };
 
     // Calls `done` once at the next release that leaves no mouse button down. Watched for the whole
     // application: the window system hands it to a window before any widget's own filter (a date
@@ -103,6 +168,7 @@ ScrollingPanel::ScrollingPanel(QWidget *panel)
     // The view shows no focus of its own: the panel's controls are the stops.
     setFocusPolicy(Qt::NoFocus);
     watch(panel);
+    PressWatch::instance();
     // A bar shows or hides as the view is placed, or, while the view is hidden, as it next shows.
     horizontalScrollBar()->installEventFilter(this);
     verticalScrollBar()->installEventFilter(this);
@@ -128,7 +194,10 @@ bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
             watch(static_cast<QChildEvent *>(event)->child());
             break;
         case QEvent::FocusIn:
-            focusCame(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+            focusCame(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::FocusOut:
+            focusLeft(static_cast<QWidget *>(watched));
             break;
         case QEvent::Wheel:
             if (wheelOverBox(watched, event))
@@ -199,17 +268,40 @@ void ScrollingPanel::resizeEvent(QResizeEvent *event)
         Qt::QueuedConnection);
 }
 
-void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
+void ScrollingPanel::focusCame(QWidget *control)
 {
     QWidget *box = boxOf(control, widget());
-    // A click acts on what the user pointed at where it stands; only a box one types into is worth
-    // bringing whole, and only once the click is over.
-    if (reason == Qt::MouseFocusReason && !typedInto(box)) {
-        m_follow = nullptr;
-        m_afterRelease = nullptr;
+    const bool back = box == m_focused;
+    m_focused = box;
+    // What the user scrolled stays scrolled: the focus coming back to the control that had it (from
+    // another window, a popup, or the child window's frame, which takes a press on the scroll bar and
+    // hands the focus back) moves nothing.
+    if (back)
+        return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A click acts on what the user pointed at where it stands; only a box one types into is worth
+        // bringing whole, and only once its own click is over. A focus a press elsewhere brings moves
+        // nothing.
+        if (typedInto(box) && PressWatch::instance()->heldWithin(box)) {
+            bringWhole(box);
+        } else {
+            m_follow = nullptr;
+            m_afterRelease = nullptr;
+        }
         return;
     }
     bringWhole(box);
+}
+
+void ScrollingPanel::focusLeft(QWidget *control)
+{
+    // The control keeps the focus of its window while the focus is nowhere, in another window or a
+    // popup, or on the frame around the control (a child window that is left or pressed on takes it
+    // or clears it for the moment); another control of the window takes it.
+    const QWidget *now = QApplication::focusWidget();
+    if (m_focused && now && frameOf(now) == frameOf(control) && !now->isAncestorOf(control) && now != m_focused
+        && !m_focused->isAncestorOf(now))
+        m_focused = nullptr;
 }
 
 void ScrollingPanel::bringWhole(QWidget *control)

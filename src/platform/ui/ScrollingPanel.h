@@ -19,8 +19,11 @@ namespace plat {
 // Between a press and its release the panel never moves: what the user clicks is what the user saw. A
 // control of the panel that takes the focus from the keyboard or from the window is scrolled into view
 // whole; one the user clicks stays where it stands, except a box one types into, which comes whole
-// once the button is let go. When the view changes size or shows or hides a scroll bar, the control of
-// the panel that has the window's focus comes back into view whole.
+// once its click's button is let go. What the user scrolls stays scrolled: the focus coming back to the
+// control that had it (the window activated again, a popup closed, a press on the scroll bar) or coming
+// while a button is held anywhere but on that control moves nothing. When the view changes size or
+// shows or hides a scroll bar, the control of the panel that has the window's focus comes back into
+// view whole.
 // While a scroll bar shows, the wheel over a box of the panel (a date box, a drop-down list) that does
 // not have the focus scrolls the panel instead of changing the box, and does not give the box the
 // focus: a box slid under the pointer by the scrolling would otherwise take the rest of it. A panel
@@ -57,7 +60,8 @@ protected:
 
 private:
     void watch(QObject *object);
-    void focusCame(QWidget *control, Qt::FocusReason reason);
+    void focusCame(QWidget *control);
+    void focusLeft(QWidget *control);
     // Shown whole at once or, while a mouse button is down, once it comes up.
     void bringWhole(QWidget *control);
     void showWhole(QWidget *control);
@@ -66,6 +70,9 @@ private:
 
     // The boxes whose wheel focus is held back while a scroll bar shows.
     QList<QPointer<QWidget>> m_wheelHeld;
+    // The control of the panel that has the focus of its window, kept while the focus is away from the
+    // window or on the window's frame.
+    QPointer<QWidget> m_focused;
     // The control to show whole once the mouse button held down comes up, if it still has the focus.
     QPointer<QWidget> m_afterRelease;
     QObject *m_releaseWatch = nullptr;
