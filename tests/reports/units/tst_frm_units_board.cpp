@@ -58,6 +58,20 @@ void clickCell(plat::GridWidget *grid, int r, int c)
 
 constexpr VbColor White = 16777215;
 
+// Where a cell of the board stands in the grid's viewport.
+QRect cellInView(const plat::GridWidget *grid, int r, int c)
+{
+    return plat::Twips::toPixels(grid->cellRectTwips(r, c)).toRect().translated(-grid->viewport()->pos());
+}
+
+// The cell holds a unit and shows whole in the grid's viewport.
+bool unitShowsWhole(const frm房源一览表 *w, const plat::GridWidget *grid, int r, int c)
+{
+    const size_t i = size_t(r) * size_t(grid->store().cols()) + size_t(c);
+    return i < w->unitCells().size() && w->unitCells()[i].UnitId > 0 && !grid->store().textMatrix(r, c).isEmpty()
+        && grid->viewport()->rect().contains(cellInView(grid, r, c));
+}
+
 } // namespace
 
 class FrmUnitsBoardTest : public QObject
@@ -800,29 +814,20 @@ void FrmUnitsBoardTest::doubleClickOnAUnitOpensItsCard()
     const plat::GridStore &g = grid->store();
     QVERIFY(waitfor::idle()); // the board laid out in the maximised window
 
-    // Where a cell stands in the grid's viewport; a unit's cell counts only where it shows whole.
-    const auto cellAt = [&](int r, int c) {
-        return plat::Twips::toPixels(grid->cellRectTwips(r, c)).toRect().translated(-grid->viewport()->pos());
-    };
-    const auto unitAt = [&](int r, int c) {
-        const size_t i = size_t(r) * size_t(g.cols()) + size_t(c);
-        return i < w->unitCells().size() && w->unitCells()[i].UnitId > 0 && !g.textMatrix(r, c).isEmpty()
-            && grid->viewport()->rect().contains(cellAt(r, c));
-    };
     QList<int> rows; // rows in view with two units at least
     for (int r = grid->topRow(); r < g.rows(); ++r) {
-        if (unitAt(r, 0) && unitAt(r, 1))
+        if (unitShowsWhole(w, grid, r, 0) && unitShowsWhole(w, grid, r, 1))
             rows << r;
     }
     QVERIFY2(rows.size() >= 3, qPrintable(QString::number(rows.size())));
     const int row = place == 0 ? rows.first() : place == 1 ? rows[rows.size() / 2] : rows.last();
 
-    hand::Click(grid->viewport(), cellAt(row, 1).center()).click();
+    hand::Click(grid->viewport(), cellInView(grid, row, 1).center()).click();
     QVERIFY(waitfor::until([&] { return marker->isVisible() && label(w, "Label3") == g.textMatrix(row, 1); }));
     QVERIFY(waitfor::idle());
     QVERIFY(!card->isVisible());
 
-    hand::Click(grid->viewport(), cellAt(row, 0).center()).doubleClick();
+    hand::Click(grid->viewport(), cellInView(grid, row, 0).center()).doubleClick();
     QVERIFY(waitfor::until([&] { return card->isVisible(); }));
     QVERIFY(marker->isVisible());
     QCOMPARE(label(w, "Label3"), g.textMatrix(row, 0));
@@ -864,17 +869,12 @@ void FrmUnitsBoardTest::openCardStaysInFrontOfWhatShowsAfterIt()
     // would start above the window: it stands at the window's top.
     int row = -1;
     for (int r = grid->topRow(); r < g.rows(); ++r) {
-        const size_t i = size_t(r) * size_t(g.cols());
-        const QRect cell
-            = plat::Twips::toPixels(grid->cellRectTwips(r, 0)).toRect().translated(-grid->viewport()->pos());
         const double bottom = TwipsPlacer::top(grid) + grid->cellRectTwips(r, 0).bottom();
-        if (i < w->unitCells().size() && w->unitCells()[i].UnitId > 0 && !g.textMatrix(r, 0).isEmpty()
-            && grid->viewport()->rect().contains(cell) && bottom + 6135 > w->scaleHeight() && bottom - 6135 + 800 < 0)
+        if (unitShowsWhole(w, grid, r, 0) && bottom + 6135 > w->scaleHeight() && bottom - 6135 + 800 < 0)
             row = r;
     }
     QVERIFY(row >= 0);
-    const QPoint at = plat::Twips::toPixels(grid->cellRectTwips(row, 0)).center().toPoint() - grid->viewport()->pos();
-    hand::Click(grid->viewport(), at).click();
+    hand::Click(grid->viewport(), cellInView(grid, row, 0).center()).click();
     QVERIFY(waitfor::until([&] { return marker->isVisible(); }));
     hand::Click(marker, QPoint(2, 2)).click();
     QVERIFY(waitfor::until([&] { return card->isVisible(); }));
