@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "ControlReach.h"
+#include "DateBoxInput.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
 #include "ScreenCheck.h"
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -334,16 +334,6 @@ private:
     QScrollBar *m_bar;
 };
 
-// Where the arrow of a date box that opens its calendar lies in the box.
-QRect comboArrow(const QWidget *box)
-{
-    QStyleOptionComboBox opt;
-    opt.initFrom(box);
-    opt.editable = true;
-    opt.subControls = QStyle::SC_All;
-    return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
-}
-
 } // namespace
 
 void ConditionPanelTest::initTestCase()
@@ -565,7 +555,7 @@ void ConditionPanelTest::focusedControlComesWhole()
         QPoint place = high ? QPoint(target->width() / 2, target->height() / 3)
                             : QPoint(target->width() / 4, target->height() / 2);
         if (arrow)
-            place.setX(comboArrow(target).center().x());
+            place.setX(calendarArrow(target).center().x());
         const hand::Click pointer(target, place);
         const QPoint before = pointer.placeOf(target);
         pointer.press();

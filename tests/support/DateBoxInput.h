@@ -3,6 +3,8 @@
 // Reaching a date box with the mouse as a user does: a real click at a place of its text.
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +21,16 @@ inline QPoint pointBefore(QLineEdit *edit, int place)
         }
     }
     return QPoint((first + last) / 2, edit->height() / 2);
+}
+
+// Where the arrow that opens a date box's calendar lies in the box.
+inline QRect calendarArrow(const QWidget *box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
 }
 
 // A click into a box's text before the character at place (inside a field when place is within it).

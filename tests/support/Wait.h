@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <climits>
 #include <source_location>
@@ -33,6 +34,13 @@ template <class Done>
 
 // The top-level window of `w` is the active one.
 [[nodiscard]] inline bool active(QWidget *w) { return QTest::qWaitForWindowActive(w->window(), Bound); }
+
+// The top-level window of `w` is on the screen: its controls are laid out for the place they show in.
+[[nodiscard]] inline bool exposed(QWidget *w)
+{
+    QWidget *window = w->window();
+    return until([window] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+}
 
 namespace detail {
 

@@ -43,7 +43,6 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>
@@ -170,13 +169,8 @@ QPoint spotOf(plat::DatePicker *box, int spot)
         return QPoint(text.center().x(), 0);
     case BottomEdge:
         return QPoint(text.center().x(), box->height() - 1);
-    case Arrow: {
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = true;
-        option.subControls = QStyle::SC_All;
-        return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box).center();
-    }
+    case Arrow:
+        return calendarArrow(box).center();
     default:
         return edit->mapTo(box, pointBefore(edit, spot));
     }
@@ -200,12 +194,6 @@ bool holdPastAutoRepeat(QWidget *box)
     QObject::connect(&second, &QTimer::timeout, &second, [&past] { past = true; });
     first.start(delay + rate);
     return waitfor::until([&past] { return past; });
-}
-
-// The window is on the screen: its controls are laid out for the place they show in.
-[[nodiscard]] bool exposed(QWidget &window)
-{
-    return waitfor::until([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
 }
 
 // A window for controls drawn in one of the desktop styles Qt offers: some open a drop-down only as
@@ -431,7 +419,7 @@ void ControlsTest::listScrollsToItsWidestEntry()
     const QSize natural = list->sizeHintForIndex(list->model()->index(1, 0));
     item->setSizeHint(QSize(natural.width() - 2, natural.height()));
     w.window.show();
-    QVERIFY(exposed(w.window));
+    QVERIFY(waitfor::exposed(&w.window));
     list->show();
     // Its items laid out for the place it shows in.
     QVERIFY(waitfor::idle());
@@ -470,7 +458,7 @@ void ControlsTest::cutListEntriesShowWholeAsTheirToolTips()
     list->addItem(shortEntry);
     list->addItem(wide);
     w.window.show();
-    QVERIFY(exposed(w.window));
+    QVERIFY(waitfor::exposed(&w.window));
     auto tip = [list](int row) { return itemToolTip(list, list->model()->index(row, 0)); };
     QCOMPARE(tip(1), wide);
     QCOMPARE(tip(0), QString());
@@ -509,7 +497,7 @@ void ControlsTest::comboOpensAsWideAsItsWidestEntry()
     combo->addItem(QStringLiteral("FP0302A 收据"));
     combo->addItem(widest);
     w.window.show();
-    QVERIFY(exposed(w.window));
+    QVERIFY(waitfor::exposed(&w.window));
 
     combo->showPopup();
     QAbstractItemView *list = combo->view();
@@ -844,7 +832,7 @@ void ControlsTest::numericBoxPaste()
     box->setGeometry(10, 10, 200, 24);
     plat::NumericKeyFilter::install(box);
     window.show();
-    QVERIFY(exposed(window));
+    QVERIFY(waitfor::exposed(&window));
     if (selectAll)
         box->selectAll();
     else

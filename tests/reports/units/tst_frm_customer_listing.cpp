@@ -39,7 +39,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
 
 using plat::TwipsPlacer;
 
@@ -221,7 +220,7 @@ void FrmCustomerListingTest::openMaximisedForAll(plat::MdiMainWindow &main, cons
 {
     main.resize(size);
     main.show();
-    QVERIFY(waitfor::until([&main] { return main.windowHandle() && main.windowHandle()->isExposed(); }));
+    QVERIFY(waitfor::exposed(&main));
     m_window = new Frm客户信息一览表;
     main.addChild(m_window);
     QVERIFY(waitfor::until([this] { return m_window->subWindow()->isMaximized(); }));
