@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -156,24 +155,6 @@ QString stateText(const QMdiSubWindow *sub)
     return sub->isMinimized() ? QStringLiteral("minimised")
         : sub->isMaximized()  ? QStringLiteral("maximised")
                               : QStringLiteral("restored");
-}
-
-// The window buttons (minimise, restore, close) a maximised child puts at the right of the menu bar,
-// while they show.
-QWidget *menuBarButtons(shell::MDIForm1 &main)
-{
-    QWidget *buttons = main.menuBar()->cornerWidget(Qt::TopRightCorner);
-    return buttons && buttons->isVisible() ? buttons : nullptr;
-}
-
-// One of those buttons, pressed through the window.
-hand::Click menuBarButton(QWidget *buttons, QStyle::SubControl button)
-{
-    QStyleOptionComplex opt;
-    opt.initFrom(buttons);
-    opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
-    return hand::Click(
-        buttons, buttons->style()->subControlRect(QStyle::CC_MdiControls, &opt, button, buttons).center());
 }
 
 // A part of the title bar of a child that is not maximised (a button, its caption), pressed through
