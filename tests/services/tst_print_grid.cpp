@@ -346,10 +346,10 @@ void TestPrintGrid::longTextKeepsClearOfOtherTexts_data()
     QTest::addRow("in the last column: whole")
         << QList<QStringList> { heads, { "a", "b", "长名称长名称长名称" } } << even << false << -1
         << QStringList { "1045-1225,1962.5 a", "2045-2225,1962.5 b", "3045-4665,1962.5 长名称长名称长名称" };
-    QTest::addRow("a figure: whole") << QList<QStringList> { heads, { "a", "1234567890.00", "b" } } << even << false
-                                     << 1
-                                     << QStringList { "1045-1225,1962.5 a", "615-2955,1962.5 1234567890.00",
-                                            "3045-3225,1962.5 b" };
+    // A figure column as wide as its figures: boxes of 1000, 2500 and 1000 from x = 250.
+    QTest::addRow("a figure: whole")
+        << QList<QStringList> { heads, { "a", "1234567890.00", "b" } } << QList<int> { 1000, 2500, 1000 } << false << 1
+        << QStringList { "295-475,1962.5 a", "1365-3705,1962.5 1234567890.00", "3795-3975,1962.5 b" };
     QTest::addRow("beside a figure: ends in … inside its box")
         << QList<QStringList> { heads, { "长名称长名称", "12.50", "" } } << even << false << 1
         << QStringList { "1045-1945,1962.5 长名称长…", "2055-2955,1962.5 12.50" };
