@@ -100,12 +100,15 @@ void drawCell(plat::PrinterSurface &printer, const plat::GridStore &grid, const 
         printer.setCurrentX(x + w - printer.textWidth(t) - 45);
     } else {
         // A text longer than its box runs on over empty boxes and past the table's right edge, where
-        // it reads whole and paper has no tool tip for a cut one; printed over another box's text
-        // neither could be read, so there it ends in "…" inside its own box.
+        // it reads whole and paper has no tool tip for a cut one. Printed over another box's text
+        // neither could be read, so it ends in "…" short of the first box on its line that prints,
+        // keeping the room of the empty boxes before it.
         const double end = x + 45 + printer.textWidth(t);
         for (int c = cell.col + 1; c < lefts.size() && lefts[c] < end; ++c) {
             if (texts.printsOn(c, top)) {
-                t = shortened(printer, t, w - 90);
+                const double room = lefts[c] - 45 - (x + 45);
+                if (printer.textWidth(t) > room)
+                    t = shortened(printer, t, room);
                 break;
             }
         }

@@ -327,45 +327,59 @@ void TestPrintGrid::longTextKeepsClearOfOtherTexts_data()
 {
     QTest::addColumn<QList<QStringList>>("cells");
     QTest::addColumn<QList<int>>("widths");
-    QTest::addColumn<bool>("merged"); // column 0 merges equal texts
+    QTest::addColumn<int>("mergeCol"); // merges equal texts, -1 for none
     QTest::addColumn<int>("figureCol"); // right-centre aligned, -1 for none
-    // Each table text as "start-end,y text"; the boxes are 1000 wide from x = 1000, a character 180, a
-    // table row 300 high from y = 1925, its text 37.5 lower.
+    // Each table text as "start-end,y text"; the table is centred on a page 5000 wide, three boxes of
+    // 1000 from x = 1000, a character 180, a table row 300 high from y = 1925, its text 37.5 lower.
     QTest::addColumn<QStringList>("printed");
     const QStringList heads { "名称", "编号", "备注" };
     const QList<int> even { 1000, 1000, 1000 };
     QTest::addRow("beside a text: ends in … inside its box")
-        << QList<QStringList> { heads, { "长名称长名称", "ab", "" } } << even << false << -1
+        << QList<QStringList> { heads, { "长名称长名称", "ab", "" } } << even << -1 << -1
         << QStringList { "1045-1945,1962.5 长名称长…", "2045-2405,1962.5 ab" };
     QTest::addRow("over an empty box, short of the next text: whole")
-        << QList<QStringList> { heads, { "长名称长名称长名称", "", "x" } } << even << false << -1
+        << QList<QStringList> { heads, { "长名称长名称长名称", "", "x" } } << even << -1 << -1
         << QStringList { "1045-2665,1962.5 长名称长名称长名称", "3045-3225,1962.5 x" };
+    // Room up to 45 short of the filled box: 3000 - 45 - 1045 holds nine characters and "…".
+    QTest::addRow("over an empty box into the next text: ends in … short of that box")
+        << QList<QStringList> { heads, { "欧阳司马诸葛慕容上官端木", "", "x" } } << even << -1 << -1
+        << QStringList { "1045-2845,1962.5 欧阳司马诸葛慕容上…", "3045-3225,1962.5 x" };
+    // Four boxes from x = 500: 3500 - 45 - 545 holds fifteen characters and "…".
+    QTest::addRow("over two empty boxes into the next text: ends in … short of that box")
+        << QList<QStringList> { { "名称", "编号", "备注", "金额" },
+               { "长名称长名称长名称长名称长名称长名称", "", "", "x" } }
+        << QList<int> { 1000, 1000, 1000, 1000 } << -1 << -1
+        << QStringList { "545-3425,1962.5 长名称长名称长名称长名称长名称…", "3545-3725,1962.5 x" };
     QTest::addRow("over empty boxes past the table's edge: whole")
-        << QList<QStringList> { heads, { "长名称长名称长名称长名称长名称长名称", "", "" } } << even << false << -1
+        << QList<QStringList> { heads, { "长名称长名称长名称长名称长名称长名称", "", "" } } << even << -1 << -1
         << QStringList { "1045-4285,1962.5 长名称长名称长名称长名称长名称长名称" };
     QTest::addRow("in the last column: whole")
-        << QList<QStringList> { heads, { "a", "b", "长名称长名称长名称" } } << even << false << -1
+        << QList<QStringList> { heads, { "a", "b", "长名称长名称长名称" } } << even << -1 << -1
         << QStringList { "1045-1225,1962.5 a", "2045-2225,1962.5 b", "3045-4665,1962.5 长名称长名称长名称" };
     // A figure column as wide as its figures: boxes of 1000, 2500 and 1000 from x = 250.
     QTest::addRow("a figure: whole")
-        << QList<QStringList> { heads, { "a", "1234567890.00", "b" } } << QList<int> { 1000, 2500, 1000 } << false << 1
+        << QList<QStringList> { heads, { "a", "1234567890.00", "b" } } << QList<int> { 1000, 2500, 1000 } << -1 << 1
         << QStringList { "295-475,1962.5 a", "1365-3705,1962.5 1234567890.00", "3795-3975,1962.5 b" };
     QTest::addRow("beside a figure: ends in … inside its box")
-        << QList<QStringList> { heads, { "长名称长名称", "12.50", "" } } << even << false << 1
+        << QList<QStringList> { heads, { "长名称长名称", "12.50", "" } } << even << -1 << 1
         << QStringList { "1045-1945,1962.5 长名称长…", "2055-2955,1962.5 12.50" };
+    // Centred over two rows, the merged text's line meets the long name's line.
+    QTest::addRow("over an empty box into a merged text: ends in … short of that box")
+        << QList<QStringList> { heads, { "欧阳司马诸葛慕容上官端木", "", "x" }, { "b", "", "x" } } << even << 2 << -1
+        << QStringList { "1045-2845,1962.5 欧阳司马诸葛慕容上…", "1045-1225,2262.5 b", "3045-3225,2112.5 x" };
     // Centred over two rows, the merged name's line meets the texts of both.
     QTest::addRow("merged, beside texts: ends in … inside its box")
-        << QList<QStringList> { heads, { "长名称长名称", "1", "" }, { "长名称长名称", "2", "" } } << even << true << -1
+        << QList<QStringList> { heads, { "长名称长名称", "1", "" }, { "长名称长名称", "2", "" } } << even << 0 << -1
         << QStringList { "2045-2225,1962.5 1", "1045-1945,2112.5 长名称长…", "2045-2225,2262.5 2" };
     // Centred over three rows, its line passes between the texts of the first and the last.
     QTest::addRow("merged, its line clear of the texts beside: whole")
         << QList<QStringList> { heads, { "长名称长名称", "1", "" }, { "长名称长名称", "", "" },
                { "长名称长名称", "3", "" } }
-        << even << true << -1
+        << even << 0 << -1
         << QStringList { "2045-2225,1962.5 1", "1045-2125,2262.5 长名称长名称", "2045-2225,2562.5 3" };
     // A column of width 0 has no room even for "…": its text gives way to the next box's.
     QTest::addRow("width 0, beside a text: not printed")
-        << QList<QStringList> { heads, { "x", "ab", "c" } } << QList<int> { 0, 1000, 1000 } << false << -1
+        << QList<QStringList> { heads, { "x", "ab", "c" } } << QList<int> { 0, 1000, 1000 } << -1 << -1
         << QStringList { "1545-1905,1962.5 ab", "2545-2725,1962.5 c" };
 }
 
@@ -373,13 +387,14 @@ void TestPrintGrid::longTextKeepsClearOfOtherTexts()
 {
     QFETCH(QList<QStringList>, cells);
     QFETCH(QList<int>, widths);
-    QFETCH(bool, merged);
+    QFETCH(int, mergeCol);
     QFETCH(int, figureCol);
     QFETCH(QStringList, printed);
     RecordingSurface s(5000, 10000);
     GridStore grid;
     fill(grid, cells, widths);
-    grid.setMergeCol(0, merged);
+    if (mergeCol >= 0)
+        grid.setMergeCol(mergeCol, true);
     if (figureCol >= 0)
         grid.setColAlignment(figureCol, plat::align::RightCenter);
     MsgBoxRecorder boxes;
