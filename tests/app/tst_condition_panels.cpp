@@ -14,6 +14,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScrollingPanel.h"
 #include "reports/collection_rate/Frm小区收缴率.h"
+#include "reports/monthly/frm综合月报表B.h"
 #include "reports/payroll/frm工资明细统计.h"
 #include "reports/payroll/frm工资汇总表.h"
 #include "reports/payroll/frm工资项目按年月统计.h"
@@ -80,6 +81,7 @@ private slots:
 
 private:
     plat::ReportWindow *open(const QString &window, const QSize &inside = QSize(800, 575));
+    plat::ReportWindow *openAtDesignSize(const QString &window, bool maximised);
 
     DemoDatabase m_demo;
     std::unique_ptr<reach::SmallScreen> m_screen;
@@ -368,6 +370,31 @@ plat::ReportWindow *ConditionPanelTest::open(const QString &window, const QSize 
         p.showPanel(w);
     plat::ScrollingPanel *view = control<plat::ScrollingPanel>(w, p.view);
     if (!waitfor::until([&] { return w->subWindow()->isMaximized() && view->isVisible() && view->scrolls(); }))
+        return nullptr;
+    return w;
+}
+
+// The window in a main window that holds it at its design size, restored or maximised, its condition
+// panel shown, the main window active.
+plat::ReportWindow *ConditionPanelTest::openAtDesignSize(const QString &window, bool maximised)
+{
+    const PanelWindow &p = panelWindow(window);
+    demo::logIn(p.login);
+    m_screen = std::make_unique<reach::SmallScreen>(QSize(800, 575));
+    if (!m_screen->active)
+        return nullptr;
+    plat::ReportWindow *w = p.make();
+    m_window = w;
+    m_screen->main.resize(m_screen->main.sizeHolding(w->size()));
+    if (!waitfor::until([&] { return m_screen->main.mdiArea()->viewport()->height() > 575; }))
+        return nullptr;
+    m_screen->main.addChild(w);
+    if (maximised)
+        w->subWindow()->showMaximized();
+    if (p.showPanel)
+        p.showPanel(w);
+    plat::ScrollingPanel *view = control<plat::ScrollingPanel>(w, p.view);
+    if (!waitfor::until([&] { return w->subWindow()->isMaximized() == maximised && view->isVisible(); }))
         return nullptr;
     return w;
 }
@@ -755,6 +782,9 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("focus");
+    // Empty: the window maximised and in front. Else "restored" or "maximised": the window at its design
+    // size behind another child window as the main window shrinks, come back to by Ctrl+Tab.
+    QTest::addColumn<QString>("behind");
     const struct
     {
         const char *window, *box, *run;
@@ -762,19 +792,26 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks_data()
         { "工资项目按年月统计", "DTPicker2", "Command1" }, { "应收帐销帐情况", "Text1", "Command5" },
         { "收缴率统计", "Text1", "Command2" }, { "人事统计信息", "DTPicker1(1)", "Command7" } };
     for (const auto &r : rows) {
-        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box);
-        QTest::addRow("%s %s", r.window, r.run) << QString::fromUtf8(r.window) << QString::fromUtf8(r.run);
+        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box) << QString();
+        QTest::addRow("%s %s", r.window, r.run) << QString::fromUtf8(r.window) << QString::fromUtf8(r.run) << QString();
     }
+    for (const char *state : { "restored", "maximised" })
+        QTest::addRow("收缴率统计 Command2, %s behind another window, back by Ctrl+Tab", state)
+            << QStringLiteral("收缴率统计") << QStringLiteral("Command2") << QString::fromUtf8(state);
 }
 
 void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
 {
     // The year or month box or the button that runs the statistics has the focus, whole in view; the
-    // main window made smaller: the view shrinks and the control is still whole in it.
+    // main window made smaller: the view shrinks and the control is still whole in it. Also where the
+    // window is behind another child window as the main window shrinks: the user coming back to it by
+    // the keyboard finds the focus on the control, whole.
     QFETCH(QString, window);
     QFETCH(QString, focus);
+    QFETCH(QString, behind);
     plat::MsgBoxRecorder boxes;
-    plat::ReportWindow *w = open(window);
+    plat::ReportWindow *w
+        = behind.isEmpty() ? open(window) : openAtDesignSize(window, behind == QStringLiteral("maximised"));
     QVERIFY(w);
     plat::ScrollingPanel *view = viewOf(w);
     QWidget *target = control<QWidget>(w, focus);
@@ -783,12 +820,34 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
     target->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    QMdiArea *area = m_screen->main.mdiArea();
+    if (!behind.isEmpty()) {
+        demo::logIn(demo::Commercial);
+        auto *other = new frm综合月报表B;
+        m_screen->main.addChild(other);
+        QVERIFY(waitfor::until([&] { return area->activeSubWindow() == other->subWindow() && other->isVisible(); }));
+        QVERIFY2(waitfor::until([&] { return !w->isAncestorOf(QApplication::focusWidget()); }),
+            qPrintable(focusedControlName(w)));
+    }
     const QSize before = view->viewport()->size();
-    m_screen->main.resize(640, 460);
+    if (behind.isEmpty())
+        m_screen->main.resize(640, 460);
+    else
+        m_screen->main.resize(800, 560);
     QVERIFY(waitfor::until([&] {
         const QSize now = view->viewport()->size();
         return now.width() < before.width() || now.height() < before.height();
     }));
+    if (!behind.isEmpty()) {
+        QVERIFY(waitfor::idle());
+        // Ctrl held, Tab pressed, Ctrl let go: the area switches as Ctrl comes up.
+        QWindow *top = m_screen->main.windowHandle();
+        QTest::keyPress(top, Qt::Key_Control);
+        QTest::keyClick(top, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(top, Qt::Key_Control);
+        QVERIFY(waitfor::until([&] { return area->activeSubWindow() == w->subWindow(); }));
+    }
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
     QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));

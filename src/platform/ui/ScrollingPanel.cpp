@@ -248,10 +248,10 @@ void ScrollingPanel::resizeEvent(QResizeEvent *event)
 {
     // Also the viewport's: a bar shown or hidden changes it.
     QScrollArea::resizeEvent(event);
-    QWidget *focus = window()->focusWidget();
-    if (!focus || !widget() || !widget()->isAncestorOf(focus))
+    QWidget *control = followed();
+    if (!control)
         return;
-    m_follow = boxOf(focus, widget());
+    m_follow = control;
     // Once the window's layout that changed the view has placed the panel's controls too.
     if (m_followQueued)
         return;
@@ -262,10 +262,26 @@ void ScrollingPanel::resizeEvent(QResizeEvent *event)
             m_followQueued = false;
             QWidget *control = m_follow;
             m_follow = nullptr;
-            if (control && hasFocusWithin(control))
+            if (control && control == followed())
                 bringWhole(control);
         },
         Qt::QueuedConnection);
+}
+
+QWidget *ScrollingPanel::followed() const
+{
+    QWidget *panel = widget();
+    if (!panel)
+        return nullptr;
+    QWidget *focus = window()->focusWidget();
+    if (focus && panel->isAncestorOf(focus))
+        return boxOf(focus, panel);
+    // A child window behind another keeps its control for when the user comes back to it, and the
+    // focus coming back scrolls nothing: it has to be whole by then. Not once another control of the
+    // window has the focus.
+    if (!m_focused || (focus && frameOf(panel)->isAncestorOf(focus)))
+        return nullptr;
+    return m_focused;
 }
 
 void ScrollingPanel::focusCame(QWidget *control)
