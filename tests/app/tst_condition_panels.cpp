@@ -533,11 +533,15 @@ void ConditionPanelTest::focusedControlComesWhole_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("click");
     QTest::addColumn<bool>("arrow"); // the click on the arrow that opens a date box's calendar
+    // The box has the focus already, cut in half by the user's own scroll before the click.
+    QTest::addColumn<bool>("focused");
     for (const PanelWindow &p : panelWindows()) {
-        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true << false;
+        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true << false << false;
         if (p.typed.startsWith(QStringLiteral("DTPicker")))
-            QTest::addRow("%s, a click on the arrow", qPrintable(p.title)) << p.title << true << true;
-        QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false << false;
+            QTest::addRow("%s, a click on the arrow", qPrintable(p.title)) << p.title << true << true << false;
+        QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false << false << false;
+        QTest::addRow("%s, a click on the box with the focus, scrolled away by the user", qPrintable(p.title))
+            << p.title << true << false << true;
     }
 }
 
@@ -546,10 +550,12 @@ void ConditionPanelTest::focusedControlComesWhole()
     // A box the user clicks where it shows in half comes into view whole once the button is let go,
     // not before: between the press and the release it stays under the pointer. A date box's calendar,
     // opened by the press on its arrow, stays under the box as it comes whole. One the window gives the
-    // focus to comes whole at once.
+    // focus to comes whole at once. A box that has the focus already, cut in half by the user's scroll,
+    // comes whole after a click on it too, and takes what is typed next.
     QFETCH(QString, window);
     QFETCH(bool, click);
     QFETCH(bool, arrow);
+    QFETCH(bool, focused);
     plat::MsgBoxRecorder boxes;
     // Lower than the others, for a panel that scrolls far enough to cut its lowest box in half.
     plat::ReportWindow *w = open(window, QSize(800, 450));
@@ -559,6 +565,13 @@ void ConditionPanelTest::focusedControlComesWhole()
     start->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
     QWidget *target = control<QWidget>(w, panelWindow(window).typed);
+    if (focused) {
+        target->setFocus(Qt::TabFocusReason);
+        QVERIFY2(
+            waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+        QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+        QVERIFY(waitfor::idle());
+    }
     // Its first half shows at the view's foot (at its right edge, in a panel that scrolls only sideways,
     // all but its right edge where the arrow is clicked).
     const QPoint at = target->mapTo(view->panel(), QPoint());
@@ -608,6 +621,15 @@ void ConditionPanelTest::focusedControlComesWhole()
     }
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    if (focused) {
+        auto *edit = qobject_cast<QLineEdit *>(target) ? static_cast<QLineEdit *>(target)
+                                                       : target->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        const QString text = edit->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QVERIFY2(waitfor::until([&] { return edit->text() != text; }), qPrintable(text));
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
