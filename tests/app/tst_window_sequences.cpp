@@ -107,7 +107,7 @@ QList<quint32> seeds()
     for (int i = 1; i <= count; ++i)
         out << quint32(i);
     if (out.isEmpty())
-        out = { 1, 2, 3 };
+        out = { 1, 2, 3, 4, 5, 6, 7, 8 };
     return out;
 }
 
@@ -826,6 +826,8 @@ private:
             } else {
                 m_model.open(childFor(s.window));
                 m_cut[s.window] = {};
+                // Opened anew, it has no place of its own yet.
+                m_normal.remove(s.window);
             }
             break;
         case Kind::CloseTitle:
@@ -959,7 +961,7 @@ private:
 
         faults << check(s, before, resizes, viewResizes, areaBefore);
         if (m_trace)
-            qInfo().noquote() << m_steps.last() << "\n    " << liveText();
+            qInfo().noquote() << QStringLiteral("%1. %2\n     %3").arg(m_steps.size()).arg(m_steps.last(), liveText());
         if (!m_boxes.calls().isEmpty()) {
             faults << QStringLiteral("message box: %1").arg(m_boxes.texts().join(QStringLiteral(" / ")));
             m_boxes.clear();
