@@ -14,6 +14,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ScrollingPanel.h"
 #include "reports/collection_rate/Frm小区收缴率.h"
+#include "reports/monthly/frm综合月报表B.h"
 #include "reports/payroll/frm工资明细统计.h"
 #include "reports/payroll/frm工资汇总表.h"
 #include "reports/payroll/frm工资项目按年月统计.h"
@@ -80,6 +81,7 @@ private slots:
 
 private:
     plat::ReportWindow *open(const QString &window, const QSize &inside = QSize(800, 575));
+    plat::ReportWindow *openAtDesignSize(const QString &window, bool maximised);
 
     DemoDatabase m_demo;
     std::unique_ptr<reach::SmallScreen> m_screen;
@@ -372,6 +374,31 @@ plat::ReportWindow *ConditionPanelTest::open(const QString &window, const QSize 
     return w;
 }
 
+// The window in a main window that holds it at its design size, restored or maximised, its condition
+// panel shown, the main window active.
+plat::ReportWindow *ConditionPanelTest::openAtDesignSize(const QString &window, bool maximised)
+{
+    const PanelWindow &p = panelWindow(window);
+    demo::logIn(p.login);
+    m_screen = std::make_unique<reach::SmallScreen>(QSize(800, 575));
+    if (!m_screen->active)
+        return nullptr;
+    plat::ReportWindow *w = p.make();
+    m_window = w;
+    m_screen->main.resize(m_screen->main.sizeHolding(w->size()));
+    if (!waitfor::until([&] { return m_screen->main.mdiArea()->viewport()->height() > 575; }))
+        return nullptr;
+    m_screen->main.addChild(w);
+    if (maximised)
+        w->subWindow()->showMaximized();
+    if (p.showPanel)
+        p.showPanel(w);
+    plat::ScrollingPanel *view = control<plat::ScrollingPanel>(w, p.view);
+    if (!waitfor::until([&] { return w->subWindow()->isMaximized() == maximised && view->isVisible(); }))
+        return nullptr;
+    return w;
+}
+
 void ConditionPanelTest::tabGoesFromTheButtonsToTheGridAndBack_data()
 {
     QTest::addColumn<QString>("window");
@@ -506,11 +533,15 @@ void ConditionPanelTest::focusedControlComesWhole_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("click");
     QTest::addColumn<bool>("arrow"); // the click on the arrow that opens a date box's calendar
+    // The box has the focus already, cut in half by the user's own scroll before the click.
+    QTest::addColumn<bool>("focused");
     for (const PanelWindow &p : panelWindows()) {
-        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true << false;
+        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true << false << false;
         if (p.typed.startsWith(QStringLiteral("DTPicker")))
-            QTest::addRow("%s, a click on the arrow", qPrintable(p.title)) << p.title << true << true;
-        QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false << false;
+            QTest::addRow("%s, a click on the arrow", qPrintable(p.title)) << p.title << true << true << false;
+        QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false << false << false;
+        QTest::addRow("%s, a click on the box with the focus, scrolled away by the user", qPrintable(p.title))
+            << p.title << true << false << true;
     }
 }
 
@@ -519,10 +550,12 @@ void ConditionPanelTest::focusedControlComesWhole()
     // A box the user clicks where it shows in half comes into view whole once the button is let go,
     // not before: between the press and the release it stays under the pointer. A date box's calendar,
     // opened by the press on its arrow, stays under the box as it comes whole. One the window gives the
-    // focus to comes whole at once.
+    // focus to comes whole at once. A box that has the focus already, cut in half by the user's scroll,
+    // comes whole after a click on it too, and takes what is typed next.
     QFETCH(QString, window);
     QFETCH(bool, click);
     QFETCH(bool, arrow);
+    QFETCH(bool, focused);
     plat::MsgBoxRecorder boxes;
     // Lower than the others, for a panel that scrolls far enough to cut its lowest box in half.
     plat::ReportWindow *w = open(window, QSize(800, 450));
@@ -532,6 +565,13 @@ void ConditionPanelTest::focusedControlComesWhole()
     start->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
     QWidget *target = control<QWidget>(w, panelWindow(window).typed);
+    if (focused) {
+        target->setFocus(Qt::TabFocusReason);
+        QVERIFY2(
+            waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+        QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+        QVERIFY(waitfor::idle());
+    }
     // Its first half shows at the view's foot (at its right edge, in a panel that scrolls only sideways,
     // all but its right edge where the arrow is clicked).
     const QPoint at = target->mapTo(view->panel(), QPoint());
@@ -581,6 +621,15 @@ void ConditionPanelTest::focusedControlComesWhole()
     }
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    if (focused) {
+        auto *edit = qobject_cast<QLineEdit *>(target) ? static_cast<QLineEdit *>(target)
+                                                       : target->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        const QString text = edit->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QVERIFY2(waitfor::until([&] { return edit->text() != text; }), qPrintable(text));
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
@@ -755,6 +804,9 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("focus");
+    // Empty: the window maximised and in front. Else "restored" or "maximised": the window at its design
+    // size behind another child window as the main window shrinks, come back to by Ctrl+Tab.
+    QTest::addColumn<QString>("behind");
     const struct
     {
         const char *window, *box, *run;
@@ -762,19 +814,26 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks_data()
         { "工资项目按年月统计", "DTPicker2", "Command1" }, { "应收帐销帐情况", "Text1", "Command5" },
         { "收缴率统计", "Text1", "Command2" }, { "人事统计信息", "DTPicker1(1)", "Command7" } };
     for (const auto &r : rows) {
-        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box);
-        QTest::addRow("%s %s", r.window, r.run) << QString::fromUtf8(r.window) << QString::fromUtf8(r.run);
+        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box) << QString();
+        QTest::addRow("%s %s", r.window, r.run) << QString::fromUtf8(r.window) << QString::fromUtf8(r.run) << QString();
     }
+    for (const char *state : { "restored", "maximised" })
+        QTest::addRow("收缴率统计 Command2, %s behind another window, back by Ctrl+Tab", state)
+            << QStringLiteral("收缴率统计") << QStringLiteral("Command2") << QString::fromUtf8(state);
 }
 
 void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
 {
     // The year or month box or the button that runs the statistics has the focus, whole in view; the
-    // main window made smaller: the view shrinks and the control is still whole in it.
+    // main window made smaller: the view shrinks and the control is still whole in it. Also where the
+    // window is behind another child window as the main window shrinks: the user coming back to it by
+    // the keyboard finds the focus on the control, whole.
     QFETCH(QString, window);
     QFETCH(QString, focus);
+    QFETCH(QString, behind);
     plat::MsgBoxRecorder boxes;
-    plat::ReportWindow *w = open(window);
+    plat::ReportWindow *w
+        = behind.isEmpty() ? open(window) : openAtDesignSize(window, behind == QStringLiteral("maximised"));
     QVERIFY(w);
     plat::ScrollingPanel *view = viewOf(w);
     QWidget *target = control<QWidget>(w, focus);
@@ -783,12 +842,34 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
     target->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
+    QMdiArea *area = m_screen->main.mdiArea();
+    if (!behind.isEmpty()) {
+        demo::logIn(demo::Commercial);
+        auto *other = new frm综合月报表B;
+        m_screen->main.addChild(other);
+        QVERIFY(waitfor::until([&] { return area->activeSubWindow() == other->subWindow() && other->isVisible(); }));
+        QVERIFY2(waitfor::until([&] { return !w->isAncestorOf(QApplication::focusWidget()); }),
+            qPrintable(focusedControlName(w)));
+    }
     const QSize before = view->viewport()->size();
-    m_screen->main.resize(640, 460);
+    if (behind.isEmpty())
+        m_screen->main.resize(640, 460);
+    else
+        m_screen->main.resize(800, 560);
     QVERIFY(waitfor::until([&] {
         const QSize now = view->viewport()->size();
         return now.width() < before.width() || now.height() < before.height();
     }));
+    if (!behind.isEmpty()) {
+        QVERIFY(waitfor::idle());
+        // Ctrl held, Tab pressed, Ctrl let go: the area switches as Ctrl comes up.
+        QWindow *top = m_screen->main.windowHandle();
+        QTest::keyPress(top, Qt::Key_Control);
+        QTest::keyClick(top, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(top, Qt::Key_Control);
+        QVERIFY(waitfor::until([&] { return area->activeSubWindow() == w->subWindow(); }));
+    }
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
     QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));

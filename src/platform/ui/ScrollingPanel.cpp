@@ -71,7 +71,8 @@ namespace {
     }
 
     // The widget the last press came down on. Told as the press reaches its window, before it
-    // reaches any widget: the press moves the focus first. One for the whole application.
+    // reaches any widget: the press moves the focus first, and a box with the focus may take the press
+    // for itself. One for the whole application.
     class PressWatch : public QObject
     {
     public:
@@ -81,6 +82,12 @@ namespace {
             if (!watch)
                 watch = new PressWatch(qApp);
             return watch;
+        }
+
+        // `told` is given the widget each press comes down on, while `owner` lives.
+        void tell(QObject *owner, std::function<void(QWidget *)> told)
+        {
+            m_told.append({ owner, std::move(told) });
         }
 
         // Whether the button held down now came down on the widget or within it.
@@ -94,8 +101,16 @@ namespace {
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-                && watched->isWindowType())
+                && watched->isWindowType()) {
                 m_pressed = widgetAt(static_cast<QWindow *>(watched), static_cast<QMouseEvent *>(event));
+                m_told.removeIf([](const Told &t) { return !t.owner; });
+                const QPointer<QWidget> pressed = m_pressed;
+                const QList<Told> told = m_told;
+                for (const Told &t : told) {
+                    if (t.owner && pressed)
+                        t.told(pressed);
+                }
+            }
             return false;
         }
 
@@ -119,7 +134,14 @@ namespace {
             return QApplication::widgetAt(press->globalPosition().toPoint());
         }
 
+        struct Told
+        {
+            QPointer<QObject> owner;
+            std::function<void(QWidget *)> told;
+        };
+
         QPointer<QWidget> m_pressed;
+        QList<Told> m_told;
     };
 
     // Calls `done` once at the next release that leaves no mouse button down. Watched for the whole
@@ -168,7 +190,7 @@ ScrollingPanel::ScrollingPanel(QWidget *panel)
     // The view shows no focus of its own: the panel's controls are the stops.
     setFocusPolicy(Qt::NoFocus);
     watch(panel);
-    PressWatch::instance();
+    PressWatch::instance()->tell(this, [this](QWidget *pressed) { pressCame(pressed); });
     // A bar shows or hides as the view is placed, or, while the view is hidden, as it next shows.
     horizontalScrollBar()->installEventFilter(this);
     verticalScrollBar()->installEventFilter(this);
@@ -248,10 +270,10 @@ void ScrollingPanel::resizeEvent(QResizeEvent *event)
 {
     // Also the viewport's: a bar shown or hidden changes it.
     QScrollArea::resizeEvent(event);
-    QWidget *focus = window()->focusWidget();
-    if (!focus || !widget() || !widget()->isAncestorOf(focus))
+    QWidget *control = followed();
+    if (!control)
         return;
-    m_follow = boxOf(focus, widget());
+    m_follow = control;
     // Once the window's layout that changed the view has placed the panel's controls too.
     if (m_followQueued)
         return;
@@ -262,10 +284,26 @@ void ScrollingPanel::resizeEvent(QResizeEvent *event)
             m_followQueued = false;
             QWidget *control = m_follow;
             m_follow = nullptr;
-            if (control && hasFocusWithin(control))
+            if (control && control == followed())
                 bringWhole(control);
         },
         Qt::QueuedConnection);
+}
+
+QWidget *ScrollingPanel::followed() const
+{
+    QWidget *panel = widget();
+    if (!panel)
+        return nullptr;
+    QWidget *focus = window()->focusWidget();
+    if (focus && panel->isAncestorOf(focus))
+        return boxOf(focus, panel);
+    // A child window behind another keeps its control for when the user comes back to it, and the
+    // focus coming back scrolls nothing: it has to be whole by then. Not once another control of the
+    // window has the focus.
+    if (!m_focused || (focus && frameOf(panel)->isAncestorOf(focus)))
+        return nullptr;
+    return m_focused;
 }
 
 void ScrollingPanel::focusCame(QWidget *control)
@@ -293,6 +331,18 @@ void ScrollingPanel::focusCame(QWidget *control)
     bringWhole(box);
 }
 
+void ScrollingPanel::pressCame(QWidget *pressed)
+{
+    // A box one types into, clicked where it shows in part, comes whole once the click is over, also
+    // one that had the focus already: that click brings no focus to tell of it.
+    QWidget *panel = widget();
+    if (!panel || !panel->isAncestorOf(pressed))
+        return;
+    QWidget *box = boxOf(pressed, panel);
+    if (typedInto(box))
+        wholeAfterRelease(box);
+}
+
 void ScrollingPanel::focusLeft(QWidget *control)
 {
     // The control keeps the focus of its window while the focus is nowhere, in another window or a
@@ -306,10 +356,14 @@ void ScrollingPanel::focusLeft(QWidget *control)
 
 void ScrollingPanel::bringWhole(QWidget *control)
 {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
         showWhole(control);
-        return;
-    }
+    else
+        wholeAfterRelease(control);
+}
+
+void ScrollingPanel::wholeAfterRelease(QWidget *control)
+{
     m_afterRelease = control;
     if (m_releaseWatch)
         return;

@@ -19,11 +19,12 @@ namespace plat {
 // Between a press and its release the panel never moves: what the user clicks is what the user saw. A
 // control of the panel that takes the focus from the keyboard or from the window is scrolled into view
 // whole; one the user clicks stays where it stands, except a box one types into, which comes whole
-// once its click's button is let go. What the user scrolls stays scrolled: the focus coming back to the
-// control that had it (the window activated again, a popup closed, a press on the scroll bar) or coming
-// while a button is held anywhere but on that control moves nothing. When the view changes size or
-// shows or hides a scroll bar, the control of the panel that has the window's focus comes back into
-// view whole.
+// once its click's button is let go, also when it had the focus already. What the user scrolls stays
+// scrolled: the focus coming back to the control that had it (the window activated again, a popup
+// closed, a press on the scroll bar) or coming while a button is held anywhere but on that control
+// moves nothing. When the view changes size or shows or hides a scroll bar, the control of the panel
+// that has the window's focus, or that the panel keeps for its child window while another window is in
+// front, comes back into view whole.
 // While a scroll bar shows, the wheel over a box of the panel (a date box, a drop-down list) that does
 // not have the focus scrolls the panel instead of changing the box, and does not give the box the
 // focus: a box slid under the pointer by the scrolling would otherwise take the rest of it. A panel
@@ -62,11 +63,16 @@ private:
     void watch(QObject *object);
     void focusCame(QWidget *control);
     void focusLeft(QWidget *control);
+    void pressCame(QWidget *pressed);
     // Shown whole at once or, while a mouse button is down, once it comes up.
     void bringWhole(QWidget *control);
+    // Shown whole once the mouse button comes up, if it has the focus then.
+    void wholeAfterRelease(QWidget *control);
     void showWhole(QWidget *control);
     bool wheelOverBox(QObject *watched, QEvent *event);
     void followBars();
+    // The control to keep whole as the view changes size, if any.
+    QWidget *followed() const;
 
     // The boxes whose wheel focus is held back while a scroll bar shows.
     QList<QPointer<QWidget>> m_wheelHeld;
@@ -76,7 +82,7 @@ private:
     // The control to show whole once the mouse button held down comes up, if it still has the focus.
     QPointer<QWidget> m_afterRelease;
     QObject *m_releaseWatch = nullptr;
-    // The control with the focus when the view changed size, shown whole once the layout is done.
+    // The control followed when the view changed size, shown whole once the layout is done.
     QPointer<QWidget> m_follow;
     bool m_followQueued = false;
 };

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// What the main window's area should do with its child windows, kept apart from the widgets: which
+// windows are open and in what order, how they stack, which one is active, the state of each and the
+// control each keeps for the user. A sequence test draws its steps from this state, so that a seed
+// replays the same steps whatever the program does, and checks the program against it after each.
+namespace area {
+
+enum class State { Restored, Maximised, Minimised };
+
+QString stateName(State state);
+
+struct Child
+{
+    QString name; // the menu entry that opens it
+    bool maximisesOnActivation = false;
+    State state = State::Restored;
+    // The control the user left focused in it, by name.
+    QString kept;
+    // What the user can click to focus (boxes, lists, trees) and the scrolling view of its conditions.
+    QStringList controls;
+    QString panel;
+};
+
+class Model
+{
+public:
+    // Oldest first.
+    const QList<Child> &children() const { return m_children; }
+    // Back to front.
+    const QStringList &stacking() const { return m_stacking; }
+    const QString &active() const { return m_active; }
+    bool isOpen(const QString &name) const { return find(name) != nullptr; }
+    const Child *find(const QString &name) const;
+    Child *find(const QString &name);
+
+    // A new window, in front and activated.
+    void open(const Child &child);
+    // The menu entry of an open window: a minimised one is restored, then it is activated.
+    void bringFromMenu(const QString &name);
+    // The user activates it (its title, its ground, Ctrl+Tab): a minimised one comes to the front
+    // minimised.
+    void activate(const QString &name);
+    void minimise(const QString &name);
+    void maximise(const QString &name);
+    // Restored; the window in front restored restores the windows maximised behind it.
+    void restore(const QString &name);
+    void close(const QString &name);
+    // The main window changed its size or state: the active child's activation handler runs again.
+    void mainResized();
+
+    // The window `steps` places on from the active one in opening order, wrapping; the active one
+    // when it is alone.
+    QString stepFromActive(int steps) const;
+    // Activating it leaves its state alone: a press on its title bar's buttons then stays on them.
+    bool activationKeepsState(const QString &name) const;
+    bool anyMaximisedBut(const QString &name) const;
+
+    // A window the program has open that the model had closed, after a step that went wrong.
+    void adopt(const Child &child) { m_children.append(child); }
+    // The state as the program has it, after a step that went wrong, so that the steps go on from it.
+    void takeOver(const QString &active, const QStringList &stacking, const QList<QPair<QString, State>> &states);
+
+private:
+    void raise(const QString &name);
+    // Made the active one; `afterMaximised` when the area is in its maximised state.
+    void activated(const QString &name, bool afterMaximised);
+
+    QList<Child> m_children;
+    QStringList m_stacking;
+    QString m_active;
+};
+
+} // namespace area
