@@ -862,11 +862,7 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
     }));
     if (!behind.isEmpty()) {
         QVERIFY(waitfor::idle());
-        // Ctrl held, Tab pressed, Ctrl let go: the area switches as Ctrl comes up.
-        QWindow *top = m_screen->main.windowHandle();
-        QTest::keyPress(top, Qt::Key_Control);
-        QTest::keyClick(top, Qt::Key_Tab, Qt::ControlModifier);
-        QTest::keyRelease(top, Qt::Key_Control);
+        hand::ctrlTab(&m_screen->main);
         QVERIFY(waitfor::until([&] { return area->activeSubWindow() == w->subWindow(); }));
     }
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));

@@ -722,12 +722,7 @@ private:
         }
         case Kind::CtrlTab:
         case Kind::CtrlShiftTab:
-            QTest::keyPress(handle(), Qt::Key_Control);
-            if (s.kind == Kind::CtrlTab)
-                QTest::keyClick(handle(), Qt::Key_Tab, Qt::ControlModifier);
-            else
-                QTest::keyClick(handle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-            QTest::keyRelease(handle(), Qt::Key_Control);
+            hand::ctrlTab(&m_main, s.kind == Kind::CtrlShiftTab);
             return {};
         case Kind::ClickControl: {
             plat::ReportWindow *w = windowOf(s.window);

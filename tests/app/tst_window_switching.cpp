@@ -555,13 +555,19 @@ void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind(
         menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
         QVERIFY(waitfor::until([&] { return sub->isMinimized(); }));
         QVERIFY(waitfor::idle());
-        // The buttons left in the menu bar are those of the maximised window that shows.
-        QMdiSubWindow *shown = nullptr;
-        for (QMdiSubWindow *s : main.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
-            if (s->isMaximized())
-                shown = s;
-        }
-        QVERIFY2(toldByMain(main) == toldWithInFront(shown), qPrintable(toldByMain(main)));
+        // The window right behind comes to the front, active and maximised, with its caption and buttons:
+        // keys act on it, not on the minimised one.
+        QPointer<plat::ReportWindow> behind = opened.last();
+        QCOMPARE(main.activeChild(), behind.data());
+        QVERIFY(behind->subWindow()->isMaximized());
+        QVERIFY2(toldByMain(main) == toldWithInFront(behind->subWindow()), qPrintable(toldByMain(main)));
+        // The user brings the minimised one back to the front by Ctrl+Tab: it stays minimised, and the
+        // caption and the menu bar no longer tell of the maximised window behind it.
+        hand::ctrlTab(&main);
+        QVERIFY(waitfor::until([&] { return main.activeChild() == front.data(); }));
+        QVERIFY(waitfor::idle());
+        QVERIFY(sub->isMinimized());
+        QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
     }
     std::vector<std::unique_ptr<ResizeCount>> resizes;
     for (plat::ReportWindow *w : opened)

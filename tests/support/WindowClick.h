@@ -70,4 +70,17 @@ private:
     QPoint m_at;
 };
 
+// Ctrl+Tab, or Ctrl+Shift+Tab when `back`, over the top-level window of `w` as a keyboard gives them:
+// Ctrl held, Tab pressed (Shift+Tab comes as a back tab), Ctrl let go.
+inline void ctrlTab(QWidget *w, bool back = false)
+{
+    QWindow *top = w->window()->windowHandle();
+    QTest::keyPress(top, Qt::Key_Control);
+    if (back)
+        QTest::keyClick(top, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    else
+        QTest::keyClick(top, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(top, Qt::Key_Control);
+}
+
 } // namespace hand

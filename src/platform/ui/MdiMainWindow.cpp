@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace plat {
 
@@ -45,48 +48,103 @@ namespace {
             area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area) };
     }
 
-    // The control of a child window that had the focus as the window's state began to change. The
-    // sub-window hides itself (or its window) for the moment of a change, and the focus moves on to
-    // the next control meanwhile, before the change is reported: the control is taken as the change
-    // starts and kept while the window is minimised.
-    class FocusThroughStateChange : public QObject
+    // Why the last widget to take the focus took it: a child activated right after the user's click or
+    // key put the focus into it keeps that focus.
+    class LastFocusIn : public QObject
     {
     public:
-        explicit FocusThroughStateChange(QMdiSubWindow *sub)
-            : QObject(sub)
-            , m_sub(sub)
+        static LastFocusIn *instance()
         {
-            sub->installEventFilter(this);
+            static QPointer<LastFocusIn> watch;
+            if (!watch)
+                watch = new LastFocusIn(qApp);
+            return watch;
         }
 
-        // After a change: the control takes the focus back if the window is the one the user works in.
-        void restore(bool active)
+        // Whether `w` has the focus by the user's hand: a click, Tab or a shortcut.
+        bool byUser(const QWidget *w) const
         {
-            if (m_sub->isMinimized() || !m_control)
-                return;
-            QWidget *control = m_control;
-            m_control = nullptr;
-            if (active && control != QApplication::focusWidget() && m_sub->isAncestorOf(control)
-                && control->isVisible() && control->isEnabled())
-                control->setFocus(Qt::OtherFocusReason);
+            return w && w == m_widget
+                && (m_reason == Qt::MouseFocusReason || m_reason == Qt::TabFocusReason
+                    || m_reason == Qt::BacktabFocusReason || m_reason == Qt::ShortcutFocusReason);
         }
 
     protected:
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (watched == m_sub && event->type() == QEvent::WindowStateChange
-                && !static_cast<QWindowStateChangeEvent *>(event)->isOverride()) {
-                QWidget *focus = QApplication::focusWidget();
-                if (focus && m_sub->isAncestorOf(focus))
-                    m_control = focus;
+            if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+                m_widget = static_cast<QWidget *>(watched);
+                m_reason = static_cast<QFocusEvent *>(event)->reason();
             }
             return false;
         }
 
     private:
-        QMdiSubWindow *m_sub;
-        QPointer<QWidget> m_control;
+        explicit LastFocusIn(QObject *parent)
+            : QObject(parent)
+        {
+            qApp->installEventFilter(this);
+        }
+
+        QPointer<QWidget> m_widget;
+        Qt::FocusReason m_reason = Qt::OtherFocusReason;
     };
+
+    // Ctrl+Tab and Ctrl+Shift+Tab over a main window, taken before the area's own handling (which goes
+    // back to the child active before on a quick press and walks its own order while Ctrl is held).
+    class CtrlTab : public QObject
+    {
+    public:
+        CtrlTab(QWidget *main, std::function<void(int)> step)
+            : QObject(main)
+            , m_main(main)
+            , m_step(std::move(step))
+        {
+            qApp->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+                return false;
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!(key->modifiers() & Qt::ControlModifier) || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+                || static_cast<QWidget *>(watched)->window() != m_main || QApplication::activePopupWidget()
+                || QApplication::activeModalWidget())
+                return false;
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            m_step(back ? -1 : 1);
+            return true;
+        }
+
+    private:
+        QWidget *m_main;
+        std::function<void(int)> m_step;
+    };
+
+    // Raises the children still there in that order, back to front.
+    void restack(const QList<QPointer<QMdiSubWindow>> &stacking)
+    {
+        for (const QPointer<QMdiSubWindow> &sub : stacking) {
+            if (sub)
+                sub->raise();
+        }
+    }
+
+    // A child's own close entry keeps its caption and the key it shows, but no shortcut: the main
+    // window binds the keys once for the active child, so that two children never both claim them.
+    void dropCloseShortcut(QMdiSubWindow *sub)
+    {
+        const QList<QKeySequence> close = QKeySequence::keyBindings(QKeySequence::Close);
+        for (QAction *action : sub->systemMenu()->actions()) {
+            if (!close.isEmpty() && action->shortcuts() == close) {
+                action->setShortcuts({});
+                action->setText(action->text() + QLatin1Char('\t')
+                    + QKeySequence(Qt::CTRL | Qt::Key_F4).toString(QKeySequence::NativeText));
+            }
+        }
+    }
 } // namespace
 
 MdiMainWindow::MdiMainWindow(QWidget *parent)
@@ -112,10 +170,28 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     // activated is maximised here.
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_area, &QMdiArea::subWindowActivated, this, &MdiMainWindow::onSubWindowActivated);
+    LastFocusIn::instance();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
+    // Users of a multiple-document program close its windows with Ctrl+F4, whatever the platform binds.
+    auto *close = new QAction(this);
+    close->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W) });
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &MdiMainWindow::closeCurrentChild);
+    addAction(close);
+    new CtrlTab(this, [this](int by) { stepChild(by); });
 }
 
 MdiMainWindow::~MdiMainWindow()
 {
+    // The children go with the window's widgets, after its own members: nothing they tell on the way
+    // (focus moves, their destruction) may reach those.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_area->disconnect(this);
+    m_area->viewport()->removeEventFilter(this);
+    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+        sub->disconnect(this);
+        sub->removeEventFilter(this);
+    }
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -238,20 +314,15 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
     if (window->isUnloaded())
         return sub;
     fitInArea(sub);
-    auto *focus = new FocusThroughStateChange(sub);
+    dropCloseShortcut(sub);
+    sub->installEventFilter(this);
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this, sub] { aboutToActivate(sub); });
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
-        [this, sub, focus](Qt::WindowStates before, Qt::WindowStates now) {
-            const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized;
-            if (!((before ^ now) & sized))
-                return;
-            // Restored, it takes back the size it had before: as large as the area allows, if that is less.
-            if ((before & sized) && !(now & sized)) {
-                fitInArea(sub);
-                if (sub == m_activeSub)
-                    restoreMaximisedBehind(sub);
-            }
-            focus->restore(m_area->activeSubWindow() == sub);
-        });
+        [this, sub](Qt::WindowStates before, Qt::WindowStates now) { onStateChanged(sub, before, now); });
+    connect(sub, &QObject::destroyed, this, [this, sub] {
+        m_kept.remove(sub);
+        m_changing.removeAll(sub);
+    });
     sub->show();
     activateChild(window);
     return sub;
@@ -264,16 +335,18 @@ void MdiMainWindow::restoreMaximisedBehind(QMdiSubWindow *front)
     // the buttons then act on a window the user does not see: the area has one maximised state instead.
     // Restoring a window activates it (its activation handler may maximise it again) and raises it: each
     // is restored disabled, which keeps the activation and the focus from it, and the stacking is put
-    // back.
+    // back. Each keeps its control for the user's return (keptControl).
     const QList<QMdiSubWindow *> stacking = m_area->subWindowList(QMdiArea::StackingOrder);
     bool restored = false;
     for (QMdiSubWindow *sub : stacking) {
         if (sub == front || sub->isHidden() || !sub->isMaximized())
             continue;
         const bool enabled = sub->isEnabled();
+        ++m_arranging;
         sub->setEnabled(false);
         sub->showNormal();
         sub->setEnabled(enabled);
+        --m_arranging;
         restored = true;
     }
     if (!restored)
@@ -287,7 +360,8 @@ void MdiMainWindow::fitInArea(QMdiSubWindow *sub) const
     // A hidden main window has no area to fit in yet.
     if (!m_area->viewport()->isVisible())
         return;
-    const QSize area = m_area->viewport()->size();
+    // The room without the scroll bars that the window's own size brings up.
+    const QSize area = m_area->maximumViewportSize();
     QRect frame = sub->geometry();
     if (frame.width() <= area.width() && frame.height() <= area.height())
         return;
@@ -444,6 +518,42 @@ void MdiMainWindow::closeEvent(QCloseEvent *event)
 
 bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->mdiArea() == m_area) {
+        if (event->type() == QEvent::WindowStateChange
+            && !static_cast<QWindowStateChangeEvent *>(event)->isOverride() && !m_changing.contains(sub)) {
+            // The control the user works in as the change starts; until the change is reported (or the
+            // loop turns, if it changes nothing after all) the focus passes through others.
+            if (QWidget *focus = QApplication::focusWidget();
+                focus && focus != sub && sub->isAncestorOf(focus) && sub == m_area->activeSubWindow())
+                m_kept[sub] = focus;
+            m_changing.append(sub);
+            QMetaObject::invokeMethod(
+                this, [this, sub = QPointer<QMdiSubWindow>(sub)] { m_changing.removeAll(sub.data()); },
+                Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Close && sub == currentSub() && sub->isVisible()) {
+            // The area activates the next child within the close, in the order the children were opened:
+            // the one right behind is chosen here, and the stacking kept.
+            m_closing = sub;
+            m_successor = nextInFront(sub, true);
+            if (!m_successor)
+                m_successor = nextInFront(sub, false);
+            m_stackingAtClose.clear();
+            for (QMdiSubWindow *s : m_area->subWindowList(QMdiArea::StackingOrder)) {
+                if (s != sub)
+                    m_stackingAtClose.append(s);
+            }
+            // The close may be refused; it is over either way once the loop turns.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_closing = nullptr;
+                    m_successor = nullptr;
+                    m_stackingAtClose.clear();
+                },
+                Qt::QueuedConnection);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     // The window system shows the window anew, often with the frame it now draws around it.
     if (watched == windowHandle() && event->type() == QEvent::Expose)
         postSettleFrame();
@@ -523,15 +633,178 @@ void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
     // The area also reports "none" while another program has the focus; that is no activation.
     if (!sub)
         return;
+    if (m_closing && m_closing->isVisible() && m_successor && sub != m_closing && sub != m_successor) {
+        // Not the one right behind the child closing: that one comes to the front instead, once the
+        // area is through with this activation, with its activation handler; the one the area chose
+        // runs none and goes back where it stood.
+        QMetaObject::invokeMethod(
+            this,
+            [this, successor = m_successor, stacking = m_stackingAtClose, maximised = m_closing->isMaximized()] {
+                if (!successor || successor->isHidden())
+                    return;
+                m_maximiseNext = maximised;
+                activateSub(successor);
+                m_maximiseNext = false;
+                restack(stacking);
+                successor->raise();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (sub == m_activeSub)
         return;
-    // After a maximised child (also one being closed), the one activated is maximised too, before its
-    // activation handler runs.
-    if (m_activeSub && m_activeSub->isVisible() && m_activeSub->isMaximized() && !sub->isMaximized())
-        sub->showMaximized();
+    // While a child is maximised (also one being closed), the one activated is maximised too, before
+    // its activation handler runs. One the user brings to the front minimised stays so, its handler
+    // left until it shows: run now, a window that maximises itself would come back under the press
+    // on its own close or restore button.
     m_activeSub = sub;
+    if (sub->isMinimized()) {
+        showNoChildInMenuBar();
+        return;
+    }
+    if (!sub->isMaximized() && !m_keepingState) {
+        // The child being closed has left the area's list by now.
+        QList<QMdiSubWindow *> others = m_area->subWindowList();
+        others.append(m_closing);
+        bool maximised = m_maximiseNext;
+        for (const QMdiSubWindow *other : std::as_const(others))
+            maximised = maximised || (other && other != sub && other->isVisible() && other->isMaximized());
+        if (maximised)
+            sub->showMaximized();
+    }
     if (auto *window = qobject_cast<ReportWindow *>(sub->widget()))
         window->activated();
+}
+
+void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now)
+{
+    const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized;
+    if (!((before ^ now) & sized))
+        return;
+    m_changing.removeAll(sub);
+    // Restored, it takes back the size it had before: as large as the area allows, if that is less.
+    if ((before & sized) && !(now & sized)) {
+        fitInArea(sub);
+        if (sub == currentSub())
+            restoreMaximisedBehind(sub);
+    }
+    // The area keeps a minimised child active (it even activates one minimised behind): the next child
+    // that shows comes to the front instead, in the state it has.
+    if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized) && sub == currentSub() && !m_arranging) {
+        if (QMdiSubWindow *next = nextInFront(sub, true)) {
+            m_keepingState = true;
+            activateSub(next);
+            m_keepingState = false;
+            return;
+        }
+    }
+    if (sub != currentSub())
+        return;
+    giveBackControl(sub);
+    // A window that changes its state as it opens has the control its load focused.
+    if (QWidget *focus = QApplication::focusWidget();
+        !m_kept.value(sub) && focus && focus != sub && sub->isAncestorOf(focus) && !sub->isMinimized())
+        m_kept[sub] = focus;
+}
+
+void MdiMainWindow::onFocusChanged(QWidget *now)
+{
+    // A focus passing through while the area or a child's state changes is no user's choice.
+    if (!now || m_arranging || !m_changing.isEmpty())
+        return;
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    if (sub && now != sub && !sub->isMinimized() && sub->isAncestorOf(now))
+        m_kept[sub] = now;
+}
+
+QWidget *MdiMainWindow::keptControl(const QMdiSubWindow *sub) const { return m_kept.value(sub); }
+
+QMdiSubWindow *MdiMainWindow::currentSub() const
+{
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    return sub ? sub : m_activeSub.data();
+}
+
+void MdiMainWindow::activateSub(QMdiSubWindow *sub)
+{
+    if (!sub)
+        return;
+    sub->raise();
+    m_area->setActiveSubWindow(sub);
+}
+
+QMdiSubWindow *MdiMainWindow::nextInFront(const QMdiSubWindow *leaving, bool shownWhole) const
+{
+    const QList<QMdiSubWindow *> stacking = m_area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacking.crbegin(); it != stacking.crend(); ++it) {
+        QMdiSubWindow *sub = *it;
+        if (sub != leaving && !sub->isHidden() && !(shownWhole && sub->isMinimized()))
+            return sub;
+    }
+    return nullptr;
+}
+
+void MdiMainWindow::aboutToActivate(QMdiSubWindow *sub)
+{
+    if (sub->isMinimized())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != sub && sub->isAncestorOf(focus) && LastFocusIn::instance()->byUser(focus)) {
+        m_kept[sub] = focus;
+        return;
+    }
+    giveBackControl(sub);
+}
+
+void MdiMainWindow::giveBackControl(QMdiSubWindow *sub)
+{
+    QWidget *control = m_kept.value(sub);
+    if (!control || sub->isMinimized() || control == QApplication::focusWidget() || !sub->isAncestorOf(control)
+        || !control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void MdiMainWindow::showNoChildInMenuBar()
+{
+    // The area leaves the caption and the menu bar's window buttons to a maximised child behind a
+    // minimised one brought to the front; they would act on a window the user does not see. They come
+    // back when a maximised child is activated again.
+    // Taken out of the menu bar, not only hidden: while its buttons stand there, the child puts its
+    // name back into any caption set.
+    if (QMenuBar *bar = menuBar()) {
+        for (const Qt::Corner corner : { Qt::TopLeftCorner, Qt::TopRightCorner }) {
+            if (QWidget *w = bar->cornerWidget(corner)) {
+                w->hide();
+                bar->setCornerWidget(nullptr, corner);
+            }
+        }
+    }
+    for (const QMdiSubWindow *sub : m_area->subWindowList()) {
+        const QString named = QStringLiteral(" - [%1]").arg(sub->windowTitle());
+        if (sub->isMaximized() && windowTitle().endsWith(named))
+            setWindowTitle(windowTitle().chopped(named.size()));
+    }
+}
+
+void MdiMainWindow::stepChild(int by)
+{
+    QList<QMdiSubWindow *> open;
+    for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isHidden())
+            open.append(sub);
+    }
+    if (open.size() < 2)
+        return;
+    const qsizetype at = std::max<qsizetype>(0, open.indexOf(currentSub()));
+    const qsizetype n = open.size();
+    activateSub(open.at(((at + by) % n + n) % n));
+}
+
+void MdiMainWindow::closeCurrentChild()
+{
+    if (QMdiSubWindow *sub = currentSub(); sub && sub->isVisible())
+        sub->close();
 }
 
 } // namespace plat

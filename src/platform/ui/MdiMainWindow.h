@@ -2,6 +2,7 @@
 
 #include "platform/ui/FrameSettling.h"
 
+#include <QHash>
 #include <QList>
 #include <QMargins>
 #include <QMainWindow>
@@ -21,6 +22,26 @@ class ReportWindow;
 // The multiple-document main window: a client area holding the report windows, and a menu bar
 // whose entries are addressed by name (each QAction's objectName is the entry's name) in the order
 // they were made, as the permission rules go through them.
+//
+// The client area keeps one rule, whatever the user does to its windows:
+// - Active is in front. The user's activation (a click anywhere in a child, on its title or icon,
+//   Ctrl+Tab, the menu) brings that child to the front, a minimised one too: it stays minimised and its
+//   activation handler waits (the menu restores it). Minimising the active child activates the next one
+//   in stacking order that is not minimised, in the state it has; closing it activates the one right
+//   behind it that is not minimised (all the rest minimised: the one right behind it). Only when every
+//   child is minimised does a minimised one stay active; a resize of the main window then runs its
+//   activation handler again.
+// - Keys and buttons act on what the user sees: the main caption names the active child while it is
+//   maximised, the menu bar's window buttons are its own, Ctrl+F4 and Ctrl+W close it (bound here,
+//   whatever the platform's key scheme), and Ctrl+Tab / Ctrl+Shift+Tab activate the next / previous
+//   child in the order the children were opened, from the active one, round the end.
+// - One maximised state: while a child is maximised, a child the user activates is maximised too (not
+//   one activated because the maximised one in front was minimised); restoring the child in front
+//   restores those maximised behind it; switching between maximised children resizes none.
+// - Each child keeps the control the user left focused in it, through anything done to another child
+//   or to the main window and through its own state changes, and gets it back whenever it is activated
+//   again. Only the user changes it: a click on a control, Tab, or a window's own code while it is the
+//   active one (its load, a run).
 class MdiMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -60,6 +81,9 @@ public:
     // Runs the active child's activation handler again, as when it became the active child.
     void reactivateActiveChild();
     QList<ReportWindow *> childWindows() const;
+    // The control a child keeps for the user: the one that had the focus when the user last worked in
+    // it, and gets it back when the child is activated again. Null while it keeps none.
+    QWidget *keptControl(const QMdiSubWindow *sub) const;
     // Asks every child to close, each with its own closing work. False when one refused; the
     // others are closed and the refusing ones stay open.
     bool closeAllChildren();
@@ -95,6 +119,24 @@ protected:
 
 private:
     void onSubWindowActivated(QMdiSubWindow *sub);
+    void onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now);
+    void onFocusChanged(QWidget *now);
+    // The child the user works in: the active one, or the last one activated while another program
+    // has the focus.
+    QMdiSubWindow *currentSub() const;
+    // Brings a child to the front and makes it the active one.
+    void activateSub(QMdiSubWindow *sub);
+    // The child nearest the front other than `leaving` that shows, not minimised if `shownWhole`.
+    QMdiSubWindow *nextInFront(const QMdiSubWindow *leaving, bool shownWhole) const;
+    // The child about to be activated takes back the control it keeps, unless the user's own click or
+    // key has just put the focus into it.
+    void aboutToActivate(QMdiSubWindow *sub);
+    // Gives the control a child keeps the focus again, if the child is the one the user works in.
+    void giveBackControl(QMdiSubWindow *sub);
+    void closeCurrentChild();
+    void showNoChildInMenuBar();
+    // Activates the child `by` places on from the current one in the order the children were opened.
+    void stepChild(int by);
     // The window in front restored: the windows maximised behind it are restored too, without being
     // activated, in the same stacking order.
     void restoreMaximisedBehind(QMdiSubWindow *front);
@@ -123,6 +165,19 @@ private:
     // The child last activated, also when it holds no report window; still the one the user works in
     // while another program has the focus.
     QPointer<QMdiSubWindow> m_activeSub;
+    QHash<const QMdiSubWindow *, QPointer<QWidget>> m_kept;
+    // Children whose own state change is under way: the focus passes through other controls meanwhile.
+    QList<const QMdiSubWindow *> m_changing;
+    // Set while the area rearranges children itself: focus moves meanwhile are no user's.
+    int m_arranging = 0;
+    // Set while the next child comes to the front for one minimised: it keeps its state.
+    bool m_keepingState = false;
+    // Set while the child right behind a maximised one closed comes to the front: it is maximised.
+    bool m_maximiseNext = false;
+    // The active child being closed and the one to come to the front after it.
+    QPointer<QMdiSubWindow> m_closing;
+    QPointer<QMdiSubWindow> m_successor;
+    QList<QPointer<QMdiSubWindow>> m_stackingAtClose;
     bool m_mainResizePosted = false;
     // Where showHolding wants the window when it is shown as it is, and whether that place is still
     // to be settled when the window is first restored (it opened maximised).
