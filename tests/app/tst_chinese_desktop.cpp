@@ -109,6 +109,15 @@ QStringList systemMenuOfAChild()
     return texts;
 }
 
+// The entries' captions, without the key a menu shows at the right of one.
+QStringList captions(const QStringList &entries)
+{
+    QStringList out;
+    for (const QString &entry : entries)
+        out << entry.section(QLatin1Char('\t'), 0, 0);
+    return out;
+}
+
 } // namespace
 
 // Qt's own texts in Chinese, figures untouched by the locale, one font family whatever the locale, and
@@ -158,7 +167,7 @@ void ChineseDesktopTest::qtTextsStayEnglishWithoutTheTranslation()
     QVERIFY(!plat::useChineseQtTexts(empty.path()));
     QCOMPARE(messageBoxButtons(plat::mb::YesNoCancel), (QStringList { "Yes", "No", "Cancel" }));
     QCOMPARE(messageBoxButtons(plat::mb::OkOnly), QStringList { "OK" });
-    QVERIFY(systemMenuOfAChild().contains(QStringLiteral("Restore")));
+    QVERIFY(captions(systemMenuOfAChild()).contains(QStringLiteral("Restore")));
 }
 
 void ChineseDesktopTest::qtTextsInChinese()
@@ -170,7 +179,9 @@ void ChineseDesktopTest::qtTextsInChinese()
     QCOMPARE(messageBoxButtons(plat::mb::OkCancel), (QStringList { "确定", "取消" }));
     const QStringList menu = systemMenuOfAChild();
     for (const char *entry : { "恢复", "移动", "大小", "最小化", "最大化", "关闭" })
-        QVERIFY2(menu.contains(QString::fromUtf8(entry)), qPrintable(menu.join(QLatin1Char('|'))));
+        QVERIFY2(captions(menu).contains(QString::fromUtf8(entry)), qPrintable(menu.join(QLatin1Char('|'))));
+    // The close entry names the key the main window binds for it, whatever the platform's scheme.
+    QVERIFY2(menu.contains(QStringLiteral("关闭\tCtrl+F4")), qPrintable(menu.join(QLatin1Char('|'))));
 }
 
 void ChineseDesktopTest::figuresDoNotFollowTheLocale_data()

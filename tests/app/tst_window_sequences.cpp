@@ -823,6 +823,7 @@ private:
                 m_cut[s.window] = {};
                 // Opened anew, it has no place of its own yet.
                 m_normal.remove(s.window);
+                m_leastArea.remove(s.window);
             }
             break;
         case Kind::CloseTitle:
@@ -1069,20 +1070,27 @@ private:
                 }
             }
 
-            // Its place and size while restored.
+            // Its place and size while restored: cut to the area as it is, or, restored for a moment
+            // within a step (the main window resized, then the window's activation handler maximising
+            // it), to the area of then: the least since it was last seen restored.
+            const QSize area = viewport()->size();
+            m_leastArea[c.name] = m_leastArea.value(c.name, area).boundedTo(area);
             if (stateOf(sub) == State::Restored) {
                 const QRect now = sub->geometry();
                 if (m_normal.contains(c.name)) {
                     const QRect had = m_normal.value(c.name);
-                    const QSize area = viewport()->size();
-                    const bool cutToArea = (had.width() > area.width() || had.height() > area.height())
-                        && now.size() == had.size().boundedTo(area) && QRect(QPoint(), area).contains(now);
+                    const auto cutTo = [&](QSize to) {
+                        return (had.width() > to.width() || had.height() > to.height())
+                            && now.size() == had.size().boundedTo(to) && QRect(QPoint(), area).contains(now);
+                    };
+                    const bool cutToArea = cutTo(area) || cutTo(m_leastArea.value(c.name));
                     if (now != had && !cutToArea) {
                         faults << QStringLiteral("place: %1 restored at %2, it was at %3")
                                       .arg(titleOf(c.name), rectText(now), rectText(had));
                     }
                 }
                 m_normal[c.name] = now;
+                m_leastArea[c.name] = area;
             }
 
             // Resizes: none for a window whose size ends as it was, none between maximised windows
@@ -1177,6 +1185,7 @@ private:
     QStringList m_failures;
     QMap<QString, QString> m_titles;
     QMap<QString, QRect> m_normal;
+    QMap<QString, QSize> m_leastArea;
     std::map<QString, CutLeave> m_cut;
     bool m_clickedCut = false;
 };

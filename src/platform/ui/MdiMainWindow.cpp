@@ -1,6 +1,7 @@
 #include "platform/ui/MdiMainWindow.h"
 
 #include "platform/ui/EnterPressesButton.h"
+#include "platform/ui/PressWatch.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
 
@@ -171,6 +172,7 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_area, &QMdiArea::subWindowActivated, this, &MdiMainWindow::onSubWindowActivated);
     LastFocusIn::instance();
+    PressWatch::instance();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
     // Users of a multiple-document program close its windows with Ctrl+F4, whatever the platform binds.
     auto *close = new QAction(this);
@@ -319,10 +321,8 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
     connect(sub, &QMdiSubWindow::aboutToActivate, this, [this, sub] { aboutToActivate(sub); });
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
         [this, sub](Qt::WindowStates before, Qt::WindowStates now) { onStateChanged(sub, before, now); });
-    connect(sub, &QObject::destroyed, this, [this, sub] {
-        m_kept.remove(sub);
-        m_changing.removeAll(sub);
-    });
+    // A child at the address of one closed before starts with nothing kept.
+    m_kept.remove(sub);
     sub->show();
     activateChild(window);
     return sub;
@@ -528,7 +528,7 @@ bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
                 m_kept[sub] = focus;
             m_changing.append(sub);
             QMetaObject::invokeMethod(
-                this, [this, sub = QPointer<QMdiSubWindow>(sub)] { m_changing.removeAll(sub.data()); },
+                this, [this, sub = QPointer<QMdiSubWindow>(sub)] { m_changing.removeAll(sub); },
                 Qt::QueuedConnection);
         } else if (event->type() == QEvent::Close && sub == currentSub() && sub->isVisible()) {
             // The area activates the next child within the close, in the order the children were opened:
@@ -710,11 +710,25 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
 void MdiMainWindow::onFocusChanged(QWidget *now)
 {
     // A focus passing through while the area or a child's state changes is no user's choice.
+    m_changing.removeAll(nullptr);
     if (!now || m_arranging || !m_changing.isEmpty())
         return;
     QMdiSubWindow *sub = m_area->activeSubWindow();
-    if (sub && now != sub && !sub->isMinimized() && sub->isAncestorOf(now))
-        m_kept[sub] = now;
+    if (!sub || sub->isMinimized() || (now != sub && !sub->isAncestorOf(now)))
+        return;
+    // A press on the child's ground or title gives the child itself the focus, which hands it on to a
+    // control of the area's own choosing: the control the child keeps takes it back.
+    if (now == sub || PressWatch::instance()->heldElsewhere(now)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, sub = QPointer<QMdiSubWindow>(sub)] {
+                if (sub && sub == currentSub())
+                    giveBackControl(sub);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_kept[sub] = now;
 }
 
 QWidget *MdiMainWindow::keptControl(const QMdiSubWindow *sub) const { return m_kept.value(sub); }

@@ -165,9 +165,11 @@ private:
     // The child last activated, also when it holds no report window; still the one the user works in
     // while another program has the focus.
     QPointer<QMdiSubWindow> m_activeSub;
+    // Kept by the child's address: its controls go with it, so an entry left by a child closed holds
+    // nothing.
     QHash<const QMdiSubWindow *, QPointer<QWidget>> m_kept;
     // Children whose own state change is under way: the focus passes through other controls meanwhile.
-    QList<const QMdiSubWindow *> m_changing;
+    QList<QPointer<QMdiSubWindow>> m_changing;
     // Set while the area rearranges children itself: focus moves meanwhile are no user's.
     int m_arranging = 0;
     // Set while the next child comes to the front for one minimised: it keeps its state.

@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollingPanel.h"
 
+#include "platform/ui/PressWatch.h"
+
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
@@ -69,80 +71,6 @@ namespace {
             w = w->parentWidget();
         return w;
     }
-
-    // The widget the last press came down on. Told as the press reaches its window, before it
-    // reaches any widget: the press moves the focus first, and a box with the focus may take the press
-    // for itself. One for the whole application.
-    class PressWatch : public QObject
-    {
-    public:
-        static PressWatch *instance()
-        {
-            static QPointer<PressWatch> watch;
-            if (!watch)
-                watch = new PressWatch(qApp);
-            return watch;
-        }
-
-        // `told` is given the widget each press comes down on, while `owner` lives.
-        void tell(QObject *owner, std::function<void(QWidget *)> told)
-        {
-            m_told.append({ owner, std::move(told) });
-        }
-
-        // Whether the button held down now came down on the widget or within it.
-        bool heldWithin(const QWidget *widget) const
-        {
-            return QGuiApplication::mouseButtons() != Qt::NoButton && m_pressed
-                && (m_pressed == widget || widget->isAncestorOf(m_pressed));
-        }
-
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-                && watched->isWindowType()) {
-                m_pressed = widgetAt(static_cast<QWindow *>(watched), static_cast<QMouseEvent *>(event));
-                m_told.removeIf([](const Told &t) { return !t.owner; });
-                const QPointer<QWidget> pressed = m_pressed;
-                const QList<Told> told = m_told;
-                for (const Told &t : told) {
-                    if (t.owner && pressed)
-                        t.told(pressed);
-                }
-            }
-            return false;
-        }
-
-    private:
-        explicit PressWatch(QObject *parent)
-            : QObject(parent)
-        {
-            qApp->installEventFilter(this);
-        }
-
-        static QWidget *widgetAt(const QWindow *window, const QMouseEvent *press)
-        {
-            const QPoint at = press->position().toPoint();
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (top->windowHandle() == window && top->rect().contains(at)) {
-                    QWidget *child = top->childAt(at);
-                    return child ? child : top;
-                }
-            }
-            // Outside the window that has it, as a popup open takes every press.
-            return QApplication::widgetAt(press->globalPosition().toPoint());
-        }
-
-        struct Told
-        {
-            QPointer<QObject> owner;
-            std::function<void(QWidget *)> told;
-        };
-
-        QPointer<QWidget> m_pressed;
-        QList<Told> m_told;
-    };
 
     // Calls `done` once at the next release that leaves no mouse button down. Watched for the whole
     // application: the window system hands it to a window before any widget's own filter (a date
