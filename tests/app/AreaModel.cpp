@@ -84,6 +84,9 @@ void Model::activate(const QString &name) { activated(name, anyMaximisedBut(name
 void Model::minimise(const QString &name)
 {
     find(name)->state = State::Minimised;
+    // The area lowers a window it minimises to the back, among the icons.
+    m_stacking.removeAll(name);
+    m_stacking.prepend(name);
     if (name != m_active)
         return;
     // The next one in stacking order that is not minimised, keeping its state.
@@ -94,6 +97,8 @@ void Model::minimise(const QString &name)
             return;
         }
     }
+    // None shows: it stays the active one, in front.
+    raise(name);
 }
 
 void Model::maximise(const QString &name) { find(name)->state = State::Maximised; }

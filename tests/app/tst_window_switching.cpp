@@ -226,6 +226,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
     QTest::addColumn<QString>("start"); // the window's state when the control is focused
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("space"); // a Space pressed at the end: the control runs the report, 退出 is next
+    QTest::addColumn<QString>("other"); // a window the same login opens, for the steps through another
 
     struct Window
     {
@@ -233,14 +234,15 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
         const char *panel;
         QStringList controls;
         bool space;
+        const char *other;
     };
     const Window windows[] = {
-        { "Frm小区收缴率", "", { "Command2" }, true }, // 统计, then 退出
-        { "Frm小区纵向收缴率比较", "", { "Command2" }, true }, // 统计, then 退出
-        { "frm工资汇总表", "", { "DTPicker2" }, false }, // a month box
-        { "frm综合月报表B", "", { "Command1" }, false }, // 统计, then 输出
+        { "Frm小区收缴率", "", { "Command2" }, true, "Frm小区纵向收缴率比较" }, // 统计, then 退出
+        { "Frm小区纵向收缴率比较", "", { "Command2" }, true, "Frm小区收缴率" }, // 统计, then 退出
+        { "frm工资汇总表", "", { "DTPicker2" }, false, "frm综合月报表B" }, // a month box
+        { "frm综合月报表B", "", { "Command1" }, false, "frm工资汇总表" }, // 统计, then 输出
         // Its condition panel shown by 统计条件: 确定, a date box and a list.
-        { "frm人事统计信息", "Command6", { "Command7", "DTPicker1(0)", "List1" }, false },
+        { "frm人事统计信息", "Command6", { "Command7", "DTPicker1(0)", "List1" }, false, "frm员工档案" },
     };
     struct Path
     {
@@ -257,13 +259,19 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
         { "restored by the menu bar's button", "maximised", { "restored by button" } },
         { "minimised by its title button and restored by a double click on its title", "restored",
             { "minimised by its button", "restored by a double click" } },
+        // Another window opened in front, maximised too, and restored by the menu bar's button: this
+        // one is restored behind it, and the user comes back to it.
+        { "restored behind another, back by Ctrl+Tab", "maximised",
+            { "restored behind another", "back by Ctrl+Tab" } },
+        { "restored behind another dragged aside, back by a click on its title", "maximised",
+            { "restored behind another", "back by a click on its title" } },
     };
     for (const Window &w : windows) {
         for (const QString &control : w.controls) {
             for (const Path &p : paths) {
                 QTest::addRow("%s %s: %s", w.name, qPrintable(control), p.label)
                     << QString::fromUtf8(w.name) << QString::fromUtf8(w.panel) << control
-                    << QString::fromUtf8(p.start) << p.steps << w.space;
+                    << QString::fromUtf8(p.start) << p.steps << w.space << QString::fromUtf8(w.other);
             }
         }
     }
@@ -277,6 +285,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
     QFETCH(QString, start);
     QFETCH(QStringList, steps);
     QFETCH(bool, space);
+    QFETCH(QString, other);
     QVERIFY2(logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
@@ -310,12 +319,35 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             titleBarPart(sub, QStyle::SC_TitleBarMinButton).click();
         else if (step == QLatin1String("restored by a double click"))
             titleBarPart(sub, QStyle::SC_TitleBarLabel).doubleClick();
-        else
+        else if (step == QLatin1String("restored behind another")) {
+            plat::ReportWindow *o = fromMenu(main, other);
+            QVERIFY(o);
+            QVERIFY(waitfor::until([&] { return main.activeChild() == o && o->subWindow()->isMaximized(); }));
+            QVERIFY(restoreMaximisedChild(main, o->subWindow(), true));
+            QVERIFY(waitfor::until([&] { return stateText(o->subWindow()) == QLatin1String("restored"); }));
+            if (steps.contains(QStringLiteral("back by a click on its title"))) {
+                // Dragged by its title down and aside, so that this one's title shows.
+                const QPoint from = o->subWindow()->pos();
+                titleBarPart(o->subWindow(), QStyle::SC_TitleBarLabel).drag(QPoint(40, 80));
+                QVERIFY(waitfor::until([&] { return o->subWindow()->pos() != from; }));
+            }
+        } else if (step == QLatin1String("back by Ctrl+Tab")) {
+            hand::ctrlTab(&main);
+        } else if (step == QLatin1String("back by a click on its title")) {
+            titleBarPart(sub, QStyle::SC_TitleBarLabel).click();
+        } else
             QVERIFY(restoreMaximisedChild(main, sub, true));
-        const QString state = step.section(QLatin1Char(' '), 0, 0);
-        QVERIFY(waitfor::until([&] { return stateText(sub) == state; }));
+        if (step.startsWith(QLatin1String("back"))) {
+            // In the state its activation gives it: a window that maximises itself does so.
+            QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+        } else {
+            const QString state = step.section(QLatin1Char(' '), 0, 0);
+            QVERIFY(waitfor::until([&] { return stateText(sub) == state; }));
+        }
         QVERIFY(waitfor::idle());
-        if (state == QLatin1String("minimised"))
+        const QString state = stateText(sub);
+        // Minimised, or behind another window: the focus is not its own to hold.
+        if (state == QLatin1String("minimised") || main.activeChild() != w)
             continue;
         if (focusedControlName(w) != focus)
             moved << QStringLiteral("%1: the focus on %2").arg(step, focusedControlName(w));
@@ -530,7 +562,7 @@ void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind(
     // The windows opened and maximised, the one in front restored by the user's hand: those behind are
     // restored with it, each resized, none activated, the stacking kept; the main caption and the menu
     // bar's buttons belong to the window in front. Maximised again and closed by the menu bar's button,
-    // it hands the front to the next one, maximised.
+    // it hands the front to the one right behind it, maximised.
     QFETCH(QStringList, windows);
     QFETCH(QString, way);
     demo::logIn(demo::Commercial);
@@ -612,8 +644,10 @@ void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind(
     QVERIFY(waitfor::until([&] { return !front; }));
     QVERIFY(waitfor::idle());
     QCOMPARE(main.childWindows().size(), opened.size());
+    // The one right behind it comes to the front (the last opened of the others: each was activated as
+    // it opened), not the first one opened.
     plat::ReportWindow *next = main.activeChild();
-    QVERIFY(next && opened.contains(next));
+    QCOMPARE(next, opened.last());
     QVERIFY(next->subWindow()->isMaximized());
     QVERIFY2(toldByMain(main) == toldWithInFront(next->subWindow()), qPrintable(toldByMain(main)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
