@@ -51,6 +51,8 @@ private slots:
     void restoredBoardActivatedIsMaximisedAndRebuilt();
     void restoringTheWindowInFrontRestoresThoseMaximisedBehind_data();
     void restoringTheWindowInFrontRestoresThoseMaximisedBehind();
+    void closeKeysCloseTheWindowTheUserSees_data();
+    void closeKeysCloseTheWindowTheUserSees();
 
 private:
     DemoDatabase m_demo;
@@ -650,6 +652,63 @@ void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind(
     QCOMPARE(next, opened.last());
     QVERIFY(next->subWindow()->isMaximized());
     QVERIFY2(toldByMain(main) == toldWithInFront(next->subWindow()), qPrintable(toldByMain(main)));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::closeKeysCloseTheWindowTheUserSees_data()
+{
+    QTest::addColumn<int>("key"); // pressed with Ctrl
+    QTest::addColumn<bool>("minimiseFirst"); // the window in front minimised by the menu bar's button first
+
+    QTest::addRow("Ctrl+F4") << int(Qt::Key_F4) << false;
+    QTest::addRow("Ctrl+W") << int(Qt::Key_W) << false;
+    QTest::addRow("Ctrl+F4 after the one in front was minimised") << int(Qt::Key_F4) << true;
+    QTest::addRow("Ctrl+W after the one in front was minimised") << int(Qt::Key_W) << true;
+}
+
+void WindowSwitchingTest::closeKeysCloseTheWindowTheUserSees()
+{
+    // Three windows maximised, a cell of 综合月报表's grid clicked: the key closes the window the user
+    // sees in front, whatever the platform's key scheme binds, and no other.
+    QFETCH(int, key);
+    QFETCH(bool, minimiseFirst);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QList<QPointer<plat::ReportWindow>> opened;
+    const QStringList names = minimiseFirst
+        ? QStringList { QStringLiteral("Frm小区收缴率"), QStringLiteral("frm综合月报表B"), QStringLiteral("frm房源一览表") }
+        : QStringList { QStringLiteral("Frm小区收缴率"), QStringLiteral("frm房源一览表"), QStringLiteral("frm综合月报表B") };
+    for (const QString &name : names) {
+        plat::ReportWindow *w = fromMenu(main, name);
+        QVERIFY(w);
+        w->subWindow()->showMaximized();
+        QVERIFY(waitfor::until([&] { return w->subWindow()->isMaximized(); }));
+        opened << w;
+    }
+    QVERIFY(waitfor::idle());
+    if (minimiseFirst) {
+        menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
+        QVERIFY(waitfor::until([&] { return opened.last()->subWindow()->isMinimized(); }));
+        QVERIFY(waitfor::idle());
+    }
+    const qsizetype shown = minimiseFirst ? 1 : 2;
+    QPointer<plat::ReportWindow> monthly = opened.at(shown);
+    QCOMPARE(main.activeChild(), monthly.data());
+    auto *grid = control<QWidget>(monthly, QStringLiteral("MSFlexGrid1"));
+    hand::Click(grid, QPoint(grid->width() / 2, 12)).click();
+    QVERIFY(waitfor::until([&] { return monthly->isAncestorOf(QApplication::focusWidget()); }));
+
+    QTest::keyClick(main.windowHandle(), Qt::Key(key), Qt::ControlModifier);
+    QVERIFY2(waitfor::until([&] { return !monthly; }), "the window in front is still open");
+    QVERIFY(waitfor::idle());
+    for (qsizetype i = 0; i < opened.size(); ++i) {
+        if (i != shown)
+            QVERIFY2(opened.at(i), qPrintable(names.at(i) + QStringLiteral(" closed too")));
+    }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());

@@ -18,6 +18,9 @@ FillGuard::FillGuard(GridWidget &grid)
     // A grid hidden before the fill stays hidden after it.
     if (!grid.isHidden()) {
         m_widget = &grid;
+        // Hidden, the grid hands its window's focus to the next control: it takes it back when shown.
+        const QWidget *focus = grid.window()->focusWidget();
+        m_hadFocus = focus && (focus == &grid || grid.isAncestorOf(focus));
         grid.hide();
     }
 }
@@ -25,8 +28,12 @@ FillGuard::FillGuard(GridWidget &grid)
 FillGuard::~FillGuard()
 {
     m_store.endBatch();
-    if (m_widget)
-        m_widget->show();
+    if (!m_widget)
+        return;
+    m_widget->show();
+    const QWidget *focus = m_widget->window()->focusWidget();
+    if (m_hadFocus && !(focus == m_widget || m_widget->isAncestorOf(focus)) && m_widget->isEnabled())
+        m_widget->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace plat

@@ -7,7 +7,8 @@ class GridWidget;
 
 // Holds back a grid's repaints while a fill writes its cells; the grid repaints once when the guard
 // goes, on every path out of the fill. Given the widget, it also keeps the grid out of sight for the
-// fill (as the reports do by hiding the grid or giving it height 0) and shows it again afterwards.
+// fill (as the reports do by hiding the grid or giving it height 0) and shows it again afterwards,
+// with its window's focus if it had it.
 class FillGuard
 {
 public:
@@ -20,6 +21,7 @@ public:
 private:
     GridStore &m_store;
     GridWidget *m_widget = nullptr;
+    bool m_hadFocus = false;
 };
 
 } // namespace plat

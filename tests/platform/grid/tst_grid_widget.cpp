@@ -6,7 +6,9 @@
 #include "platform/ui/Twips.h"
 #include "Wait.h"
 
+#include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -65,6 +67,7 @@ private slots:
     void frozenNameShortenedWithItsToolTip();
     void focusLost();
     void fillGuardHidesWhileFilling();
+    void fillGuardKeepsTheFocus();
     void formatBlanksHoldWhatTheyWereSizedFor_data();
     void formatBlanksHoldWhatTheyWereSizedFor();
 };
@@ -379,6 +382,38 @@ void TestGridWidget::fillGuardHidesWhileFilling()
         FillGuard guard(*w);
     }
     QVERIFY(w->isHidden());
+}
+
+void TestGridWidget::fillGuardKeepsTheFocus()
+{
+    // A focused grid hidden for its fill hands the focus to the next control; shown, it takes it back,
+    // so a key after the fill goes where the user left it. One without the focus takes none.
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    auto *grid = new GridWidget(&window);
+    auto *after = new QPushButton(QStringLiteral("after"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *w : { static_cast<QWidget *>(before), static_cast<QWidget *>(grid), static_cast<QWidget *>(after) })
+        layout->addWidget(w);
+    grid->store().setRows(3);
+    grid->store().setCols(3);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([&] { return grid->hasFocus(); }));
+    {
+        FillGuard guard(*grid);
+        grid->store().setRows(5);
+        QVERIFY(!grid->hasFocus());
+    }
+    QVERIFY2(waitfor::until([&] { return grid->hasFocus(); }), qPrintable(QApplication::focusWidget()->objectName()));
+    before->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([&] { return before->hasFocus(); }));
+    {
+        FillGuard guard(*grid);
+    }
+    QVERIFY(waitfor::idle());
+    QVERIFY(before->hasFocus());
 }
 
 void TestGridWidget::formatBlanksHoldWhatTheyWereSizedFor_data()
