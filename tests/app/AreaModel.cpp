@@ -147,6 +147,20 @@ void Model::mainResized()
         c->state = State::Maximised;
 }
 
+void Model::followIconOrder(const QStringList &backToFront)
+{
+    QStringList icons;
+    for (const QString &name : backToFront) {
+        if (const Child *c = find(name); c && c->state == State::Minimised && m_stacking.contains(name))
+            icons << name;
+    }
+    qsizetype next = 0;
+    for (QString &name : m_stacking) {
+        if (icons.contains(name))
+            name = icons.at(next++);
+    }
+}
+
 QString Model::stepFromActive(int steps) const
 {
     qsizetype at = -1;

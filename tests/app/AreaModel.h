@@ -56,6 +56,9 @@ public:
 
     // The window `steps` places on from the active one in opening order, wrapping; the active one
     // when it is alone.
+    // The minimised windows' order among themselves as the area has it (back to front): it lays its
+    // icons out anew, raising them in its own order, whenever one is minimised.
+    void followIconOrder(const QStringList &backToFront);
     QString stepFromActive(int steps) const;
     // Activating it leaves its state alone: a press on its title bar's buttons then stays on them.
     bool activationKeepsState(const QString &name) const;

@@ -932,6 +932,14 @@ private:
             return {};
         if (skipped.isEmpty())
             follow(s);
+        {
+            QStringList live;
+            for (const QMdiSubWindow *sub : m_main.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+                if (const auto *w = qobject_cast<const plat::ReportWindow *>(sub->widget()))
+                    live << w->objectName();
+            }
+            m_model.followIconOrder(live);
+        }
 
         // The leave a panel has to show its kept control cut.
         const QString active = m_model.active();
