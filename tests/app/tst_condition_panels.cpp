@@ -1,3 +1,4 @@
+#include "ScrollBarParts.h"
 #include "ControlLookup.h"
 #include "ControlReach.h"
 #include "DateBoxInput.h"
@@ -291,25 +292,6 @@ void wheel(QWidget *box, int notch)
     QWheelEvent e(
         at, box->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box, &e);
-}
-
-// Where a part of a scroll bar lies in it: an arrow, the track either side of the handle, the handle.
-QRect barPart(const QScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    if (bar->orientation() == Qt::Horizontal)
-        opt.state |= QStyle::State_Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }
 
 // The value of a scroll bar as the button comes up on it: where the press left the panel, before

@@ -1,3 +1,5 @@
+#include "ScrollBarParts.h"
+#include "ResizeCount.h"
 #include "AreaModel.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
@@ -285,25 +287,6 @@ QString panelOf(plat::ReportWindow *w)
     return names.value(0);
 }
 
-// Where a part of a scroll bar lies in it.
-QRect barPart(const QScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    if (bar->orientation() == Qt::Horizontal)
-        opt.state |= QStyle::State_Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
-}
-
 // A part of the title bar of a child that is not maximised, in the child's coordinates.
 QRect titleBarRect(const QMdiSubWindow *sub, QStyle::SubControl part)
 {
@@ -343,34 +326,6 @@ QString rectText(const QRect &r)
 }
 
 QString sizeText(const QSize &s) { return QStringLiteral("%1×%2").arg(s.width()).arg(s.height()); }
-
-// Counts the resizes that reach a widget.
-class ResizeCount : public QObject
-{
-public:
-    explicit ResizeCount(QWidget *w)
-        : m_w(w)
-    {
-        w->installEventFilter(this);
-    }
-    ~ResizeCount() override
-    {
-        if (m_w)
-            m_w->removeEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Resize)
-            ++count;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_w;
-};
 
 // What the test saw of a window before a step.
 struct Seen

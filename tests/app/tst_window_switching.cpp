@@ -1,3 +1,4 @@
+#include "ResizeCount.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
@@ -113,34 +114,6 @@ void goToAndBack(shell::MDIForm1 &main, plat::ReportWindow *w, const QString &ot
     QVERIFY(waitfor::idle());
 }
 
-// Counts the resizes that reach a window.
-class ResizeCount : public QObject
-{
-public:
-    explicit ResizeCount(QWidget *w)
-        : m_w(w)
-    {
-        w->installEventFilter(this);
-    }
-    ~ResizeCount() override
-    {
-        if (m_w)
-            m_w->removeEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Resize)
-            ++count;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_w;
-};
-
 // The back colours of every cell of a grid, row by row.
 QList<plat::VbColor> cellColours(const plat::GridStore &g)
 {
@@ -192,6 +165,25 @@ QString toldWithInFront(const QMdiSubWindow *front)
     if (front && front->isMaximized())
         return QStringLiteral("caption \"Orvandel - [%1]\", buttons of %1").arg(front->windowTitle());
     return QStringLiteral("caption \"Orvandel\", buttons of none");
+}
+
+// Opens the windows from the menu in that order, each maximised; the last is in front. Stops at the first
+// that fails, with the failure recorded.
+QList<QPointer<plat::ReportWindow>> openMaximised(shell::MDIForm1 &main, const QStringList &names)
+{
+    QList<QPointer<plat::ReportWindow>> opened;
+    for (const QString &name : names) {
+        plat::ReportWindow *w = fromMenu(main, name);
+        if (!QTest::qVerify(w != nullptr, "w", qPrintable(name), __FILE__, __LINE__))
+            return opened;
+        w->subWindow()->showMaximized();
+        if (!QTest::qVerify(waitfor::until([&] { return w->subWindow()->isMaximized(); }), "maximised",
+                qPrintable(name), __FILE__, __LINE__))
+            return opened;
+        opened << w;
+    }
+    waitfor::idleOrFail();
+    return opened;
 }
 
 // The titles of the children from the back to the front, each with its state.
@@ -572,14 +564,9 @@ void WindowSwitchingTest::restoringTheWindowInFrontRestoresThoseMaximisedBehind(
     shell::MDIForm1 main;
     showMain(main);
     QList<plat::ReportWindow *> opened;
-    for (const QString &name : windows) {
-        plat::ReportWindow *w = fromMenu(main, name);
-        QVERIFY(w);
-        w->subWindow()->showMaximized();
-        QVERIFY(waitfor::until([&] { return w->subWindow()->isMaximized(); }));
+    for (plat::ReportWindow *w : openMaximised(main, windows))
         opened << w;
-    }
-    QVERIFY(waitfor::idle());
+    QVERIFY(opened.size() == windows.size());
     QPointer<plat::ReportWindow> front = opened.takeLast();
     QMdiSubWindow *sub = front->subWindow();
     QCOMPARE(main.activeChild(), front.data());
@@ -678,18 +665,11 @@ void WindowSwitchingTest::closeKeysCloseTheWindowTheUserSees()
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showMain(main);
-    QList<QPointer<plat::ReportWindow>> opened;
     const QStringList names = minimiseFirst
         ? QStringList { QStringLiteral("Frm小区收缴率"), QStringLiteral("frm综合月报表B"), QStringLiteral("frm房源一览表") }
         : QStringList { QStringLiteral("Frm小区收缴率"), QStringLiteral("frm房源一览表"), QStringLiteral("frm综合月报表B") };
-    for (const QString &name : names) {
-        plat::ReportWindow *w = fromMenu(main, name);
-        QVERIFY(w);
-        w->subWindow()->showMaximized();
-        QVERIFY(waitfor::until([&] { return w->subWindow()->isMaximized(); }));
-        opened << w;
-    }
-    QVERIFY(waitfor::idle());
+    const QList<QPointer<plat::ReportWindow>> opened = openMaximised(main, names);
+    QVERIFY(opened.size() == names.size());
     if (minimiseFirst) {
         menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
         QVERIFY(waitfor::until([&] { return opened.last()->subWindow()->isMinimized(); }));
