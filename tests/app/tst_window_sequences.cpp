@@ -287,38 +287,8 @@ QString panelOf(plat::ReportWindow *w)
     return names.value(0);
 }
 
-// A part of the title bar of a child that is not maximised, in the child's coordinates.
-QRect titleBarRect(const QMdiSubWindow *sub, QStyle::SubControl part)
-{
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = sub->windowState();
-    opt.rect = QRect(0, 0, sub->width(), sub->contentsMargins().top());
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub);
-}
-
-// What the main window tells of its children: its caption and whose window buttons show in the menu bar.
-QString toldByMain(shell::MDIForm1 &main)
-{
-    QString owner = QStringLiteral("none");
-    if (QWidget *buttons = menuBarButtons(main)) {
-        owner = QStringLiteral("an unknown window");
-        for (QMdiSubWindow *sub : main.mdiArea()->subWindowList()) {
-            if (sub->maximizedButtonsWidget() == buttons)
-                owner = sub->windowTitle();
-        }
-    }
-    return QStringLiteral("caption \"%1\", buttons of %2").arg(main.windowTitle(), owner);
-}
-
-QString toldWithActive(const QString &title, State state)
-{
-    if (!title.isEmpty() && state == State::Maximised)
-        return QStringLiteral("caption \"Orvandel - [%1]\", buttons of %1").arg(title);
-    return QStringLiteral("caption \"Orvandel\", buttons of none");
-}
+// What the main window tells with that child active.
+QString toldWithActive(const QString &title, State state) { return toldWith(title, state == State::Maximised); }
 
 QString rectText(const QRect &r)
 {

@@ -136,35 +136,13 @@ QString stateText(const QMdiSubWindow *sub)
 // the window.
 hand::Click titleBarPart(QMdiSubWindow *sub, QStyle::SubControl part)
 {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = sub->windowState();
-    opt.rect = QRect(0, 0, sub->width(), sub->contentsMargins().top());
-    return hand::Click(sub, sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub).center());
+    return hand::Click(sub, titleBarRect(sub, part).center());
 }
 
-// What the main window tells of its children: its caption and whose window buttons show in the menu bar.
-QString toldByMain(shell::MDIForm1 &main)
-{
-    QString owner = QStringLiteral("none");
-    if (QWidget *buttons = menuBarButtons(main)) {
-        owner = QStringLiteral("an unknown window");
-        for (QMdiSubWindow *sub : main.mdiArea()->subWindowList()) {
-            if (sub->maximizedButtonsWidget() == buttons)
-                owner = sub->windowTitle();
-        }
-    }
-    return QStringLiteral("caption \"%1\", buttons of %2").arg(main.windowTitle(), owner);
-}
-
-// What it tells with that child in front: the child's title and buttons while it is maximised, else none.
+// What the main window tells with that child in front.
 QString toldWithInFront(const QMdiSubWindow *front)
 {
-    if (front && front->isMaximized())
-        return QStringLiteral("caption \"Orvandel - [%1]\", buttons of %1").arg(front->windowTitle());
-    return QStringLiteral("caption \"Orvandel\", buttons of none");
+    return front ? toldWith(front->windowTitle(), front->isMaximized()) : toldWith(QString(), false);
 }
 
 // Opens the windows from the menu in that order, each maximised; the last is in front. Stops at the first

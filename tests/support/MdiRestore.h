@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,4 +46,39 @@ inline bool restoreMaximisedChild(QMainWindow &main, QMdiSubWindow *sub, bool by
         return false;
     restoreEntry->trigger();
     return true;
+}
+
+// Where a part of the title bar of a child that is not maximised lies in it (a button, its caption).
+inline QRect titleBarRect(const QMdiSubWindow *sub, QStyle::SubControl part)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.rect = QRect(0, 0, sub->width(), sub->contentsMargins().top());
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub);
+}
+
+// What the main window tells of its children: its caption and whose window buttons show in the menu bar.
+inline QString toldByMain(QMainWindow &main)
+{
+    QString owner = QStringLiteral("none");
+    if (QWidget *buttons = menuBarButtons(main)) {
+        owner = QStringLiteral("an unknown window");
+        for (QMdiSubWindow *sub : main.findChild<QMdiArea *>()->subWindowList()) {
+            if (sub->maximizedButtonsWidget() == buttons)
+                owner = sub->windowTitle();
+        }
+    }
+    return QStringLiteral("caption \"%1\", buttons of %2").arg(main.windowTitle(), owner);
+}
+
+// What it tells with the child of that title in front: its title and buttons while it is maximised,
+// else none.
+inline QString toldWith(const QString &front, bool maximised)
+{
+    if (!front.isEmpty() && maximised)
+        return QStringLiteral("caption \"Orvandel - [%1]\", buttons of %1").arg(front);
+    return QStringLiteral("caption \"Orvandel\", buttons of none");
 }
