@@ -349,10 +349,8 @@ void MdiMainWindow::restoreMaximisedBehind(QMdiSubWindow *front)
         --m_arranging;
         restored = true;
     }
-    if (!restored)
-        return;
-    for (QMdiSubWindow *sub : stacking)
-        sub->raise();
+    if (restored)
+        restack({ stacking.cbegin(), stacking.cend() });
 }
 
 void MdiMainWindow::fitInArea(QMdiSubWindow *sub) const
@@ -642,9 +640,7 @@ void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
             [this, successor = m_successor, stacking = m_stackingAtClose, maximised = m_closing->isMaximized()] {
                 if (!successor || successor->isHidden())
                     return;
-                m_maximiseNext = maximised;
-                activateSub(successor);
-                m_maximiseNext = false;
+                activateSub(successor, maximised ? Arrival::Maximised : Arrival::AsTheArea);
                 restack(stacking);
                 successor->raise();
             },
@@ -662,11 +658,11 @@ void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
         showNoChildInMenuBar();
         return;
     }
-    if (!sub->isMaximized() && !m_keepingState) {
+    if (!sub->isMaximized() && m_arrival != Arrival::KeepingItsState) {
         // The child being closed has left the area's list by now.
         QList<QMdiSubWindow *> others = m_area->subWindowList();
         others.append(m_closing);
-        bool maximised = m_maximiseNext;
+        bool maximised = m_arrival == Arrival::Maximised;
         for (const QMdiSubWindow *other : std::as_const(others))
             maximised = maximised || (other && other != sub && other->isVisible() && other->isMaximized());
         if (maximised)
@@ -692,9 +688,7 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
     // that shows comes to the front instead, in the state it has.
     if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized) && sub == currentSub() && !m_arranging) {
         if (QMdiSubWindow *next = nextInFront(sub, true)) {
-            m_keepingState = true;
-            activateSub(next);
-            m_keepingState = false;
+            activateSub(next, Arrival::KeepingItsState);
             return;
         }
     }
@@ -739,12 +733,14 @@ QMdiSubWindow *MdiMainWindow::currentSub() const
     return sub ? sub : m_activeSub.data();
 }
 
-void MdiMainWindow::activateSub(QMdiSubWindow *sub)
+void MdiMainWindow::activateSub(QMdiSubWindow *sub, Arrival arrival)
 {
     if (!sub)
         return;
+    m_arrival = arrival;
     sub->raise();
     m_area->setActiveSubWindow(sub);
+    m_arrival = Arrival::AsTheArea;
 }
 
 QMdiSubWindow *MdiMainWindow::nextInFront(const QMdiSubWindow *leaving, bool shownWhole) const

@@ -124,8 +124,14 @@ private:
     // The child the user works in: the active one, or the last one activated while another program
     // has the focus.
     QMdiSubWindow *currentSub() const;
+    // The state a child activated by the area itself comes to the front in.
+    enum class Arrival {
+        AsTheArea, // maximised while another child is
+        KeepingItsState, // it follows one minimised
+        Maximised, // it follows a maximised one closed
+    };
     // Brings a child to the front and makes it the active one.
-    void activateSub(QMdiSubWindow *sub);
+    void activateSub(QMdiSubWindow *sub, Arrival arrival = Arrival::AsTheArea);
     // The child nearest the front other than `leaving` that shows, not minimised if `shownWhole`.
     QMdiSubWindow *nextInFront(const QMdiSubWindow *leaving, bool shownWhole) const;
     // The child about to be activated takes back the control it keeps, unless the user's own click or
@@ -172,10 +178,8 @@ private:
     QList<QPointer<QMdiSubWindow>> m_changing;
     // Set while the area rearranges children itself: focus moves meanwhile are no user's.
     int m_arranging = 0;
-    // Set while the next child comes to the front for one minimised: it keeps its state.
-    bool m_keepingState = false;
-    // Set while the child right behind a maximised one closed comes to the front: it is maximised.
-    bool m_maximiseNext = false;
+    // How the child being activated by the area comes to the front.
+    Arrival m_arrival = Arrival::AsTheArea;
     // The active child being closed and the one to come to the front after it.
     QPointer<QMdiSubWindow> m_closing;
     QPointer<QMdiSubWindow> m_successor;
