@@ -74,6 +74,13 @@ void Model::open(const Child &child)
 void Model::bringFromMenu(const QString &name)
 {
     Child *c = find(name);
+    if (c->state == State::Minimised && name == m_active) {
+        // In front minimised, its activation waited: it arrives now as from behind the others, which keep
+        // their states.
+        c->state = anyMaximisedBut(name) || c->maximisesOnActivation ? State::Maximised : State::Restored;
+        raise(name);
+        return;
+    }
     if (c->state == State::Minimised)
         restore(name);
     activate(name);

@@ -41,7 +41,8 @@ public:
 
     // A new window, in front and activated.
     void open(const Child &child);
-    // The menu entry of an open window: a minimised one is restored, then it is activated.
+    // The menu entry of an open window: a minimised one is restored, then it is activated; the active one
+    // minimised in front arrives as it would from behind.
     void bringFromMenu(const QString &name);
     // The user activates it (its title, its ground, Ctrl+Tab): a minimised one comes to the front
     // minimised.

@@ -1032,7 +1032,9 @@ private:
                 const int count = resizes.at(c.name)->count;
                 const Seen &seen = was->second;
                 const State now = stateOf(sub);
-                if (count > 0 && w->size() == seen.size && now != State::Minimised) {
+                // A window coming back from its icon maximised passes through its restored size.
+                const bool throughRestored = seen.state == State::Minimised && now == State::Maximised;
+                if (count > 0 && w->size() == seen.size && now != State::Minimised && !throughRestored) {
                     faults << QStringLiteral("resize: %1 resized %2 times, back to %3")
                                   .arg(titleOf(c.name))
                                   .arg(count)

@@ -18,9 +18,7 @@ FillGuard::FillGuard(GridWidget &grid)
     // A grid hidden before the fill stays hidden after it.
     if (!grid.isHidden()) {
         m_widget = &grid;
-        // Hidden, the grid hands its window's focus to the next control: it takes it back when shown.
-        const QWidget *focus = grid.window()->focusWidget();
-        m_hadFocus = focus && (focus == &grid || grid.isAncestorOf(focus));
+        m_focus.emplace(&grid);
         grid.hide();
     }
 }
@@ -31,9 +29,7 @@ FillGuard::~FillGuard()
     if (!m_widget)
         return;
     m_widget->show();
-    const QWidget *focus = m_widget->window()->focusWidget();
-    if (m_hadFocus && !(focus == m_widget || m_widget->isAncestorOf(focus)) && m_widget->isEnabled())
-        m_widget->setFocus(Qt::OtherFocusReason);
+    m_focus.reset();
 }
 
 } // namespace plat

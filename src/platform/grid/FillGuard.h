@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/ui/FocusHold.h"
+
+#include <optional>
+
 namespace plat {
 
 class GridStore;
@@ -7,8 +11,9 @@ class GridWidget;
 
 // Holds back a grid's repaints while a fill writes its cells; the grid repaints once when the guard
 // goes, on every path out of the fill. Given the widget, it also keeps the grid out of sight for the
-// fill (as the reports do by hiding the grid or giving it height 0) and shows it again afterwards,
-// with its window's focus if it had it.
+// fill (as the reports do by hiding the grid or giving it height 0) and shows it again afterwards; the
+// focus the hidden grid hands on is none of the user's (FocusHold), and goes back to the control the user
+// left once the grid shows.
 class FillGuard
 {
 public:
@@ -21,7 +26,7 @@ public:
 private:
     GridStore &m_store;
     GridWidget *m_widget = nullptr;
-    bool m_hadFocus = false;
+    std::optional<FocusHold> m_focus;
 };
 
 } // namespace plat

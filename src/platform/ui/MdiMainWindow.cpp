@@ -91,12 +91,15 @@ namespace {
         Qt::FocusReason m_reason = Qt::OtherFocusReason;
     };
 
-    // Ctrl+Tab and Ctrl+Shift+Tab over a main window, taken before the area's own handling (which goes
-    // back to the child active before on a quick press and walks its own order while Ctrl is held).
-    class CtrlTab : public QObject
+    // The keys that step through the children: Ctrl+Tab and Ctrl+F6 on, with Shift back. Bound here
+    // whatever the platform's key scheme (which has Ctrl+F6 only on Windows), and taken before the
+    // area's own handling (which goes back to the child active before on a quick press and walks its
+    // own order while Ctrl is held). While a popup of the main window is open they and the close keys do
+    // nothing: the popup has the keyboard, and would stay open over a window the user does not see.
+    class WindowKeys : public QObject
     {
     public:
-        CtrlTab(QWidget *main, std::function<void(int)> step)
+        WindowKeys(QWidget *main, std::function<void(int)> step)
             : QObject(main)
             , m_main(main)
             , m_step(std::move(step))
@@ -107,11 +110,24 @@ namespace {
     protected:
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            if ((event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+                || !watched->isWidgetType())
                 return false;
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (!(key->modifiers() & Qt::ControlModifier) || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-                || static_cast<QWidget *>(watched)->window() != m_main || QApplication::activePopupWidget()
+            if (!(key->modifiers() & Qt::ControlModifier))
+                return false;
+            const bool stepping = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_F6;
+            const bool closing = key->key() == Qt::Key_F4 || key->key() == Qt::Key_W;
+            if (!stepping && !closing)
+                return false;
+            if (const QWidget *popup = QApplication::activePopupWidget()) {
+                const QWidget *owner = popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+                if (owner != m_main)
+                    return false;
+                event->accept();
+                return true;
+            }
+            if (!stepping || event->type() != QEvent::KeyPress || static_cast<QWidget *>(watched)->window() != m_main
                 || QApplication::activeModalWidget())
                 return false;
             const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
@@ -180,7 +196,7 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     close->setShortcutContext(Qt::WindowShortcut);
     connect(close, &QAction::triggered, this, &MdiMainWindow::closeCurrentChild);
     addAction(close);
-    new CtrlTab(this, [this](int by) { stepChild(by); });
+    new WindowKeys(this, [this](int by) { stepChild(by); });
 }
 
 MdiMainWindow::~MdiMainWindow()
@@ -323,6 +339,7 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
         [this, sub](Qt::WindowStates before, Qt::WindowStates now) { onStateChanged(sub, before, now); });
     // A child at the address of one closed before starts with nothing kept.
     m_kept.remove(sub);
+    m_quiet.remove(sub);
     sub->show();
     activateChild(window);
     return sub;
@@ -410,8 +427,19 @@ void MdiMainWindow::activateChild(ReportWindow *window)
     QMdiSubWindow *sub = window ? window->subWindow() : nullptr;
     if (!sub)
         return;
-    if (sub->isMinimized())
+    if (sub->isMinimized()) {
+        // Brought back as from behind the others: a minimised child in front whose activation waited
+        // arrives now, in the area's state; the windows maximised behind it keep theirs.
+        const bool waited = sub == currentSub();
+        m_bringingBack = waited;
         sub->showNormal();
+        m_bringingBack = false;
+        if (waited) {
+            sub->raise();
+            arrive(sub);
+            return;
+        }
+    }
     sub->raise();
     m_area->setActiveSubWindow(sub);
 }
@@ -658,6 +686,11 @@ void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
         showNoChildInMenuBar();
         return;
     }
+    arrive(sub);
+}
+
+void MdiMainWindow::arrive(QMdiSubWindow *sub)
+{
     if (!sub->isMaximized() && m_arrival != Arrival::KeepingItsState) {
         // The child being closed has left the area's list by now.
         QList<QMdiSubWindow *> others = m_area->subWindowList();
@@ -681,7 +714,7 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
     // Restored, it takes back the size it had before: as large as the area allows, if that is less.
     if ((before & sized) && !(now & sized)) {
         fitInArea(sub);
-        if (sub == currentSub())
+        if (sub == currentSub() && !m_bringingBack)
             restoreMaximisedBehind(sub);
     }
     // The area keeps a minimised child active (it even activates one minimised behind): the next child
@@ -699,16 +732,36 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
     if (QWidget *focus = QApplication::focusWidget();
         !m_kept.value(sub) && focus && focus != sub && sub->isAncestorOf(focus) && !sub->isMinimized())
         m_kept[sub] = focus;
+    // The child shows its contents again only after the change is told: given back once it does.
+    QMetaObject::invokeMethod(
+        this,
+        [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub && sub == currentSub())
+                giveBackControl(sub);
+        },
+        Qt::QueuedConnection);
+}
+
+bool MdiMainWindow::countsFocus(const QWidget *w) const
+{
+    // A focus passing through while the area or a child's state changes is no user's choice.
+    if (!w || m_arranging || std::any_of(m_changing.cbegin(), m_changing.cend(), [](const auto &c) { return !c.isNull(); }))
+        return false;
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    if (!sub || sub->isMinimized() || w == sub || !sub->isAncestorOf(w))
+        return false;
+    return m_quiet.value(sub) == 0 && sub != m_choosing && !PressWatch::instance()->heldElsewhere(w);
 }
 
 void MdiMainWindow::onFocusChanged(QWidget *now)
 {
-    // A focus passing through while the area or a child's state changes is no user's choice.
     m_changing.removeAll(nullptr);
     if (!now || m_arranging || !m_changing.isEmpty())
         return;
     QMdiSubWindow *sub = m_area->activeSubWindow();
     if (!sub || sub->isMinimized() || (now != sub && !sub->isAncestorOf(now)))
+        return;
+    if (m_quiet.value(sub) > 0 || sub == m_choosing)
         return;
     // A press on the child's ground or title gives the child itself the focus, which hands it on to a
     // control of the area's own choosing: the control the child keeps takes it back.
@@ -726,6 +779,46 @@ void MdiMainWindow::onFocusChanged(QWidget *now)
 }
 
 QWidget *MdiMainWindow::keptControl(const QMdiSubWindow *sub) const { return m_kept.value(sub); }
+
+QMdiSubWindow *MdiMainWindow::childHolding(const QWidget *w) const
+{
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(const_cast<QWidget *>(p)); sub && sub->mdiArea() == m_area)
+            return sub;
+        if (p->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+void MdiMainWindow::quietFocus(QMdiSubWindow *sub, int by)
+{
+    const int quiet = m_quiet.value(sub) + by;
+    if (quiet > 0)
+        m_quiet[sub] = quiet;
+    else
+        m_quiet.remove(sub);
+}
+
+void MdiMainWindow::holdEnded(QMdiSubWindow *sub)
+{
+    if (m_quiet.value(sub) > 0)
+        return;
+    // One the window's own step hid for good gives way to the control the focus then reached.
+    QWidget *kept = m_kept.value(sub);
+    if (kept && sub->widget() && !kept->isVisibleTo(sub->widget())) {
+        QWidget *focus = sub->focusWidget();
+        m_kept[sub] = focus && focus != sub && sub->isAncestorOf(focus) && focus->isVisibleTo(sub->widget()) ? focus : nullptr;
+        return;
+    }
+    if (sub == currentSub() && !QApplication::activePopupWidget())
+        giveBackControl(sub);
+}
+
+bool MdiMainWindow::canTakeFocus(const QWidget *control)
+{
+    return control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
 
 QMdiSubWindow *MdiMainWindow::currentSub() const
 {
@@ -763,14 +856,22 @@ void MdiMainWindow::aboutToActivate(QMdiSubWindow *sub)
         m_kept[sub] = focus;
         return;
     }
+    // Disabled by a run or hidden by a fill, the control gets the focus at the end of it; the one Qt
+    // chooses meanwhile is none the user left.
+    if (QWidget *kept = m_kept.value(sub); kept && !canTakeFocus(kept) && sub->isAncestorOf(kept)) {
+        m_choosing = sub;
+        QMetaObject::invokeMethod(
+            this, [this] { m_choosing = nullptr; }, Qt::QueuedConnection);
+        return;
+    }
     giveBackControl(sub);
 }
 
 void MdiMainWindow::giveBackControl(QMdiSubWindow *sub)
 {
     QWidget *control = m_kept.value(sub);
-    if (!control || sub->isMinimized() || control == QApplication::focusWidget() || !sub->isAncestorOf(control)
-        || !control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus)
+    if (sub->isMinimized() || control == QApplication::focusWidget() || !sub->isAncestorOf(control)
+        || !canTakeFocus(control))
         return;
     control->setFocus(Qt::OtherFocusReason);
 }

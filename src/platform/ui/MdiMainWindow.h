@@ -38,10 +38,26 @@ class ReportWindow;
 // - One maximised state: while a child is maximised, a child the user activates is maximised too (not
 //   one activated because the maximised one in front was minimised); restoring the child in front
 //   restores those maximised behind it; switching between maximised children resizes none.
-// - Each child keeps the control the user left focused in it, through anything done to another child
-//   or to the main window and through its own state changes, and gets it back whenever it is activated
-//   again. Only the user changes it: a click on a control, Tab, or a window's own code while it is the
-//   active one (its load, a run).
+// - Each child keeps the control the user left in it, here and nowhere else (keptControl); the run and
+//   fill guards, the scrolling panels and the windows' own rebuilds tell and ask this place (FocusHold).
+//   What changes it: the user's click on a control; a key that moves the focus (Tab, Shift+Tab, Enter
+//   moving on as Tab, a mnemonic, an arrow in an option group); the window's own load; a step of the
+//   window's own that puts the focus somewhere on purpose, also one made after its message box closed
+//   and before the main window is active again (it reaches the control with that activation). A focus
+//   move that only follows from something else never changes it: a control disabled or hidden for a run
+//   or a fill, a rebuild or refill (each says so with a FocusHold before it starts), a popup or message
+//   box closing, Qt choosing a control on activation or restore.
+// - Whenever a child is the active one and not minimised, and nothing modal or popup is open, the focus
+//   is on the control it keeps. One that cannot take the focus for the moment (disabled by a run, hidden
+//   by a fill) gets it as soon as it can (the hold's end); one the window's own step hid for good gives
+//   way to the control the focus then reached.
+// - It comes whole in its scrolling panel when the focus reaches it by a key, and when the panel's view
+//   changed size since the user last saw it; the focus coming back to it in a view of the same size
+//   leaves the panel where the user took it, and a focus move not counted here scrolls no panel
+//   (ScrollingPanel).
+// - While a popup of the main window is open, no key changes or closes the active child: Ctrl+Tab,
+//   Ctrl+Shift+Tab, Ctrl+F6, Ctrl+Shift+F6, Ctrl+F4 and Ctrl+W do nothing. Ctrl+F6 and Ctrl+Shift+F6
+//   step as Ctrl+Tab and Ctrl+Shift+Tab do.
 class MdiMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -84,6 +100,11 @@ public:
     // The control a child keeps for the user: the one that had the focus when the user last worked in
     // it, and gets it back when the child is activated again. Null while it keeps none.
     QWidget *keptControl(const QMdiSubWindow *sub) const;
+    // The child of the area that holds the widget, or null (a top-level window).
+    QMdiSubWindow *childHolding(const QWidget *w) const;
+    // Whether the focus coming to `w` now changes what its child keeps (the rule above): false for a
+    // move the user did not make and the window did not mean.
+    bool countsFocus(const QWidget *w) const;
     // Asks every child to close, each with its own closing work. False when one refused; the
     // others are closed and the refusing ones stay open.
     bool closeAllChildren();
@@ -118,7 +139,17 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class FocusHold;
+    // Focus moves in the child do not count while its holds are quiet.
+    void quietFocus(QMdiSubWindow *sub, int by);
+    // A hold in the child ended: the control it keeps takes the focus back.
+    void holdEnded(QMdiSubWindow *sub);
+    // The control can take the focus now.
+    static bool canTakeFocus(const QWidget *control);
+
     void onSubWindowActivated(QMdiSubWindow *sub);
+    // The child comes to the front: maximised as the area is, then its activation handler.
+    void arrive(QMdiSubWindow *sub);
     void onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now);
     void onFocusChanged(QWidget *now);
     // The child the user works in: the active one, or the last one activated while another program
@@ -178,6 +209,12 @@ private:
     QList<QPointer<QMdiSubWindow>> m_changing;
     // Set while the area rearranges children itself: focus moves meanwhile are no user's.
     int m_arranging = 0;
+    // The holds quiet in each child.
+    QHash<const QMdiSubWindow *, int> m_quiet;
+    // A child being activated whose control cannot take the focus: Qt chooses one for the moment.
+    QPointer<QMdiSubWindow> m_choosing;
+    // The menu brings back a minimised child in front: the windows behind keep their state.
+    bool m_bringingBack = false;
     // How the child being activated by the area comes to the front.
     Arrival m_arrival = Arrival::AsTheArea;
     // The active child being closed and the one to come to the front after it.

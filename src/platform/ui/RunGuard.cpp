@@ -1,7 +1,5 @@
 #include "platform/ui/RunGuard.h"
 
-#include <QApplication>
-
 namespace plat {
 
 RunGuard::RunGuard(QWidget *window, bool &running, std::initializer_list<QWidget *> controls)
@@ -12,16 +10,17 @@ RunGuard::RunGuard(QWidget *window, bool &running, std::initializer_list<QWidget
 RunGuard::RunGuard(QWidget *window, bool &running, const QList<QWidget *> &controls)
     : m_window(window)
     , m_running(running)
+    , m_focus(window)
 {
     m_running = true;
-    if (window)
-        m_focus = window->focusWidget();
     for (QWidget *w : controls) {
         if (w && w->isEnabled()) {
             w->setEnabled(false);
             m_disabled << w;
         }
     }
+    // The user may work in the window while the run goes on.
+    m_focus.open();
 }
 
 RunGuard::~RunGuard()
@@ -33,13 +32,7 @@ RunGuard::~RunGuard()
         if (w)
             w->setEnabled(true);
     }
-    // Back to the control that had the focus, unless the user has gone to another window meanwhile.
-    if (!m_focus || !m_focus->isEnabled() || !m_focus->isVisible())
-        return;
-    const QWidget *now = QApplication::focusWidget();
-    if (now && now != m_window && !m_window->isAncestorOf(now))
-        return;
-    m_focus->setFocus(Qt::OtherFocusReason);
+    m_focus.end();
 }
 
 } // namespace plat

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/FocusHold.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -10,9 +12,10 @@ namespace plat {
 
 // A run in progress in a window that lets the message loop run: the run's button and conditions are
 // disabled and the window's running flag is set until the guard ends, on every path out. Disabling the
-// focused button moves the focus on; when the run ends the focus goes back to the control that had it,
-// so the next key press lands where the user left it (a second Enter runs again, it does not reach the
-// next button). The window may go away under a run; the guard then touches nothing of it.
+// focused button moves the focus on, which is none of the user's doing (FocusHold): when the run ends the
+// focus goes back to the control the user left, so the next key press lands there (a second Enter runs
+// again, it does not reach the next button). The window may go away under a run; the guard then touches
+// nothing of it.
 class RunGuard
 {
 public:
@@ -27,7 +30,7 @@ private:
     QPointer<QWidget> m_window;
     bool &m_running;
     QList<QPointer<QWidget>> m_disabled;
-    QPointer<QWidget> m_focus;
+    FocusHold m_focus;
 };
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollingPanel.h"
 
+#include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/PressWatch.h"
 
 #include "platform/ui/Twips.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -144,7 +146,7 @@ bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
             watch(static_cast<QChildEvent *>(event)->child());
             break;
         case QEvent::FocusIn:
-            focusCame(static_cast<QWidget *>(watched));
+            focusCame(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::FocusOut:
             focusLeft(static_cast<QWidget *>(watched));
@@ -229,20 +231,39 @@ QWidget *ScrollingPanel::followed() const
     // A child window behind another keeps its control for when the user comes back to it, and the
     // focus coming back scrolls nothing: it has to be whole by then. Not once another control of the
     // window has the focus.
-    if (!m_focused || (focus && frameOf(panel)->isAncestorOf(focus)))
+    QWidget *control = kept();
+    if (!control || (focus && frameOf(panel)->isAncestorOf(focus)))
         return nullptr;
+    return control;
+}
+
+QWidget *ScrollingPanel::kept() const
+{
+    // A child window of the main window keeps its control in the main window; a top-level one here.
+    const MdiMainWindow *main = MdiMainWindow::instance();
+    if (const QMdiSubWindow *sub = main ? main->childHolding(this) : nullptr) {
+        QWidget *control = main->keptControl(sub);
+        return control && widget() && widget()->isAncestorOf(control) ? boxOf(control, widget()) : nullptr;
+    }
     return m_focused;
 }
 
-void ScrollingPanel::focusCame(QWidget *control)
+void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
 {
     QWidget *box = boxOf(control, widget());
-    const bool back = box == m_focused;
+    // A focus the user did not move and the window did not mean (a control disabled or hidden for a
+    // run or a fill, Qt's choice on activation) scrolls nothing.
+    const MdiMainWindow *main = MdiMainWindow::instance();
+    const bool child = main && main->childHolding(this);
+    if (child && !main->countsFocus(control))
+        return;
+    const bool back = box == kept();
     m_focused = box;
     // What the user scrolled stays scrolled: the focus coming back to the control that had it (from
     // another window, a popup, or the child window's frame, which takes a press on the scroll bar and
-    // hands the focus back) moves nothing.
-    if (back)
+    // hands the focus back) moves nothing. A key that brings it comes whole, back or not.
+    const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (back && !byKey)
         return;
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
         // A click acts on what the user pointed at where it stands; only a box one types into is worth

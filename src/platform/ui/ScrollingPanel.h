@@ -22,9 +22,10 @@ namespace plat {
 // once its click's button is let go, also when it had the focus already. What the user scrolls stays
 // scrolled: the focus coming back to the control that had it (the window activated again, a popup
 // closed, a press on the scroll bar) or coming while a button is held anywhere but on that control
-// moves nothing. When the view changes size or shows or hides a scroll bar, the control of the panel
-// that has the window's focus, or that the panel keeps for its child window while another window is in
-// front, comes back into view whole.
+// moves nothing; a key that brings the focus to it brings it whole. A focus move the main window does not
+// count as the user's or the window's own (MdiMainWindow::countsFocus) moves nothing either. When the view
+// changes size or shows or hides a scroll bar, the control of the panel that has the window's focus, or
+// that its child window keeps for the user while another window is in front, comes back into view whole.
 // While a scroll bar shows, the wheel over a box of the panel (a date box, a drop-down list) that does
 // not have the focus scrolls the panel instead of changing the box, and does not give the box the
 // focus: a box slid under the pointer by the scrolling would otherwise take the rest of it. A panel
@@ -61,7 +62,10 @@ protected:
 
 private:
     void watch(QObject *object);
-    void focusCame(QWidget *control);
+    void focusCame(QWidget *control, Qt::FocusReason reason);
+    // The control of the panel its window keeps for the user (MdiMainWindow), or that has the focus of its
+    // window, kept while the focus is away (a top-level window).
+    QWidget *kept() const;
     void focusLeft(QWidget *control);
     void pressCame(QWidget *pressed);
     // Shown whole at once or, while a mouse button is down, once it comes up.
@@ -76,8 +80,8 @@ private:
 
     // The boxes whose wheel focus is held back while a scroll bar shows.
     QList<QPointer<QWidget>> m_wheelHeld;
-    // The control of the panel that has the focus of its window, kept while the focus is away from the
-    // window or on the window's frame.
+    // The control of the panel that has the focus of its top-level window, kept while the focus is away
+    // from the window or on the window's frame.
     QPointer<QWidget> m_focused;
     // The control to show whole once the mouse button held down comes up, if it still has the focus.
     QPointer<QWidget> m_afterRelease;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace plat {
+
+// A step of a window's own that moves the focus only as a consequence of what it does: a control
+// disabled for a run, a grid hidden for its fill, a rebuild. Qt moves the focus off a control being
+// disabled or hidden as a Tab would, so the step says so before it starts. In a child window of the main
+// window the focus moves while the hold is quiet leave the control the window keeps for the user as it
+// is (MdiMainWindow); at the end that control takes the focus back, as soon as it can, if the user is in
+// the window. A top-level window has no other window to be left for: the hold gives the focus its window
+// had back itself.
+class FocusHold
+{
+public:
+    explicit FocusHold(QWidget *within);
+    ~FocusHold();
+    FocusHold(const FocusHold &) = delete;
+    FocusHold &operator=(const FocusHold &) = delete;
+
+    // The step's own moves are over; the user's clicks and keys count again while the control still
+    // waits for the end (a run that lets the message loop run).
+    void open();
+    // The window's control takes the focus back; at once, or as soon as it can.
+    void end();
+
+private:
+    QPointer<QWidget> m_within;
+    QPointer<QMdiSubWindow> m_sub;
+    // A top-level window's focus at the start.
+    QPointer<QWidget> m_focus;
+    bool m_quiet = false;
+    bool m_ended = false;
+};
+
+} // namespace plat
