@@ -959,6 +959,11 @@ private:
         if (a && a->state != State::Minimised && liveActive() == active) {
             plat::ReportWindow *w = windowOf(active);
             const QString focus = focusIn(w);
+            // A kept control the window's floating panel came to cover gives way to the one the focus
+            // went to.
+            if (const QWidget *kept = w->findChild<QWidget *>(a->kept);
+                kept && kept->isVisible() && kept->isEnabled() && kept->focusPolicy() == Qt::NoFocus)
+                m_model.find(active)->kept = focus;
             if (focus != a->kept) {
                 faults << QStringLiteral("focus: %1 keeps %2, the focus is on %3")
                               .arg(titleOf(active), a->kept, focus == QLatin1String("(none)") ? focusText() : focus);

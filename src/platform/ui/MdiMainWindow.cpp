@@ -618,6 +618,22 @@ void MdiMainWindow::changeEvent(QEvent *event)
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
         if ((before ^ windowState()) & Qt::WindowMinimized)
             postMainResized();
+        // Minimised, the area lets its active child go; back from it, the area's own activation finds
+        // none when the window stayed active meanwhile. The child the user worked in is active again.
+        if ((before & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_area->activeSubWindow() && m_activeSub && !m_activeSub->isHidden()
+                        && !(windowState() & Qt::WindowMinimized)) {
+                        ++m_arranging;
+                        m_area->setActiveSubWindow(m_activeSub);
+                        --m_arranging;
+                        giveBackControl(m_activeSub);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
         if (windowState() & sized) {
             m_settling.stop();
@@ -869,11 +885,34 @@ void MdiMainWindow::aboutToActivate(QMdiSubWindow *sub)
 
 void MdiMainWindow::giveBackControl(QMdiSubWindow *sub)
 {
-    QWidget *control = m_kept.value(sub);
-    if (sub->isMinimized() || control == QApplication::focusWidget() || !sub->isAncestorOf(control)
-        || !canTakeFocus(control))
+    if (sub->isMinimized())
         return;
-    control->setFocus(Qt::OtherFocusReason);
+    QWidget *control = m_kept.value(sub);
+    if (control && sub->isAncestorOf(control) && canTakeFocus(control)) {
+        if (control != QApplication::focusWidget())
+            control->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // It cannot take the focus for the moment (covered, disabled): the keys still go to the window the
+    // user sees, to a control of Qt's choosing that the child does not keep.
+    const QWidget *focus = QApplication::focusWidget();
+    QWidget *base = sub->widget();
+    if (!base || !isActiveWindow() || sub != m_area->activeSubWindow() || (focus && focus != sub && sub->isAncestorOf(focus)))
+        return;
+    QWidget *first = base->nextInFocusChain();
+    for (int left = 10000; first && first != base && left > 0; first = first->nextInFocusChain(), --left) {
+        if (base->isAncestorOf(first) && canTakeFocus(first) && (first->focusPolicy() & Qt::TabFocus))
+            break;
+    }
+    if (!first || first == base || !base->isAncestorOf(first))
+        return;
+    quietFocus(sub, +1);
+    first->setFocus(Qt::OtherFocusReason);
+    quietFocus(sub, -1);
+    // A control the window's own floating panel now covers takes no focus until the panel goes: it gives
+    // way, as one the window hid.
+    if (control && control->isVisible() && control->isEnabled() && control->focusPolicy() == Qt::NoFocus)
+        m_kept[sub] = first;
 }
 
 void MdiMainWindow::showNoChildInMenuBar()

@@ -225,6 +225,9 @@ QWidget *ScrollingPanel::followed() const
     QWidget *panel = widget();
     if (!panel)
         return nullptr;
+    // A child window of the main window: the control it keeps, wherever the focus passes meanwhile.
+    if (const MdiMainWindow *main = MdiMainWindow::instance(); main && main->childHolding(this))
+        return kept();
     QWidget *focus = window()->focusWidget();
     if (focus && panel->isAncestorOf(focus))
         return boxOf(focus, panel);
