@@ -30,8 +30,10 @@ void FocusHold::open()
     if (!m_quiet)
         return;
     m_quiet = false;
-    if (MdiMainWindow *main = MdiMainWindow::instance(); main && m_sub)
+    if (MdiMainWindow *main = MdiMainWindow::instance(); main && m_sub) {
         main->quietFocus(m_sub, -1);
+        m_focusAtOpen = main->focusWidget();
+    }
 }
 
 void FocusHold::end()
@@ -44,7 +46,7 @@ void FocusHold::end()
         return;
     if (m_sub) {
         if (MdiMainWindow *main = MdiMainWindow::instance())
-            main->holdEnded(m_sub);
+            main->holdEnded(m_sub, m_focusAtOpen);
         return;
     }
     // Back to the control that had the focus, unless the user has gone to another window meanwhile.

@@ -816,10 +816,17 @@ void MdiMainWindow::quietFocus(QMdiSubWindow *sub, int by)
         m_quiet.remove(sub);
 }
 
-void MdiMainWindow::holdEnded(QMdiSubWindow *sub)
+void MdiMainWindow::holdEnded(QMdiSubWindow *sub, const QWidget *focusAtOpen)
 {
     if (m_quiet.value(sub) > 0)
         return;
+    // The window's own step put the focus on a control while a message box had the keyboard (the box
+    // the message names): it reaches the control as the main window is active again, and is kept.
+    if (QWidget *focus = focusWidget(); !isActiveWindow() && focus != focusAtOpen && focus && focus != sub
+        && sub->isAncestorOf(focus)) {
+        m_kept[sub] = focus;
+        return;
+    }
     // One the window's own step hid for good gives way to the control the focus then reached.
     QWidget *kept = m_kept.value(sub);
     if (kept && sub->widget() && !kept->isVisibleTo(sub->widget())) {

@@ -142,8 +142,9 @@ private:
     friend class FocusHold;
     // Focus moves in the child do not count while its holds are quiet.
     void quietFocus(QMdiSubWindow *sub, int by);
-    // A hold in the child ended: the control it keeps takes the focus back.
-    void holdEnded(QMdiSubWindow *sub);
+    // A hold in the child ended: the control it keeps takes the focus back. `focusAtOpen` is the window's
+    // focus when the hold's own moves were over.
+    void holdEnded(QMdiSubWindow *sub, const QWidget *focusAtOpen);
     // The control can take the focus now.
     static bool canTakeFocus(const QWidget *control);
 
