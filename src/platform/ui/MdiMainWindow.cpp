@@ -749,6 +749,39 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
         !m_kept.value(sub) && focus && focus != sub && sub->isAncestorOf(focus) && !sub->isMinimized())
         m_kept[sub] = focus;
     // The child shows its contents again only after the change is told: given back once it does.
+    postGiveBack(sub);
+}
+
+bool MdiMainWindow::focusMayMove(const QMdiSubWindow *sub) const
+{
+    // A focus passing through while the area or a child's state changes is no user's choice.
+    return sub && !sub->isMinimized() && !m_arranging
+        && std::all_of(m_changing.cbegin(), m_changing.cend(), [](const auto &c) { return c.isNull(); })
+        && m_quiet.value(sub) == 0 && sub != m_choosing;
+}
+
+bool MdiMainWindow::countsFocus(const QWidget *w) const
+{
+    const QMdiSubWindow *sub = m_area->activeSubWindow();
+    return w && focusMayMove(sub) && w != sub && sub->isAncestorOf(w) && !PressWatch::instance()->heldElsewhere(w);
+}
+
+void MdiMainWindow::onFocusChanged(QWidget *now)
+{
+    m_changing.removeAll(nullptr);
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    if (countsFocus(now)) {
+        m_kept[sub] = now;
+        return;
+    }
+    // A press on the child's ground or title gives the child itself the focus, which hands it on to a
+    // control of the area's own choosing: the control the child keeps takes it back.
+    if (now && focusMayMove(sub) && (now == sub || sub->isAncestorOf(now)))
+        postGiveBack(sub);
+}
+
+void MdiMainWindow::postGiveBack(QMdiSubWindow *sub)
+{
     QMetaObject::invokeMethod(
         this,
         [this, sub = QPointer<QMdiSubWindow>(sub)] {
@@ -756,42 +789,6 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
                 giveBackControl(sub);
         },
         Qt::QueuedConnection);
-}
-
-bool MdiMainWindow::countsFocus(const QWidget *w) const
-{
-    // A focus passing through while the area or a child's state changes is no user's choice.
-    if (!w || m_arranging || std::any_of(m_changing.cbegin(), m_changing.cend(), [](const auto &c) { return !c.isNull(); }))
-        return false;
-    QMdiSubWindow *sub = m_area->activeSubWindow();
-    if (!sub || sub->isMinimized() || w == sub || !sub->isAncestorOf(w))
-        return false;
-    return m_quiet.value(sub) == 0 && sub != m_choosing && !PressWatch::instance()->heldElsewhere(w);
-}
-
-void MdiMainWindow::onFocusChanged(QWidget *now)
-{
-    m_changing.removeAll(nullptr);
-    if (!now || m_arranging || !m_changing.isEmpty())
-        return;
-    QMdiSubWindow *sub = m_area->activeSubWindow();
-    if (!sub || sub->isMinimized() || (now != sub && !sub->isAncestorOf(now)))
-        return;
-    if (m_quiet.value(sub) > 0 || sub == m_choosing)
-        return;
-    // A press on the child's ground or title gives the child itself the focus, which hands it on to a
-    // control of the area's own choosing: the control the child keeps takes it back.
-    if (now == sub || PressWatch::instance()->heldElsewhere(now)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, sub = QPointer<QMdiSubWindow>(sub)] {
-                if (sub && sub == currentSub())
-                    giveBackControl(sub);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    m_kept[sub] = now;
 }
 
 QWidget *MdiMainWindow::keptControl(const QMdiSubWindow *sub) const { return m_kept.value(sub); }

@@ -171,6 +171,10 @@ private:
     void aboutToActivate(QMdiSubWindow *sub);
     // Gives the control a child keeps the focus again, if the child is the one the user works in.
     void giveBackControl(QMdiSubWindow *sub);
+    // The same once the loop turns, if the child is still the one the user works in.
+    void postGiveBack(QMdiSubWindow *sub);
+    // Whether the focus moving in the child now may be the user's or the window's own.
+    bool focusMayMove(const QMdiSubWindow *sub) const;
     void closeCurrentChild();
     void showNoChildInMenuBar();
     // Activates the child `by` places on from the current one in the order the children were opened.
