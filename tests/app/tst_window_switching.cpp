@@ -42,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // What a child window keeps through a change of its own state and through the user going to another
@@ -133,13 +134,7 @@ void goToAndBack(shell::MDIForm1 &main, plat::ReportWindow *w, const QString &ot
 // a menu on the way did not show.
 bool chooseByPointer(plat::MdiMainWindow &main, const QString &name)
 {
-    QAction *entry = nullptr;
-    for (QAction *a : main.entries()) {
-        if (a->objectName() == name) {
-            entry = a;
-            break;
-        }
-    }
+    QAction *entry = main.entry(name);
     if (!entry)
         return false;
     // From the entry up to the menu bar: each container and the action clicked in it.
