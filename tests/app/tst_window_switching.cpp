@@ -378,10 +378,14 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
             { "a run left by Ctrl+Tab", "back by the menu" }, true, "Frm小区纵向收缴率比较" },
         { "a run left by Ctrl+Tab, back by Ctrl+Tab", "frm综合月报表B", "", "Command1", "restored",
             { "a run left by Ctrl+Tab", "back by Ctrl+Tab" }, false, "frm工资汇总表" },
-        { "a run refused by a message box answered by Enter", "Frm小区收缴率", "", "Command2", "restored",
-            { "a run refused, its box answered by Enter" }, true, "Frm小区纵向收缴率比较" },
-        { "a run refused by a message box answered by Enter", "frm工资汇总表", "", "Command1", "restored",
-            { "a run refused, its box answered by Enter" }, false, "frm综合月报表B" },
+        { "a run refused by a message box answered by Enter, another opened, back by Ctrl+Tab", "Frm小区收缴率", "",
+            "Command2", "restored",
+            { "a run refused, its box answered by Enter", "another opened by its menu entry", "back by Ctrl+Tab" }, true,
+            "Frm小区纵向收缴率比较" },
+        { "a run refused by a message box answered by Enter, another opened, back by Ctrl+Tab", "frm工资汇总表", "",
+            "Command1", "restored",
+            { "a run refused, its box answered by Enter", "another opened by its menu entry", "back by Ctrl+Tab" }, false,
+            "frm综合月报表B" },
         { "the main window resized, restored by the menu bar's button", "frm房源一览表", "", "Combo1", "maximised",
             { "an office chosen by the Down key", "main window resized", "restored by button" }, false,
             "frm综合月报表B" },
@@ -474,17 +478,20 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             QVERIFY(waitfor::until([&] { return focused->isEnabled() && main.activeChild() == o; }));
         } else if (step == QLatin1String("a run refused, its box answered by Enter")) {
             boxes.reset();
-            // The window system gives the activation back to the box's owner as the box goes, before the
-            // run that raised it is over.
+            // The window system gives the activation back to the box's owner once the program turns its
+            // message loop again, after the run that raised the box is over.
             ModalWait<QMessageBox> answer([&](QMessageBox *box) {
                 QTest::keyClick(box->windowHandle(), Qt::Key_Return);
-                main.windowHandle()->requestActivate();
-                QVERIFY(waitfor::active(&main));
             });
             hand::Click(focused, focused->rect().center()).click();
             QVERIFY2(answer.answered(), qPrintable(answer.why()));
             boxes.emplace();
+            main.windowHandle()->requestActivate();
             QVERIFY(waitfor::active(&main));
+        } else if (step == QLatin1String("another opened by its menu entry")) {
+            plat::ReportWindow *o = fromMenu(main, other);
+            QVERIFY(o);
+            QVERIFY(waitfor::until([&] { return main.activeChild() == o; }));
         } else if (step == QLatin1String("back by the menu")) {
             QVERIFY(chooseByPointer(main, window));
         } else if (step == QLatin1String("restored behind another")) {
@@ -509,7 +516,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             // In the state its activation gives it: a window that maximises itself does so.
             QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
         } else if (step.startsWith(QLatin1String("a run left")) || step.startsWith(QLatin1String("main window"))
-            || step.startsWith(QLatin1String("an office"))) {
+            || step.startsWith(QLatin1String("an office")) || step.startsWith(QLatin1String("another"))) {
         } else {
             const QString state = step.section(QLatin1Char(' '), 0, 0);
             QVERIFY2(waitfor::until([&] { return stateText(sub) == state; }),
