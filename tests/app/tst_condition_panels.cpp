@@ -4,6 +4,7 @@
 #include "DateBoxInput.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
+#include "MdiRestore.h"
 #include "ScreenCheck.h"
 #include "Wait.h"
 #include "WindowClick.h"
@@ -430,9 +431,16 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("back");
+    // The first control of the panel the walk comes to had the focus before, and the user's scroll cut
+    // it after the focus went out of the panel by the other key.
+    QTest::addColumn<bool>("cut");
     for (const PanelWindow &p : panelWindows()) {
-        QTest::addRow("%s, Tab", qPrintable(p.title)) << p.title << false;
-        QTest::addRow("%s, Shift+Tab", qPrintable(p.title)) << p.title << true;
+        QTest::addRow("%s, Tab", qPrintable(p.title)) << p.title << false << false;
+        QTest::addRow("%s, Shift+Tab", qPrintable(p.title)) << p.title << true << false;
+        QTest::addRow("%s, Tab back onto a control the user's scroll cut", qPrintable(p.title))
+            << p.title << false << true;
+        QTest::addRow("%s, Shift+Tab back onto a control the user's scroll cut", qPrintable(p.title))
+            << p.title << true << true;
     }
 }
 
@@ -443,6 +451,7 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole()
     // starts scrolled away from where the walk comes into it.
     QFETCH(QString, window);
     QFETCH(bool, back);
+    QFETCH(bool, cut);
     plat::MsgBoxRecorder boxes;
     plat::ReportWindow *w = open(window);
     QVERIFY(w);
@@ -451,7 +460,25 @@ void ConditionPanelTest::tabWalkShowsEachControlWhole()
     QVERIFY(start->isVisible());
     start->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == start; }), qPrintable(focusedControlName(w)));
-    if (back)
+    if (cut) {
+        // Into the panel, its first control cut by the user's scroll, and out again by the other key.
+        QWidget *outside = start;
+        for (int i = 0; i < 100 && !view->panel()->isAncestorOf(QApplication::focusWidget()); ++i) {
+            outside = QApplication::focusWidget();
+            QTest::keyClick(outside, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY(waitfor::until([&] { return QApplication::focusWidget() != outside; }));
+        }
+        QWidget *first = QApplication::focusWidget();
+        QVERIFY2(view->panel()->isAncestorOf(first), qPrintable(focusedControlName(w)));
+        QVERIFY(waitfor::idle());
+        QVERIFY2(!cutAtAnEdge(view, first).isEmpty(), qPrintable(placeText(view, first)));
+        QTest::keyClick(first, Qt::Key_Tab, back ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }),
+            qPrintable(focusedControlName(w)));
+        QVERIFY(waitfor::idle());
+        QVERIFY2(!wholeInView(view, first), qPrintable(placeText(view, first)));
+        start = outside;
+    } else if (back)
         scrollTo(view, 0, 0);
     else
         scrollToFoot(view);
@@ -802,6 +829,10 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks_data()
     for (const char *state : { "restored", "maximised" })
         QTest::addRow("收缴率统计 Command2, %s behind another window, back by Ctrl+Tab", state)
             << QStringLiteral("收缴率统计") << QStringLiteral("Command2") << QString::fromUtf8(state);
+    // The panel at its foot, the window minimised by the menu bar's button and restored by a double
+    // click on its title: it comes back smaller than it was maximised.
+    QTest::addRow("工资项目按年月统计 Command1, minimised and restored by a double click on its title")
+        << QStringLiteral("工资项目按年月统计") << QStringLiteral("Command1") << QStringLiteral("minimised");
 }
 
 void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
@@ -814,17 +845,39 @@ void ConditionPanelTest::focusStaysWholeAsTheWindowShrinks()
     QFETCH(QString, focus);
     QFETCH(QString, behind);
     plat::MsgBoxRecorder boxes;
-    plat::ReportWindow *w
-        = behind.isEmpty() ? open(window) : openAtDesignSize(window, behind == QStringLiteral("maximised"));
+    const bool minimised = behind == QLatin1String("minimised");
+    plat::ReportWindow *w = behind.isEmpty() || minimised
+        ? open(window)
+        : openAtDesignSize(window, behind == QStringLiteral("maximised"));
     QVERIFY(w);
     plat::ScrollingPanel *view = viewOf(w);
     QWidget *target = control<QWidget>(w, focus);
     // Coming from the panel's top left, it stands at the view's foot or right edge.
-    scrollTo(view, 0, 0);
+    if (minimised)
+        scrollToFoot(view);
+    else
+        scrollTo(view, 0, 0);
     target->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
     QMdiArea *area = m_screen->main.mdiArea();
+    if (minimised) {
+        QMdiSubWindow *sub = w->subWindow();
+        QVERIFY(waitfor::idle());
+        menuBarButton(menuBarButtons(m_screen->main), QStyle::SC_MdiMinButton).click();
+        QVERIFY(waitfor::until([&] { return sub->isMinimized(); }));
+        QVERIFY(waitfor::idle());
+        hand::Click(sub, titleBarRect(sub, QStyle::SC_TitleBarLabel).center()).doubleClick();
+        QVERIFY(waitfor::until([&] { return !sub->isMinimized() && area->activeSubWindow() == sub; }));
+        QVERIFY(waitfor::idle());
+        QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }),
+            qPrintable(focusedControlName(w)));
+        QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view) + QStringLiteral(", the window ")
+                                                     + (sub->isMaximized() ? QStringLiteral("maximised")
+                                                                           : QStringLiteral("restored"))));
+        QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        return;
+    }
     if (!behind.isEmpty()) {
         demo::logIn(demo::Commercial);
         auto *other = new frm综合月报表B;

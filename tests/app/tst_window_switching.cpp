@@ -4,14 +4,19 @@
 #include "DemoLogin.h"
 #include "ReportWindows.h"
 #include "MdiRestore.h"
+#include "ModalWait.h"
+#include "DateBoxInput.h"
 #include "OffscreenDesktop.h"
+#include "ScreenCheck.h"
 #include "Wait.h"
 #include "WindowClick.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
@@ -24,6 +29,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -31,7 +39,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // What a child window keeps through a change of its own state and through the user going to another
@@ -54,6 +65,10 @@ private slots:
     void restoringTheWindowInFrontRestoresThoseMaximisedBehind();
     void closeKeysCloseTheWindowTheUserSees_data();
     void closeKeysCloseTheWindowTheUserSees();
+    void windowKeysDoNothingWhileAPopupIsOpen_data();
+    void windowKeysDoNothingWhileAPopupIsOpen();
+    void menuEntryBringsBackMaximisedTheWindowInFrontMinimised_data();
+    void menuEntryBringsBackMaximisedTheWindowInFrontMinimised();
 
 private:
     DemoDatabase m_demo;
@@ -112,6 +127,99 @@ void goToAndBack(shell::MDIForm1 &main, plat::ReportWindow *w, const QString &ot
     QCOMPARE(fromMenu(main, w->objectName()), w);
     QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
     QVERIFY(waitfor::idle());
+}
+
+// Chooses a menu entry as the user does with the pointer: the menu's title in the menu bar, then each
+// submenu's entry on the way, then the entry, each clicked through its window once it shows. False when
+// a menu on the way did not show.
+bool chooseByPointer(plat::MdiMainWindow &main, const QString &name)
+{
+    QAction *entry = main.entry(name);
+    if (!entry)
+        return false;
+    // From the entry up to the menu bar: each container and the action clicked in it.
+    QList<std::pair<QWidget *, QAction *>> path;
+    for (QAction *a = entry; a;) {
+        QWidget *container = nullptr;
+        for (QObject *o : a->associatedObjects()) {
+            if (auto *menu = qobject_cast<QMenu *>(o)) {
+                container = menu;
+                break;
+            }
+            if (auto *bar = qobject_cast<QMenuBar *>(o))
+                container = bar;
+        }
+        if (!container)
+            return false;
+        path.prepend({ container, a });
+        auto *menu = qobject_cast<QMenu *>(container);
+        a = menu ? menu->menuAction() : nullptr;
+    }
+    for (const auto &[container, a] : path) {
+        if (!waitfor::until([c = container] { return c->isVisible() && c->window()->windowHandle()
+                                                   && c->window()->windowHandle()->isExposed(); }))
+            return false;
+        QRect at;
+        if (auto *bar = qobject_cast<QMenuBar *>(container))
+            at = bar->actionGeometry(a);
+        else
+            at = static_cast<QMenu *>(container)->actionGeometry(a);
+        hand::Click(container, at.center()).click();
+    }
+    return true;
+}
+
+// Posts an action as the pointer's button comes up on a control, before the control's click runs: the
+// action runs at the first turn of the message loop after that.
+class PostAtRelease : public QObject
+{
+public:
+    PostAtRelease(QWidget *control, std::function<void()> action)
+        : m_action(std::move(action))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && !m_posted) {
+            m_posted = true;
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, m_action, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+    bool m_posted = false;
+};
+
+// What the user reads in a date box or a drop-down list.
+QString boxText(const QWidget *box)
+{
+    if (const auto *date = qobject_cast<const plat::DatePicker *>(box))
+        return date->value().toString(Qt::ISODate);
+    return static_cast<const plat::ComboBox *>(box)->text();
+}
+
+// Ctrl held, the key pressed (with Shift when `shift`), Ctrl let go, over a top-level window; what
+// follows a key that closed that window goes to `then`, as the keyboard's focus moves there.
+void ctrlKey(QWindow *top, QWindow *then, Qt::Key key, bool shift)
+{
+    const QPointer<QWindow> first = top;
+    auto to = [&] { return first ? first.data() : then; };
+    const Qt::KeyboardModifiers held = shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+    QTest::keyPress(to(), Qt::Key_Control);
+    if (shift)
+        QTest::keyPress(to(), Qt::Key_Shift, Qt::ControlModifier);
+    const Qt::Key pressed = shift && key == Qt::Key_Tab ? Qt::Key_Backtab : key;
+    QTest::keyPress(to(), pressed, held);
+    QTest::keyRelease(to(), pressed, held);
+    if (shift)
+        QTest::keyRelease(to(), Qt::Key_Shift, held);
+    QTest::keyRelease(to(), Qt::Key_Control, Qt::ControlModifier);
 }
 
 // The back colours of every cell of a grid, row by row.
@@ -247,6 +355,48 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
             }
         }
     }
+
+    // A run the user leaves while it goes on (the run button clicked by the pointer), a run refused by a
+    // message box, a window's own rebuild, a restore from minimised by its own button.
+    struct Row
+    {
+        const char *label;
+        const char *window;
+        const char *panel;
+        const char *focus;
+        const char *start;
+        QStringList steps;
+        bool space;
+        const char *other;
+    };
+    const Row rows[] = {
+        { "a run left by Ctrl+Tab, back by Ctrl+Tab", "Frm小区收缴率", "", "Command2", "restored",
+            { "a run left by Ctrl+Tab", "back by Ctrl+Tab" }, true, "Frm小区纵向收缴率比较" },
+        { "a run left by the menu, back by Ctrl+Tab", "Frm小区收缴率", "", "Command2", "restored",
+            { "a run left by the menu", "back by Ctrl+Tab" }, true, "Frm小区纵向收缴率比较" },
+        { "a run left by Ctrl+Tab, back by its menu entry", "Frm小区收缴率", "", "Command2", "maximised",
+            { "a run left by Ctrl+Tab", "back by the menu" }, true, "Frm小区纵向收缴率比较" },
+        { "a run left by Ctrl+Tab, back by Ctrl+Tab", "frm综合月报表B", "", "Command1", "restored",
+            { "a run left by Ctrl+Tab", "back by Ctrl+Tab" }, false, "frm工资汇总表" },
+        { "a run refused by a message box answered by Enter, another opened, back by Ctrl+Tab", "Frm小区收缴率", "",
+            "Command2", "restored",
+            { "a run refused, its box answered by Enter", "another opened by its menu entry", "back by Ctrl+Tab" }, true,
+            "Frm小区纵向收缴率比较" },
+        { "a run refused by a message box answered by Enter, another opened, back by Ctrl+Tab", "frm工资汇总表", "",
+            "Command1", "restored",
+            { "a run refused, its box answered by Enter", "another opened by its menu entry", "back by Ctrl+Tab" }, false,
+            "frm综合月报表B" },
+        { "the main window resized, restored by the menu bar's button", "frm房源一览表", "", "Combo1", "maximised",
+            { "an office chosen by the Down key", "main window resized", "restored by button" }, false,
+            "frm综合月报表B" },
+        { "minimised and restored by its title buttons", "frm人事统计信息", "Command6", "Command7", "restored",
+            { "minimised by its button", "restored by its button" }, false, "frm员工档案" },
+    };
+    for (const Row &r : rows) {
+        QTest::addRow("%s %s: %s", r.window, r.focus, r.label)
+            << QString::fromUtf8(r.window) << QString::fromUtf8(r.panel) << QString::fromUtf8(r.focus)
+            << QString::fromUtf8(r.start) << r.steps << r.space << QString::fromUtf8(r.other);
+    }
 }
 
 void WindowSwitchingTest::focusStaysThroughStateChanges()
@@ -259,7 +409,9 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
     QFETCH(bool, space);
     QFETCH(QString, other);
     QVERIFY2(logInFor(window), qPrintable(window));
-    plat::MsgBoxRecorder boxes;
+    // Stood down while a run's message box is to show as the user meets it.
+    std::optional<plat::MsgBoxRecorder> boxes;
+    boxes.emplace();
     shell::MDIForm1 main;
     showMain(main);
     QPointer<plat::ReportWindow> w = fromMenu(main, window);
@@ -291,7 +443,58 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             titleBarPart(sub, QStyle::SC_TitleBarMinButton).click();
         else if (step == QLatin1String("restored by a double click"))
             titleBarPart(sub, QStyle::SC_TitleBarLabel).doubleClick();
-        else if (step == QLatin1String("restored behind another")) {
+        else if (step == QLatin1String("an office chosen by the Down key"))
+            QTest::keyClick(main.windowHandle(), Qt::Key_Down);
+        else if (step == QLatin1String("restored by its button"))
+            titleBarPart(sub, QStyle::SC_TitleBarNormalButton).click();
+        else if (step == QLatin1String("main window resized")) {
+            const QSize smaller = main.size() - QSize(120, 80);
+            main.resize(smaller);
+            QVERIFY(waitfor::until([&] { return main.size() == smaller; }));
+        } else if (step.startsWith(QLatin1String("a run left"))) {
+            // The other window open behind: the user opened it and came back to this one.
+            plat::ReportWindow *o = fromMenu(main, other);
+            QVERIFY(o);
+            QVERIFY(waitfor::until([&] { return main.activeChild() == o; }));
+            QCOMPARE(fromMenu(main, window), w.data());
+            QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+            QVERIFY(waitfor::idle());
+            QVERIFY2(focusedControlName(w) == focus, qPrintable(focusedControlName(w)));
+            // The user leaves at the run's first turn of the message loop, the run button still disabled:
+            // posted as the button comes up, just before its click runs.
+            bool left = false;
+            bool disabledAsLeft = false;
+            PostAtRelease leave(focused, [&] {
+                left = true;
+                disabledAsLeft = !focused->isEnabled();
+                if (step.endsWith(QLatin1String("Ctrl+Tab")))
+                    hand::ctrlTab(&main);
+                else
+                    QVERIFY(chooseByPointer(main, other));
+            });
+            hand::Click(focused, focused->rect().center()).click();
+            QVERIFY(waitfor::until([&] { return left; }));
+            QVERIFY2(disabledAsLeft, "the run was over before the user left it");
+            QVERIFY(waitfor::until([&] { return focused->isEnabled() && main.activeChild() == o; }));
+        } else if (step == QLatin1String("a run refused, its box answered by Enter")) {
+            boxes.reset();
+            // The window system gives the activation back to the box's owner once the program turns its
+            // message loop again, after the run that raised the box is over.
+            ModalWait<QMessageBox> answer([&](QMessageBox *box) {
+                QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            });
+            hand::Click(focused, focused->rect().center()).click();
+            QVERIFY2(answer.answered(), qPrintable(answer.why()));
+            boxes.emplace();
+            main.windowHandle()->requestActivate();
+            QVERIFY(waitfor::active(&main));
+        } else if (step == QLatin1String("another opened by its menu entry")) {
+            plat::ReportWindow *o = fromMenu(main, other);
+            QVERIFY(o);
+            QVERIFY(waitfor::until([&] { return main.activeChild() == o; }));
+        } else if (step == QLatin1String("back by the menu")) {
+            QVERIFY(chooseByPointer(main, window));
+        } else if (step == QLatin1String("restored behind another")) {
             plat::ReportWindow *o = fromMenu(main, other);
             QVERIFY(o);
             QVERIFY(waitfor::until([&] { return main.activeChild() == o && o->subWindow()->isMaximized(); }));
@@ -309,12 +512,15 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             titleBarPart(sub, QStyle::SC_TitleBarLabel).click();
         } else
             QVERIFY(restoreMaximisedChild(main, sub, true));
-        if (step.startsWith(QLatin1String("back"))) {
+        if (step.startsWith(QLatin1String("back")) || step.startsWith(QLatin1String("a run refused"))) {
             // In the state its activation gives it: a window that maximises itself does so.
             QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+        } else if (step.startsWith(QLatin1String("a run left")) || step.startsWith(QLatin1String("main window"))
+            || step.startsWith(QLatin1String("an office")) || step.startsWith(QLatin1String("another"))) {
         } else {
             const QString state = step.section(QLatin1Char(' '), 0, 0);
-            QVERIFY(waitfor::until([&] { return stateText(sub) == state; }));
+            QVERIFY2(waitfor::until([&] { return stateText(sub) == state; }),
+                qPrintable(QStringLiteral("%1: %2").arg(step, stateText(sub))));
         }
         QVERIFY(waitfor::idle());
         const QString state = stateText(sub);
@@ -327,7 +533,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
 
     // A Space goes to the control the user left focused: the window stays open.
     if (space) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(main.windowHandle(), Qt::Key_Space);
         QVERIFY(waitfor::idle());
         QVERIFY2(w && sub && sub->isVisible(),
             qPrintable(QStringLiteral("a Space closed the window; ") + moved.join(QStringLiteral("; "))));
@@ -667,6 +873,160 @@ void WindowSwitchingTest::closeKeysCloseTheWindowTheUserSees()
         if (i != shown)
             QVERIFY2(opened.at(i), qPrintable(names.at(i) + QStringLiteral(" closed too")));
     }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::windowKeysDoNothingWhileAPopupIsOpen_data()
+{
+    QTest::addColumn<QString>("window"); // opened last, in front
+    QTest::addColumn<QString>("other"); // opened first, behind it
+    QTest::addColumn<QString>("panel"); // the button that shows the window's condition panel, clicked first
+    QTest::addColumn<QString>("box"); // a date box (its calendar) or a drop-down list, opened by the pointer
+    QTest::addColumn<int>("key"); // pressed with Ctrl
+    QTest::addColumn<bool>("shift");
+
+    const struct
+    {
+        const char *window, *other, *panel, *box;
+    } boxes[] = {
+        { "frm人事统计信息", "frm员工档案", "Command6", "DTPicker1(0)" },
+        { "frm员工档案", "frm人事统计信息", "", "Combo6" },
+    };
+    const struct
+    {
+        const char *label;
+        Qt::Key key;
+        bool shift;
+    } keys[] = {
+        { "Ctrl+Tab", Qt::Key_Tab, false },
+        { "Ctrl+Shift+Tab", Qt::Key_Tab, true },
+        { "Ctrl+F4", Qt::Key_F4, false },
+        { "Ctrl+W", Qt::Key_W, false },
+        { "Ctrl+F6", Qt::Key_F6, false },
+    };
+    for (const auto &b : boxes) {
+        for (const auto &k : keys) {
+            QTest::addRow("%s %s open: %s", b.window, b.box, k.label)
+                << QString::fromUtf8(b.window) << QString::fromUtf8(b.other) << QString::fromUtf8(b.panel)
+                << QString::fromUtf8(b.box) << int(k.key) << k.shift;
+        }
+    }
+}
+
+void WindowSwitchingTest::windowKeysDoNothingWhileAPopupIsOpen()
+{
+    // In a main window of 800 × 600, a date box's calendar or a drop-down list open in the window in
+    // front: a key that changes or closes the active window does nothing while the popup holds the
+    // keyboard, the popup stays open, and a pick in it changes the box of the window the user sees.
+    QFETCH(QString, window);
+    QFETCH(QString, other);
+    QFETCH(QString, panel);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    demo::logIn(demo::Personnel);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    main.setGeometry(QRect(0, 0, 800, 600));
+    main.show();
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    QPointer<plat::ReportWindow> behind = fromMenu(main, other);
+    QVERIFY(behind);
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+    if (!panel.isEmpty()) {
+        auto *show = control<QWidget>(w, panel);
+        hand::Click(show, show->rect().center()).click();
+    }
+    auto *b = control<QWidget>(w, box);
+    QVERIFY(waitfor::until([&] { return b->isVisible(); }));
+    QVERIFY(waitfor::idle());
+    const QString before = boxText(b);
+    // A box its panel's view cuts is clicked where it shows first: it comes whole.
+    if (b->visibleRegion().boundingRect() != b->rect()) {
+        hand::Click(b, b->visibleRegion().boundingRect().center()).click();
+        QVERIFY2(waitfor::until([&] { return b->visibleRegion().boundingRect() == b->rect(); }),
+            qPrintable(rectText(b->visibleRegion().boundingRect())));
+    }
+    if (qobject_cast<plat::DatePicker *>(b))
+        hand::Click(b, calendarArrow(b).center()).click();
+    else
+        hand::Click(b, b->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return QApplication::activePopupWidget() != nullptr; }));
+    QPointer<QWidget> popup = QApplication::activePopupWidget();
+    QVERIFY(waitfor::exposed(popup));
+    QVERIFY(waitfor::idle());
+    const QList<plat::ReportWindow *> open = main.childWindows();
+
+    // The popup holds the keyboard: the keys come to its window.
+    ctrlKey(popup->windowHandle(), main.windowHandle(), Qt::Key(key), shift);
+    QVERIFY(waitfor::idle());
+    QStringList changed;
+    if (main.activeChild() != w)
+        changed << QStringLiteral("the active window is %1")
+                       .arg(main.activeChild() ? main.activeChild()->windowTitle() : QStringLiteral("none"));
+    if (main.childWindows() != open)
+        changed << QStringLiteral("%1 windows open").arg(main.childWindows().size());
+    if (!popup || !popup->isVisible())
+        changed << QStringLiteral("the popup closed");
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral("; "))));
+
+    // A pick: the next item or day, and Enter.
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+    QVERIFY(waitfor::until([&] { return !popup || !popup->isVisible(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(w && boxText(b) != before, qPrintable(QStringLiteral("the box still reads ") + before));
+    QCOMPARE(main.activeChild(), w.data());
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::menuEntryBringsBackMaximisedTheWindowInFrontMinimised_data()
+{
+    QTest::addColumn<QString>("way"); // how the user brings the minimised window to the front
+    QTest::addRow("Ctrl+Tab") << QStringLiteral("Ctrl+Tab");
+    QTest::addRow("Ctrl+Shift+Tab") << QStringLiteral("Ctrl+Shift+Tab");
+}
+
+void WindowSwitchingTest::menuEntryBringsBackMaximisedTheWindowInFrontMinimised()
+{
+    // In a main window of 1024 × 600, 合同信息 and another window maximised; 合同信息 in front minimised by
+    // the menu bar's button, brought to the front again, minimised, then chosen by its menu entry: it comes
+    // back maximised, as its activation makes it, and the main caption names it.
+    QFETCH(QString, way);
+    demo::logIn(demo::Contracts);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    main.setGeometry(QRect(0, 0, 1024, 600));
+    main.show();
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    const QList<QPointer<plat::ReportWindow>> opened
+        = openMaximised(main, { QStringLiteral("frm合同收付款统计"), QStringLiteral("frm合同管理") });
+    QVERIFY(opened.size() == 2);
+    QPointer<plat::ReportWindow> contracts = opened.last();
+    QMdiSubWindow *sub = contracts->subWindow();
+    menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
+    QVERIFY(waitfor::until([&] { return sub->isMinimized() && main.activeChild() == opened.first(); }));
+    QVERIFY(waitfor::idle());
+    hand::ctrlTab(&main, way != QLatin1String("Ctrl+Tab"));
+    QVERIFY(waitfor::until([&] { return main.activeChild() == contracts; }));
+    QVERIFY(waitfor::idle());
+    QVERIFY(sub->isMinimized());
+
+    QVERIFY(chooseByPointer(main, QStringLiteral("frm合同管理")));
+    QVERIFY(waitfor::until([&] { return !sub->isMinimized(); }));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(main.activeChild(), contracts.data());
+    QVERIFY2(sub->isMaximized(), qPrintable(QStringLiteral("合同信息 came back %1; the main window tells: %2")
+                                               .arg(stateText(sub), toldByMain(main))));
+    QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());

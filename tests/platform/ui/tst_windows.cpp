@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -173,6 +174,10 @@ private slots:
     void maximisedChildShowsNoFrameAfterTheMainWindowResizes();
     void messageBoxShowsItsWholeTitle_data();
     void messageBoxShowsItsWholeTitle();
+    void stepKeysGoInTheOpeningOrder_data();
+    void stepKeysGoInTheOpeningOrder();
+    void areaHasItsActiveChildBackAfterTheMainWindowIsRestored_data();
+    void areaHasItsActiveChildBackAfterTheMainWindowIsRestored();
 };
 
 void WindowsTest::initTestCase()
@@ -843,6 +848,126 @@ void WindowsTest::messageBoxShowsItsWholeTitle()
                        .arg(shownTitle)
                        .arg(metrics.horizontalAdvance(shownTitle))
                        .arg(labelRoom)));
+}
+
+void WindowsTest::stepKeysGoInTheOpeningOrder_data()
+{
+    QTest::addColumn<int>("key"); // pressed with Ctrl held
+    QTest::addColumn<bool>("back"); // with Shift
+    QTest::addRow("Ctrl+Tab") << int(Qt::Key_Tab) << false;
+    QTest::addRow("Ctrl+Shift+Tab") << int(Qt::Key_Tab) << true;
+    QTest::addRow("Ctrl+F6") << int(Qt::Key_F6) << false;
+    QTest::addRow("Ctrl+Shift+F6") << int(Qt::Key_F6) << true;
+}
+
+void WindowsTest::stepKeysGoInTheOpeningOrder()
+{
+    // Five windows side by side, opened A to E; the user clicks the titles of B, D, E and C, so that
+    // neither the stacking nor the order of activation is the opening order. Each press from C activates
+    // the next (Shift: the previous) window in the opening order, round the end.
+    QFETCH(int, key);
+    QFETCH(bool, back);
+    plat::MdiMainWindow main;
+    main.resize(900, 560);
+    showActive(main);
+    const QString names = QStringLiteral("ABCDE");
+    QList<RunWindow *> opened;
+    for (int i = 0; i < names.size(); ++i) {
+        auto *w = new RunWindow(QSize(200, 120));
+        w->setWindowTitle(names.at(i));
+        w->placeAt = QPoint((i % 3) * 280, (i / 3) * 220);
+        main.addChild(w);
+        opened << w;
+    }
+    QVERIFY(waitfor::until([&] { return main.activeChild() == opened.last(); }));
+    QVERIFY(waitfor::idle());
+    for (int i : { 1, 3, 4, 2 }) {
+        QMdiSubWindow *sub = opened.at(i)->subWindow();
+        hand::Click(sub, titleBarRect(sub, QStyle::SC_TitleBarLabel).center()).click();
+        QVERIFY2(waitfor::until([&] { return main.activeChild() == opened.at(i); }), qPrintable(names.at(i)));
+    }
+    QVERIFY(waitfor::idle());
+
+    const QStringList expected = back ? QStringList { QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("E") }
+                                      : QStringList { QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("A") };
+    auto activeTitle = [&] { return main.activeChild() ? main.activeChild()->windowTitle() : QStringLiteral("(none)"); };
+    QWindow *top = main.windowHandle();
+    QStringList stepped;
+    for (const QString &next : expected) {
+        if (key == Qt::Key_Tab) {
+            hand::ctrlTab(&main, back);
+        } else {
+            const Qt::KeyboardModifiers held = back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+            QTest::keyPress(top, Qt::Key_Control);
+            if (back)
+                QTest::keyPress(top, Qt::Key_Shift, Qt::ControlModifier);
+            QTest::keyClick(top, Qt::Key(key), held);
+            if (back)
+                QTest::keyRelease(top, Qt::Key_Shift, held);
+            QTest::keyRelease(top, Qt::Key_Control, Qt::ControlModifier);
+        }
+        const bool reached = waitfor::until([&] { return activeTitle() == next; });
+        QVERIFY(waitfor::idle());
+        stepped << activeTitle();
+        if (!reached)
+            break;
+    }
+    QVERIFY2(stepped == expected, qPrintable(QStringLiteral("from C: ") + stepped.join(QStringLiteral(", "))));
+    QCOMPARE(main.mdiArea()->activeSubWindow(), main.activeChild()->subWindow());
+}
+
+void WindowsTest::areaHasItsActiveChildBackAfterTheMainWindowIsRestored_data()
+{
+    QTest::addColumn<bool>("maximised"); // the active child maximised
+    QTest::addColumn<bool>("toMaximised"); // the main window maximised again instead of restored
+    QTest::addRow("children restored") << false << false;
+    QTest::addRow("the active child maximised") << true << false;
+    QTest::addRow("children restored, the main window maximised again") << false << true;
+}
+
+void WindowsTest::areaHasItsActiveChildBackAfterTheMainWindowIsRestored()
+{
+    // The main window minimised and shown again as the window system does it, on its window: the area
+    // has the child that was active back as its active one at once.
+    QFETCH(bool, maximised);
+    QFETCH(bool, toMaximised);
+    plat::MdiMainWindow main;
+    main.resize(800, 560);
+    showActive(main);
+    RunWindow *first = openChild(main, QSize(300, 200));
+    RunWindow *second = openChild(main, QSize(300, 200));
+    QVERIFY(waitfor::until([&] { return main.activeChild() == second; }));
+    if (maximised) {
+        second->subWindow()->showMaximized();
+        QVERIFY(waitfor::until([&] { return second->subWindow()->isMaximized(); }));
+    }
+    QVERIFY(waitfor::idle());
+    Q_UNUSED(first);
+    QMdiSubWindow *before = main.mdiArea()->activeSubWindow();
+    QCOMPARE(before, second->subWindow());
+
+    // Minimised, the window loses the activation to another window of the desktop (a taskbar's, say); shown
+    // again, it gets it back.
+    QWindow *top = main.windowHandle();
+    QWidget elsewhere;
+    elsewhere.setGeometry(0, 0, 100, 40);
+    showActive(elsewhere);
+    top->showMinimized();
+    QVERIFY(waitfor::until([&] { return main.isMinimized(); }));
+    QVERIFY(waitfor::idle());
+    if (toMaximised)
+        top->showMaximized();
+    else
+        top->showNormal();
+    top->requestActivate();
+    QVERIFY(waitfor::until([&] { return !main.isMinimized(); }));
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(main.mdiArea()->activeSubWindow() == before,
+        qPrintable(QStringLiteral("the area's active child: %1")
+                       .arg(main.mdiArea()->activeSubWindow() ? main.mdiArea()->activeSubWindow()->windowTitle()
+                                                              : QStringLiteral("none"))));
+    QCOMPARE(main.activeChild(), second);
 }
 
 QTEST_MAIN(WindowsTest)
