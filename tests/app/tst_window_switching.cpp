@@ -55,6 +55,7 @@ class WindowSwitchingTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void aCoveredControlLeavesTheFocusInTheWindow();
     void focusStaysThroughStateChanges_data();
     void focusStaysThroughStateChanges();
     void maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data();
@@ -539,6 +540,43 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             qPrintable(QStringLiteral("a Space closed the window; ") + moved.join(QStringLiteral("; "))));
     }
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral("; "))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::aCoveredControlLeavesTheFocusInTheWindow()
+{
+    // 人事统计信息 maximised on a wide screen, its conditions shown beside the summary grid, the grid focused;
+    // minimised by the menu bar's button and restored by its own: at its restored size the conditions lie
+    // over the grid, which takes no focus. The keys still go to the window, not nowhere.
+    const QString window = QStringLiteral("frm人事统计信息");
+    QVERIFY(logInFor(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    main.setGeometry(QRect(0, 0, 1900, 1000));
+    main.show();
+    QVERIFY(waitfor::active(&main));
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QMdiSubWindow *sub = w->subWindow();
+    QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
+    auto *show = control<QWidget>(w, QStringLiteral("Command6"));
+    hand::Click(show, show->rect().center()).click();
+    auto *grid = control<QWidget>(w, QStringLiteral("MSFlexGrid2"));
+    QVERIFY2(waitfor::until([&] { return grid->focusPolicy() != Qt::NoFocus; }), "the conditions lie over the grid");
+    hand::Click(grid, QPoint(5, 5)).click();
+    QVERIFY(waitfor::until([&] { return grid->hasFocus(); }));
+
+    menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
+    QVERIFY(waitfor::until([&] { return sub->isMinimized(); }));
+    QVERIFY(waitfor::idle());
+    titleBarPart(sub, QStyle::SC_TitleBarNormalButton).click();
+    QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
+    QVERIFY2(waitfor::until([&] { return grid->focusPolicy() == Qt::NoFocus; }), "the conditions do not lie over the grid");
+    QVERIFY2(waitfor::until([&] { return w->isAncestorOf(QApplication::focusWidget()); }),
+        qPrintable(QStringLiteral("the focus is on %1").arg(QApplication::focusWidget()
+                ? QApplication::focusWidget()->metaObject()->className() : QStringLiteral("nothing"))));
+    QCOMPARE(main.keptControl(sub), QApplication::focusWidget());
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }
