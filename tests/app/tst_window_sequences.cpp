@@ -1094,8 +1094,10 @@ private:
         if (const QString why = clickPoint(w, button, button->rect(), at); !why.isEmpty())
             return why;
         m_clickedCut = !wholeIn(w, button);
+        // The press runs the events posted so far (QTest turns the loop after each mouse event): the
+        // steps are posted after it, so that the run's own first turn takes them.
         const hand::Click click(button, at);
-        click.glide();
+        click.press();
         m_posted = QStringList(qsizetype(s.posted.size()), QStringLiteral("not taken"));
         QObject context;
         for (size_t i = 0; i < s.posted.size(); ++i) {
@@ -1113,7 +1115,6 @@ private:
         // The boxes show for real for the run.
         m_boxes.reset();
         BoxAnswer answer(s.way);
-        click.pressHere();
         click.release();
         const bool ended = waitfor::until([&] {
             return !m_posted.contains(QStringLiteral("not taken")) && (!button || button->isEnabled())
@@ -1496,6 +1497,24 @@ private:
                                       stack.at(i)->windowTitle());
                     break;
                 }
+            }
+        }
+
+        // The icons' order among themselves, back to front, as the model lays them out.
+        {
+            QStringList seen, want;
+            for (QMdiSubWindow *sub : m_main.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+                auto *w = qobject_cast<plat::ReportWindow *>(sub->widget());
+                if (w && !w->isUnloaded() && sub->isMinimized())
+                    seen << titleOf(w->objectName());
+            }
+            for (const QString &name : m_model.stacking()) {
+                if (const area::Child *c = m_model.find(name); c && c->state == State::Minimised)
+                    want << titleOf(name);
+            }
+            if (seen != want) {
+                faults << QStringLiteral("icons: expected %1, seen %2")
+                              .arg(want.join(QStringLiteral(", ")), seen.join(QStringLiteral(", ")));
             }
         }
 

@@ -45,10 +45,8 @@ public:
     void press() const
     {
         glide();
-        pressHere();
+        QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, m_at);
     }
-    // Pressed where the pointer already is (glide() first).
-    void pressHere() const { QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
     void release() const { QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
     void click() const
     {
