@@ -226,7 +226,7 @@ QString describe(const Step &s, const std::function<QString(const QString &)> &t
         return QStringLiteral("%1 from the menu by the %2").arg(w, s.way == 0 ? QStringLiteral("pointer") : QStringLiteral("keys"));
     case Kind::MainMinimise:
         return QStringLiteral("main window minimised and restored by %1")
-            .arg(s.way == 0 ? QStringLiteral("showNormal()") : QStringLiteral("its state"));
+            .arg(s.way == 0 ? QStringLiteral("showing it") : QStringLiteral("its state"));
     case Kind::CtrlF6:
         return QStringLiteral("Ctrl+F6");
     case Kind::CtrlShiftF6:
@@ -940,6 +940,16 @@ private:
             top->showMinimized();
             if (!waitfor::until([top] { return (top->windowStates() & Qt::WindowMinimized) != 0; }))
                 return QStringLiteral("the main window did not minimise");
+            // The window system gives the focus to another window while this one is minimised.
+            if (!m_elsewhere) {
+                m_elsewhere = std::make_unique<QWidget>();
+                m_elsewhere->setWindowTitle(QStringLiteral("another program"));
+                m_elsewhere->setGeometry(1400, 800, 200, 100);
+            }
+            m_elsewhere->show();
+            m_elsewhere->windowHandle()->requestActivate();
+            if (!waitfor::active(m_elsewhere.get()))
+                return QStringLiteral("another window did not take the focus");
             if (!waitfor::idle())
                 return QStringLiteral("the main window did not settle minimised");
             if (s.way == 0)
@@ -952,6 +962,7 @@ private:
             top->requestActivate();
             if (!waitfor::active(&m_main))
                 return QStringLiteral("the main window did not become active");
+            m_elsewhere->hide();
             return {};
         }
         case Kind::CtrlF6:
@@ -1725,6 +1736,8 @@ private:
     std::optional<QString> m_runKept;
     QStringList m_runBoxes;
     bool m_popupTookFocus = false;
+    // A window of another program, which takes the focus while the main window is minimised.
+    std::unique_ptr<QWidget> m_elsewhere;
 };
 
 } // namespace
