@@ -882,7 +882,9 @@ private:
             QTest::keyClick(keys(), Qt::Key_F4, Qt::ControlModifier);
             return {};
         case Kind::CloseCtrlW:
-            QTest::keyClick(keys(), Qt::Key_W, Qt::ControlModifier);
+            // With the text a keyboard gives it, a control character: QTest's own "w" would be typed
+            // into an open calendar as a date.
+            QTest::sendKeyEvent(QTest::Click, keys(), Qt::Key_W, QString(QChar(0x17)), Qt::ControlModifier);
             return {};
         case Kind::MaximiseTitleButton:
             return titleClick(QStyle::SC_TitleBarMaxButton, false, true);
@@ -1188,8 +1190,12 @@ private:
             if (then.kind == Kind::PressOutside && why.isEmpty())
                 m_stepFaults << QStringLiteral("popup: a press outside left it open");
             QTest::keyClick(keys(), s.way == 0 ? Qt::Key_Escape : Qt::Key_Return);
-            if (!waitfor::until([] { return !QApplication::activePopupWidget(); }))
-                return QStringLiteral("the drop-down did not close");
+            if (!waitfor::until([] { return !QApplication::activePopupWidget(); })) {
+                QWidget *left = QApplication::activePopupWidget();
+                return QStringLiteral("the drop-down did not close (%1 open, the focus on %2)")
+                    .arg(QLatin1String(left ? left->metaObject()->className() : "nothing"),
+                        QLatin1String(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing"));
+            }
         }
         return {};
     }
