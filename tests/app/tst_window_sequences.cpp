@@ -62,7 +62,8 @@
 //
 // A few fixed seeds run by default. ORV_SEQUENCE_COUNT=n runs seeds 1..n, ORV_SEQUENCE_SEEDS=a,b,c
 // runs those; ORV_SEQUENCE_GO_ON=1 goes on after a failing step from the state the program is in,
-// printing each failing step as a line starting "SEQFAIL", and fails at the end.
+// printing each failing step as a line starting "SEQFAIL", and fails at the end (give many seeds
+// -maxwarnings 0, or QtTest stops printing those lines after its first 2000 messages).
 class WindowSequenceTest : public QObject
 {
     Q_OBJECT
@@ -204,9 +205,9 @@ struct Step
     QSize size;
     // The menu: 0 by the pointer, 1 by the keys. A run's message box: answered by 0 Enter, 1 Esc, 2 a
     // click on its button. A drop-down: closed by 0 Esc, 1 a pick. The main window: restored by 0
-    // showNormal(), 1 its state.
+    // showing it, 1 its state. Tab across a panel's edge: the presses back the other way.
     int way = 0;
-    int count = 0; // Tab presses
+    int count = 0; // Tab presses, Shift+Tab when `back`
     bool back = false;
     // Taken while a run goes on, or over an open drop-down.
     std::vector<Step> posted;
@@ -245,11 +246,13 @@ QString describe(const Step &s, const std::function<QString(const QString &)> &t
         return QStringLiteral("a press on the title of %1").arg(w);
     case Kind::ScrolledTab: {
         static const char *parts[] = { "arrow on", "arrow back", "track on", "track back" };
-        return QStringLiteral("click the %1 of %2's %3 scroll bar, then %4 × %5")
-            .arg(QLatin1String(parts[s.part % 4]), w,
-                s.part < 4 ? QStringLiteral("vertical") : QStringLiteral("horizontal"),
-                s.back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab"))
-            .arg(s.count);
+        const QString there = s.back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
+        const QString back = s.back ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
+        QString text = QStringLiteral("click the %1 of %2's %3 scroll bar, then %4 × %5")
+                           .arg(QLatin1String(parts[s.part % 4]), w,
+                               s.part < 4 ? QStringLiteral("vertical") : QStringLiteral("horizontal"), there)
+                           .arg(s.count);
+        return s.way > 0 ? text + QStringLiteral(", %1 × %2").arg(back).arg(s.way) : text;
     }
     case Kind::CloseTitle:
         return QStringLiteral("close %1 by its title's ×").arg(w);
@@ -750,6 +753,8 @@ private:
         case Kind::ScrolledTab:
             s.count = drawInt(1, 3);
             s.back = drawInt(0, 1) == 1;
+            // Then as many the other way, back across the edge it left by.
+            s.way = drawInt(0, 2);
             break;
         case Kind::Run: {
             s.way = drawInt(0, 2);
@@ -978,8 +983,8 @@ private:
             Step scroll { Kind::ScrollBar, s.window, {}, s.part };
             if (const QString why = act(scroll); !why.isEmpty())
                 return why;
-            for (int i = 0; i < s.count; ++i) {
-                if (s.back)
+            for (int i = 0; i < s.count + s.way; ++i) {
+                if (s.back == (i < s.count))
                     QTest::keyClick(keys(), Qt::Key_Backtab, Qt::ShiftModifier);
                 else
                     QTest::keyClick(keys(), Qt::Key_Tab);
