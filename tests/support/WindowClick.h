@@ -3,10 +3,10 @@
 // A click as a hand makes it: through the window system, on the top-level window, at the place of the
 // screen where a point of a widget stands when the click is made. Only that path shows a control that
 // moves under the pointer between press and release, or a press on a frame or an edge. The pointer
-// glides onto the point before each press, from a little above and to the left, as a hand brings it
-// there: what hovers (a title bar's buttons, a menu's entries) has seen it come before it is pressed.
-// The last move before the press starts a couple of pixels off, within the part pressed, as the end
-// of a hand's path does: a first move on a window's frame would leave its title bar's hover behind.
+// glides onto the point before each press, as a hand brings it there, so that what hovers (a title
+// bar's buttons, a menu's entries) has seen it come. It comes from a couple of pixels above and to
+// the left, within the part pressed, as a hand's path ends: a move from a child's frame onto its title
+// bar's button leaves the button's hover behind, and the press is lost.
 //
 //     hand::Click(button, button->rect().center()).click();
 //     const hand::Click press(box, QPoint(1, 5));
