@@ -154,16 +154,21 @@ void Model::mainResized()
         c->state = State::Maximised;
 }
 
-void Model::followIconOrder(const QStringList &backToFront)
+void Model::arrangeIcons()
 {
+    const auto isIcon = [&](const QString &name) {
+        const Child *c = find(name);
+        return c && c->state == State::Minimised && !(name == m_active && m_stacking.last() == name);
+    };
+    // Back to front: the last opened first.
     QStringList icons;
-    for (const QString &name : backToFront) {
-        if (const Child *c = find(name); c && c->state == State::Minimised && m_stacking.contains(name))
-            icons << name;
+    for (qsizetype i = m_children.size() - 1; i >= 0; --i) {
+        if (m_stacking.contains(m_children.at(i).name) && isIcon(m_children.at(i).name))
+            icons << m_children.at(i).name;
     }
     qsizetype next = 0;
     for (QString &name : m_stacking) {
-        if (icons.contains(name))
+        if (isIcon(name))
             name = icons.at(next++);
     }
 }

@@ -25,6 +25,9 @@ struct Child
     // What the user can click to focus (boxes, lists, trees) and the scrolling view of its conditions.
     QStringList controls;
     QString panel;
+    // What opens a drop-down (date boxes, lists), and the button that runs its report.
+    QStringList popups;
+    QString runButton;
 };
 
 class Model
@@ -55,11 +58,12 @@ public:
     // The main window changed its size or state: the active child's activation handler runs again.
     void mainResized();
 
+    // The minimised windows' order among themselves, as the area lays its icons out: each icon is
+    // lowered in the order the windows were opened, so among the places the icons hold the one opened
+    // last stands at the back; the active one in front stays there.
+    void arrangeIcons();
     // The window `steps` places on from the active one in opening order, wrapping; the active one
     // when it is alone.
-    // The minimised windows' order among themselves as the area has it (back to front): it lays its
-    // icons out anew, raising them in its own order, whenever one is minimised.
-    void followIconOrder(const QStringList &backToFront);
     QString stepFromActive(int steps) const;
     // Activating it leaves its state alone: a press on its title bar's buttons then stays on them.
     bool activationKeepsState(const QString &name) const;

@@ -3,6 +3,7 @@
 #include "AreaModel.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
+#include "DateBoxInput.h"
 #include "DemoLogin.h"
 #include "MdiRestore.h"
 #include "OffscreenDesktop.h"
@@ -10,6 +11,7 @@
 #include "Wait.h"
 #include "WindowClick.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
@@ -18,6 +20,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/ReportRegistry.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -26,6 +29,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -35,6 +41,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -43,16 +50,20 @@
 #include <random>
 
 // Random sequences of what a user does with the main window's area, seeded: opening and bringing
-// windows from the menu, closing, maximising, restoring and minimising them by their title bars, the
-// menu bar's buttons and the keys, coming back to one by its title, its ground, Ctrl+Tab and the menu,
-// focusing controls, scrolling condition panels, and resizing the main window. Each step is drawn
+// windows from the menu (opened by the pointer or by Alt and the arrows), closing, maximising, restoring
+// and minimising them by their title bars, the menu bar's buttons and the keys, coming back to one by its
+// title, its ground, Ctrl+Tab, Ctrl+F6 and the menu, focusing controls, scrolling condition panels and
+// tabbing across their edges, running a report while other steps are taken, answering the message box
+// a run raises, opening a drop-down and pressing window keys over it, and resizing, minimising and
+// restoring the main window. Each step is drawn
 // from a model of what the area must do (AreaModel), and after each the program is checked against
 // it: the active window, the states, the caption, the focus, the panels, and that nothing the step
 // did not act on changed.
 //
 // A few fixed seeds run by default. ORV_SEQUENCE_COUNT=n runs seeds 1..n, ORV_SEQUENCE_SEEDS=a,b,c
 // runs those; ORV_SEQUENCE_GO_ON=1 goes on after a failing step from the state the program is in,
-// printing each failing step as a line starting "SEQFAIL", and fails at the end.
+// printing each failing step as a line starting "SEQFAIL", and fails at the end (give many seeds
+// -maxwarnings 0, or QtTest stops printing those lines after its first 2000 messages).
 class WindowSequenceTest : public QObject
 {
     Q_OBJECT
@@ -86,6 +97,38 @@ const QStringList &maximisingWindows()
     static const QStringList names { Board, QStringLiteral("frm工资汇总表"), QStringLiteral("frm工资明细统计"),
         QStringLiteral("frm工资项目按年月统计"), QStringLiteral("frm人事统计信息"), QStringLiteral("frm员工档案") };
     return names;
+}
+
+// The button that runs each window's report. A run of the first two lets the message loop turn as it
+// starts, so the user can act on the windows while it goes on; 综合月报表's run hides its conditions with
+// the button for good.
+struct RunButton
+{
+    QString window;
+    QString button;
+    bool turnsLoop = false;
+    bool hidesForGood = false;
+};
+
+const QList<RunButton> &runButtons()
+{
+    static const QList<RunButton> list {
+        { QStringLiteral("Frm小区收缴率"), QStringLiteral("Command2"), true, false },
+        { QStringLiteral("frm综合月报表B"), QStringLiteral("Command1"), true, true },
+        { QStringLiteral("frm工资汇总表"), QStringLiteral("Command1"), false, false },
+        { QStringLiteral("frm工资明细统计"), QStringLiteral("Command1"), false, false },
+        { QStringLiteral("frm工资项目按年月统计"), QStringLiteral("Command1"), false, false },
+    };
+    return list;
+}
+
+const RunButton *runButtonOf(const QString &window)
+{
+    for (const RunButton &r : runButtons()) {
+        if (r.window == window)
+            return &r;
+    }
+    return nullptr;
 }
 
 const QList<LoginSet> &loginSets()
@@ -137,6 +180,13 @@ enum class Kind {
     MainResize,
     MainMaximise,
     MainRestore,
+    MainMinimise,
+    CtrlF6,
+    CtrlShiftF6,
+    Run,
+    Popup,
+    PressOutside,
+    ScrolledTab,
 };
 
 struct Step
@@ -153,6 +203,14 @@ struct Step
     QString control;
     int part = 0; // a scroll bar: 0-3 down the side, 4-7 across the foot (add line, sub line, add page, sub page)
     QSize size;
+    // The menu: 0 by the pointer, 1 by the keys. A run's message box: answered by 0 Enter, 1 Esc, 2 a
+    // click on its button. A drop-down: closed by 0 Esc, 1 a pick. The main window: restored by 0
+    // showing it, 1 its state. Tab across a panel's edge: the presses back the other way.
+    int way = 0;
+    int count = 0; // Tab presses, Shift+Tab when `back`
+    bool back = false;
+    // Taken while a run goes on, or over an open drop-down.
+    std::vector<Step> posted;
 };
 
 const QStyle::SubControl BarParts[] = { QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
@@ -161,9 +219,41 @@ const QStyle::SubControl BarParts[] = { QStyle::SC_ScrollBarAddLine, QStyle::SC_
 QString describe(const Step &s, const std::function<QString(const QString &)> &title)
 {
     const QString w = s.window.isEmpty() ? QString() : title(s.window);
+    QStringList posted;
+    for (const Step &p : s.posted)
+        posted << describe(p, title);
     switch (s.kind) {
     case Kind::Menu:
-        return QStringLiteral("%1 from the menu").arg(w);
+        return QStringLiteral("%1 from the menu by the %2").arg(w, s.way == 0 ? QStringLiteral("pointer") : QStringLiteral("keys"));
+    case Kind::MainMinimise:
+        return QStringLiteral("main window minimised and restored by %1")
+            .arg(s.way == 0 ? QStringLiteral("showing it") : QStringLiteral("its state"));
+    case Kind::CtrlF6:
+        return QStringLiteral("Ctrl+F6");
+    case Kind::CtrlShiftF6:
+        return QStringLiteral("Ctrl+Shift+F6");
+    case Kind::Run: {
+        static const char *answers[] = { "Enter", "Esc", "a click on its button" };
+        QString text = QStringLiteral("run %1 by its %2").arg(w, s.control);
+        if (!posted.isEmpty())
+            text += QStringLiteral(", while it runs: ") + posted.join(QStringLiteral("; "));
+        return text + QStringLiteral(" (a box answered by %1)").arg(QLatin1String(answers[s.way % 3]));
+    }
+    case Kind::Popup:
+        return QStringLiteral("open the drop-down of %1 in %2, then %3, then close it by %4")
+            .arg(s.control, w, posted.value(0), s.way == 0 ? QStringLiteral("Esc") : QStringLiteral("a pick"));
+    case Kind::PressOutside:
+        return QStringLiteral("a press on the title of %1").arg(w);
+    case Kind::ScrolledTab: {
+        static const char *parts[] = { "arrow on", "arrow back", "track on", "track back" };
+        const QString there = s.back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
+        const QString back = s.back ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
+        QString text = QStringLiteral("click the %1 of %2's %3 scroll bar, then %4 × %5")
+                           .arg(QLatin1String(parts[s.part % 4]), w,
+                               s.part < 4 ? QStringLiteral("vertical") : QStringLiteral("horizontal"), there)
+                           .arg(s.count);
+        return s.way > 0 ? text + QStringLiteral(", %1 × %2").arg(back).arg(s.way) : text;
+    }
     case Kind::CloseTitle:
         return QStringLiteral("close %1 by its title's ×").arg(w);
     case Kind::CloseMenuBar:
@@ -233,6 +323,44 @@ QString focusIn(const QWidget *w)
             return f->objectName();
     }
     return QStringLiteral("(the window)");
+}
+
+// The name of a control of `w` as focusIn tells it; "(none)" for none.
+QString nameIn(const QWidget *w, const QWidget *c)
+{
+    if (!c || !w->isAncestorOf(c))
+        return QStringLiteral("(none)");
+    for (; c && c != w; c = c->parentWidget()) {
+        if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+            return c->objectName();
+    }
+    return QStringLiteral("(the window)");
+}
+
+// The report window a popup (a calendar, a drop-down list) opened from, or null.
+plat::ReportWindow *ownerOf(QWidget *popup)
+{
+    for (QObject *o = popup; o; o = o->parent()) {
+        if (auto *w = qobject_cast<plat::ReportWindow *>(o))
+            return w;
+    }
+    return nullptr;
+}
+
+// The controls of a window whose drop-down a click opens: date boxes with a calendar and lists.
+QStringList popupControls(plat::ReportWindow *w)
+{
+    QStringList out;
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || c->window() != w->window())
+            continue;
+        const auto *date = qobject_cast<plat::DatePicker *>(c);
+        if (((date && date->calendarPopup()) || qobject_cast<QComboBox *>(c)) && !out.contains(name))
+            out << name;
+    }
+    out.sort();
+    return out;
 }
 
 // Where the focus is, in words, for a failure.
@@ -315,10 +443,49 @@ struct CutLeave
     QSize view;
 };
 
+// Answers every message box the program shows while it lives, once the window system shows it, through
+// the box's own window: Enter, Esc, or a click on its first button.
+class BoxAnswer
+{
+public:
+    explicit BoxAnswer(int way)
+        : m_way(way)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { answerShown(); });
+        m_timer.start();
+    }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    void answerShown()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed()
+            || m_answered.contains(box))
+            return;
+        m_answered << box;
+        m_texts << box->text();
+        QWindow *top = box->windowHandle();
+        if (m_way == 0) {
+            QTest::keyClick(top, Qt::Key_Return);
+        } else if (m_way == 1) {
+            QTest::keyClick(top, Qt::Key_Escape);
+        } else if (QAbstractButton *button = box->buttons().value(0)) {
+            hand::Click(button, button->rect().center()).click();
+        }
+    }
+
+    QTimer m_timer;
+    int m_way;
+    QList<QPointer<QMessageBox>> m_answered;
+    QStringList m_texts;
+};
+
 class Sequence
 {
 public:
-    Sequence(shell::MDIForm1 &main, const LoginSet &set, quint32 seed, plat::MsgBoxRecorder &boxes)
+    Sequence(shell::MDIForm1 &main, const LoginSet &set, quint32 seed, std::optional<plat::MsgBoxRecorder> &boxes)
         : m_main(main)
         , m_set(set)
         , m_seed(seed)
@@ -467,6 +634,14 @@ private:
     bool settle() { return waitfor::until([this] { return areaSettled(); }) && waitfor::idle(); }
 
     QWindow *handle() const { return m_main.windowHandle(); }
+    // The top-level window the keys reach: an open popup (a menu, a drop-down) holds the keyboard, as
+    // the window system gives it a popup; else the main window.
+    QWidget *keyWidget() const
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup && popup->windowHandle() ? popup : &m_main;
+    }
+    QWindow *keys() const { return keyWidget()->windowHandle(); }
 
     // ---- drawing a step from the model ----
 
@@ -504,7 +679,20 @@ private:
         if (m_model.children().size() >= 2) {
             add(0.6, { Kind::CtrlTab });
             add(0.4, { Kind::CtrlShiftTab });
+            add(0.3, { Kind::CtrlF6 });
+            add(0.2, { Kind::CtrlShiftF6 });
         }
+        if (a && a->state != State::Minimised) {
+            if (!a->runButton.isEmpty())
+                add(0.6, { Kind::Run, active, a->runButton });
+            for (const QString &control : a->popups)
+                add(0.6 / a->popups.size(), { Kind::Popup, active, control });
+            if (!a->panel.isEmpty()) {
+                for (int part = 0; part < 8; ++part)
+                    add(0.5 / 8, { Kind::ScrolledTab, active, {}, part });
+            }
+        }
+        add(0.25, { Kind::MainMinimise });
         const QStringList &stack = m_model.stacking();
         for (qsizetype i = 0; i < stack.size(); ++i) {
             const QString &name = stack.at(i);
@@ -549,7 +737,92 @@ private:
         for (const auto &p : c)
             weights.push_back(p.first);
         std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
-        return c.at(pick(m_rng)).second;
+        return dress(c.at(pick(m_rng)).second);
+    }
+
+    int drawInt(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_rng); }
+
+    // The ways a drawn step is taken, and what is done while it goes on.
+    Step dress(Step s)
+    {
+        switch (s.kind) {
+        case Kind::Menu:
+        case Kind::MainMinimise:
+            s.way = drawInt(0, 1);
+            break;
+        case Kind::ScrolledTab:
+            s.count = drawInt(1, 3);
+            s.back = drawInt(0, 1) == 1;
+            // Then as many the other way, back across the edge it left by.
+            s.way = drawInt(0, 2);
+            break;
+        case Kind::Run: {
+            s.way = drawInt(0, 2);
+            const RunButton *run = runButtonOf(s.window);
+            if (!run || !run->turnsLoop)
+                break;
+            // Drawn from the model as each earlier one leaves it.
+            const area::Model kept = m_model;
+            const int n = drawInt(0, 2);
+            for (int i = 0; i < n; ++i) {
+                s.posted.push_back(drawWindowAction(i == n - 1, false));
+                follow(s.posted.back());
+            }
+            m_model = kept;
+            break;
+        }
+        case Kind::Popup:
+            s.way = drawInt(0, 1);
+            s.posted.push_back(drawWindowAction(true, true));
+            break;
+        default:
+            break;
+        }
+        return s;
+    }
+
+    // A step that changes or closes the active window, by the keys, a click or the menu; over a
+    // drop-down, the window keys or a press outside it.
+    Step drawWindowAction(bool mayClose, bool overPopup)
+    {
+        std::vector<std::pair<double, Step>> c;
+        auto add = [&](double weight, Step s) { c.emplace_back(weight, std::move(s)); };
+        const QString active = m_model.active();
+        const area::Child *a = m_model.find(active);
+        add(0.6, { Kind::CtrlTab });
+        add(0.4, { Kind::CtrlShiftTab });
+        add(0.3, { Kind::CtrlF6 });
+        add(0.3, { Kind::CtrlShiftF6 });
+        if (mayClose) {
+            add(0.3, { Kind::CloseCtrlF4 });
+            add(overPopup ? 0.3 : 0.0, { Kind::CloseCtrlW });
+        }
+        const QStringList &stack = m_model.stacking();
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            bool hidden = false;
+            for (qsizetype j = i + 1; j < stack.size(); ++j)
+                hidden = hidden || m_model.find(stack.at(j))->state == State::Maximised;
+            if (!hidden && stack.at(i) != active)
+                add(0.4, { overPopup ? Kind::PressOutside : Kind::TitleClick, stack.at(i) });
+        }
+        if (overPopup)
+            add(0.3, { Kind::PressOutside, active });
+        if (!overPopup) {
+            if (a && a->state == State::Maximised)
+                add(0.4, { Kind::MinimiseMenuBar });
+            for (const area::Child &other : m_model.children()) {
+                if (other.name != active)
+                    add(0.3, { Kind::Menu, other.name });
+            }
+        }
+        std::vector<double> weights;
+        for (const auto &p : c)
+            weights.push_back(p.first);
+        std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
+        Step s = c.at(pick(m_rng)).second;
+        if (s.kind == Kind::Menu)
+            s.way = drawInt(0, 1);
+        return s;
     }
 
     // ---- performing it ----
@@ -585,7 +858,8 @@ private:
             if (!entry || !entry->isEnabled())
                 return QStringLiteral("no entry");
             const bool opening = !sub;
-            entry->trigger();
+            if (const QString how = chooseFromMenu(entry, s.way); !how.isEmpty())
+                return how;
             if (!opening)
                 return {};
             if (!waitfor::until([&] { return windowOf(s.window) != nullptr; }) || !settle())
@@ -610,10 +884,12 @@ private:
         case Kind::CloseMenuBar:
             return menuBar(QStyle::SC_MdiCloseButton);
         case Kind::CloseCtrlF4:
-            QTest::keyClick(handle(), Qt::Key_F4, Qt::ControlModifier);
+            QTest::keyClick(keys(), Qt::Key_F4, Qt::ControlModifier);
             return {};
         case Kind::CloseCtrlW:
-            QTest::keyClick(handle(), Qt::Key_W, Qt::ControlModifier);
+            // With the text a keyboard gives it, a control character: QTest's own "w" would be typed
+            // into an open calendar as a date.
+            QTest::sendKeyEvent(QTest::Click, keys(), Qt::Key_W, QString(QChar(0x17)), Qt::ControlModifier);
             return {};
         case Kind::MaximiseTitleButton:
             return titleClick(QStyle::SC_TitleBarMaxButton, false, true);
@@ -647,34 +923,79 @@ private:
         }
         case Kind::CtrlTab:
         case Kind::CtrlShiftTab:
-            hand::ctrlTab(&m_main, s.kind == Kind::CtrlShiftTab);
+            hand::ctrlTab(keyWidget(), s.kind == Kind::CtrlShiftTab);
             return {};
         case Kind::ClickControl: {
             plat::ReportWindow *w = windowOf(s.window);
             auto *c = control<QWidget>(w, s.control);
-            if (!c->isVisible() || !c->isEnabled())
-                return QStringLiteral("not shown");
-            QRect shown = c->rect().intersected(QRect(c->mapFrom(w, QPoint()), w->size()));
-            if (auto *view = panelView(w); view && view->panel()->isAncestorOf(c))
-                shown = shown.intersected(QRect(c->mapFrom(view->viewport(), QPoint()), view->viewport()->size()));
-            shown = shown.intersected(QRect(c->mapFrom(viewport(), QPoint()), viewport()->size()));
-            if (shown.width() < 6 || shown.height() < 6)
-                return QStringLiteral("not in view");
-            QPoint at = shown.center();
-            // A date box's text, not its arrows.
-            if (qobject_cast<QAbstractSpinBox *>(c))
-                at.setX(shown.left() + std::min(shown.width() / 4, 30));
-            if (!uncovered(sub, c->mapTo(sub, at)))
-                return QStringLiteral("covered");
+            QPoint at;
+            if (const QString why = clickPoint(w, c, c->rect(), at); !why.isEmpty())
+                return why;
             m_clickedCut = !wholeIn(w, c);
             hand::Click(c, at).click();
             return {};
         }
+        case Kind::Run:
+            return run(s);
+        case Kind::Popup:
+            return popup(s);
+        case Kind::PressOutside:
+            return pressOutside(s, nullptr);
+        case Kind::MainMinimise: {
+            QWindow *top = handle();
+            const bool maximised = top->windowStates() & Qt::WindowMaximized;
+            top->showMinimized();
+            if (!waitfor::until([top] { return (top->windowStates() & Qt::WindowMinimized) != 0; }))
+                return QStringLiteral("the main window did not minimise");
+            // The window system gives the focus to another window while this one is minimised.
+            if (!m_elsewhere) {
+                m_elsewhere = std::make_unique<QWidget>();
+                m_elsewhere->setWindowTitle(QStringLiteral("another program"));
+                m_elsewhere->setGeometry(1400, 800, 200, 100);
+            }
+            m_elsewhere->show();
+            m_elsewhere->windowHandle()->requestActivate();
+            if (!waitfor::active(m_elsewhere.get()))
+                return QStringLiteral("another window did not take the focus");
+            if (!waitfor::idle())
+                return QStringLiteral("the main window did not settle minimised");
+            if (s.way == 0)
+                maximised ? top->showMaximized() : top->showNormal();
+            else
+                top->setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+            if (!waitfor::until([top] { return (top->windowStates() & Qt::WindowMinimized) == 0; }))
+                return QStringLiteral("the main window did not come back");
+            // The window system gives the restored window the focus.
+            top->requestActivate();
+            if (!waitfor::active(&m_main))
+                return QStringLiteral("the main window did not become active");
+            m_elsewhere->hide();
+            return {};
+        }
+        case Kind::CtrlF6:
+        case Kind::CtrlShiftF6:
+            QTest::keyPress(keys(), Qt::Key_Control);
+            QTest::keyClick(keys(), Qt::Key_F6,
+                s.kind == Kind::CtrlF6 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyRelease(keys(), Qt::Key_Control);
+            return {};
+        case Kind::ScrolledTab: {
+            Step scroll { Kind::ScrollBar, s.window, {}, s.part };
+            if (const QString why = act(scroll); !why.isEmpty())
+                return why;
+            for (int i = 0; i < s.count + s.way; ++i) {
+                if (s.back == (i < s.count))
+                    QTest::keyClick(keys(), Qt::Key_Backtab, Qt::ShiftModifier);
+                else
+                    QTest::keyClick(keys(), Qt::Key_Tab);
+            }
+            return {};
+        }
         case Kind::Tab:
-            QTest::keyClick(handle(), Qt::Key_Tab);
+            QTest::keyClick(keys(), Qt::Key_Tab);
             return {};
         case Kind::ShiftTab:
-            QTest::keyClick(handle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QTest::keyClick(keys(), Qt::Key_Backtab, Qt::ShiftModifier);
             return {};
         case Kind::ScrollBar: {
             plat::ScrollingPanel *view = panelView(windowOf(s.window));
@@ -704,6 +1025,220 @@ private:
         return QStringLiteral("unknown step");
     }
 
+    // A point of `target` (a part of c, in c's coordinates) to click: shown in the window, its panel's
+    // view and the area, and covered by no window; else why there is none.
+    QString clickPoint(plat::ReportWindow *w, QWidget *c, const QRect &target, QPoint &at) const
+    {
+        if (!c->isVisible() || !c->isEnabled())
+            return QStringLiteral("not shown");
+        QRect shown = target.intersected(QRect(c->mapFrom(w, QPoint()), w->size()));
+        if (auto *view = panelView(w); view && view->panel()->isAncestorOf(c))
+            shown = shown.intersected(QRect(c->mapFrom(view->viewport(), QPoint()), view->viewport()->size()));
+        shown = shown.intersected(QRect(c->mapFrom(viewport(), QPoint()), viewport()->size()));
+        if (shown.width() < 6 || shown.height() < 6)
+            return QStringLiteral("not in view");
+        at = shown.center();
+        // A date box's text, not its arrows.
+        if (qobject_cast<QAbstractSpinBox *>(c) && target == c->rect())
+            at.setX(shown.left() + std::min(shown.width() / 4, 30));
+        if (!uncovered(w->subWindow(), c->mapTo(w->subWindow(), at)))
+            return QStringLiteral("covered");
+        return {};
+    }
+
+    // The menu bar's menu that holds the entry.
+    QMenu *menuHolding(QAction *entry) const
+    {
+        for (QAction *top : m_main.menuBar()->actions()) {
+            if (QMenu *menu = top->menu(); menu && menu->actions().contains(entry))
+                return menu;
+        }
+        return nullptr;
+    }
+
+    static bool popupShown(QWidget *popup)
+    {
+        return popup && QApplication::activePopupWidget() == popup && popup->windowHandle()
+            && popup->windowHandle()->isExposed();
+    }
+
+    // An entry chosen through the window: by the pointer (its menu's title clicked, then the entry), or
+    // by the keys (Alt, the arrows to its menu and down to the entry, Enter), each key looking where the
+    // highlight went as an eye does. Empty when chosen, else why not.
+    QString chooseFromMenu(QAction *entry, int way)
+    {
+        QMenu *menu = menuHolding(entry);
+        QMenuBar *bar = m_main.menuBar();
+        if (!menu)
+            return QStringLiteral("the entry is in no menu");
+        if (way == 0) {
+            hand::Click(bar, bar->actionGeometry(menu->menuAction()).center()).click();
+            if (!waitfor::until([&] { return popupShown(menu); }))
+                return QStringLiteral("its menu did not open by the pointer");
+            hand::Click(menu, menu->actionGeometry(entry).center()).click();
+        } else {
+            QTest::keyClick(handle(), Qt::Key_Alt);
+            if (!waitfor::until([&] { return bar->activeAction() != nullptr; }))
+                return QStringLiteral("Alt did not reach the menu bar");
+            for (qsizetype i = 0; i < 2 * bar->actions().size() && bar->activeAction() != menu->menuAction(); ++i)
+                QTest::keyClick(keys(), Qt::Key_Right);
+            if (bar->activeAction() != menu->menuAction())
+                return QStringLiteral("the arrows did not reach its menu");
+            QTest::keyClick(keys(), Qt::Key_Down);
+            if (!waitfor::until([&] { return popupShown(menu); }))
+                return QStringLiteral("its menu did not open by Down");
+            for (qsizetype i = 0; i < 2 * menu->actions().size() && menu->activeAction() != entry; ++i)
+                QTest::keyClick(keys(), Qt::Key_Down);
+            if (menu->activeAction() != entry)
+                return QStringLiteral("the arrows did not reach the entry");
+            QTest::keyClick(keys(), Qt::Key_Return);
+        }
+        if (!waitfor::until([&] { return !menu->isVisible(); }))
+            return QStringLiteral("its menu stayed open");
+        return {};
+    }
+
+    // The run button clicked by the pointer, the steps posted before the click taken at the run's first
+    // turn of the message loop, every message box it raises answered through the box's own window, and
+    // its end waited for.
+    QString run(const Step &s)
+    {
+        QPointer<plat::ReportWindow> w = windowOf(s.window);
+        QPointer<QMdiSubWindow> sub = w->subWindow();
+        QPointer<QWidget> button = w->findChild<QWidget *>(s.control);
+        if (!button)
+            return QStringLiteral("no run button %1").arg(s.control);
+        QPoint at;
+        if (const QString why = clickPoint(w, button, button->rect(), at); !why.isEmpty())
+            return why;
+        m_clickedCut = !wholeIn(w, button);
+        // The press runs the events posted so far (QTest turns the loop after each mouse event): the
+        // steps are posted after it, so that the run's own first turn takes them.
+        const hand::Click click(button, at);
+        click.press();
+        m_posted = QStringList(qsizetype(s.posted.size()), QStringLiteral("not taken"));
+        QObject context;
+        for (size_t i = 0; i < s.posted.size(); ++i) {
+            QMetaObject::invokeMethod(
+                &context,
+                [this, i, button, step = s.posted.at(i)] {
+                    if (!button || button->isEnabled()) {
+                        m_stepFaults << QStringLiteral("test: \"%1\" was taken with no run going on")
+                                            .arg(describe(step, [this](const QString &n) { return titleOf(n); }));
+                    }
+                    m_posted[qsizetype(i)] = act(step);
+                },
+                Qt::QueuedConnection);
+        }
+        // The boxes show for real for the run.
+        m_boxes.reset();
+        BoxAnswer answer(s.way);
+        click.release();
+        const bool ended = waitfor::until([&] {
+            return !m_posted.contains(QStringLiteral("not taken")) && (!button || button->isEnabled())
+                && !QApplication::activeModalWidget();
+        });
+        m_boxes.emplace();
+        m_runBoxes = answer.texts();
+        if (!ended)
+            return QStringLiteral("the run did not end");
+        // A box closed gives the window system's focus back to the main window, as a window manager
+        // does with the window a dialog stood over.
+        if (!m_runBoxes.isEmpty() && QApplication::activeWindow() != &m_main) {
+            handle()->requestActivate();
+            if (!waitfor::active(&m_main))
+                return QStringLiteral("the main window did not become active after the box");
+        }
+        // The user's click gave the button the focus; a run that hides it for good leaves the window
+        // the control the focus reached then.
+        const RunButton *r = runButtonOf(s.window);
+        m_runKept.reset();
+        if (w && sub && r && r->hidesForGood)
+            m_runKept = nameIn(w, m_main.keptControl(sub));
+        else if (button && (button->focusPolicy() & Qt::ClickFocus))
+            m_runKept = s.control;
+        return {};
+    }
+
+    // A drop-down opened by the pointer, a window key or a press outside it, and what is left open
+    // closed by Esc or a pick.
+    QString popup(const Step &s)
+    {
+        plat::ReportWindow *w = windowOf(s.window);
+        QWidget *c = w->findChild<QWidget *>(s.control);
+        if (!c)
+            return QStringLiteral("no control %1").arg(s.control);
+        const auto *combo = qobject_cast<QComboBox *>(c);
+        const QRect target = combo && !combo->isEditable() ? c->rect() : calendarArrow(c);
+        QPoint at;
+        if (const QString why = clickPoint(w, c, target, at); !why.isEmpty())
+            return why;
+        m_clickedCut = !wholeIn(w, c);
+        m_popupTookFocus = (c->focusPolicy() & Qt::ClickFocus) != 0;
+        hand::Click(c, at).click();
+        if (!waitfor::until([] { return popupShown(QApplication::activePopupWidget()); }))
+            return QStringLiteral("no drop-down opened");
+        QWidget *open = QApplication::activePopupWidget();
+        const Step &then = s.posted.front();
+        const QString why = then.kind == Kind::PressOutside ? pressOutside(then, open) : act(then);
+        if (!waitfor::idle())
+            return QStringLiteral("did not settle over the drop-down");
+        if (!why.isEmpty())
+            m_steps.last() += QStringLiteral(" — over it, not done: ") + why;
+        if (QWidget *still = QApplication::activePopupWidget()) {
+            plat::ReportWindow *owner = ownerOf(still);
+            if (owner != m_main.activeChild()) {
+                m_stepFaults << QStringLiteral("popup: open for %1 while %2 is the active window")
+                                    .arg(owner ? owner->windowTitle() : QStringLiteral("no window"),
+                                        m_main.activeChild() ? m_main.activeChild()->windowTitle() : QStringLiteral("none"));
+            }
+            if (then.kind == Kind::PressOutside && why.isEmpty())
+                m_stepFaults << QStringLiteral("popup: a press outside left it open");
+            QTest::keyClick(keys(), s.way == 0 ? Qt::Key_Escape : Qt::Key_Return);
+            if (!waitfor::until([] { return !QApplication::activePopupWidget(); })) {
+                QWidget *left = QApplication::activePopupWidget();
+                return QStringLiteral("the drop-down did not close (%1 open, the focus on %2)")
+                    .arg(QLatin1String(left ? left->metaObject()->className() : "nothing"),
+                        QLatin1String(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing"));
+            }
+        }
+        return {};
+    }
+
+    // A press on a window's title (its ground while maximised), outside the open popup if any.
+    QString pressOutside(const Step &s, QWidget *popup)
+    {
+        QMdiSubWindow *sub = subOf(s.window);
+        if (!sub)
+            return QStringLiteral("the window is not open");
+        const QRect avoid = popup ? QRect(popup->mapToGlobal(QPoint()), popup->size()) : QRect();
+        auto outside = [&](QPoint p) { return uncovered(sub, p) && !avoid.contains(sub->mapToGlobal(p)); };
+        std::optional<QPoint> at;
+        if (!sub->isMaximized()) {
+            const QRect r = titleBarRect(sub, QStyle::SC_TitleBarLabel);
+            for (int x = r.center().x(); x <= r.right() - 2 && !at; x += 4) {
+                if (outside(QPoint(x, r.center().y())))
+                    at = QPoint(x, r.center().y());
+            }
+            for (int x = r.left() + 2; x < r.center().x() && !at; x += 4) {
+                if (outside(QPoint(x, r.center().y())))
+                    at = QPoint(x, r.center().y());
+            }
+        } else if (plat::ReportWindow *w = windowOf(s.window)) {
+            for (int y = 6; y < w->height() - 6 && !at; y += 9) {
+                for (int x = 6; x < w->width() - 6 && !at; x += 9) {
+                    const QPoint p = w->mapTo(sub, QPoint(x, y));
+                    if (!w->childAt(x, y) && outside(p))
+                        at = p;
+                }
+            }
+        }
+        if (!at)
+            return QStringLiteral("covered");
+        hand::Click(sub, *at).click();
+        return {};
+    }
+
     plat::ScrollingPanel *panelView(plat::ReportWindow *w) const
     {
         const area::Child *c = w ? m_model.find(w->objectName()) : nullptr;
@@ -731,6 +1266,9 @@ private:
             c.kept = focusIn(w);
             c.controls = clickableControls(w);
             c.panel = panelOf(w);
+            c.popups = popupControls(w);
+            if (const RunButton *r = runButtonOf(name))
+                c.runButton = r->button;
         }
         return c;
     }
@@ -800,6 +1338,35 @@ private:
             }
             break;
         case Kind::ScrollBar:
+        case Kind::PressOutside:
+            break;
+        case Kind::ScrolledTab:
+            if (area::Child *c = m_model.find(active)) {
+                plat::ReportWindow *w = windowOf(active);
+                c->kept = w ? focusIn(w) : QString();
+            }
+            break;
+        case Kind::CtrlF6:
+            m_model.activate(m_model.stepFromActive(1));
+            break;
+        case Kind::CtrlShiftF6:
+            m_model.activate(m_model.stepFromActive(-1));
+            break;
+        case Kind::MainMinimise:
+            m_model.mainResized();
+            break;
+        case Kind::Run:
+            if (area::Child *c = m_model.find(s.window); c && m_runKept)
+                c->kept = *m_runKept;
+            for (size_t i = 0; i < s.posted.size(); ++i) {
+                if (m_posted.value(qsizetype(i)).isEmpty())
+                    follow(s.posted.at(i));
+            }
+            break;
+        case Kind::Popup:
+            // The keys over a drop-down do nothing, and a press outside only closes it.
+            if (area::Child *c = m_model.find(s.window); c && m_popupTookFocus)
+                c->kept = s.control;
             break;
         case Kind::MainResize:
             m_mainSize = s.size;
@@ -841,6 +1408,11 @@ private:
         const QString activeBefore = m_model.active();
 
         m_clickedCut = false;
+        m_stepFaults.clear();
+        m_posted.clear();
+        m_runKept.reset();
+        m_runBoxes.clear();
+        m_popupTookFocus = false;
         const QString skipped = act(s);
         QStringList faults;
         if (!skipped.isEmpty() && skipped != QLatin1String("covered") && skipped != QLatin1String("not in view")
@@ -851,20 +1423,20 @@ private:
         if (!skipped.isEmpty()) {
             m_steps.last() += QStringLiteral(" — not done: ") + skipped;
         }
+        faults << m_stepFaults;
+        if (!m_runBoxes.isEmpty())
+            m_steps.last() += QStringLiteral(" — its box: ") + m_runBoxes.join(QStringLiteral(" / "));
+        for (qsizetype i = 0; i < m_posted.size(); ++i) {
+            if (!m_posted.at(i).isEmpty())
+                m_steps.last() += QStringLiteral(" — while it ran, step %1 not done: %2").arg(i + 1).arg(m_posted.at(i));
+        }
         if (!settle())
             faults << QStringLiteral("settle: the area did not settle");
         if (!skipped.isEmpty() && faults.isEmpty())
             return {};
         if (skipped.isEmpty())
             follow(s);
-        {
-            QStringList live;
-            for (const QMdiSubWindow *sub : m_main.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
-                if (const auto *w = qobject_cast<const plat::ReportWindow *>(sub->widget()))
-                    live << w->objectName();
-            }
-            m_model.followIconOrder(live);
-        }
+        m_model.arrangeIcons();
 
         // The leave a panel has to show its kept control cut.
         const QString active = m_model.active();
@@ -872,6 +1444,13 @@ private:
             CutLeave &cut = m_cut[c.name];
             if (viewResizes.count(c.name) && viewResizes[c.name]->count > 0)
                 cut.allowed = false;
+            // The run button or a drop-down's box clicked where the user's scroll cut it.
+            if ((s.kind == Kind::Run || s.kind == Kind::Popup) && c.name == s.window && skipped.isEmpty()) {
+                plat::ReportWindow *w = windowOf(c.name);
+                if (plat::ScrollingPanel *view = w ? panelView(w) : nullptr)
+                    cut = { m_clickedCut, view->viewport()->size() };
+                continue;
+            }
             if (c.name != activeBefore || c.name != active)
                 continue;
             plat::ReportWindow *w = windowOf(c.name);
@@ -880,7 +1459,7 @@ private:
                 continue;
             if (s.kind == Kind::ScrollBar)
                 cut = { true, view->viewport()->size() };
-            else if (s.kind == Kind::Tab || s.kind == Kind::ShiftTab)
+            else if (s.kind == Kind::Tab || s.kind == Kind::ShiftTab || s.kind == Kind::ScrolledTab)
                 cut = {};
             else if (s.kind == Kind::ClickControl) {
                 QWidget *clicked = w->findChild<QWidget *>(s.control);
@@ -889,11 +1468,14 @@ private:
         }
 
         faults << check(s, before, resizes, viewResizes, areaBefore);
+        // A drop-down or menu left open is closed before the next step, which it would otherwise take.
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
         if (m_trace)
             qInfo().noquote() << QStringLiteral("%1. %2\n     %3").arg(m_steps.size()).arg(m_steps.last(), liveText());
-        if (!m_boxes.calls().isEmpty()) {
-            faults << QStringLiteral("message box: %1").arg(m_boxes.texts().join(QStringLiteral(" / ")));
-            m_boxes.clear();
+        if (!m_boxes->calls().isEmpty()) {
+            faults << QStringLiteral("message box: %1").arg(m_boxes->texts().join(QStringLiteral(" / ")));
+            m_boxes->clear();
         }
         return faults;
     }
@@ -940,6 +1522,24 @@ private:
             }
         }
 
+        // The icons' order among themselves, back to front, as the model lays them out.
+        {
+            QStringList seen, want;
+            for (QMdiSubWindow *sub : m_main.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+                auto *w = qobject_cast<plat::ReportWindow *>(sub->widget());
+                if (w && !w->isUnloaded() && sub->isMinimized())
+                    seen << titleOf(w->objectName());
+            }
+            for (const QString &name : m_model.stacking()) {
+                if (const area::Child *c = m_model.find(name); c && c->state == State::Minimised)
+                    want << titleOf(name);
+            }
+            if (seen != want) {
+                faults << QStringLiteral("icons: expected %1, seen %2")
+                              .arg(want.join(QStringLiteral(", ")), seen.join(QStringLiteral(", ")));
+            }
+        }
+
         // The states.
         for (const area::Child &c : m_model.children()) {
             const State seen = stateOf(subOf(c.name));
@@ -947,6 +1547,21 @@ private:
                 faults << QStringLiteral("state: %1 expected %2, seen %3")
                               .arg(titleOf(c.name), area::stateName(c.state), area::stateName(seen));
             }
+        }
+
+        // No drop-down or menu left open, and the area's own active child back after the main window came
+        // back from minimised.
+        if (QWidget *open = QApplication::activePopupWidget()) {
+            plat::ReportWindow *owner = ownerOf(open);
+            faults << QStringLiteral("popup: a %1 left open for %2 with %3 active")
+                          .arg(QLatin1String(open->metaObject()->className()),
+                              owner ? titleOf(owner->objectName()) : QStringLiteral("no window"),
+                              active.isEmpty() ? QStringLiteral("none") : titleOf(active));
+        }
+        if (s.kind == Kind::MainMinimise && a && m_main.mdiArea()->activeSubWindow() != subOf(active)) {
+            const QMdiSubWindow *areaActive = m_main.mdiArea()->activeSubWindow();
+            faults << QStringLiteral("area: its active child is %1, not %2")
+                          .arg(areaActive ? areaActive->windowTitle() : QStringLiteral("none"), titleOf(active));
         }
 
         // The caption and the menu bar's buttons.
@@ -993,9 +1608,11 @@ private:
                                       sizeText(view->viewport()->size()));
                 }
                 // Its scroll as the user left it.
-                const bool aimed = c.name == active && c.name == m_model.active()
-                    && (s.kind == Kind::ScrollBar || s.kind == Kind::ClickControl || s.kind == Kind::Tab
-                        || s.kind == Kind::ShiftTab);
+                const bool aimed = (c.name == active && c.name == m_model.active()
+                                       && (s.kind == Kind::ScrollBar || s.kind == Kind::ClickControl
+                                           || s.kind == Kind::Tab || s.kind == Kind::ShiftTab
+                                           || s.kind == Kind::ScrolledTab))
+                    || ((s.kind == Kind::Run || s.kind == Kind::Popup) && c.name == s.window);
                 const bool viewChanged = viewResizes.count(c.name) && viewResizes.at(c.name)->count > 0;
                 const QPoint scroll(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
                 if (known && was->second.panelShown && !aimed && !viewChanged && scroll != was->second.scroll) {
@@ -1115,7 +1732,8 @@ private:
     const LoginSet &m_set;
     quint32 m_seed;
     std::mt19937 m_rng;
-    plat::MsgBoxRecorder &m_boxes;
+    // Answers the program's message boxes without showing them, but while a run's box is to show.
+    std::optional<plat::MsgBoxRecorder> &m_boxes;
     bool m_goOn;
     bool m_trace;
     area::Model m_model;
@@ -1128,6 +1746,16 @@ private:
     QMap<QString, QSize> m_leastArea;
     std::map<QString, CutLeave> m_cut;
     bool m_clickedCut = false;
+    // What the step in hand left to be checked or followed: faults found while it went on, the steps
+    // taken during a run (empty when taken, else why not), the control a run leaves its window, the
+    // boxes it raised, and whether the control a drop-down opened from took the focus.
+    QStringList m_stepFaults;
+    QStringList m_posted;
+    std::optional<QString> m_runKept;
+    QStringList m_runBoxes;
+    bool m_popupTookFocus = false;
+    // A window of another program, which takes the focus while the main window is minimised.
+    std::unique_ptr<QWidget> m_elsewhere;
 };
 
 } // namespace
@@ -1163,7 +1791,8 @@ void WindowSequenceTest::sequence()
     QFETCH(quint32, seed);
     const LoginSet &s = loginSets().at(set);
     demo::logIn(*s.login);
-    plat::MsgBoxRecorder boxes;
+    std::optional<plat::MsgBoxRecorder> boxes;
+    boxes.emplace();
     shell::MDIForm1 main;
     for (const QString &name : s.windows) {
         QAction *entry = main.entry(name);

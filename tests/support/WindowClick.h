@@ -2,7 +2,11 @@
 
 // A click as a hand makes it: through the window system, on the top-level window, at the place of the
 // screen where a point of a widget stands when the click is made. Only that path shows a control that
-// moves under the pointer between press and release, or a press on a frame or an edge.
+// moves under the pointer between press and release, or a press on a frame or an edge. The pointer
+// glides onto the point before each press, as a hand brings it there, so that what hovers (a title
+// bar's buttons, a menu's entries) has seen it come. It comes from a couple of pixels above and to
+// the left, within the part pressed, as a hand's path ends: a move from a child's frame onto its title
+// bar's button leaves the button's hover behind, and the press is lost.
 //
 //     hand::Click(button, button->rect().center()).click();
 //     const hand::Click press(box, QPoint(1, 5));
@@ -30,7 +34,19 @@ public:
         , m_at(widget->mapTo(m_window, at))
     {
     }
-    void press() const { QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    // The pointer brought onto the point by two moves, the button up.
+    void glide() const
+    {
+        const QPoint from = m_at - QPoint(2, 1);
+        const QPoint near(std::max(0, from.x()), std::max(0, from.y()));
+        QTest::mouseMove(handle(), near);
+        QTest::mouseMove(handle(), m_at);
+    }
+    void press() const
+    {
+        glide();
+        QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, m_at);
+    }
     void release() const { QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
     void click() const
     {
@@ -39,7 +55,11 @@ public:
     }
     // Two clicks at the same place within the double-click time: the window system makes the second
     // press a double click, delivered to whatever stands under the pointer once the first click is over.
-    void doubleClick() const { QTest::mouseDClick(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
+    void doubleClick() const
+    {
+        glide();
+        QTest::mouseDClick(handle(), Qt::LeftButton, Qt::NoModifier, m_at);
+    }
     // The button pressed and held still until `done` holds (a scroll bar's arrow repeating, say), then
     // let go; whether `done` held within the wait's bound. The button comes up either way.
     template <class Done>
