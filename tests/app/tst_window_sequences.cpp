@@ -1117,16 +1117,27 @@ private:
         const hand::Click click(button, at);
         click.press();
         m_posted = QStringList(qsizetype(s.posted.size()), QStringLiteral("not taken"));
+        // One after the other in one turn: a key the test sends turns the loop itself, and would run the
+        // next one in the middle of it.
         QObject context;
-        for (size_t i = 0; i < s.posted.size(); ++i) {
+        if (!s.posted.empty()) {
             QMetaObject::invokeMethod(
                 &context,
-                [this, i, button, step = s.posted.at(i)] {
-                    if (!button || button->isEnabled()) {
-                        m_stepFaults << QStringLiteral("test: \"%1\" was taken with no run going on")
-                                            .arg(describe(step, [this](const QString &n) { return titleOf(n); }));
+                [this, button, posted = s.posted] {
+                    for (size_t i = 0; i < posted.size(); ++i) {
+                        const Step &step = posted.at(i);
+                        if (!button || button->isEnabled()) {
+                            m_stepFaults << QStringLiteral("test: \"%1\" was taken with no run going on")
+                                                .arg(describe(step, [this](const QString &n) { return titleOf(n); }));
+                        }
+                        // The run refused at once: its box stands over the windows, and the user answers it
+                        // first.
+                        if (QApplication::activeModalWidget()) {
+                            m_posted[qsizetype(i)] = QStringLiteral("a message box was open");
+                            continue;
+                        }
+                        m_posted[qsizetype(i)] = act(step);
                     }
-                    m_posted[qsizetype(i)] = act(step);
                 },
                 Qt::QueuedConnection);
         }

@@ -30,10 +30,8 @@ void FocusHold::open()
     if (!m_quiet)
         return;
     m_quiet = false;
-    if (MdiMainWindow *main = MdiMainWindow::instance(); main && m_sub) {
+    if (MdiMainWindow *main = MdiMainWindow::instance(); main && m_sub)
         main->quietFocus(m_sub, -1);
-        m_focusAtOpen = main->focusWidget();
-    }
 }
 
 void FocusHold::end()
@@ -46,7 +44,7 @@ void FocusHold::end()
         return;
     if (m_sub) {
         if (MdiMainWindow *main = MdiMainWindow::instance())
-            main->holdEnded(m_sub, m_focusAtOpen);
+            main->holdEnded(m_sub);
         return;
     }
     // Back to the control that had the focus, unless the user has gone to another window meanwhile.

@@ -33,8 +33,6 @@ private:
     QPointer<QMdiSubWindow> m_sub;
     // A top-level window's focus at the start.
     QPointer<QWidget> m_focus;
-    // The main window's focus once the step's own moves were over.
-    QPointer<QWidget> m_focusAtOpen;
     bool m_quiet = false;
     bool m_ended = false;
 };

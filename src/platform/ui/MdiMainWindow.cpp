@@ -610,27 +610,64 @@ void MdiMainWindow::followPlacement(const QEvent *event)
     postSettleFrame();
 }
 
+bool MdiMainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        mainMinimising();
+    // The window system minimises the window itself: told first to its window, before the children hide.
+    if (event->type() == QEvent::WinIdChange || (event->type() == QEvent::Show && !m_watchingState)) {
+        if (QWindow *window = windowHandle(); window && !m_watchingState) {
+            m_watchingState = true;
+            connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+                if (state == Qt::WindowMinimized)
+                    mainMinimising();
+            });
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void MdiMainWindow::mainMinimising()
+{
+    // The area's activations from now until the window is back are its own, as it hides and shows its
+    // children.
+    if (m_mainMinimised)
+        return;
+    m_mainMinimised = true;
+    m_stackingAtMinimise.clear();
+    for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::StackingOrder))
+        m_stackingAtMinimise.append(sub);
+}
+
 void MdiMainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        m_focusWhenLeft = focusWidget();
     // Maximising and restoring come with a resize; minimising and coming back from it change no size.
     if (event->type() == QEvent::WindowStateChange) {
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
         if ((before ^ windowState()) & Qt::WindowMinimized)
             postMainResized();
-        // Minimised, the area lets its active child go; back from it, the area's own activation finds
-        // none when the window stayed active meanwhile. The child the user worked in is active again.
+        // Back from minimised: the area, showing its children again, activates them by turns (or none,
+        // when the window stayed active meanwhile). The child the user worked in is the active one
+        // again, in the stacking it had; the others keep their states.
         if ((before & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (!m_area->activeSubWindow() && m_activeSub && !m_activeSub->isHidden()
-                        && !(windowState() & Qt::WindowMinimized)) {
+                    if (windowState() & Qt::WindowMinimized)
+                        return;
+                    m_mainMinimised = false;
+                    if (m_activeSub && !m_activeSub->isHidden() && m_area->activeSubWindow() != m_activeSub) {
                         ++m_arranging;
                         m_area->setActiveSubWindow(m_activeSub);
                         --m_arranging;
-                        giveBackControl(m_activeSub);
                     }
+                    restack(m_stackingAtMinimise);
+                    m_stackingAtMinimise.clear();
+                    if (m_activeSub)
+                        giveBackControl(m_activeSub);
                 },
                 Qt::QueuedConnection);
         }
@@ -673,7 +710,7 @@ void MdiMainWindow::postMainResized()
 void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
 {
     // The area also reports "none" while another program has the focus; that is no activation.
-    if (!sub)
+    if (!sub || m_mainMinimised)
         return;
     if (m_closing && m_closing->isVisible() && m_successor && sub != m_closing && sub != m_successor) {
         // Not the one right behind the child closing: that one comes to the front instead, once the
@@ -755,7 +792,7 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
 bool MdiMainWindow::focusMayMove(const QMdiSubWindow *sub) const
 {
     // A focus passing through while the area or a child's state changes is no user's choice.
-    return sub && !sub->isMinimized() && !m_arranging
+    return sub && !sub->isMinimized() && !m_arranging && !m_mainMinimised
         && std::all_of(m_changing.cbegin(), m_changing.cend(), [](const auto &c) { return c.isNull(); })
         && m_quiet.value(sub) == 0 && sub != m_choosing;
 }
@@ -813,13 +850,13 @@ void MdiMainWindow::quietFocus(QMdiSubWindow *sub, int by)
         m_quiet.remove(sub);
 }
 
-void MdiMainWindow::holdEnded(QMdiSubWindow *sub, const QWidget *focusAtOpen)
+void MdiMainWindow::holdEnded(QMdiSubWindow *sub)
 {
     if (m_quiet.value(sub) > 0)
         return;
     // The window's own step put the focus on a control while a message box had the keyboard (the box
     // the message names): it reaches the control as the main window is active again, and is kept.
-    if (QWidget *focus = focusWidget(); !isActiveWindow() && focus != focusAtOpen && focus && focus != sub
+    if (QWidget *focus = focusWidget(); !isActiveWindow() && focus != m_focusWhenLeft && focus && focus != sub
         && sub->isAncestorOf(focus)) {
         m_kept[sub] = focus;
         return;
@@ -957,6 +994,9 @@ void MdiMainWindow::stepChild(int by)
 
 void MdiMainWindow::closeCurrentChild()
 {
+    // The shortcut is matched before a modal box blocks the key: the box has the keyboard.
+    if (QApplication::activeModalWidget())
+        return;
     if (QMdiSubWindow *sub = currentSub(); sub && sub->isVisible())
         sub->close();
 }

@@ -132,6 +132,7 @@ protected:
     // The main window has closed, after all its children.
     virtual void mainClosed() { }
 
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -142,9 +143,8 @@ private:
     friend class FocusHold;
     // Focus moves in the child do not count while its holds are quiet.
     void quietFocus(QMdiSubWindow *sub, int by);
-    // A hold in the child ended: the control it keeps takes the focus back. `focusAtOpen` is the window's
-    // focus when the hold's own moves were over.
-    void holdEnded(QMdiSubWindow *sub, const QWidget *focusAtOpen);
+    // A hold in the child ended: the control it keeps takes the focus back.
+    void holdEnded(QMdiSubWindow *sub);
     // The control can take the focus now.
     static bool canTakeFocus(const QWidget *control);
 
@@ -190,6 +190,8 @@ private:
     // is left as it is.
     void fitInArea(QMdiSubWindow *sub) const;
     void postMainResized();
+    // The main window is being minimised.
+    void mainMinimising();
     // The window system's frame around the window, or its title bar until the window has a frame.
     QMargins windowFrame() const;
     // That place of the window (without its frame) moved and cut down as needed so that the window,
@@ -220,6 +222,12 @@ private:
     QPointer<QMdiSubWindow> m_choosing;
     // The menu brings back a minimised child in front: the windows behind keep their state.
     bool m_bringingBack = false;
+    // From the main window's minimising until it is back: the area's activations meanwhile are its own.
+    bool m_mainMinimised = false;
+    bool m_watchingState = false;
+    // The window's focus when another window (a message box) last took the activation from it.
+    QPointer<QWidget> m_focusWhenLeft;
+    QList<QPointer<QMdiSubWindow>> m_stackingAtMinimise;
     // How the child being activated by the area comes to the front.
     Arrival m_arrival = Arrival::AsTheArea;
     // The active child being closed and the one to come to the front after it.
