@@ -79,9 +79,9 @@ namespace {
 
 const QSize MainSize(1024, 768);
 
-void showMain(shell::MDIForm1 &main)
+void showMain(shell::MDIForm1 &main, QSize size = MainSize)
 {
-    main.setGeometry(QRect(QPoint(0, 0), MainSize));
+    main.setGeometry(QRect(QPoint(0, 0), size));
     main.show();
     QVERIFY(waitfor::active(&main));
     QVERIFY(waitfor::idle());
@@ -553,9 +553,7 @@ void WindowSwitchingTest::aCoveredControlLeavesTheFocusInTheWindow()
     QVERIFY(logInFor(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
-    main.setGeometry(QRect(0, 0, 1900, 1000));
-    main.show();
-    QVERIFY(waitfor::active(&main));
+    showMain(main, QSize(1900, 1000));
     QPointer<plat::ReportWindow> w = fromMenu(main, window);
     QVERIFY(w);
     QMdiSubWindow *sub = w->subWindow();
@@ -967,10 +965,7 @@ void WindowSwitchingTest::windowKeysDoNothingWhileAPopupIsOpen()
     demo::logIn(demo::Personnel);
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
-    main.setGeometry(QRect(0, 0, 800, 600));
-    main.show();
-    QVERIFY(waitfor::active(&main));
-    QVERIFY(waitfor::idle());
+    showMain(main, QSize(800, 600));
     QPointer<plat::ReportWindow> behind = fromMenu(main, other);
     QVERIFY(behind);
     QPointer<plat::ReportWindow> w = fromMenu(main, window);
@@ -1041,10 +1036,7 @@ void WindowSwitchingTest::menuEntryBringsBackMaximisedTheWindowInFrontMinimised(
     demo::logIn(demo::Contracts);
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
-    main.setGeometry(QRect(0, 0, 1024, 600));
-    main.show();
-    QVERIFY(waitfor::active(&main));
-    QVERIFY(waitfor::idle());
+    showMain(main, QSize(1024, 600));
     const QList<QPointer<plat::ReportWindow>> opened
         = openMaximised(main, { QStringLiteral("frm合同收付款统计"), QStringLiteral("frm合同管理") });
     QVERIFY(opened.size() == 2);
