@@ -70,6 +70,15 @@ namespace {
                     || m_reason == Qt::BacktabFocusReason || m_reason == Qt::ShortcutFocusReason);
         }
 
+        // Whether `w` has the focus back as a popup or another window closed or gave up the activation, or
+        // as the menu bar let the keyboard go.
+        bool cameBack(const QWidget *w) const
+        {
+            return w && w == m_widget
+                && (m_reason == Qt::PopupFocusReason || m_reason == Qt::ActiveWindowFocusReason
+                    || m_reason == Qt::MenuBarFocusReason);
+        }
+
     protected:
         bool eventFilter(QObject *watched, QEvent *event) override
         {
@@ -547,11 +556,8 @@ bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->mdiArea() == m_area) {
         if (event->type() == QEvent::WindowStateChange
             && !static_cast<QWindowStateChangeEvent *>(event)->isOverride() && !m_changing.contains(sub)) {
-            // The control the user works in as the change starts; until the change is reported (or the
-            // loop turns, if it changes nothing after all) the focus passes through others.
-            if (QWidget *focus = QApplication::focusWidget();
-                focus && focus != sub && sub->isAncestorOf(focus) && sub == m_area->activeSubWindow())
-                m_kept[sub] = focus;
+            // Until the change is reported (or the loop turns, if it changes nothing after all) the focus
+            // passes through other controls.
             m_changing.append(sub);
             QMetaObject::invokeMethod(
                 this, [this, sub = QPointer<QMdiSubWindow>(sub)] { m_changing.removeAll(sub); },
@@ -642,8 +648,17 @@ void MdiMainWindow::mainMinimising()
 void MdiMainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        m_focusWhenLeft = focusWidget();
+    if (event->type() == QEvent::ActivationChange) {
+        QWidget *focus = focusWidget();
+        if (!isActiveWindow()) {
+            m_focusWhenLeft = focus;
+        } else if (QMdiSubWindow *sub = currentSub(); focus && focus != m_focusWhenLeft && focusMayMove(sub)
+                   && focus != sub && sub->isAncestorOf(focus)) {
+            // The window's own step put the focus there while another window (its message box) was
+            // active: it reaches the control now, and is kept.
+            m_kept[sub] = focus;
+        }
+    }
     // Maximising and restoring come with a resize; minimising and coming back from it change no size.
     if (event->type() == QEvent::WindowStateChange) {
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
@@ -800,7 +815,8 @@ bool MdiMainWindow::focusMayMove(const QMdiSubWindow *sub) const
 bool MdiMainWindow::countsFocus(const QWidget *w) const
 {
     const QMdiSubWindow *sub = m_area->activeSubWindow();
-    return w && focusMayMove(sub) && w != sub && sub->isAncestorOf(w) && !PressWatch::instance()->heldElsewhere(w);
+    return w && focusMayMove(sub) && w != sub && sub->isAncestorOf(w) && !PressWatch::instance()->heldElsewhere(w)
+        && !LastFocusIn::instance()->cameBack(w);
 }
 
 void MdiMainWindow::onFocusChanged(QWidget *now)
