@@ -377,6 +377,8 @@ void WindowSwitchingTest::focusStaysThroughStateChanges_data()
             { "a run left by the menu", "back by Ctrl+Tab" }, true, "Frm小区纵向收缴率比较" },
         { "a run left by Ctrl+Tab, back by its menu entry", "Frm小区收缴率", "", "Command2", "maximised",
             { "a run left by Ctrl+Tab", "back by the menu" }, true, "Frm小区纵向收缴率比较" },
+        { "a run the user stays in, the menu bar entered and left by Alt and Esc", "Frm小区收缴率", "", "Command2",
+            "restored", { "a run left to the menu bar by Alt and Esc" }, true, "Frm小区纵向收缴率比较" },
         { "a run left by Ctrl+Tab, back by Ctrl+Tab", "frm综合月报表B", "", "Command1", "restored",
             { "a run left by Ctrl+Tab", "back by Ctrl+Tab" }, false, "frm工资汇总表" },
         { "a run refused by a message box answered by Enter, another opened, back by Ctrl+Tab", "Frm小区收缴率", "",
@@ -468,15 +470,22 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             PostAtRelease leave(focused, [&] {
                 left = true;
                 disabledAsLeft = !focused->isEnabled();
-                if (step.endsWith(QLatin1String("Ctrl+Tab")))
+                if (step.endsWith(QLatin1String("Ctrl+Tab"))) {
                     hand::ctrlTab(&main);
-                else
+                } else if (step.endsWith(QLatin1String("Alt and Esc"))) {
+                    // Into the menu bar by the keys and out again: it hands the focus back to the
+                    // control the disabling left it on, which is none the user chose.
+                    QTest::keyClick(main.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+                    QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
+                } else {
                     QVERIFY(chooseByPointer(main, other));
+                }
             });
             hand::Click(focused, focused->rect().center()).click();
             QVERIFY(waitfor::until([&] { return left; }));
             QVERIFY2(disabledAsLeft, "the run was over before the user left it");
-            QVERIFY(waitfor::until([&] { return focused->isEnabled() && main.activeChild() == o; }));
+            const bool stays = step.endsWith(QLatin1String("Alt and Esc"));
+            QVERIFY(waitfor::until([&] { return focused->isEnabled() && main.activeChild() == (stays ? w.data() : o); }));
         } else if (step == QLatin1String("a run refused, its box answered by Enter")) {
             boxes.reset();
             // The window system gives the activation back to the box's owner once the program turns its
