@@ -950,11 +950,19 @@ void MdiMainWindow::giveBackControl(QMdiSubWindow *sub)
             control->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // It cannot take the focus for the moment (covered, disabled): the keys still go to the window the
+    // A control the window's own floating panel now covers takes no focus until the panel goes: it gives
+    // way, as one the window hid, to the control the focus is on or is given now.
+    const bool covered = control && control->isVisible() && control->isEnabled() && control->focusPolicy() == Qt::NoFocus;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != sub && sub->isAncestorOf(focus)) {
+        if (covered)
+            m_kept[sub] = focus;
+        return;
+    }
+    // It cannot take the focus for the moment (disabled, hidden): the keys still go to the window the
     // user sees, to a control of Qt's choosing that the child does not keep.
-    const QWidget *focus = QApplication::focusWidget();
     QWidget *base = sub->widget();
-    if (!base || !isActiveWindow() || sub != m_area->activeSubWindow() || (focus && focus != sub && sub->isAncestorOf(focus)))
+    if (!base || !isActiveWindow() || sub != m_area->activeSubWindow())
         return;
     QWidget *first = base->nextInFocusChain();
     for (int left = 10000; first && first != base && left > 0; first = first->nextInFocusChain(), --left) {
@@ -966,9 +974,7 @@ void MdiMainWindow::giveBackControl(QMdiSubWindow *sub)
     quietFocus(sub, +1);
     first->setFocus(Qt::OtherFocusReason);
     quietFocus(sub, -1);
-    // A control the window's own floating panel now covers takes no focus until the panel goes: it gives
-    // way, as one the window hid.
-    if (control && control->isVisible() && control->isEnabled() && control->focusPolicy() == Qt::NoFocus)
+    if (covered)
         m_kept[sub] = first;
 }
 
