@@ -33,8 +33,9 @@ class ReportWindow;
 //   activation handler again.
 // - Keys and buttons act on what the user sees: the main caption names the active child while it is
 //   maximised, the menu bar's window buttons are its own, Ctrl+F4 and Ctrl+W close it (bound here,
-//   whatever the platform's key scheme), and Ctrl+Tab / Ctrl+Shift+Tab activate the next / previous
-//   child in the order the children were opened, from the active one, round the end.
+//   whatever the platform's key scheme; nothing while a modal box is open), and Ctrl+Tab / Ctrl+F6
+//   and Ctrl+Shift+Tab / Ctrl+Shift+F6 activate the next / previous child in the order the children
+//   were opened, from the active one, round the end.
 // - One maximised state: while a child is maximised, a child the user activates is maximised too (not
 //   one activated because the maximised one in front was minimised); restoring the child in front
 //   restores those maximised behind it; switching between maximised children resizes none.
@@ -45,19 +46,24 @@ class ReportWindow;
 //   window's own that puts the focus somewhere on purpose, also one made after its message box closed
 //   and before the main window is active again (it reaches the control with that activation). A focus
 //   move that only follows from something else never changes it: a control disabled or hidden for a run
-//   or a fill, a rebuild or refill (each says so with a FocusHold before it starts), a popup or message
-//   box closing, Qt choosing a control on activation or restore.
+//   or a fill, a rebuild or refill (each says so with a FocusHold before it starts), a popup, the menu
+//   bar or a message box letting the focus go, Qt choosing a control on activation or restore, the
+//   area's own activations while the main window is minimised and shown again.
 // - Whenever a child is the active one and not minimised, and nothing modal or popup is open, the focus
 //   is on the control it keeps. One that cannot take the focus for the moment (disabled by a run, hidden
-//   by a fill) gets it as soon as it can (the hold's end); one the window's own step hid for good gives
-//   way to the control the focus then reached.
+//   by a fill) gets it as soon as it can (the hold's end), the keys going meanwhile to a control of Qt's
+//   choosing in the child; one the window's own step hid for good, or its own floating panel covers,
+//   gives way to the control the focus then reached.
 // - It comes whole in its scrolling panel when the focus reaches it by a key, and when the panel's view
 //   changed size since the user last saw it; the focus coming back to it in a view of the same size
 //   leaves the panel where the user took it, and a focus move not counted here scrolls no panel
 //   (ScrollingPanel).
 // - While a popup of the main window is open, no key changes or closes the active child: Ctrl+Tab,
-//   Ctrl+Shift+Tab, Ctrl+F6, Ctrl+Shift+F6, Ctrl+F4 and Ctrl+W do nothing. Ctrl+F6 and Ctrl+Shift+F6
-//   step as Ctrl+Tab and Ctrl+Shift+Tab do.
+//   Ctrl+Shift+Tab, Ctrl+F6, Ctrl+Shift+F6, Ctrl+F4 and Ctrl+W do nothing; a pick, Esc or a press
+//   outside closes the popup.
+// - A minimised child in front whose activation waited arrives when its menu entry brings it back, as
+//   from behind the others (maximised as the area is, by its own handler), and the windows behind keep
+//   their states.
 class MdiMainWindow : public QMainWindow
 {
     Q_OBJECT
