@@ -1016,9 +1016,6 @@ void MdiMainWindow::stepChild(int by)
 
 void MdiMainWindow::closeCurrentChild()
 {
-    // The shortcut is matched before a modal box blocks the key: the box has the keyboard.
-    if (QApplication::activeModalWidget())
-        return;
     if (QMdiSubWindow *sub = currentSub(); sub && sub->isVisible())
         sub->close();
 }

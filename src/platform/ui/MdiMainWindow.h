@@ -33,7 +33,7 @@ class ReportWindow;
 //   activation handler again.
 // - Keys and buttons act on what the user sees: the main caption names the active child while it is
 //   maximised, the menu bar's window buttons are its own, Ctrl+F4 and Ctrl+W close it (bound here,
-//   whatever the platform's key scheme; nothing while a modal box is open), and Ctrl+Tab / Ctrl+F6
+//   whatever the platform's key scheme), and Ctrl+Tab / Ctrl+F6
 //   and Ctrl+Shift+Tab / Ctrl+Shift+F6 activate the next / previous child in the order the children
 //   were opened, from the active one, round the end.
 // - One maximised state: while a child is maximised, a child the user activates is maximised too (not
