@@ -48,7 +48,7 @@ void FocusHold::end()
         return;
     }
     // Back to the control that had the focus, unless the user has gone to another window meanwhile.
-    if (!m_focus || !m_focus->isEnabled() || !m_focus->isVisible() || m_focus->focusPolicy() == Qt::NoFocus)
+    if (!MdiMainWindow::canTakeFocus(m_focus))
         return;
     const QWidget *window = m_within->window();
     const QWidget *now = QApplication::focusWidget();

@@ -621,14 +621,13 @@ bool MdiMainWindow::event(QEvent *event)
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
         mainMinimising();
     // The window system minimises the window itself: told first to its window, before the children hide.
-    if (event->type() == QEvent::WinIdChange || (event->type() == QEvent::Show && !m_watchingState)) {
-        if (QWindow *window = windowHandle(); window && !m_watchingState) {
-            m_watchingState = true;
-            connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-                if (state == Qt::WindowMinimized)
-                    mainMinimising();
-            });
-        }
+    if (QWindow *window = windowHandle();
+        window && !m_watchingState && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
+        m_watchingState = true;
+        connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMinimized)
+                mainMinimising();
+        });
     }
     return QMainWindow::event(event);
 }
@@ -649,15 +648,10 @@ void MdiMainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        QWidget *focus = focusWidget();
-        if (!isActiveWindow()) {
-            m_focusWhenLeft = focus;
-        } else if (QMdiSubWindow *sub = currentSub(); focus && focus != m_focusWhenLeft && focusMayMove(sub)
-                   && focus != sub && sub->isAncestorOf(focus)) {
-            // The window's own step put the focus there while another window (its message box) was
-            // active: it reaches the control now, and is kept.
-            m_kept[sub] = focus;
-        }
+        if (!isActiveWindow())
+            m_focusWhenLeft = focusWidget();
+        else if (QMdiSubWindow *sub = currentSub(); focusMayMove(sub))
+            keepOwnFocus(sub);
     }
     // Maximising and restoring come with a resize; minimising and coming back from it change no size.
     if (event->type() == QEvent::WindowStateChange) {
@@ -870,13 +864,8 @@ void MdiMainWindow::holdEnded(QMdiSubWindow *sub)
 {
     if (m_quiet.value(sub) > 0)
         return;
-    // The window's own step put the focus on a control while a message box had the keyboard (the box
-    // the message names): it reaches the control as the main window is active again, and is kept.
-    if (QWidget *focus = focusWidget(); !isActiveWindow() && focus != m_focusWhenLeft && focus && focus != sub
-        && sub->isAncestorOf(focus)) {
-        m_kept[sub] = focus;
+    if (!isActiveWindow() && keepOwnFocus(sub))
         return;
-    }
     // One the window's own step hid for good gives way to the control the focus then reached.
     QWidget *kept = m_kept.value(sub);
     if (kept && sub->widget() && !kept->isVisibleTo(sub->widget())) {
@@ -886,6 +875,17 @@ void MdiMainWindow::holdEnded(QMdiSubWindow *sub)
     }
     if (sub == currentSub() && !QApplication::activePopupWidget())
         giveBackControl(sub);
+}
+
+bool MdiMainWindow::keepOwnFocus(QMdiSubWindow *sub)
+{
+    // The window's own step put the focus on a control while another window (its message box, the box
+    // the message names) had the keyboard: it reaches the control as the main window is active again.
+    QWidget *focus = focusWidget();
+    if (!focus || focus == m_focusWhenLeft || focus == sub || !sub->isAncestorOf(focus))
+        return false;
+    m_kept[sub] = focus;
+    return true;
 }
 
 bool MdiMainWindow::canTakeFocus(const QWidget *control)

@@ -151,6 +151,9 @@ private:
     void quietFocus(QMdiSubWindow *sub, int by);
     // A hold in the child ended: the control it keeps takes the focus back.
     void holdEnded(QMdiSubWindow *sub);
+    // The window's own step focused a control of the child while another window was active: it is
+    // kept. False when the focus is where it was when the main window was left.
+    bool keepOwnFocus(QMdiSubWindow *sub);
     // The control can take the focus now.
     static bool canTakeFocus(const QWidget *control);
 

@@ -231,13 +231,11 @@ QWidget *ScrollingPanel::followed() const
     QWidget *focus = window()->focusWidget();
     if (focus && panel->isAncestorOf(focus))
         return boxOf(focus, panel);
-    // A child window behind another keeps its control for when the user comes back to it, and the
-    // focus coming back scrolls nothing: it has to be whole by then. Not once another control of the
-    // window has the focus.
-    QWidget *control = kept();
-    if (!control || (focus && frameOf(panel)->isAncestorOf(focus)))
+    // A top-level window keeps its control while the focus is away from it, and the focus coming back
+    // scrolls nothing: it has to be whole by then. Not once another control of the window has the focus.
+    if (!m_focused || (focus && frameOf(panel)->isAncestorOf(focus)))
         return nullptr;
-    return control;
+    return m_focused;
 }
 
 QWidget *ScrollingPanel::kept() const
