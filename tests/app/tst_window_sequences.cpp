@@ -9,6 +9,7 @@
 #include "OffscreenDesktop.h"
 #include "ReportWindows.h"
 #include "Wait.h"
+#include "MenuChoice.h"
 #include "WindowClick.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
@@ -1072,10 +1073,8 @@ private:
         if (!menu)
             return QStringLiteral("the entry is in no menu");
         if (way == 0) {
-            hand::Click(bar, bar->actionGeometry(menu->menuAction()).center()).click();
-            if (!waitfor::until([&] { return popupShown(menu); }))
+            if (!hand::chooseByPointer(entry))
                 return QStringLiteral("its menu did not open by the pointer");
-            hand::Click(menu, menu->actionGeometry(entry).center()).click();
         } else {
             QTest::keyClick(handle(), Qt::Key_Alt);
             if (!waitfor::until([&] { return bar->activeAction() != nullptr; }))

@@ -9,6 +9,7 @@
 #include "OffscreenDesktop.h"
 #include "ScreenCheck.h"
 #include "Wait.h"
+#include "MenuChoice.h"
 #include "WindowClick.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
@@ -128,46 +129,6 @@ void goToAndBack(shell::MDIForm1 &main, plat::ReportWindow *w, const QString &ot
     QCOMPARE(fromMenu(main, w->objectName()), w);
     QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
     QVERIFY(waitfor::idle());
-}
-
-// Chooses a menu entry as the user does with the pointer: the menu's title in the menu bar, then each
-// submenu's entry on the way, then the entry, each clicked through its window once it shows. False when
-// a menu on the way did not show.
-bool chooseByPointer(plat::MdiMainWindow &main, const QString &name)
-{
-    QAction *entry = main.entry(name);
-    if (!entry)
-        return false;
-    // From the entry up to the menu bar: each container and the action clicked in it.
-    QList<std::pair<QWidget *, QAction *>> path;
-    for (QAction *a = entry; a;) {
-        QWidget *container = nullptr;
-        for (QObject *o : a->associatedObjects()) {
-            if (auto *menu = qobject_cast<QMenu *>(o)) {
-                container = menu;
-                break;
-            }
-            if (auto *bar = qobject_cast<QMenuBar *>(o))
-                container = bar;
-        }
-        if (!container)
-            return false;
-        path.prepend({ container, a });
-        auto *menu = qobject_cast<QMenu *>(container);
-        a = menu ? menu->menuAction() : nullptr;
-    }
-    for (const auto &[container, a] : path) {
-        if (!waitfor::until([c = container] { return c->isVisible() && c->window()->windowHandle()
-                                                   && c->window()->windowHandle()->isExposed(); }))
-            return false;
-        QRect at;
-        if (auto *bar = qobject_cast<QMenuBar *>(container))
-            at = bar->actionGeometry(a);
-        else
-            at = static_cast<QMenu *>(container)->actionGeometry(a);
-        hand::Click(container, at.center()).click();
-    }
-    return true;
 }
 
 // Posts an action as the pointer's button comes up on a control, before the control's click runs: the
@@ -478,7 +439,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
                     QTest::keyClick(main.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
                     QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
                 } else {
-                    QVERIFY(chooseByPointer(main, other));
+                    QVERIFY(hand::chooseByPointer(main.entry(other)));
                 }
             });
             hand::Click(focused, focused->rect().center()).click();
@@ -503,7 +464,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
             QVERIFY(o);
             QVERIFY(waitfor::until([&] { return main.activeChild() == o; }));
         } else if (step == QLatin1String("back by the menu")) {
-            QVERIFY(chooseByPointer(main, window));
+            QVERIFY(hand::chooseByPointer(main.entry(window)));
         } else if (step == QLatin1String("restored behind another")) {
             plat::ReportWindow *o = fromMenu(main, other);
             QVERIFY(o);
@@ -1059,7 +1020,7 @@ void WindowSwitchingTest::menuEntryBringsBackMaximisedTheWindowInFrontMinimised(
     QVERIFY(waitfor::idle());
     QVERIFY(sub->isMinimized());
 
-    QVERIFY(chooseByPointer(main, QStringLiteral("frm合同管理")));
+    QVERIFY(hand::chooseByPointer(main.entry(QStringLiteral("frm合同管理"))));
     QVERIFY(waitfor::until([&] { return !sub->isMinimized(); }));
     QVERIFY(waitfor::idle());
     QCOMPARE(main.activeChild(), contracts.data());
