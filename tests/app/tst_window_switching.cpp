@@ -56,7 +56,7 @@ class WindowSwitchingTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void aCoveredControlLeavesTheFocusInTheWindow();
+    void aCoveredControlTakesTheFocusBackAsItsPanelGoes();
     void focusStaysThroughStateChanges_data();
     void focusStaysThroughStateChanges();
     void maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data();
@@ -514,11 +514,12 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
     QVERIFY(waitfor::idle());
 }
 
-void WindowSwitchingTest::aCoveredControlLeavesTheFocusInTheWindow()
+void WindowSwitchingTest::aCoveredControlTakesTheFocusBackAsItsPanelGoes()
 {
     // 人事统计信息 maximised on a wide screen, its conditions shown beside the summary grid, the grid focused;
     // minimised by the menu bar's button and restored by its own: at its restored size the conditions lie
-    // over the grid, which takes no focus. The keys still go to the window, not nowhere.
+    // over the grid, which takes no focus. The keys rest in the window meanwhile, acting on none of its
+    // controls, and the grid stays the control kept; maximised again, it has the focus back.
     const QString window = QStringLiteral("frm人事统计信息");
     QVERIFY(logInFor(window));
     plat::MsgBoxRecorder boxes;
@@ -541,10 +542,24 @@ void WindowSwitchingTest::aCoveredControlLeavesTheFocusInTheWindow()
     titleBarPart(sub, QStyle::SC_TitleBarNormalButton).click();
     QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
     QVERIFY2(waitfor::until([&] { return grid->focusPolicy() == Qt::NoFocus; }), "the conditions do not lie over the grid");
-    QVERIFY2(waitfor::until([&] { return w->isAncestorOf(QApplication::focusWidget()); }),
-        qPrintable(QStringLiteral("the focus is on %1").arg(QApplication::focusWidget()
-                ? QApplication::focusWidget()->metaObject()->className() : QStringLiteral("nothing"))));
-    QCOMPARE(main.keptControl(sub), QApplication::focusWidget());
+    const auto focusName = [] {
+        const QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName() : QStringLiteral("nothing");
+    };
+    QVERIFY2(waitfor::until([&] { return sub->isAncestorOf(QApplication::focusWidget()) && !grid->hasFocus()
+                                  && !w->isAncestorOf(QApplication::focusWidget()); }),
+        qPrintable(QStringLiteral("the focus is on %1").arg(focusName())));
+    QCOMPARE(main.keptControl(sub), grid);
+    // A key meanwhile acts on nothing of the window.
+    QTest::keyClick(main.windowHandle(), Qt::Key_Space);
+    QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+    QVERIFY(waitfor::idle());
+    QVERIFY(sub->isVisible());
+    QCOMPARE(main.keptControl(sub), grid);
+
+    titleBarPart(sub, QStyle::SC_TitleBarMaxButton).click();
+    QVERIFY(waitfor::until([&] { return sub->isMaximized() && grid->focusPolicy() != Qt::NoFocus; }));
+    QVERIFY2(waitfor::until([&] { return grid->hasFocus(); }), qPrintable(QStringLiteral("the focus is on %1").arg(focusName())));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }
