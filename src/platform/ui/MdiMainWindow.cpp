@@ -153,6 +153,16 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     connect(close, &QAction::triggered, this, &MdiMainWindow::closeCurrentChild);
     addAction(close);
     new WindowKeys(this, [this](int by) { stepChild(by); });
+    // The area hides and shows its children again by turns as the main window is minimised and comes
+    // back, activating each: a maximised one puts its name in the caption, which names the window in
+    // front all along instead.
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString &title) {
+        if (m_holdingCaption || !m_keeper->during(FocusKeeper::Reason::MainMinimised) || title == m_captionAtMinimise)
+            return;
+        m_holdingCaption = true;
+        setWindowTitle(m_captionAtMinimise);
+        m_holdingCaption = false;
+    });
 }
 
 MdiMainWindow::~MdiMainWindow()
@@ -579,6 +589,7 @@ void MdiMainWindow::mainMinimising()
     if (m_keeper->during(FocusKeeper::Reason::MainMinimised))
         return;
     m_keeper->begin(FocusKeeper::Reason::MainMinimised);
+    m_captionAtMinimise = windowTitle();
     m_stackingAtMinimise.clear();
     for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::StackingOrder))
         m_stackingAtMinimise.append(sub);
