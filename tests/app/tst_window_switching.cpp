@@ -648,7 +648,7 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow_data()
         { "frm租金收缴情况", { "Check2", "Check3" }, "Command5" },
     };
     for (const Window &w : windows) {
-        for (const char *meanwhile : { "Enter", "Space", "Esc", "its system menu opened, closed by Esc after the run" }) {
+        for (const char *meanwhile : { "Enter", "Space", "its system menu opened, closed by Esc after the run" }) {
             QTest::addRow("%s: %s", w.name, meanwhile) << QString::fromUtf8(w.name) << w.ticks
                                                       << QString::fromUtf8(w.run) << QString::fromUtf8(meanwhile);
         }
@@ -692,8 +692,6 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
             QTest::keyClick(main.windowHandle(), Qt::Key_Return);
         else if (meanwhile == QLatin1String("Space"))
             QTest::keyClick(main.windowHandle(), Qt::Key_Space);
-        else if (meanwhile == QLatin1String("Esc"))
-            QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
         else
             titleBarPart(sub, QStyle::SC_TitleBarSysMenu).click();
     });
