@@ -153,16 +153,6 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     connect(close, &QAction::triggered, this, &MdiMainWindow::closeCurrentChild);
     addAction(close);
     new WindowKeys(this, [this](int by) { stepChild(by); });
-    // The area hides and shows its children again by turns as the main window is minimised and comes
-    // back, activating each: a maximised one puts its name in the caption, which names the window in
-    // front all along instead.
-    connect(this, &QWidget::windowTitleChanged, this, [this](const QString &title) {
-        if (m_holdingCaption || !m_keeper->during(FocusKeeper::Reason::MainMinimised) || title == m_captionAtMinimise)
-            return;
-        m_holdingCaption = true;
-        setWindowTitle(m_captionAtMinimise);
-        m_holdingCaption = false;
-    });
 }
 
 MdiMainWindow::~MdiMainWindow()
@@ -578,6 +568,14 @@ bool MdiMainWindow::event(QEvent *event)
             if (state == Qt::WindowMinimized)
                 mainMinimising();
         });
+        // The area hides and shows its children by turns as the main window is minimised and comes back,
+        // activating each: a maximised one puts its name in the caption. What the window system shows
+        // names the window in front all along instead; the children keep their own account of the
+        // caption, which comes back to the window with it.
+        connect(window, &QWindow::windowTitleChanged, this, [this, window](const QString &title) {
+            if (m_keeper->during(FocusKeeper::Reason::MainMinimised) && title != m_captionAtMinimise)
+                window->setTitle(m_captionAtMinimise);
+        });
     }
     return QMainWindow::event(event);
 }
@@ -624,6 +622,8 @@ void MdiMainWindow::changeEvent(QEvent *event)
                     }
                     restack(m_stackingAtMinimise);
                     m_stackingAtMinimise.clear();
+                    if (QWindow *window = windowHandle())
+                        window->setTitle(windowTitle());
                     m_keeper->giveBack(m_activeSub);
                 },
                 Qt::QueuedConnection);

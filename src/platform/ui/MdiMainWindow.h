@@ -191,7 +191,6 @@ private:
     bool m_watchingState = false;
     // The caption as the main window was minimised: what a task bar shows until it is back.
     QString m_captionAtMinimise;
-    bool m_holdingCaption = false;
     QList<QPointer<QMdiSubWindow>> m_stackingAtMinimise;
     // How the child being activated by the area comes to the front.
     Arrival m_arrival = Arrival::AsTheArea;
