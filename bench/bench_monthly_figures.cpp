@@ -9,6 +9,7 @@
 // temporary folder first. The report month is the month of --today.
 
 #include "BenchSupport.h"
+#include "MonthlyRunAlone.h"
 #include "DemoGenerator.h"
 #include "DemoOptions.h"
 #include "platform/db/Connection.h"
@@ -47,13 +48,6 @@ QTextStream out(stdout);
 using bench::seconds;
 
 QString ms(double s) { return QString::number(s * 1000, 'f', 0) + QStringLiteral(" ms"); }
-
-struct Quiet : EngineFeedback
-{
-    void status(const QString &) override { }
-    void progress(int, int, int) override { }
-    bool breathe() override { return true; }
-};
 
 // The bill query of the office grouping as a stand-in for the window's: every bill with the office of
 // its unit (the owner account's room, or the contract's first unit for a lease bill), ordered by office.
@@ -262,18 +256,9 @@ void windowOutputs(plat::GridStore &grid, MonthlyFigureEngine &engine, const QTe
             DrillDownTarget target { office, grid.textMatrix(row, 1), col, false };
             plat::GridStore detail;
             const CharMeasurer measurer;
-            DrillDownList::Sums sums {};
             int listed = 0;
-            const double t = seconds([&] {
-                db::Query q(drillDownStatement(engine.context(), target, db::DbConnection().dialect()),
-                    QStringLiteral("drill-down"), db::Query::Mode::Buffered);
-                DrillDownList::reset(detail, measurer);
-                while (q.next())
-                    DrillDownList::appendBill(detail, q, true, sums, measurer);
-                listed = detail.rows() - 1;
-                engine.期初详细(sums[0], row, col, detail);
-                DrillDownList::appendTotal(detail, sums, measurer);
-            });
+            const double t
+                = seconds([&] { listed = bench::listDrillDownAlone(engine, target, row, detail, measurer); });
             const QString cell = grid.textMatrix(row, col);
             const QString total = detail.textMatrix(detail.rows() - 1, 5);
             out << "window: drill-down of office " << office << " column " << col << " " << ms(t) << " (" << listed
@@ -297,27 +282,10 @@ void windowOutputs(plat::GridStore &grid, MonthlyFigureEngine &engine, const QTe
 bool windowRun(const QString &label, const MonthlyRunContext &context, const FloorShape &shape, const ReportMonth &m)
 {
     plat::GridStore grid;
-    grid.setCols(MonthlyFigureEngine::ColumnCount);
-    grid.setRows(3);
-    grid.setFixedRows(3);
-    Quiet quiet;
-    std::unique_ptr<MonthlyFigureEngine> engine;
-    int listed = 0;
-    const double runTime = seconds([&] {
-        for (const ReportRowEntry &e : readRowList(context, db::DbConnection())) {
-            const int r = grid.rows();
-            grid.setRows(r + 1);
-            grid.setTextMatrix(r, 0, QString::number(r - 2));
-            grid.setTextMatrix(r, 1, e.caption + QLatin1Char(' ') + e.counterparty);
-            grid.setTextMatrix(r, MonthlyFigureEngine::KeyColumn, e.key);
-        }
-        listed = grid.rows() - 3;
-        engine = std::make_unique<MonthlyFigureEngine>(grid, context, quiet, db::DbConnection());
-        for (const db::SqlText &bills : runBillStatements(context, db::DbConnection().dialect()))
-            engine->统计New(bills);
-        engine->期初统计();
-        engine->率计算(appendTotalRow(grid));
-    });
+    bench::QuietFeedback quiet;
+    bench::MonthlyRun run;
+    const double runTime = seconds([&] { run = bench::runMonthlyAlone(grid, context, quiet); });
+    const int listed = run.listed;
     qint64 bills = 0;
     const double readTime = seconds([&] {
         db::Query q(billStatement(context, db::DbConnection().dialect()), QStringLiteral("read"));
@@ -470,7 +438,7 @@ int main(int argc, char *argv[])
             grid.setTextMatrix(r, 1, name);
             grid.setTextMatrix(r, MonthlyFigureEngine::KeyColumn, key);
         }
-        Quiet quiet;
+        bench::QuietFeedback quiet;
         MonthlyFigureEngine engine(grid, context, quiet, db::DbConnection());
         double statistics = 0;
         double balances = 0;

@@ -28,6 +28,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/OptionGroup.h"
+#include "platform/ui/PacedProgress.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/RunGuard.h"
@@ -55,6 +56,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -176,7 +178,9 @@ template <class Fn> void trapped(const char *handler, Fn &&fn)
     }
 }
 
-// The run's feedback: status panel 2, the progress bar and the window's guarded message loop.
+// The run's feedback: status panel 2, the progress bar and the window's guarded message loop. The
+// engine reports every bill; the bar is drawn at most every few tens of milliseconds, before the
+// message loop runs and when the run or list ends, so a wide window does not make a run slower.
 class WindowFeedback final : public monthly::EngineFeedback
 {
 public:
@@ -188,16 +192,18 @@ public:
     }
 
     void status(const QString &text) override { m_status->setPanelText(2, text); }
-    void progress(int minimum, int maximum, int value) override
+    void progress(int minimum, int maximum, int value) override { m_progress.report(minimum, maximum, value); }
+    bool breathe() override
     {
-        m_progress->setRange(minimum, maximum);
-        m_progress->setValue(value);
+        m_progress.draw();
+        return m_breathe();
     }
-    bool breathe() override { return m_breathe(); }
+    // Puts the last value reported on the bar.
+    void drawProgress() { m_progress.draw(); }
 
 private:
     plat::StatusPanels *m_status;
-    QProgressBar *m_progress;
+    plat::PacedProgress m_progress;
     std::function<bool()> m_breathe;
 };
 
@@ -1123,6 +1129,8 @@ void frm综合月报表B::Command1_Click()
                     = std::make_unique<WindowFeedback>(StatusBar1, ProgressBar1, [this] { return breathe(); });
                 m_run->engine
                     = std::make_unique<monthly::MonthlyFigureEngine>(g, m_lists, *m_run->feedback, db::DbConnection());
+                // The bar shows the last pass's value on every way out, an error's too.
+                const auto drawn = qScopeGuard([this] { m_run->feedback->drawProgress(); });
                 for (const db::SqlText &bills : monthly::runBillStatements(m_lists, db::DbConnection().dialect()))
                     m_run->engine->统计New(bills);
                 m_run->engine->期初统计();
@@ -1250,6 +1258,12 @@ void frm综合月报表B::Command10_Click()
         std::optional<plat::PointerGuard> pointer;
         try {
             monthly::MonthlyFigureEngine &engine = *m_run->engine;
+            WindowFeedback &feedback = *m_run->feedback;
+            // The bar shows the last bill counted on every way out, unless the window went meanwhile.
+            const auto drawn = qScopeGuard([&] {
+                if (self)
+                    feedback.drawProgress();
+            });
             const monthly::MonthlyRunContext &context = engine.context();
             const db::SqlText statement = monthly::drillDownStatement(context, target, db::DbConnection().dialect());
             StatusBar1->setPanelText(2, QStringLiteral("正在从数据库获得数据,稍等..."));
@@ -1258,10 +1272,8 @@ void frm综合月报表B::Command10_Click()
             pointer.emplace();
             db::Query q(statement, QStringLiteral("Command10_Click"), db::Query::Mode::Buffered);
             const int count = q.recordCount();
-            if (count > 0) {
-                ProgressBar1->setRange(0, count);
-                ProgressBar1->setValue(0);
-            }
+            if (count > 0)
+                feedback.progress(0, count, 0);
             StatusBar1->setPanelText(2, QStringLiteral("正在列表从数据库获得的数据,稍等..."));
             if (!breathe())
                 return;
@@ -1274,7 +1286,7 @@ void frm综合月报表B::Command10_Click()
                 monthly::DrillDownList::reset(detail, measurer);
                 int value = 0;
                 while (q.next()) {
-                    ProgressBar1->setValue(++value);
+                    feedback.progress(0, count, ++value);
                     monthly::DrillDownList::appendBill(detail, q, daily, sums, measurer);
                 }
                 if (daily)

@@ -8,6 +8,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DoEvents.h"
+#include "platform/ui/PacedProgress.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PlatformError.h"
@@ -311,13 +312,10 @@ void frm租金收缴情况::Command5_Click()
         // 20 ms: often enough for a click or a close, while thousands of contracts do not wait on
         // thousands of repaints.
         int done = 0;
-        QElapsedTimer turned;
-        hooks.contractDone = [this, self, &done, &turned] {
-            ++done;
-            if (turned.isValid() && !turned.hasExpired(20) && done < ProgressBar1->maximum())
+        plat::PacedProgress paced(ProgressBar1);
+        hooks.contractDone = [this, self, &done, &paced] {
+            if (!paced.report(ProgressBar1->minimum(), ProgressBar1->maximum(), ++done))
                 return true;
-            turned.start();
-            ProgressBar1->setValue(done);
             plat::DoEvents();
             return !self.isNull() && !m_closeRequested;
         };

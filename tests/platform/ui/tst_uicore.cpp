@@ -5,6 +5,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PacedProgress.h"
 #include "platform/ui/PointerGuard.h"
 #include "platform/ui/TextFileAnsi.h"
 #include "platform/ui/Twips.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +42,7 @@ private slots:
     void captionCutIsExcusedOnlyByItsScrollBar_data();
     void captionCutIsExcusedOnlyByItsScrollBar();
     void pointerGuardRestoresOnEveryPath();
+    void pacedProgressEndsOnTheLastReport();
     void clockIsSettable();
     void twipsConversions();
     void colorsKeepTheirIntegers();
@@ -393,6 +396,37 @@ void UiCoreTest::pointerGuardRestoresOnEveryPath()
         QVERIFY(QGuiApplication::overrideCursor());
     }
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void UiCoreTest::pacedProgressEndsOnTheLastReport()
+{
+    // Drawn at most once an hour, so which reports reach the bar does not depend on the machine.
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(0);
+    QList<int> drawn;
+    connect(&bar, &QProgressBar::valueChanged, &bar, [&](int value) { drawn << value; });
+    const auto shown = [&] { return QList<int>({ bar.minimum(), bar.maximum(), bar.value() }); };
+    {
+        plat::PacedProgress paced(&bar, 3600 * 1000);
+        QVERIFY(paced.report(0, 5000, 1));
+        for (int value = 2; value < 5000; ++value)
+            QVERIFY(!paced.report(0, 5000, value));
+        QCOMPARE(shown(), QList<int>({ 0, 5000, 1 }));
+        // The bar's end is drawn at once; a cycle starting over waits.
+        QVERIFY(paced.report(0, 5000, 5000));
+        QVERIFY(!paced.report(0, 5000, 0));
+        QVERIFY(!paced.report(0, 5000, 7));
+        QCOMPARE(shown(), QList<int>({ 0, 5000, 5000 }));
+        paced.draw();
+        QCOMPARE(shown(), QList<int>({ 0, 5000, 7 }));
+        // A new range waits like a value.
+        QVERIFY(!paced.report(0, 500, 3));
+        QCOMPARE(shown(), QList<int>({ 0, 5000, 7 }));
+    }
+    // Going, it leaves the last report on the bar.
+    QCOMPARE(shown(), QList<int>({ 0, 500, 3 }));
+    QCOMPARE(drawn, QList<int>({ 1, 5000, 7, 3 }));
 }
 
 void UiCoreTest::clockIsSettable()

@@ -3,6 +3,9 @@
 #include "TestDatabase.h"
 
 #include "reports/monthly/DrillDownStatements.h"
+#include "reports/monthly/EngineFeedback.h"
+#include "reports/monthly/MonthlyFigureEngine.h"
+#include "reports/monthly/MonthlyStatements.h"
 #include "reports/monthly/MonthlyTotalRow.h"
 #include "reports/monthly/frm综合月报表B.h"
 
@@ -42,6 +45,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -59,6 +63,17 @@ QString fixture(const char *name)
 }
 
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The last progress the figure engine reports: minimum, maximum, value.
+struct LastProgress : monthly::EngineFeedback
+{
+    QList<int> last;
+    void status(const QString &) override { }
+    void progress(int minimum, int maximum, int value) override { last = { minimum, maximum, value }; }
+    bool breathe() override { return true; }
+};
+
+QList<int> shown(const QProgressBar *bar) { return { bar->minimum(), bar->maximum(), bar->value() }; }
 
 QStringList rowTexts(const plat::GridStore &g, int r, const QList<int> &cols)
 {
@@ -105,6 +120,8 @@ private slots:
     void drillDownRowsAndOrder();
     void parkingDrillDowns();
     void drillDownFailureAndClosing();
+    void progressBarShowsTheLastReport_data();
+    void progressBarShowsTheLastReport();
     void blockAndNatureDrillDowns();
     void dailyWithoutGroupingKeepsTheHeader();
     void exportOffersTheDetailList();
@@ -1003,6 +1020,65 @@ void MonthlyRunTest::drillDownFailureAndClosing()
     QVERIFY(m_window);
     QTRY_VERIFY(!m_window || m_window->isUnloaded());
     QCOMPARE(boxes.calls().size(), 1);
+}
+
+void MonthlyRunTest::progressBarShowsTheLastReport_data()
+{
+    QTest::addColumn<bool>("parking");
+    QTest::addColumn<QList<QPoint>>("cells");
+    // Daily charges end on the opening balances; C1's column 24 lists its balances after its bills.
+    QTest::addRow("daily by office") << false << QList<QPoint>({ { 24, 3 }, { 2, 3 }, { 2, 4 } });
+    QTest::addRow("parking renters and owners") << true << QList<QPoint>({ { 2, 3 }, { 2, 4 } });
+}
+
+void MonthlyRunTest::progressBarShowsTheLastReport()
+{
+    // However seldom the bar is drawn during a run or a list, it ends on the last value reported.
+    QFETCH(bool, parking);
+    QFETCH(QList<QPoint>, cells);
+    plat::MsgBoxRecorder boxes;
+    open();
+    if (parking) {
+        chooseOffices({ 0, 1 });
+        tickItems({ "X03" });
+        opt("Option3", 1)->setValue(true);
+        opt("Option4", 0)->setValue(true);
+        opt("Option2", 0)->setValue(true);
+        m_window->Command1_Click();
+    } else {
+        run({ 0, 1 }, { "X01", "X02" }, 0);
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+
+    // The same passes without the window report the same steps.
+    plat::GridStore grid;
+    grid.setCols(monthly::MonthlyFigureEngine::ColumnCount);
+    grid.setRows(3);
+    grid.setFixedRows(3);
+    LastProgress reported;
+    monthly::MonthlyFigureEngine engine(grid, m_window->reportLists(), reported, db::DbConnection());
+    for (const db::SqlText &bills : monthly::runBillStatements(m_window->reportLists(), db::DbConnection().dialect()))
+        engine.统计New(bills);
+    engine.期初统计();
+    auto *bar = control<QProgressBar>(m_window, "ProgressBar1");
+    QCOMPARE(reported.last.size(), 3);
+    QCOMPARE(shown(bar), reported.last);
+
+    // A list ends on its last opening balance, else on its last bill.
+    for (const QPoint &cell : cells) {
+        const QList<int> before = shown(bar);
+        drill(cell.y(), cell.x());
+        const plat::GridStore &d = detail();
+        int balances = 0;
+        for (int r = 1; r < d.rows() - 1; ++r)
+            balances += d.textMatrix(r, 3) == QStringLiteral("期初") ? 1 : 0;
+        const int bills = d.rows() - 2 - balances;
+        const QList<int> last = balances > 0 ? QList<int>({ 0, balances, balances })
+            : bills > 0                      ? QList<int>({ 0, bills, bills })
+                                             : before;
+        QCOMPARE(shown(bar), last);
+    }
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 void MonthlyRunTest::blockAndNatureDrillDowns()
