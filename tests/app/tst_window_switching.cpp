@@ -71,6 +71,8 @@ private slots:
     void windowKeysDoNothingWhileAPopupIsOpen();
     void menuEntryBringsBackMaximisedTheWindowInFrontMinimised_data();
     void menuEntryBringsBackMaximisedTheWindowInFrontMinimised();
+    void controlTheWindowFocusesAfterItsBoxIsKept_data();
+    void controlTheWindowFocusesAfterItsBoxIsKept();
 
 private:
     DemoDatabase m_demo;
@@ -241,6 +243,13 @@ QStringList stacking(shell::MDIForm1 &main)
     for (const QMdiSubWindow *sub : main.mdiArea()->subWindowList(QMdiArea::StackingOrder))
         out << QStringLiteral("%1 %2").arg(sub->windowTitle(), stateText(sub));
     return out;
+}
+
+// The name of the control a child keeps for the user, for a failure's message.
+QString keptName(const shell::MDIForm1 &main, const QMdiSubWindow *sub)
+{
+    const QWidget *kept = main.keptControl(sub);
+    return kept ? kept->objectName() : QStringLiteral("(none)");
 }
 
 } // namespace
@@ -1028,6 +1037,73 @@ void WindowSwitchingTest::menuEntryBringsBackMaximisedTheWindowInFrontMinimised(
                                                .arg(stateText(sub), toldByMain(main))));
     QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::controlTheWindowFocusesAfterItsBoxIsKept_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("chosen"); // the item the user picks first in 查询方式's list; empty: none
+    QTest::addColumn<QString>("button"); // clicked; its run is refused by a message box
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus"); // the control the window focuses once the box is answered
+
+    QTest::addRow("员工档案 查询 without a way: 查询方式")
+        << QStringLiteral("frm员工档案") << QString() << QStringLiteral("Command3") << QStringLiteral("请选择查询方式！")
+        << QStringLiteral("Combo6");
+    QTest::addRow("员工档案 查询 without a value: 值")
+        << QStringLiteral("frm员工档案") << QStringLiteral("按身份证") << QStringLiteral("Command3")
+        << QStringLiteral("请输入值！") << QStringLiteral("Text1");
+}
+
+void WindowSwitchingTest::controlTheWindowFocusesAfterItsBoxIsKept()
+{
+    // The window's own step focuses the box its message names while the message box has the keyboard:
+    // once the box is answered by Enter and the main window is active again, that box has the focus and
+    // is the control the window keeps.
+    QFETCH(QString, window);
+    QFETCH(QString, chosen);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    std::optional<plat::MsgBoxRecorder> boxes;
+    boxes.emplace();
+    shell::MDIForm1 main;
+    showMain(main);
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QMdiSubWindow *sub = w->subWindow();
+    QVERIFY(waitfor::idle());
+    if (!chosen.isEmpty()) {
+        auto *way = control<plat::ComboBox>(w, QStringLiteral("Combo6"));
+        hand::Click(way, way->rect().center()).click();
+        QVERIFY(waitfor::until([&] { return QApplication::activePopupWidget() != nullptr; }));
+        QWidget *list = QApplication::activePopupWidget();
+        QVERIFY(waitfor::exposed(list));
+        QTest::keyClick(list->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+        QVERIFY2(waitfor::until([&] { return way->text() == chosen; }), qPrintable(way->text()));
+    }
+    auto *run = control<QWidget>(w, button);
+    QVERIFY(boxes->calls().isEmpty());
+    boxes.reset();
+    QString shown;
+    ModalWait<QMessageBox> answer([&](QMessageBox *box) {
+        shown = box->text();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
+    hand::Click(run, run->rect().center()).click();
+    QVERIFY2(answer.answered(), qPrintable(answer.why()));
+    QCOMPARE(shown, message);
+    boxes.emplace();
+    main.windowHandle()->requestActivate();
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(focusedControlName(w) == focus && keptName(main, sub) == focus,
+        qPrintable(QStringLiteral("the focus on %1, %2 kept").arg(focusedControlName(w), keptName(main, sub))));
+    QVERIFY2(boxes->calls().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }
