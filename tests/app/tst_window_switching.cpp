@@ -73,6 +73,8 @@ private slots:
     void menuEntryBringsBackMaximisedTheWindowInFrontMinimised();
     void controlTheWindowFocusesAfterItsBoxIsKept_data();
     void controlTheWindowFocusesAfterItsBoxIsKept();
+    void stateChangeDuringARunKeepsTheRunButton_data();
+    void stateChangeDuringARunKeepsTheRunButton();
 
 private:
     DemoDatabase m_demo;
@@ -1104,6 +1106,70 @@ void WindowSwitchingTest::controlTheWindowFocusesAfterItsBoxIsKept()
     QVERIFY2(focusedControlName(w) == focus && keptName(main, sub) == focus,
         qPrintable(QStringLiteral("the focus on %1, %2 kept").arg(focusedControlName(w), keptName(main, sub))));
     QVERIFY2(boxes->calls().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::stateChangeDuringARunKeepsTheRunButton_data()
+{
+    QTest::addColumn<QString>("start"); // the window's state as the run starts
+    QTest::addColumn<QString>("change"); // made at the run's first turn of the message loop
+
+    QTest::addRow("maximised by its title button") << QStringLiteral("restored") << QStringLiteral("title maximise");
+    QTest::addRow("minimised by its title button") << QStringLiteral("restored") << QStringLiteral("title minimise");
+    QTest::addRow("restored by the menu bar's button") << QStringLiteral("maximised") << QStringLiteral("bar restore");
+    QTest::addRow("minimised by the menu bar's button") << QStringLiteral("maximised") << QStringLiteral("bar minimise");
+}
+
+void WindowSwitchingTest::stateChangeDuringARunKeepsTheRunButton()
+{
+    // 统计 of 收缴率统计 clicked: the run disables it and Qt puts the focus on 退出. A state change the user
+    // makes while the run goes on meets the focus there; the run button stays the control kept, and has
+    // the focus once the run is over and the window shows.
+    QFETCH(QString, start);
+    QFETCH(QString, change);
+    const QString window = QStringLiteral("Frm小区收缴率");
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QMdiSubWindow *sub = w->subWindow();
+    if (start == QLatin1String("maximised"))
+        sub->showMaximized();
+    else
+        sub->showNormal();
+    QVERIFY(waitfor::until([&] { return stateText(sub) == start; }));
+    QVERIFY(waitfor::idle());
+    auto *run = control<QWidget>(w, QStringLiteral("Command2"));
+
+    QString metAtChange;
+    PostAtRelease act(run, [&] {
+        metAtChange = run->isEnabled() ? QStringLiteral("the run over") : focusedControlName(w);
+        if (change == QLatin1String("title maximise"))
+            titleBarPart(sub, QStyle::SC_TitleBarMaxButton).click();
+        else if (change == QLatin1String("title minimise"))
+            titleBarPart(sub, QStyle::SC_TitleBarMinButton).click();
+        else if (change == QLatin1String("bar restore"))
+            menuBarButton(menuBarButtons(main), QStyle::SC_MdiNormalButton).click();
+        else
+            menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
+    });
+    hand::Click(run, run->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return !metAtChange.isEmpty() && run->isEnabled(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(metAtChange != QLatin1String("the run over") && metAtChange != QLatin1String("Command2"),
+        qPrintable(QStringLiteral("the change met the focus on ") + metAtChange));
+    QVERIFY2(keptName(main, sub) == QLatin1String("Command2"),
+        qPrintable(QStringLiteral("%1 kept; the change met the focus on %2").arg(keptName(main, sub), metAtChange)));
+    if (sub->isMinimized()) {
+        titleBarPart(sub, QStyle::SC_TitleBarNormalButton).click();
+        QVERIFY(waitfor::until([&] { return !sub->isMinimized(); }));
+        QVERIFY(waitfor::idle());
+    }
+    QVERIFY2(focusedControlName(w) == QLatin1String("Command2"),
+        qPrintable(QStringLiteral("the focus on %1, %2 kept").arg(focusedControlName(w), keptName(main, sub))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }
