@@ -75,6 +75,8 @@ private slots:
     void controlTheWindowFocusesAfterItsBoxIsKept();
     void stateChangeDuringARunKeepsTheRunButton_data();
     void stateChangeDuringARunKeepsTheRunButton();
+    void mainWindowBackFromMinimisedHasItsActiveChild_data();
+    void mainWindowBackFromMinimisedHasItsActiveChild();
 
 private:
     DemoDatabase m_demo;
@@ -1170,6 +1172,62 @@ void WindowSwitchingTest::stateChangeDuringARunKeepsTheRunButton()
     }
     QVERIFY2(focusedControlName(w) == QLatin1String("Command2"),
         qPrintable(QStringLiteral("the focus on %1, %2 kept").arg(focusedControlName(w), keptName(main, sub))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::mainWindowBackFromMinimisedHasItsActiveChild_data()
+{
+    QTest::addColumn<QString>("minimise"); // how the window system minimises the main window
+
+    QTest::addRow("minimised by the window system's show") << QStringLiteral("show");
+    QTest::addRow("minimised by the window system's state") << QStringLiteral("state");
+}
+
+void WindowSwitchingTest::mainWindowBackFromMinimisedHasItsActiveChild()
+{
+    // Three windows open, the first brought back to the front by its menu entry and a control of it
+    // clicked; the main window minimised and shown again while no other window takes the activation:
+    // the area, showing its children again, is left with none active. The window the user worked in is
+    // the active one again, in the stacking it had, with the focus on its control.
+    QFETCH(QString, minimise);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QList<QPointer<plat::ReportWindow>> opened;
+    for (const QString &name : { QStringLiteral("frm综合月报表B"), QStringLiteral("Frm小区收缴率"), QStringLiteral("frm房源一览表") }) {
+        opened << fromMenu(main, name);
+        QVERIFY2(opened.last(), qPrintable(name));
+    }
+    QPointer<plat::ReportWindow> w = opened.first();
+    QCOMPARE(fromMenu(main, w->objectName()), w.data());
+    QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+    auto *grid = control<QWidget>(w, QStringLiteral("MSFlexGrid1"));
+    hand::Click(grid, QPoint(grid->width() / 2, 12)).click();
+    QVERIFY(waitfor::until([&] { return w->isAncestorOf(QApplication::focusWidget()); }));
+    QVERIFY(waitfor::idle());
+    const QString focus = focusedControlName(w);
+    const QStringList stacked = stacking(main);
+
+    QWindow *top = main.windowHandle();
+    if (minimise == QLatin1String("show"))
+        top->showMinimized();
+    else
+        top->setWindowState(Qt::WindowMinimized);
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
+    QVERIFY(waitfor::idle());
+    main.showNormal();
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(main.activeChild() == w,
+        qPrintable(QStringLiteral("the active window is %1")
+                       .arg(main.activeChild() ? main.activeChild()->windowTitle() : QStringLiteral("none"))));
+    QVERIFY2(stacking(main) == stacked, qPrintable(stacking(main).join(QStringLiteral(", "))));
+    QCOMPARE(focusedControlName(w), focus);
+    QCOMPARE(keptName(main, w->subWindow()), focus);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }
