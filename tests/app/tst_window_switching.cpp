@@ -1,4 +1,5 @@
 #include "ResizeCount.h"
+#include "ScrollBarParts.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/Twips.h"
 #include "shell/MDIForm1.h"
 #include "shell/Permissions.h"
@@ -35,6 +37,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -77,6 +80,8 @@ private slots:
     void stateChangeDuringARunKeepsTheRunButton();
     void mainWindowBackFromMinimisedHasItsActiveChild_data();
     void mainWindowBackFromMinimisedHasItsActiveChild();
+    void focusMoveOfARunScrollsNoPanel_data();
+    void focusMoveOfARunScrollsNoPanel();
 
 private:
     DemoDatabase m_demo;
@@ -1228,6 +1233,55 @@ void WindowSwitchingTest::mainWindowBackFromMinimisedHasItsActiveChild()
     QCOMPARE(focusedControlName(w), focus);
     QCOMPARE(keptName(main, w->subWindow()), focus);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addRow("工资汇总表") << QStringLiteral("frm工资汇总表");
+    QTest::addRow("工资明细统计") << QStringLiteral("frm工资明细统计");
+    QTest::addRow("工资项目按年月统计") << QStringLiteral("frm工资项目按年月统计");
+}
+
+void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
+{
+    // In a main window of 800 × 575 the condition panel scrolls. The user scrolls it by its arrow until
+    // the view's foot cuts the row of buttons and clicks 统计 where it shows: the run disables it and Qt
+    // puts the focus on the next button, cut too. That move is no user's: the panel stays where the user
+    // left it, through the run and as the focus comes back to 统计.
+    QFETCH(QString, window);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main, QSize(800, 575));
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QVERIFY(waitfor::idle());
+    auto *view = control<plat::ScrollingPanel>(w, QStringLiteral("Picture1View"));
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY2(view->scrolls(), "the panel does not scroll");
+    auto *run = control<QWidget>(w, QStringLiteral("Command1"));
+    // The part of 统计 the view shows, in its own coordinates.
+    auto shown = [&] {
+        const QPoint at = run->mapTo(view->viewport(), QPoint());
+        return QRect(at, run->size()).intersected(view->viewport()->rect()).translated(-at);
+    };
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(hand::Click(bar, barPart(bar, QStyle::SC_ScrollBarAddLine).center()).hold([&] {
+        return shown().height() >= 6;
+    }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(shown().height() >= 6 && shown() != run->rect(), qPrintable(rectText(shown())));
+    const int scrolled = bar->value();
+
+    hand::Click(run, shown().center()).click();
+    QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty() && run->isEnabled(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(bar->value() == scrolled,
+        qPrintable(QStringLiteral("the panel moved from %1 to %2").arg(scrolled).arg(bar->value())));
+    QCOMPARE(focusedControlName(w), QStringLiteral("Command1"));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }
