@@ -1,4 +1,5 @@
 #include "ResizeCount.h"
+#include "ScrollBarParts.h"
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
+#include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/Twips.h"
 #include "shell/MDIForm1.h"
 #include "shell/Permissions.h"
@@ -36,6 +38,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -75,6 +78,14 @@ private slots:
     void windowKeysDoNothingWhileAPopupIsOpen();
     void menuEntryBringsBackMaximisedTheWindowInFrontMinimised_data();
     void menuEntryBringsBackMaximisedTheWindowInFrontMinimised();
+    void controlTheWindowFocusesAfterItsBoxIsKept_data();
+    void controlTheWindowFocusesAfterItsBoxIsKept();
+    void stateChangeDuringARunKeepsTheRunButton_data();
+    void stateChangeDuringARunKeepsTheRunButton();
+    void mainWindowBackFromMinimisedHasItsActiveChild_data();
+    void mainWindowBackFromMinimisedHasItsActiveChild();
+    void focusMoveOfARunScrollsNoPanel_data();
+    void focusMoveOfARunScrollsNoPanel();
 
 private:
     DemoDatabase m_demo;
@@ -245,6 +256,13 @@ QStringList stacking(shell::MDIForm1 &main)
     for (const QMdiSubWindow *sub : main.mdiArea()->subWindowList(QMdiArea::StackingOrder))
         out << QStringLiteral("%1 %2").arg(sub->windowTitle(), stateText(sub));
     return out;
+}
+
+// The name of the control a child keeps for the user, for a failure's message.
+QString keptName(const shell::MDIForm1 &main, const QMdiSubWindow *sub)
+{
+    const QWidget *kept = main.keptControl(sub);
+    return kept ? kept->objectName() : QStringLiteral("(none)");
 }
 
 } // namespace
@@ -1193,6 +1211,242 @@ void WindowSwitchingTest::menuEntryBringsBackMaximisedTheWindowInFrontMinimised(
                                                .arg(stateText(sub), toldByMain(main))));
     QVERIFY2(toldByMain(main) == toldWithInFront(sub), qPrintable(toldByMain(main)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::controlTheWindowFocusesAfterItsBoxIsKept_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("chosen"); // the item the user picks first in 查询方式's list; empty: none
+    QTest::addColumn<QString>("button"); // clicked; its run is refused by a message box
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus"); // the control the window focuses once the box is answered
+
+    QTest::addRow("员工档案 查询 without a way: 查询方式")
+        << QStringLiteral("frm员工档案") << QString() << QStringLiteral("Command3") << QStringLiteral("请选择查询方式！")
+        << QStringLiteral("Combo6");
+    QTest::addRow("员工档案 查询 without a value: 值")
+        << QStringLiteral("frm员工档案") << QStringLiteral("按身份证") << QStringLiteral("Command3")
+        << QStringLiteral("请输入值！") << QStringLiteral("Text1");
+}
+
+void WindowSwitchingTest::controlTheWindowFocusesAfterItsBoxIsKept()
+{
+    // The window's own step focuses the box its message names while the message box has the keyboard:
+    // once the box is answered by Enter and the main window is active again, that box has the focus and
+    // is the control the window keeps.
+    QFETCH(QString, window);
+    QFETCH(QString, chosen);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    std::optional<plat::MsgBoxRecorder> boxes;
+    boxes.emplace();
+    shell::MDIForm1 main;
+    showMain(main);
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QMdiSubWindow *sub = w->subWindow();
+    QVERIFY(waitfor::idle());
+    if (!chosen.isEmpty()) {
+        auto *way = control<plat::ComboBox>(w, QStringLiteral("Combo6"));
+        hand::Click(way, way->rect().center()).click();
+        QVERIFY(waitfor::until([&] { return QApplication::activePopupWidget() != nullptr; }));
+        QWidget *list = QApplication::activePopupWidget();
+        QVERIFY(waitfor::exposed(list));
+        QTest::keyClick(list->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+        QVERIFY2(waitfor::until([&] { return way->text() == chosen; }), qPrintable(way->text()));
+    }
+    auto *run = control<QWidget>(w, button);
+    QVERIFY(boxes->calls().isEmpty());
+    boxes.reset();
+    QString shown;
+    ModalWait<QMessageBox> answer([&](QMessageBox *box) {
+        shown = box->text();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
+    hand::Click(run, run->rect().center()).click();
+    QVERIFY2(answer.answered(), qPrintable(answer.why()));
+    QCOMPARE(shown, message);
+    boxes.emplace();
+    main.windowHandle()->requestActivate();
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(focusedControlName(w) == focus && keptName(main, sub) == focus,
+        qPrintable(QStringLiteral("the focus on %1, %2 kept").arg(focusedControlName(w), keptName(main, sub))));
+    QVERIFY2(boxes->calls().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::stateChangeDuringARunKeepsTheRunButton_data()
+{
+    QTest::addColumn<QString>("start"); // the window's state as the run starts
+    QTest::addColumn<QString>("change"); // made at the run's first turn of the message loop
+
+    QTest::addRow("maximised by its title button") << QStringLiteral("restored") << QStringLiteral("title maximise");
+    QTest::addRow("minimised by its title button") << QStringLiteral("restored") << QStringLiteral("title minimise");
+    QTest::addRow("restored by the menu bar's button") << QStringLiteral("maximised") << QStringLiteral("bar restore");
+    QTest::addRow("minimised by the menu bar's button") << QStringLiteral("maximised") << QStringLiteral("bar minimise");
+}
+
+void WindowSwitchingTest::stateChangeDuringARunKeepsTheRunButton()
+{
+    // 统计 of 收缴率统计 clicked: the run disables it and Qt puts the focus on 退出. A state change the user
+    // makes while the run goes on meets the focus there; the run button stays the control kept, and has
+    // the focus once the run is over and the window shows.
+    QFETCH(QString, start);
+    QFETCH(QString, change);
+    const QString window = QStringLiteral("Frm小区收缴率");
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QMdiSubWindow *sub = w->subWindow();
+    if (start == QLatin1String("maximised"))
+        sub->showMaximized();
+    else
+        sub->showNormal();
+    QVERIFY(waitfor::until([&] { return stateText(sub) == start; }));
+    QVERIFY(waitfor::idle());
+    auto *run = control<QWidget>(w, QStringLiteral("Command2"));
+
+    QString metAtChange;
+    PostAtRelease act(run, [&] {
+        metAtChange = run->isEnabled() ? QStringLiteral("the run over") : focusedControlName(w);
+        if (change == QLatin1String("title maximise"))
+            titleBarPart(sub, QStyle::SC_TitleBarMaxButton).click();
+        else if (change == QLatin1String("title minimise"))
+            titleBarPart(sub, QStyle::SC_TitleBarMinButton).click();
+        else if (change == QLatin1String("bar restore"))
+            menuBarButton(menuBarButtons(main), QStyle::SC_MdiNormalButton).click();
+        else
+            menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
+    });
+    hand::Click(run, run->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return !metAtChange.isEmpty() && run->isEnabled(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(metAtChange != QLatin1String("the run over") && metAtChange != QLatin1String("Command2"),
+        qPrintable(QStringLiteral("the change met the focus on ") + metAtChange));
+    QVERIFY2(keptName(main, sub) == QLatin1String("Command2"),
+        qPrintable(QStringLiteral("%1 kept; the change met the focus on %2").arg(keptName(main, sub), metAtChange)));
+    if (sub->isMinimized()) {
+        titleBarPart(sub, QStyle::SC_TitleBarNormalButton).click();
+        QVERIFY(waitfor::until([&] { return !sub->isMinimized(); }));
+        QVERIFY(waitfor::idle());
+    }
+    QVERIFY2(focusedControlName(w) == QLatin1String("Command2"),
+        qPrintable(QStringLiteral("the focus on %1, %2 kept").arg(focusedControlName(w), keptName(main, sub))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::mainWindowBackFromMinimisedHasItsActiveChild_data()
+{
+    QTest::addColumn<QString>("minimise"); // how the window system minimises the main window
+
+    QTest::addRow("minimised by the window system's show") << QStringLiteral("show");
+    QTest::addRow("minimised by the window system's state") << QStringLiteral("state");
+}
+
+void WindowSwitchingTest::mainWindowBackFromMinimisedHasItsActiveChild()
+{
+    // Three windows open, the first brought back to the front by its menu entry and a control of it
+    // clicked; the main window minimised and shown again while no other window takes the activation:
+    // the area, showing its children again, is left with none active. The window the user worked in is
+    // the active one again, in the stacking it had, with the focus on its control.
+    QFETCH(QString, minimise);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QList<QPointer<plat::ReportWindow>> opened;
+    for (const QString &name : { QStringLiteral("frm综合月报表B"), QStringLiteral("Frm小区收缴率"), QStringLiteral("frm房源一览表") }) {
+        opened << fromMenu(main, name);
+        QVERIFY2(opened.last(), qPrintable(name));
+    }
+    QPointer<plat::ReportWindow> w = opened.first();
+    QCOMPARE(fromMenu(main, w->objectName()), w.data());
+    QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+    auto *grid = control<QWidget>(w, QStringLiteral("MSFlexGrid1"));
+    hand::Click(grid, QPoint(grid->width() / 2, 12)).click();
+    QVERIFY(waitfor::until([&] { return w->isAncestorOf(QApplication::focusWidget()); }));
+    QVERIFY(waitfor::idle());
+    const QString focus = focusedControlName(w);
+    const QStringList stacked = stacking(main);
+
+    QWindow *top = main.windowHandle();
+    if (minimise == QLatin1String("show"))
+        top->showMinimized();
+    else
+        top->setWindowState(Qt::WindowMinimized);
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
+    QVERIFY(waitfor::idle());
+    main.showNormal();
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(main.activeChild() == w,
+        qPrintable(QStringLiteral("the active window is %1")
+                       .arg(main.activeChild() ? main.activeChild()->windowTitle() : QStringLiteral("none"))));
+    QVERIFY2(stacking(main) == stacked, qPrintable(stacking(main).join(QStringLiteral(", "))));
+    QCOMPARE(focusedControlName(w), focus);
+    QCOMPARE(keptName(main, w->subWindow()), focus);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addRow("工资汇总表") << QStringLiteral("frm工资汇总表");
+    QTest::addRow("工资明细统计") << QStringLiteral("frm工资明细统计");
+    QTest::addRow("工资项目按年月统计") << QStringLiteral("frm工资项目按年月统计");
+}
+
+void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
+{
+    // In a main window of 800 × 575 the condition panel scrolls. The user scrolls it by its arrow until
+    // the view's foot cuts the row of buttons and clicks 统计 where it shows: the run disables it and Qt
+    // puts the focus on the next button, cut too. That move is no user's: the panel stays where the user
+    // left it, through the run and as the focus comes back to 统计.
+    QFETCH(QString, window);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main, QSize(800, 575));
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QVERIFY(waitfor::idle());
+    auto *view = control<plat::ScrollingPanel>(w, QStringLiteral("Picture1View"));
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY2(view->scrolls(), "the panel does not scroll");
+    auto *run = control<QWidget>(w, QStringLiteral("Command1"));
+    // The part of 统计 the view shows, in its own coordinates.
+    auto shown = [&] {
+        const QPoint at = run->mapTo(view->viewport(), QPoint());
+        return QRect(at, run->size()).intersected(view->viewport()->rect()).translated(-at);
+    };
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(hand::Click(bar, barPart(bar, QStyle::SC_ScrollBarAddLine).center()).hold([&] {
+        return shown().height() >= 6;
+    }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(shown().height() >= 6 && shown() != run->rect(), qPrintable(rectText(shown())));
+    const int scrolled = bar->value();
+
+    hand::Click(run, shown().center()).click();
+    QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty() && run->isEnabled(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(bar->value() == scrolled,
+        qPrintable(QStringLiteral("the panel moved from %1 to %2").arg(scrolled).arg(bar->value())));
+    QCOMPARE(focusedControlName(w), QStringLiteral("Command1"));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }
