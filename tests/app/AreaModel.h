@@ -37,9 +37,8 @@ struct Child
     // What the user can click to focus (boxes, lists, trees) and the scrolling view of its conditions.
     QStringList controls;
     QString panel;
-    // What opens a drop-down (date boxes, lists), and the button that runs its report.
+    // What opens a drop-down (date boxes, lists).
     QStringList popups;
-    QString runButton;
     // Its chain of focus, as the window was when it opened, and the widgets its own steps have hidden,
     // shown and disabled since.
     QList<TabPlace> chain;

@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 #include <map>
@@ -112,7 +113,8 @@ const QStringList &maximisingWindows()
 
 // The button that runs each window's report, and whether its run lets the message loop turn, so the
 // user can act on the windows while it goes on. The user ticks the "all" boxes, picks the first item of
-// the lists named and fills the box as the window opens, so that the run gives a result. A run that gave one shows
+// the lists and trees named (a tree's by a click) and fills the box as the window opens, so that the
+// run gives a result. A run that gave one shows
 // those widgets that were hidden and hides those that showed, and disables the others for good
 // (综合月报表's swaps its condition panels).
 struct RunButton
@@ -150,7 +152,7 @@ const QList<RunButton> &runButtons()
         { QStringLiteral("frm租金收缴情况"), QStringLiteral("Command5"), true, names({ "Check2", "Check3" }) },
         { QStringLiteral("frm收款日报表"), QStringLiteral("Command1(0)"), false, names({ "Check2" }), names({ "Combo1" }) },
         { QStringLiteral("Frm客户信息一览表"), QStringLiteral("Command1"), false, names({ "Check2" }) },
-        { QStringLiteral("frm合同收付款统计"), QStringLiteral("Command1"), false },
+        { QStringLiteral("frm合同收付款统计"), QStringLiteral("Command1"), false, {}, names({ "TreeView1" }) },
         // Any name: the search keeps its own wildcards.
         { QStringLiteral("frm员工档案"), QStringLiteral("Command3"), false, {}, names({ "Combo6" }),
             { QStringLiteral("Text1"), QStringLiteral("%") } },
@@ -818,8 +820,8 @@ private:
             add(0.2, { Kind::CtrlShiftF6 });
         }
         if (a && a->state != State::Minimised) {
-            if (!a->runButton.isEmpty())
-                add(0.6, { Kind::Run, active, a->runButton });
+            if (const RunButton *r = runButtonOf(active))
+                add(r->turnsLoop ? 1.5 : 0.8, { Kind::Run, active, r->button });
             for (const QString &control : a->popups)
                 add(0.6 / a->popups.size(), { Kind::Popup, active, control });
             if (!a->panel.isEmpty()) {
@@ -1213,8 +1215,20 @@ private:
             if (!waitfor::until([box] { return box->isChecked(); }))
                 return QStringLiteral("a click did not tick %1").arg(name);
         }
-        for (const QString &name : r->picks)
-            control<plat::ComboBox>(w, name)->setListIndex(0);
+        for (const QString &name : r->picks) {
+            auto *tree = w->findChild<QTreeWidget *>(name);
+            if (!tree) {
+                control<plat::ComboBox>(w, name)->setListIndex(0);
+                continue;
+            }
+            QTreeWidgetItem *first = tree->topLevelItem(0);
+            QPoint at;
+            if (!first || !clickPoint(w, tree->viewport(), tree->visualItemRect(first), at).isEmpty())
+                return QStringLiteral("the first item of %1 does not show").arg(name);
+            hand::Click(tree->viewport(), at).click();
+            if (!waitfor::until([tree, first] { return first->isSelected(); }))
+                return QStringLiteral("a click did not choose the first item of %1").arg(name);
+        }
         if (!r->typed.first.isEmpty())
             control<QLineEdit>(w, r->typed.first)->setText(r->typed.second);
         return {};
@@ -1496,12 +1510,14 @@ private:
         return {};
     }
 
+    // The window's panel of conditions; one opening now, not known to the model yet, has its own.
     plat::ScrollingPanel *panelView(plat::ReportWindow *w) const
     {
-        const area::Child *c = w ? m_model.find(w->objectName()) : nullptr;
-        if (!c || c->panel.isEmpty())
+        if (!w)
             return nullptr;
-        return w->findChild<plat::ScrollingPanel *>(c->panel);
+        const area::Child *c = m_model.find(w->objectName());
+        const QString panel = c ? c->panel : panelOf(w);
+        return panel.isEmpty() ? nullptr : w->findChild<plat::ScrollingPanel *>(panel);
     }
 
     // A control of a window's panel shows whole in the panel's view; one outside a panel counts as whole.
@@ -1525,8 +1541,6 @@ private:
             c.controls = clickableControls(w);
             c.panel = panelOf(w);
             c.popups = popupControls(w);
-            if (const RunButton *r = runButtonOf(name))
-                c.runButton = r->button;
         }
         return c;
     }
