@@ -17,7 +17,7 @@ QString stateName(State state)
     return {};
 }
 
-bool Child::canStop(const TabPlace &p) const
+bool Child::canStop(const TabPlace &p, const QStringList &covered) const
 {
     const auto any = [&](const QStringList &names) {
         return names.contains(p.name)
@@ -25,12 +25,12 @@ bool Child::canStop(const TabPlace &p) const
     };
     const bool shown = std::all_of(
         p.hiddenBy.begin(), p.hiddenBy.end(), [&](const QString &h) { return shownSince.contains(h); });
-    return p.stops && p.enabled && shown && !any(hiddenSince) && !any(disabledSince);
+    return p.stops && p.enabled && shown && !any(hiddenSince) && !any(disabledSince) && !covered.contains(p.name);
 }
 
 QString Child::tabFrom(bool back) const { return stepFrom(kept, back); }
 
-QString Child::stepFrom(const QString &from, bool back) const
+QString Child::stepFrom(const QString &from, bool back, const QStringList &covered) const
 {
     const qsizetype n = chain.size();
     qsizetype at = -1;
@@ -43,7 +43,7 @@ QString Child::stepFrom(const QString &from, bool back) const
         at = back ? 0 : n - 1;
     for (qsizetype k = 1; k <= n; ++k) {
         const TabPlace &p = chain.at(((back ? at - k : at + k) % n + n) % n);
-        if (p.name != from && canStop(p))
+        if (p.name != from && canStop(p, covered))
             return p.name;
     }
     return {};

@@ -50,8 +50,9 @@ struct Child
     // of the chain Tab stops at that shows and is enabled, round the end; from a control off the chain
     // (the window's rest point), the first (last) one. Empty when there is none.
     QString tabFrom(bool back) const;
-    // The same from another control of the chain.
-    QString stepFrom(const QString &from, bool back) const;
+    // The same from another control of the chain, passing over the `covered` ones (the window's floating
+    // panel lies over them for the moment).
+    QString stepFrom(const QString &from, bool back, const QStringList &covered = {}) const;
     // The window's own step showed the widgets of `toggled` that were hidden and hid those that showed,
     // and disabled the `disabled` ones (with all that lies in them).
     void toggle(const QStringList &toggled, const QStringList &disabled);
@@ -59,7 +60,7 @@ struct Child
     bool takes(const QString &name) const;
 
 private:
-    bool canStop(const TabPlace &p) const;
+    bool canStop(const TabPlace &p, const QStringList &covered = {}) const;
     bool hidden(const QString &widget) const;
 };
 

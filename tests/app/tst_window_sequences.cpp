@@ -14,6 +14,7 @@
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FloatingCover.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
@@ -403,10 +404,24 @@ QString nameIn(const QWidget *w, const QWidget *c)
     return QStringLiteral("(the window)");
 }
 
+// The controls of the window its floating panels lie over as they stand now, by name: they take no
+// focus meanwhile.
+QStringList coveredIn(const QWidget *w)
+{
+    QStringList out;
+    for (const plat::FloatingCover *cover : w->findChildren<plat::FloatingCover *>()) {
+        for (const QWidget *c : cover->covered())
+            out << nameIn(w, c);
+    }
+    return out;
+}
+
 // The window's chain of focus as it stands: each control of it by name (Qt's inner parts counted as
-// the control they lie in), where Tab stops as Qt's own Tab goes, what it lies in and what hides it.
+// the control they lie in), where Tab stops as Qt's own Tab goes (a control a floating panel covers
+// for the moment as where it stops uncovered), what it lies in and what hides it.
 QList<area::TabPlace> chainOf(const QWidget *w)
 {
+    const QStringList covered = coveredIn(w);
     QList<area::TabPlace> out;
     for (QWidget *c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain()) {
         if (!w->isAncestorOf(c))
@@ -420,7 +435,8 @@ QList<area::TabPlace> chainOf(const QWidget *w)
         area::TabPlace place;
         place.name = nameIn(w, c);
         const QWidget *taker = proxy ? proxy : c;
-        place.stops = taker->isEnabled() && (taker->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        place.stops = taker->isEnabled()
+            && ((taker->focusPolicy() & Qt::TabFocus) == Qt::TabFocus || covered.contains(place.name));
         place.enabled = c->isEnabled();
         for (const QWidget *p = c; p && p != w; p = p->parentWidget()) {
             const QString name = p == c ? place.name : p->objectName();
@@ -1675,7 +1691,7 @@ private:
         plat::ReportWindow *w = windowOf(name);
         const QWidget *kept = w ? w->findChild<QWidget *>(c->kept) : nullptr;
         const bool resting = !kept || !kept->isVisible() || !kept->isEnabled() || kept->focusPolicy() == Qt::NoFocus;
-        const QString next = c->stepFrom(resting ? QString() : c->kept, back);
+        const QString next = c->stepFrom(resting ? QString() : c->kept, back, w ? coveredIn(w) : QStringList());
         if (!next.isEmpty())
             c->kept = next;
     }
