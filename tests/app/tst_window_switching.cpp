@@ -26,6 +26,7 @@
 #include "shell/Permissions.h"
 #include "shell/ReportRegistry.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -56,7 +57,10 @@ class WindowSwitchingTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void aCoveredControlLeavesTheFocusInTheWindow();
+    void aCoveredControlTakesTheFocusBackAsItsPanelGoes();
+    void mainCaptionWhileMinimisedNamesTheWindowInFront();
+    void whileARunGoesOnNoKeyReachesItsWindow_data();
+    void whileARunGoesOnNoKeyReachesItsWindow();
     void focusStaysThroughStateChanges_data();
     void focusStaysThroughStateChanges();
     void maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data();
@@ -514,11 +518,12 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
     QVERIFY(waitfor::idle());
 }
 
-void WindowSwitchingTest::aCoveredControlLeavesTheFocusInTheWindow()
+void WindowSwitchingTest::aCoveredControlTakesTheFocusBackAsItsPanelGoes()
 {
     // 人事统计信息 maximised on a wide screen, its conditions shown beside the summary grid, the grid focused;
     // minimised by the menu bar's button and restored by its own: at its restored size the conditions lie
-    // over the grid, which takes no focus. The keys still go to the window, not nowhere.
+    // over the grid, which takes no focus. The keys rest in the window meanwhile, acting on none of its
+    // controls, and the grid stays the control kept; maximised again, it has the focus back.
     const QString window = QStringLiteral("frm人事统计信息");
     QVERIFY(logInFor(window));
     plat::MsgBoxRecorder boxes;
@@ -541,10 +546,170 @@ void WindowSwitchingTest::aCoveredControlLeavesTheFocusInTheWindow()
     titleBarPart(sub, QStyle::SC_TitleBarNormalButton).click();
     QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
     QVERIFY2(waitfor::until([&] { return grid->focusPolicy() == Qt::NoFocus; }), "the conditions do not lie over the grid");
-    QVERIFY2(waitfor::until([&] { return w->isAncestorOf(QApplication::focusWidget()); }),
-        qPrintable(QStringLiteral("the focus is on %1").arg(QApplication::focusWidget()
-                ? QApplication::focusWidget()->metaObject()->className() : QStringLiteral("nothing"))));
-    QCOMPARE(main.keptControl(sub), QApplication::focusWidget());
+    const auto focusName = [] {
+        const QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName() : QStringLiteral("nothing");
+    };
+    QVERIFY2(waitfor::until([&] { return sub->isAncestorOf(QApplication::focusWidget()) && !grid->hasFocus()
+                                  && !w->isAncestorOf(QApplication::focusWidget()); }),
+        qPrintable(QStringLiteral("the focus is on %1").arg(focusName())));
+    QCOMPARE(main.keptControl(sub), grid);
+    // A key meanwhile acts on nothing of the window.
+    QTest::keyClick(main.windowHandle(), Qt::Key_Space);
+    QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+    QVERIFY(waitfor::idle());
+    QVERIFY(sub->isVisible());
+    QCOMPARE(main.keptControl(sub), grid);
+
+    titleBarPart(sub, QStyle::SC_TitleBarMaxButton).click();
+    QVERIFY(waitfor::until([&] { return sub->isMaximized() && grid->focusPolicy() != Qt::NoFocus; }));
+    QVERIFY2(waitfor::until([&] { return grid->hasFocus(); }), qPrintable(QStringLiteral("the focus is on %1").arg(focusName())));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::mainCaptionWhileMinimisedNamesTheWindowInFront()
+{
+    // Four windows maximised on a small screen, 客户信息一览表 in front; the window system minimises the main
+    // window and gives the focus to another program. The caption a task bar shows names the window in
+    // front all along, as the area hides and shows its children again.
+    QVERIFY(logInFor(QStringLiteral("Frm客户信息一览表")));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main, QSize(800, 600));
+    const QList<QPointer<plat::ReportWindow>> opened = openMaximised(main,
+        { QStringLiteral("frm综合月报表B"), QStringLiteral("frm收款日报表"), QStringLiteral("frm租金收缴情况"),
+            QStringLiteral("Frm客户信息一览表") });
+    QCOMPARE(opened.size(), 4);
+    QMdiSubWindow *front = opened.last()->subWindow();
+    QVERIFY(front->isMaximized());
+    const QString caption = QStringLiteral("Orvandel - [%1]").arg(front->windowTitle());
+    QCOMPARE(main.windowTitle(), caption);
+
+    QWindow *top = main.windowHandle();
+    // What the window system reads each time the program is idle.
+    QStringList seen;
+    const auto look = [&] {
+        if (top->title() != caption)
+            seen << top->title();
+    };
+    top->showMinimized();
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("another program"));
+    elsewhere.setGeometry(1400, 800, 200, 100);
+    elsewhere.show();
+    elsewhere.windowHandle()->requestActivate();
+    QVERIFY(waitfor::active(&elsewhere));
+    look();
+    QVERIFY(waitfor::idle());
+    look();
+    QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("minimised, the caption read ") + seen.join(QStringLiteral(", then "))));
+    top->showNormal();
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
+    top->requestActivate();
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    look();
+    QCOMPARE(main.activeChild(), opened.last().data());
+    QCOMPARE(main.windowTitle(), caption);
+    QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("the caption read ") + seen.join(QStringLiteral(", then "))));
+    // The caption follows the windows as before: the next one by Ctrl+Tab, then none once it is restored.
+    hand::ctrlTab(&main);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == opened.first(); }));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Orvandel - [%1]").arg(opened.first()->subWindow()->windowTitle()));
+    QVERIFY(restoreMaximisedChild(main, opened.first()->subWindow(), true));
+    QVERIFY(waitfor::until([&] { return !opened.first()->subWindow()->isMaximized(); }));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Orvandel"));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("ticks"); // 全选 boxes ticked first, so that the run has something to do
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("meanwhile"); // what the user does at the run's first turn of the loop
+
+    struct Window
+    {
+        const char *name;
+        QStringList ticks;
+        const char *run;
+    };
+    // Runs that turn the message loop as they go; each window's 退出 is next to its 统计 in the tab order.
+    const Window windows[] = {
+        { "Frm小区收缴率", { "Check2" }, "Command2" },
+        { "Frm小区收缴率比较", { "Check1" }, "Command2" },
+        { "Frm商用物业收缴率横向比", { "Check1", "Check2" }, "Command2" },
+        { "Frm小区收缴率同期比较", { "Check1" }, "Command2" },
+        { "Frm小区旧欠收缴率比较", { "Check1" }, "Command2" },
+        { "frm租金收缴情况", { "Check2", "Check3" }, "Command5" },
+    };
+    for (const Window &w : windows) {
+        for (const char *meanwhile : { "Enter", "Space", "its system menu opened, closed by Esc after the run" }) {
+            QTest::addRow("%s: %s", w.name, meanwhile) << QString::fromUtf8(w.name) << w.ticks
+                                                      << QString::fromUtf8(w.run) << QString::fromUtf8(meanwhile);
+        }
+    }
+}
+
+void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
+{
+    // The user ticks 全选 and clicks 统计, then presses a key at once, or opens the window's system menu by
+    // its title icon and leaves it open past the run's end: the window stays open and its run shows, and
+    // the focus is on 统计 again once the run and the menu are over.
+    QFETCH(QString, window);
+    QFETCH(QStringList, ticks);
+    QFETCH(QString, run);
+    QFETCH(QString, meanwhile);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QPointer<QMdiSubWindow> sub = w->subWindow();
+    sub->showNormal();
+    QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
+    QList<QAbstractButton *> all;
+    for (const QString &tick : ticks) {
+        auto *box = control<QAbstractButton>(w, tick);
+        if (!box->isChecked())
+            hand::Click(box, QPoint(6, box->height() / 2)).click();
+        QVERIFY(waitfor::until([&] { return box->isChecked(); }));
+        all << box;
+    }
+    auto *button = control<QWidget>(w, run);
+
+    bool acted = false;
+    bool runningAsActed = false;
+    PostAtRelease act(button, [&] {
+        acted = true;
+        runningAsActed = !button->isEnabled();
+        if (meanwhile == QLatin1String("Enter"))
+            QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+        else if (meanwhile == QLatin1String("Space"))
+            QTest::keyClick(main.windowHandle(), Qt::Key_Space);
+        else
+            titleBarPart(sub, QStyle::SC_TitleBarSysMenu).click();
+    });
+    hand::Click(button, button->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return acted; }));
+    QVERIFY2(runningAsActed, qPrintable(QStringLiteral("the run was over before the user acted; ") + boxes.texts().join(QLatin1Char('|'))));
+    QVERIFY2(waitfor::until([&] { return !w || button->isEnabled(); }), "the run did not end");
+    QVERIFY2(w && sub->isVisible(), "the window closed under its run");
+    if (meanwhile.startsWith(QLatin1String("its system menu"))) {
+        QVERIFY2(QApplication::activePopupWidget(), "the system menu did not stay open");
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QVERIFY(waitfor::until([&] { return !QApplication::activePopupWidget(); }));
+    }
+    QVERIFY2(waitfor::until([&] { return focusedControlName(w) == run; }),
+        qPrintable(QStringLiteral("the focus on %1").arg(focusedControlName(w))));
+    QCOMPARE(main.keptControl(sub), button);
+    for (const QAbstractButton *box : std::as_const(all))
+        QVERIFY(box->isChecked());
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }

@@ -38,6 +38,13 @@ namespace {
         return box->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, pos, box);
     }
 
+    // The drop-down that holds a box's calendar, as against its menu.
+    bool isCalendarOf(const QWidget *box, const QObject *popup)
+    {
+        return popup->isWidgetType() && static_cast<const QWidget *>(popup)->windowType() == Qt::Popup
+            && static_cast<const QWidget *>(popup)->parentWidget() == box && popup->findChild<QCalendarWidget *>();
+    }
+
 } // namespace
 
 DatePicker::DatePicker(QWidget *parent)
@@ -166,6 +173,12 @@ bool DatePicker::event(QEvent *event)
 {
     if (event->type() == QEvent::Move && m_calendar)
         keepCalendarUnder();
+    // The calendar is made on its first opening; from then on each of its openings is watched.
+    if (event->type() == QEvent::ChildPolished) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (isCalendarOf(this, child))
+            child->installEventFilter(this);
+    }
     // Tab leaves the box, as it leaves any other, rather than walking its fields.
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -315,7 +328,7 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     // over would otherwise leave it where the box stood.
     if (event->reason() == Qt::PopupFocusReason) {
         QWidget *popup = QApplication::activePopupWidget();
-        if (popup && popup->parentWidget() == this && popup->findChild<QCalendarWidget *>())
+        if (popup && isCalendarOf(this, popup))
             followWith(popup);
     } else {
         qApp->removeEventFilter(this);
@@ -330,7 +343,6 @@ void DatePicker::followWith(QWidget *calendar)
     stopFollowing();
     m_calendar = calendar;
     m_calendarAnchor = mapToGlobal(QPoint());
-    calendar->installEventFilter(this);
     // The box's own moves come to event(); its parents' are watched.
     for (QWidget *w = this; !w->isWindow(); w = w->parentWidget()) {
         w->parentWidget()->installEventFilter(this);
@@ -352,8 +364,6 @@ void DatePicker::stopFollowing()
             w->removeEventFilter(this);
     }
     m_followed.clear();
-    if (m_calendar)
-        m_calendar->removeEventFilter(this);
     m_calendar = nullptr;
 }
 
@@ -419,6 +429,14 @@ void DatePicker::fixup(QString &input) const
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Disabling the box or a parent takes the focus from the calendar, and its next opening would
+    // leave the keys with the drop-down itself: the calendar takes them on every opening, as on the
+    // first.
+    if (type == QEvent::Show && isCalendarOf(this, watched)) {
+        auto *popup = static_cast<QWidget *>(watched);
+        if (!popup->focusWidget())
+            popup->findChild<QCalendarWidget *>()->setFocus(Qt::PopupFocusReason);
+    }
     if (m_calendar) {
         if (watched == m_calendar && type == QEvent::Hide) {
             stopFollowing();

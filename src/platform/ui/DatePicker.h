@@ -21,7 +21,8 @@ namespace plat {
 // digit starts a new date. A refused keystroke beeps; a refusal left standing sends the box back, with a
 // beep, to the value it had when the user came in. A paste that types a whole date replaces the date;
 // other pasted text is refused. No click steps the date, not even one on the frame. The calendar stays
-// under the box while it shows, wherever the box is moved to.
+// under the box while it shows, wherever the box is moved to, and takes the keys on every opening, even
+// after the box or a parent was disabled and enabled again.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT

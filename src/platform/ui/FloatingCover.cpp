@@ -1,5 +1,7 @@
 #include "platform/ui/FloatingCover.h"
 
+#include "platform/ui/FocusKeeper.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -65,6 +67,7 @@ bool FloatingCover::eventFilter(QObject *watched, QEvent *event)
         // A covered button's mnemonic would press a button the user cannot see.
         return event->type() == QEvent::Shortcut;
     }
+    const QList<QWidget *> before = covered();
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
@@ -86,6 +89,10 @@ bool FloatingCover::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
+    // In a child window of the main window the keys rest while the control kept for the user lies
+    // under the panel, and it takes the focus back as the panel leaves it.
+    if (covered() != before)
+        FocusKeeper::coverChanged(formOf(m_cover));
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/ui/FocusHold.h"
 
-#include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/FocusKeeper.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -13,11 +13,11 @@ FocusHold::FocusHold(QWidget *within)
 {
     if (!within)
         return;
-    MdiMainWindow *main = MdiMainWindow::instance();
-    m_sub = main ? main->childHolding(within) : nullptr;
-    if (m_sub) {
-        main->quietFocus(m_sub, +1);
+    QMdiSubWindow *sub = nullptr;
+    if (FocusKeeper *keeper = FocusKeeper::of(within, &sub)) {
+        m_sub = sub;
         m_quiet = true;
+        keeper->holdStarted(sub);
     } else {
         m_focus = within->window()->focusWidget();
     }
@@ -30,8 +30,8 @@ void FocusHold::open()
     if (!m_quiet)
         return;
     m_quiet = false;
-    if (MdiMainWindow *main = MdiMainWindow::instance(); main && m_sub)
-        main->quietFocus(m_sub, -1);
+    if (FocusKeeper *keeper = FocusKeeper::of(m_sub, nullptr))
+        keeper->holdOpened(m_sub);
 }
 
 void FocusHold::end()
@@ -43,12 +43,12 @@ void FocusHold::end()
     if (!m_within)
         return;
     if (m_sub) {
-        if (MdiMainWindow *main = MdiMainWindow::instance())
-            main->holdEnded(m_sub);
+        if (FocusKeeper *keeper = FocusKeeper::of(m_sub, nullptr))
+            keeper->holdEnded(m_sub);
         return;
     }
     // Back to the control that had the focus, unless the user has gone to another window meanwhile.
-    if (!MdiMainWindow::canTakeFocus(m_focus))
+    if (!FocusKeeper::canTakeFocus(m_focus))
         return;
     const QWidget *window = m_within->window();
     const QWidget *now = QApplication::focusWidget();

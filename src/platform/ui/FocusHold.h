@@ -11,7 +11,7 @@ namespace plat {
 // disabled for a run, a grid hidden for its fill, a rebuild. Qt moves the focus off a control being
 // disabled or hidden as a Tab would, so the step says so before it starts. In a child window of the main
 // window the focus moves while the hold is quiet leave the control the window keeps for the user as it
-// is (MdiMainWindow); at the end that control takes the focus back, as soon as it can, if the user is in
+// is (FocusKeeper); at the end that control takes the focus back, as soon as it can, if the user is in
 // the window. A top-level window has no other window to be left for: the hold gives the focus its window
 // had back itself.
 class FocusHold

@@ -49,57 +49,6 @@ namespace {
             area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area) };
     }
 
-    // Why the last widget to take the focus took it: a child activated right after the user's click or
-    // key put the focus into it keeps that focus.
-    class LastFocusIn : public QObject
-    {
-    public:
-        static LastFocusIn *instance()
-        {
-            static QPointer<LastFocusIn> watch;
-            if (!watch)
-                watch = new LastFocusIn(qApp);
-            return watch;
-        }
-
-        // Whether `w` has the focus by the user's hand: a click, Tab or a shortcut.
-        bool byUser(const QWidget *w) const
-        {
-            return w && w == m_widget
-                && (m_reason == Qt::MouseFocusReason || m_reason == Qt::TabFocusReason
-                    || m_reason == Qt::BacktabFocusReason || m_reason == Qt::ShortcutFocusReason);
-        }
-
-        // Whether `w` has the focus back as a popup or another window closed or gave up the activation, or
-        // as the menu bar let the keyboard go.
-        bool cameBack(const QWidget *w) const
-        {
-            return w && w == m_widget
-                && (m_reason == Qt::PopupFocusReason || m_reason == Qt::ActiveWindowFocusReason
-                    || m_reason == Qt::MenuBarFocusReason);
-        }
-
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-                m_widget = static_cast<QWidget *>(watched);
-                m_reason = static_cast<QFocusEvent *>(event)->reason();
-            }
-            return false;
-        }
-
-    private:
-        explicit LastFocusIn(QObject *parent)
-            : QObject(parent)
-        {
-            qApp->installEventFilter(this);
-        }
-
-        QPointer<QWidget> m_widget;
-        Qt::FocusReason m_reason = Qt::OtherFocusReason;
-    };
-
     // The keys that step through the children: Ctrl+Tab and Ctrl+F6 on, with Shift back. Bound here
     // whatever the platform's key scheme (which has Ctrl+F6 only on Windows), and taken before the
     // area's own handling (which goes back to the child active before on a quick press and walks its
@@ -196,9 +145,7 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     // activated is maximised here.
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_area, &QMdiArea::subWindowActivated, this, &MdiMainWindow::onSubWindowActivated);
-    LastFocusIn::instance();
-    PressWatch::instance();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
+    m_keeper = std::make_unique<FocusKeeper>(*this, *m_area);
     // Users of a multiple-document program close its windows with Ctrl+F4, whatever the platform binds.
     auto *close = new QAction(this);
     close->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W) });
@@ -206,12 +153,23 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     connect(close, &QAction::triggered, this, &MdiMainWindow::closeCurrentChild);
     addAction(close);
     new WindowKeys(this, [this](int by) { stepChild(by); });
+    // The area hides and shows its children again by turns as the main window is minimised and comes
+    // back, activating each: a maximised one puts its name in the caption, which names the window in
+    // front all along instead.
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString &title) {
+        if (m_holdingCaption || !m_keeper->during(FocusKeeper::Reason::MainMinimised) || title == m_captionAtMinimise)
+            return;
+        m_holdingCaption = true;
+        setWindowTitle(m_captionAtMinimise);
+        m_holdingCaption = false;
+    });
 }
 
 MdiMainWindow::~MdiMainWindow()
 {
     // The children go with the window's widgets, after its own members: nothing they tell on the way
     // (focus moves, their destruction) may reach those.
+    m_keeper.reset();
     disconnect(qApp, nullptr, this, nullptr);
     m_area->disconnect(this);
     m_area->viewport()->removeEventFilter(this);
@@ -343,12 +301,10 @@ QMdiSubWindow *MdiMainWindow::addChild(ReportWindow *window)
     fitInArea(sub);
     dropCloseShortcut(sub);
     sub->installEventFilter(this);
-    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this, sub] { aboutToActivate(sub); });
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this, sub] { m_keeper->aboutToActivate(sub); });
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
         [this, sub](Qt::WindowStates before, Qt::WindowStates now) { onStateChanged(sub, before, now); });
-    // A child at the address of one closed before starts with nothing kept.
-    m_kept.remove(sub);
-    m_quiet.remove(sub);
+    m_keeper->adopt(sub);
     sub->show();
     activateChild(window);
     return sub;
@@ -368,11 +324,11 @@ void MdiMainWindow::restoreMaximisedBehind(QMdiSubWindow *front)
         if (sub == front || sub->isHidden() || !sub->isMaximized())
             continue;
         const bool enabled = sub->isEnabled();
-        ++m_arranging;
+        m_keeper->begin(FocusKeeper::Reason::Arranging);
         sub->setEnabled(false);
         sub->showNormal();
         sub->setEnabled(enabled);
-        --m_arranging;
+        m_keeper->end(FocusKeeper::Reason::Arranging);
         restored = true;
     }
     if (restored)
@@ -554,14 +510,8 @@ void MdiMainWindow::closeEvent(QCloseEvent *event)
 bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->mdiArea() == m_area) {
-        if (event->type() == QEvent::WindowStateChange
-            && !static_cast<QWindowStateChangeEvent *>(event)->isOverride() && !m_changing.contains(sub)) {
-            // Until the change is reported (or the loop turns, if it changes nothing after all) the focus
-            // passes through other controls.
-            m_changing.append(sub);
-            QMetaObject::invokeMethod(
-                this, [this, sub = QPointer<QMdiSubWindow>(sub)] { m_changing.removeAll(sub); },
-                Qt::QueuedConnection);
+        if (event->type() == QEvent::WindowStateChange && !static_cast<QWindowStateChangeEvent *>(event)->isOverride()) {
+            m_keeper->stateChanging(sub);
         } else if (event->type() == QEvent::Close && sub == currentSub() && sub->isVisible()) {
             // The area activates the next child within the close, in the order the children were opened:
             // the one right behind is chosen here, and the stacking kept.
@@ -636,9 +586,10 @@ void MdiMainWindow::mainMinimising()
 {
     // The area's activations from now until the window is back are its own, as it hides and shows its
     // children.
-    if (m_mainMinimised)
+    if (m_keeper->during(FocusKeeper::Reason::MainMinimised))
         return;
-    m_mainMinimised = true;
+    m_keeper->begin(FocusKeeper::Reason::MainMinimised);
+    m_captionAtMinimise = windowTitle();
     m_stackingAtMinimise.clear();
     for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::StackingOrder))
         m_stackingAtMinimise.append(sub);
@@ -647,12 +598,8 @@ void MdiMainWindow::mainMinimising()
 void MdiMainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (!isActiveWindow())
-            m_focusWhenLeft = focusWidget();
-        else if (QMdiSubWindow *sub = currentSub(); focusMayMove(sub))
-            keepOwnFocus(sub);
-    }
+    if (event->type() == QEvent::ActivationChange)
+        m_keeper->mainActivationChanged(isActiveWindow());
     // Maximising and restoring come with a resize; minimising and coming back from it change no size.
     if (event->type() == QEvent::WindowStateChange) {
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
@@ -667,16 +614,17 @@ void MdiMainWindow::changeEvent(QEvent *event)
                 [this] {
                     if (windowState() & Qt::WindowMinimized)
                         return;
-                    m_mainMinimised = false;
+                    if (!m_keeper->during(FocusKeeper::Reason::MainMinimised))
+                        return;
+                    m_keeper->end(FocusKeeper::Reason::MainMinimised);
                     if (m_activeSub && !m_activeSub->isHidden() && m_area->activeSubWindow() != m_activeSub) {
-                        ++m_arranging;
+                        m_keeper->begin(FocusKeeper::Reason::Arranging);
                         m_area->setActiveSubWindow(m_activeSub);
-                        --m_arranging;
+                        m_keeper->end(FocusKeeper::Reason::Arranging);
                     }
                     restack(m_stackingAtMinimise);
                     m_stackingAtMinimise.clear();
-                    if (m_activeSub)
-                        giveBackControl(m_activeSub);
+                    m_keeper->giveBack(m_activeSub);
                 },
                 Qt::QueuedConnection);
         }
@@ -719,7 +667,7 @@ void MdiMainWindow::postMainResized()
 void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
 {
     // The area also reports "none" while another program has the focus; that is no activation.
-    if (!sub || m_mainMinimised)
+    if (!sub || m_keeper->during(FocusKeeper::Reason::MainMinimised))
         return;
     if (m_closing && m_closing->isVisible() && m_successor && sub != m_closing && sub != m_successor) {
         // Not the one right behind the child closing: that one comes to the front instead, once the
@@ -772,7 +720,7 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
     const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized;
     if (!((before ^ now) & sized))
         return;
-    m_changing.removeAll(sub);
+    m_keeper->stateChangeTold(sub);
     // Restored, it takes back the size it had before: as large as the area allows, if that is less.
     if ((before & sized) && !(now & sized)) {
         fitInArea(sub);
@@ -781,64 +729,16 @@ void MdiMainWindow::onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, 
     }
     // The area keeps a minimised child active (it even activates one minimised behind): the next child
     // that shows comes to the front instead, in the state it has.
-    if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized) && sub == currentSub() && !m_arranging) {
+    if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized) && sub == currentSub()
+        && !m_keeper->during(FocusKeeper::Reason::Arranging)) {
         if (QMdiSubWindow *next = nextInFront(sub, true)) {
             activateSub(next, Arrival::KeepingItsState);
             return;
         }
     }
-    if (sub != currentSub())
-        return;
-    giveBackControl(sub);
-    // A window that changes its state as it opens has the control its load focused.
-    if (QWidget *focus = QApplication::focusWidget();
-        !m_kept.value(sub) && focus && focus != sub && sub->isAncestorOf(focus) && !sub->isMinimized())
-        m_kept[sub] = focus;
-    // The child shows its contents again only after the change is told: given back once it does.
-    postGiveBack(sub);
+    if (sub == currentSub())
+        m_keeper->stateChanged(sub);
 }
-
-bool MdiMainWindow::focusMayMove(const QMdiSubWindow *sub) const
-{
-    // A focus passing through while the area or a child's state changes is no user's choice.
-    return sub && !sub->isMinimized() && !m_arranging && !m_mainMinimised
-        && std::all_of(m_changing.cbegin(), m_changing.cend(), [](const auto &c) { return c.isNull(); })
-        && m_quiet.value(sub) == 0 && sub != m_choosing;
-}
-
-bool MdiMainWindow::countsFocus(const QWidget *w) const
-{
-    const QMdiSubWindow *sub = m_area->activeSubWindow();
-    return w && focusMayMove(sub) && w != sub && sub->isAncestorOf(w) && !PressWatch::instance()->heldElsewhere(w)
-        && !LastFocusIn::instance()->cameBack(w);
-}
-
-void MdiMainWindow::onFocusChanged(QWidget *now)
-{
-    m_changing.removeAll(nullptr);
-    QMdiSubWindow *sub = m_area->activeSubWindow();
-    if (countsFocus(now)) {
-        m_kept[sub] = now;
-        return;
-    }
-    // A press on the child's ground or title gives the child itself the focus, which hands it on to a
-    // control of the area's own choosing: the control the child keeps takes it back.
-    if (now && focusMayMove(sub) && (now == sub || sub->isAncestorOf(now)))
-        postGiveBack(sub);
-}
-
-void MdiMainWindow::postGiveBack(QMdiSubWindow *sub)
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this, sub = QPointer<QMdiSubWindow>(sub)] {
-            if (sub && sub == currentSub())
-                giveBackControl(sub);
-        },
-        Qt::QueuedConnection);
-}
-
-QWidget *MdiMainWindow::keptControl(const QMdiSubWindow *sub) const { return m_kept.value(sub); }
 
 QMdiSubWindow *MdiMainWindow::childHolding(const QWidget *w) const
 {
@@ -849,48 +749,6 @@ QMdiSubWindow *MdiMainWindow::childHolding(const QWidget *w) const
             break;
     }
     return nullptr;
-}
-
-void MdiMainWindow::quietFocus(QMdiSubWindow *sub, int by)
-{
-    const int quiet = m_quiet.value(sub) + by;
-    if (quiet > 0)
-        m_quiet[sub] = quiet;
-    else
-        m_quiet.remove(sub);
-}
-
-void MdiMainWindow::holdEnded(QMdiSubWindow *sub)
-{
-    if (m_quiet.value(sub) > 0)
-        return;
-    if (!isActiveWindow() && keepOwnFocus(sub))
-        return;
-    // One the window's own step hid for good gives way to the control the focus then reached.
-    QWidget *kept = m_kept.value(sub);
-    if (kept && sub->widget() && !kept->isVisibleTo(sub->widget())) {
-        QWidget *focus = sub->focusWidget();
-        m_kept[sub] = focus && focus != sub && sub->isAncestorOf(focus) && focus->isVisibleTo(sub->widget()) ? focus : nullptr;
-        return;
-    }
-    if (sub == currentSub() && !QApplication::activePopupWidget())
-        giveBackControl(sub);
-}
-
-bool MdiMainWindow::keepOwnFocus(QMdiSubWindow *sub)
-{
-    // The window's own step put the focus on a control while another window (its message box, the box
-    // the message names) had the keyboard: it reaches the control as the main window is active again.
-    QWidget *focus = focusWidget();
-    if (!focus || focus == m_focusWhenLeft || focus == sub || !sub->isAncestorOf(focus))
-        return false;
-    m_kept[sub] = focus;
-    return true;
-}
-
-bool MdiMainWindow::canTakeFocus(const QWidget *control)
-{
-    return control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
 }
 
 QMdiSubWindow *MdiMainWindow::currentSub() const
@@ -918,64 +776,6 @@ QMdiSubWindow *MdiMainWindow::nextInFront(const QMdiSubWindow *leaving, bool sho
             return sub;
     }
     return nullptr;
-}
-
-void MdiMainWindow::aboutToActivate(QMdiSubWindow *sub)
-{
-    if (sub->isMinimized())
-        return;
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != sub && sub->isAncestorOf(focus) && LastFocusIn::instance()->byUser(focus)) {
-        m_kept[sub] = focus;
-        return;
-    }
-    // Disabled by a run or hidden by a fill, the control gets the focus at the end of it; the one Qt
-    // chooses meanwhile is none the user left.
-    if (QWidget *kept = m_kept.value(sub); kept && !canTakeFocus(kept) && sub->isAncestorOf(kept)) {
-        m_choosing = sub;
-        QMetaObject::invokeMethod(
-            this, [this] { m_choosing = nullptr; }, Qt::QueuedConnection);
-        return;
-    }
-    giveBackControl(sub);
-}
-
-void MdiMainWindow::giveBackControl(QMdiSubWindow *sub)
-{
-    if (sub->isMinimized())
-        return;
-    QWidget *control = m_kept.value(sub);
-    if (control && sub->isAncestorOf(control) && canTakeFocus(control)) {
-        if (control != QApplication::focusWidget())
-            control->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // A control the window's own floating panel now covers takes no focus until the panel goes: it gives
-    // way, as one the window hid, to the control the focus is on or is given now.
-    const bool covered = control && control->isVisible() && control->isEnabled() && control->focusPolicy() == Qt::NoFocus;
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != sub && sub->isAncestorOf(focus)) {
-        if (covered)
-            m_kept[sub] = focus;
-        return;
-    }
-    // It cannot take the focus for the moment (disabled, hidden): the keys still go to the window the
-    // user sees, to a control of Qt's choosing that the child does not keep.
-    QWidget *base = sub->widget();
-    if (!base || !isActiveWindow() || sub != m_area->activeSubWindow())
-        return;
-    QWidget *first = base->nextInFocusChain();
-    for (int left = 10000; first && first != base && left > 0; first = first->nextInFocusChain(), --left) {
-        if (base->isAncestorOf(first) && canTakeFocus(first) && (first->focusPolicy() & Qt::TabFocus))
-            break;
-    }
-    if (!first || first == base || !base->isAncestorOf(first))
-        return;
-    quietFocus(sub, +1);
-    first->setFocus(Qt::OtherFocusReason);
-    quietFocus(sub, -1);
-    if (covered)
-        m_kept[sub] = first;
 }
 
 void MdiMainWindow::showNoChildInMenuBar()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/FocusKeeper.h"
 #include "platform/ui/FrameSettling.h"
 
 #include <QHash>
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -39,25 +42,8 @@ class ReportWindow;
 // - One maximised state: while a child is maximised, a child the user activates is maximised too (not
 //   one activated because the maximised one in front was minimised); restoring the child in front
 //   restores those maximised behind it; switching between maximised children resizes none.
-// - Each child keeps the control the user left in it, here and nowhere else (keptControl); the run and
-//   fill guards, the scrolling panels and the windows' own rebuilds tell and ask this place (FocusHold).
-//   What changes it: the user's click on a control; a key that moves the focus (Tab, Shift+Tab, Enter
-//   moving on as Tab, a mnemonic, an arrow in an option group); the window's own load; a step of the
-//   window's own that puts the focus somewhere on purpose, also one made after its message box closed
-//   and before the main window is active again (it reaches the control with that activation). A focus
-//   move that only follows from something else never changes it: a control disabled or hidden for a run
-//   or a fill, a rebuild or refill (each says so with a FocusHold before it starts), a popup, the menu
-//   bar or a message box letting the focus go, Qt choosing a control on activation or restore, the
-//   area's own activations while the main window is minimised and shown again.
-// - Whenever a child is the active one and not minimised, and nothing modal or popup is open, the focus
-//   is on the control it keeps. One that cannot take the focus for the moment (disabled by a run, hidden
-//   by a fill) gets it as soon as it can (the hold's end), the keys going meanwhile to a control of Qt's
-//   choosing in the child; one the window's own step hid for good, or its own floating panel covers,
-//   gives way to the control the focus then reached.
-// - It comes whole in its scrolling panel when the focus reaches it by a key, and when the panel's view
-//   changed size since the user last saw it; the focus coming back to it in a view of the same size
-//   leaves the panel where the user took it, and a focus move not counted here scrolls no panel
-//   (ScrollingPanel).
+// - Each child keeps the control the user left in it, and gets it back whenever it is the one the user
+//   works in (FocusKeeper, which this window owns and tells what the area does).
 // - While a popup of the main window is open, no key changes or closes the active child: Ctrl+Tab,
 //   Ctrl+Shift+Tab, Ctrl+F6, Ctrl+Shift+F6, Ctrl+F4 and Ctrl+W do nothing; a pick, Esc or a press
 //   outside closes the popup.
@@ -105,12 +91,13 @@ public:
     QList<ReportWindow *> childWindows() const;
     // The control a child keeps for the user: the one that had the focus when the user last worked in
     // it, and gets it back when the child is activated again. Null while it keeps none.
-    QWidget *keptControl(const QMdiSubWindow *sub) const;
+    QWidget *keptControl(const QMdiSubWindow *sub) const { return m_keeper->kept(sub); }
+    FocusKeeper *focusKeeper() const { return m_keeper.get(); }
     // The child of the area that holds the widget, or null (a top-level window).
     QMdiSubWindow *childHolding(const QWidget *w) const;
-    // Whether the focus coming to `w` now changes what its child keeps (the rule above): false for a
-    // move the user did not make and the window did not mean.
-    bool countsFocus(const QWidget *w) const;
+    // Whether the focus coming to `w` now changes what its child keeps: false for a move the user did
+    // not make and the window did not mean.
+    bool countsFocus(const QWidget *w) const { return m_keeper->counts(w); }
     // Asks every child to close, each with its own closing work. False when one refused; the
     // others are closed and the refusing ones stay open.
     bool closeAllChildren();
@@ -146,22 +133,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    friend class FocusHold;
-    // Focus moves in the child do not count while its holds are quiet.
-    void quietFocus(QMdiSubWindow *sub, int by);
-    // A hold in the child ended: the control it keeps takes the focus back.
-    void holdEnded(QMdiSubWindow *sub);
-    // The window's own step focused a control of the child while another window was active: it is
-    // kept. False when the focus is where it was when the main window was left.
-    bool keepOwnFocus(QMdiSubWindow *sub);
-    // The control can take the focus now.
-    static bool canTakeFocus(const QWidget *control);
+    friend class FocusKeeper;
 
     void onSubWindowActivated(QMdiSubWindow *sub);
     // The child comes to the front: maximised as the area is, then its activation handler.
     void arrive(QMdiSubWindow *sub);
     void onStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now);
-    void onFocusChanged(QWidget *now);
     // The child the user works in: the active one, or the last one activated while another program
     // has the focus.
     QMdiSubWindow *currentSub() const;
@@ -175,15 +152,6 @@ private:
     void activateSub(QMdiSubWindow *sub, Arrival arrival = Arrival::AsTheArea);
     // The child nearest the front other than `leaving` that shows, not minimised if `shownWhole`.
     QMdiSubWindow *nextInFront(const QMdiSubWindow *leaving, bool shownWhole) const;
-    // The child about to be activated takes back the control it keeps, unless the user's own click or
-    // key has just put the focus into it.
-    void aboutToActivate(QMdiSubWindow *sub);
-    // Gives the control a child keeps the focus again, if the child is the one the user works in.
-    void giveBackControl(QMdiSubWindow *sub);
-    // The same once the loop turns, if the child is still the one the user works in.
-    void postGiveBack(QMdiSubWindow *sub);
-    // Whether the focus moving in the child now may be the user's or the window's own.
-    bool focusMayMove(const QMdiSubWindow *sub) const;
     void closeCurrentChild();
     void showNoChildInMenuBar();
     // Activates the child `by` places on from the current one in the order the children were opened.
@@ -218,24 +186,12 @@ private:
     // The child last activated, also when it holds no report window; still the one the user works in
     // while another program has the focus.
     QPointer<QMdiSubWindow> m_activeSub;
-    // Kept by the child's address: its controls go with it, so an entry left by a child closed holds
-    // nothing.
-    QHash<const QMdiSubWindow *, QPointer<QWidget>> m_kept;
-    // Children whose own state change is under way: the focus passes through other controls meanwhile.
-    QList<QPointer<QMdiSubWindow>> m_changing;
-    // Set while the area rearranges children itself: focus moves meanwhile are no user's.
-    int m_arranging = 0;
-    // The holds quiet in each child.
-    QHash<const QMdiSubWindow *, int> m_quiet;
-    // A child being activated whose control cannot take the focus: Qt chooses one for the moment.
-    QPointer<QMdiSubWindow> m_choosing;
     // The menu brings back a minimised child in front: the windows behind keep their state.
     bool m_bringingBack = false;
-    // From the main window's minimising until it is back: the area's activations meanwhile are its own.
-    bool m_mainMinimised = false;
     bool m_watchingState = false;
-    // The window's focus when another window (a message box) last took the activation from it.
-    QPointer<QWidget> m_focusWhenLeft;
+    // The caption as the main window was minimised: what a task bar shows until it is back.
+    QString m_captionAtMinimise;
+    bool m_holdingCaption = false;
     QList<QPointer<QMdiSubWindow>> m_stackingAtMinimise;
     // How the child being activated by the area comes to the front.
     Arrival m_arrival = Arrival::AsTheArea;
@@ -251,6 +207,8 @@ private:
     FrameSettling m_settling;
     bool m_settlePosted = false;
     bool m_placingItself = false;
+    // Last: it goes first, before the children it keeps controls of.
+    std::unique_ptr<FocusKeeper> m_keeper;
 };
 
 } // namespace plat

@@ -22,6 +22,7 @@
 #include "ModalWait.h"
 #include "ToolTipAt.h"
 #include "Wait.h"
+#include "WindowClick.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -330,6 +331,8 @@ private slots:
     void dateBoxSettlesBeforeAClickActs();
     void dateBoxClickActsOnWhatItPoints_data();
     void dateBoxClickActsOnWhatItPoints();
+    void dateBoxCalendarTakesKeysAfterDisabling_data();
+    void dateBoxCalendarTakesKeysAfterDisabling();
     void statusPanelsByNumber();
 };
 
@@ -1479,6 +1482,51 @@ void ControlsTest::dateBoxClickActsOnWhatItPoints()
     QVERIFY(!QApplication::activePopupWidget());
     if (spot >= 0)
         QVERIFY(edit->selectionStart() <= spot && spot <= edit->selectionEnd());
+}
+
+void ControlsTest::dateBoxCalendarTakesKeysAfterDisabling_data()
+{
+    QTest::addColumn<bool>("parent"); // the box's parent disabled and enabled, rather than the box
+
+    QTest::newRow("box disabled and enabled") << false;
+    QTest::newRow("parent disabled and enabled") << true;
+}
+
+// A calendar once opened, then the box or its parent disabled and enabled again (a run's guard over
+// the conditions does that): the next opening by the arrow still takes the keys. The arrows move the
+// day and Enter picks it and closes the calendar, as on the first opening.
+void ControlsTest::dateBoxCalendarTakesKeysAfterDisabling()
+{
+    QFETCH(bool, parent);
+
+    QWidget window;
+    auto *panel = new QWidget(&window);
+    auto *box = new plat::DatePicker(panel);
+    box->setValue(QDate(2025, 7, 15));
+    (new QVBoxLayout(panel))->addWidget(box);
+    (new QVBoxLayout(&window))->addWidget(panel);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    QWindow *top = window.windowHandle();
+
+    auto pickByKeys = [&](Qt::Key key, const QDate &picked) {
+        hand::Click(box, calendarArrow(box).center()).click();
+        QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
+        QVERIFY(QApplication::activePopupWidget()->findChild<QCalendarWidget *>());
+        QTest::keyClick(top, key);
+        QTest::keyClick(top, Qt::Key_Return);
+        QVERIFY(waitfor::until([] { return !QApplication::activePopupWidget(); }));
+        QCOMPARE(box->value(), picked);
+        QVERIFY(waitfor::until([box] { return box->hasFocus(); }));
+    };
+    pickByKeys(Qt::Key_Right, QDate(2025, 7, 16));
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *disabled = parent ? panel : static_cast<QWidget *>(box);
+    disabled->setEnabled(false);
+    disabled->setEnabled(true);
+    pickByKeys(Qt::Key_Down, QDate(2025, 7, 23));
 }
 
 void ControlsTest::statusPanelsByNumber()

@@ -1,0 +1,393 @@
+#include "platform/ui/FocusKeeper.h"
+
+#include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/PressWatch.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <functional>
+
+namespace plat {
+
+FocusRest::FocusRest(QMdiSubWindow *sub)
+    : QWidget(sub)
+{
+    setObjectName(QStringLiteral("FocusRest"));
+    // Never a tab stop, never under the pointer: only the keeper puts the focus here.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    show();
+}
+
+void FocusRest::keyPressEvent(QKeyEvent *event) { event->accept(); }
+
+void FocusRest::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
+
+namespace {
+    // Why the last widget to take the focus took it.
+    struct LastFocusIn
+    {
+        QPointer<QWidget> widget;
+        Qt::FocusReason reason = Qt::OtherFocusReason;
+
+        // By the user's hand: a click, Tab or a shortcut.
+        bool byUser(const QWidget *w) const
+        {
+            return w && w == widget
+                && (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                    || reason == Qt::ShortcutFocusReason);
+        }
+    };
+
+    bool comesBack(Qt::FocusReason reason)
+    {
+        return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
+            || reason == Qt::MenuBarFocusReason;
+    }
+
+    LastFocusIn g_lastFocusIn;
+
+    // Watches every focus coming in, before the widget and the focusChanged signal hear of it.
+    class FocusInWatch : public QObject
+    {
+    public:
+        explicit FocusInWatch(FocusKeeper *keeper, std::function<void(QWidget *)> cameBack)
+            : QObject(keeper)
+            , m_cameBack(std::move(cameBack))
+        {
+            qApp->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+                auto *w = static_cast<QWidget *>(watched);
+                g_lastFocusIn.widget = w;
+                g_lastFocusIn.reason = static_cast<QFocusEvent *>(event)->reason();
+                if (comesBack(g_lastFocusIn.reason))
+                    m_cameBack(w);
+            }
+            return false;
+        }
+
+    private:
+        std::function<void(QWidget *)> m_cameBack;
+    };
+} // namespace
+
+FocusKeeper::FocusKeeper(MdiMainWindow &main, QMdiArea &area)
+    : m_main(main)
+    , m_area(area)
+{
+    new FocusInWatch(this, [this](QWidget *w) { focusCameBack(w); });
+    PressWatch::instance();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
+}
+
+FocusKeeper::~FocusKeeper() { disconnect(qApp, nullptr, this, nullptr); }
+
+FocusKeeper *FocusKeeper::of(const QWidget *w, QMdiSubWindow **sub)
+{
+    MdiMainWindow *main = MdiMainWindow::instance();
+    QMdiSubWindow *holding = main ? main->childHolding(w) : nullptr;
+    if (sub)
+        *sub = holding;
+    return holding ? main->focusKeeper() : nullptr;
+}
+
+QWidget *FocusKeeper::kept(const QMdiSubWindow *sub) const { return m_kept.value(sub); }
+
+bool FocusKeeper::canTakeFocus(const QWidget *control)
+{
+    return control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
+
+bool FocusKeeper::isRest(const QWidget *w) { return qobject_cast<const FocusRest *>(w) != nullptr; }
+
+int FocusKeeper::count(Reason reason, const QMdiSubWindow *sub) const
+{
+    const auto it = m_during.find({ reason, sub });
+    return it == m_during.end() ? 0 : it->second;
+}
+
+bool FocusKeeper::during(Reason reason) const
+{
+    for (const auto &[key, n] : m_during) {
+        if (key.first == reason && n > 0)
+            return true;
+    }
+    return false;
+}
+
+void FocusKeeper::begin(Reason reason, const QMdiSubWindow *sub) { ++m_during[{ reason, sub }]; }
+
+void FocusKeeper::end(Reason reason, const QMdiSubWindow *sub)
+{
+    const auto it = m_during.find({ reason, sub });
+    if (it != m_during.end() && --it->second <= 0)
+        m_during.erase(it);
+}
+
+FocusKeeper::Reason FocusKeeper::aside(const QMdiSubWindow *sub) const
+{
+    if (sub->isMinimized())
+        return Reason::ChildMinimised;
+    // A focus passing through while the area or a child's state changes is no user's choice.
+    for (const Reason r : { Reason::Arranging, Reason::MainMinimised, Reason::StateChanging }) {
+        if (during(r))
+            return r;
+    }
+    for (const Reason r : { Reason::Quiet, Reason::Choosing }) {
+        if (count(r, sub))
+            return r;
+    }
+    return Reason::Counts;
+}
+
+FocusKeeper::Reason FocusKeeper::why(const QWidget *w) const
+{
+    const QMdiSubWindow *sub = m_area.activeSubWindow();
+    if (!w || !sub || w == sub || !sub->isAncestorOf(w))
+        return Reason::NotInActiveChild;
+    if (isRest(w))
+        return Reason::Resting;
+    if (const Reason reason = aside(sub); reason != Reason::Counts)
+        return reason;
+    if (PressWatch::instance()->heldElsewhere(w))
+        return Reason::PressedElsewhere;
+    if (w == g_lastFocusIn.widget && comesBack(g_lastFocusIn.reason))
+        return Reason::CameBack;
+    return Reason::Counts;
+}
+
+void FocusKeeper::keep(const QMdiSubWindow *sub, QWidget *control)
+{
+    if (isRest(control))
+        return;
+    if (control)
+        m_kept[sub] = control;
+    else
+        m_kept.remove(sub);
+}
+
+void FocusKeeper::adopt(QMdiSubWindow *sub)
+{
+    // A child at the address of one closed before starts with nothing kept and nothing under way.
+    keep(sub, nullptr);
+    m_holds.remove(sub);
+    m_rest.remove(sub);
+    for (auto it = m_during.begin(); it != m_during.end();)
+        it = it->first.second == sub ? m_during.erase(it) : std::next(it);
+}
+
+void FocusKeeper::focusChanged(QWidget *now)
+{
+    QMdiSubWindow *sub = m_area.activeSubWindow();
+    const Reason reason = why(now);
+    if (reason == Reason::Counts) {
+        keep(sub, now);
+        return;
+    }
+    // A press on the child's ground or title gives the child itself the focus, which hands it on to a
+    // control of the area's own choosing; a popup or another window hands it back to whatever had it:
+    // the control the child keeps takes it back.
+    const bool passing = reason == Reason::PressedElsewhere || reason == Reason::CameBack
+        || (now && now == sub && aside(sub) == Reason::Counts);
+    if (passing)
+        postGiveBack(sub);
+}
+
+void FocusKeeper::focusCameBack(QWidget *w)
+{
+    // A closing popup sends its focus back to the widget that had it without a focus change.
+    if (QMdiSubWindow *sub = m_area.activeSubWindow(); sub && sub->isAncestorOf(w))
+        postGiveBack(sub);
+}
+
+void FocusKeeper::aboutToActivate(QMdiSubWindow *sub)
+{
+    if (sub->isMinimized())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != sub && sub->isAncestorOf(focus) && g_lastFocusIn.byUser(focus)) {
+        keep(sub, focus);
+        return;
+    }
+    // Disabled by a run or hidden by a fill, the control gets the focus at the end of it; the one Qt
+    // chooses as it activates the child is none the user left, and the keys rest once it has.
+    if (QWidget *control = kept(sub); control && !canTakeFocus(control) && sub->isAncestorOf(control)) {
+        begin(Reason::Choosing, sub);
+        QMetaObject::invokeMethod(
+            this,
+            [this, key = static_cast<const QMdiSubWindow *>(sub), sub = QPointer<QMdiSubWindow>(sub)] {
+                end(Reason::Choosing, key);
+                if (sub)
+                    giveBack(sub);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // Not the area's active child yet.
+    handBack(sub);
+}
+
+void FocusKeeper::stateChanging(QMdiSubWindow *sub)
+{
+    if (count(Reason::StateChanging, sub))
+        return;
+    // Until the change is told (or the loop turns, if it changes nothing after all) the focus passes
+    // through other controls.
+    begin(Reason::StateChanging, sub);
+    QMetaObject::invokeMethod(
+        this, [this, key = static_cast<const QMdiSubWindow *>(sub)] { m_during.erase({ Reason::StateChanging, key }); },
+        Qt::QueuedConnection);
+}
+
+void FocusKeeper::stateChangeTold(QMdiSubWindow *sub) { m_during.erase({ Reason::StateChanging, sub }); }
+
+void FocusKeeper::stateChanged(QMdiSubWindow *sub)
+{
+    giveBack(sub);
+    // A window that changes its state as it opens has the control its load focused.
+    if (QWidget *focus = QApplication::focusWidget();
+        !kept(sub) && focus && focus != sub && sub->isAncestorOf(focus) && !sub->isMinimized())
+        keep(sub, focus);
+    // The child shows its contents again only after the change is told: given back once it does.
+    postGiveBack(sub);
+}
+
+void FocusKeeper::mainActivationChanged(bool active)
+{
+    if (!active) {
+        m_focusWhenLeft = m_main.focusWidget();
+        return;
+    }
+    if (QMdiSubWindow *sub = m_main.currentSub(); sub && aside(sub) == Reason::Counts)
+        keepOwnFocus(sub);
+}
+
+bool FocusKeeper::keepOwnFocus(QMdiSubWindow *sub)
+{
+    // The window's own step put the focus on a control while another window (its message box, the box
+    // the message names) had the keyboard: it reaches the control as the main window is active again.
+    QWidget *focus = m_main.focusWidget();
+    if (!focus || focus == m_focusWhenLeft || focus == sub || !sub->isAncestorOf(focus) || isRest(focus))
+        return false;
+    keep(sub, focus);
+    return true;
+}
+
+void FocusKeeper::holdStarted(QMdiSubWindow *sub)
+{
+    ++m_holds[sub];
+    begin(Reason::Quiet, sub);
+    // Before the step disables or hides anything: Qt would move the focus on to the next control, where
+    // the user's next key would act.
+    if (QWidget *focus = m_main.focusWidget(); focus && sub->isAncestorOf(focus) && !isRest(focus))
+        rest(sub);
+}
+
+void FocusKeeper::holdOpened(QMdiSubWindow *sub)
+{
+    end(Reason::Quiet, sub);
+    giveBack(sub);
+}
+
+void FocusKeeper::holdEnded(QMdiSubWindow *sub)
+{
+    if (auto it = m_holds.find(sub); it != m_holds.end() && --*it <= 0)
+        m_holds.erase(it);
+    if (count(Reason::Quiet, sub))
+        return;
+    if (!m_main.isActiveWindow() && keepOwnFocus(sub))
+        return;
+    giveBack(sub);
+}
+
+void FocusKeeper::coverChanged(const QWidget *within)
+{
+    QMdiSubWindow *sub = nullptr;
+    if (FocusKeeper *keeper = of(within, &sub))
+        keeper->postGiveBack(sub);
+}
+
+void FocusKeeper::postGiveBack(QMdiSubWindow *sub)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                giveBack(sub);
+        },
+        Qt::QueuedConnection);
+}
+
+void FocusKeeper::giveBack(QMdiSubWindow *sub)
+{
+    // A popup has the keyboard: the focus comes home as it closes.
+    if (sub && sub == m_main.currentSub() && !QApplication::activePopupWidget())
+        handBack(sub);
+}
+
+void FocusKeeper::handBack(QMdiSubWindow *sub)
+{
+    if (sub->isMinimized())
+        return;
+    QWidget *control = kept(sub);
+    if (control && !sub->isAncestorOf(control))
+        control = nullptr;
+    if (canTakeFocus(control)) {
+        if (control != m_main.focusWidget())
+            control->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget *base = sub->widget();
+    if (!base)
+        return;
+    if (control && (control->isVisibleTo(base) || m_holds.value(sub))) {
+        rest(sub);
+        return;
+    }
+    // The window's own step hid it for good: the next control of the tab order takes its place.
+    QWidget *from = control ? control : base;
+    QWidget *next = from->nextInFocusChain();
+    for (int left = 10000; next && next != from && left > 0; next = next->nextInFocusChain(), --left) {
+        if (base->isAncestorOf(next) && canTakeFocus(next) && (next->focusPolicy() & Qt::TabFocus))
+            break;
+    }
+    if (!next || next == from || !base->isAncestorOf(next)) {
+        rest(sub);
+        return;
+    }
+    // A control the child never kept (nothing focused in it yet) is Qt's to choose, and stays so.
+    QWidget *focus = m_main.focusWidget();
+    if (!control && focus && focus != sub && sub->isAncestorOf(focus) && !isRest(focus))
+        return;
+    keep(sub, control ? next : nullptr);
+    begin(Reason::Quiet, sub);
+    next->setFocus(Qt::OtherFocusReason);
+    end(Reason::Quiet, sub);
+}
+
+FocusRest *FocusKeeper::restOf(QMdiSubWindow *sub)
+{
+    QPointer<FocusRest> &rest = m_rest[sub];
+    if (!rest)
+        rest = new FocusRest(sub);
+    return rest;
+}
+
+void FocusKeeper::rest(QMdiSubWindow *sub)
+{
+    FocusRest *rest = restOf(sub);
+    if (m_main.focusWidget() != rest)
+        rest->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace plat

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <utility>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace plat {
+
+class MdiMainWindow;
+
+// Where the keys rest in a child window while the control it keeps cannot take the focus: a control of
+// no size that takes no key. Tab and Shift+Tab move on from it into the window's tab order as from any
+// control, as the user's own keys. One per child window, the sub-window's own child, named "FocusRest".
+class FocusRest : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FocusRest(QMdiSubWindow *sub);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+};
+
+// Keeps, for each child window of the main window, the control the user left in it (kept), and gives
+// it the focus back. This is the one place that writes the kept control (keep) and the one that gives
+// it back (giveBack); the run and fill guards (FocusHold), the floating panels (FloatingCover), the
+// scrolling panels and the main window tell it what happens and ask it.
+//
+// The rule:
+// - What changes the kept control: a focus move that counts (why() says Counts): the user's click on a
+//   control; a key that moves the focus (Tab, Shift+Tab, Enter moving on as Tab, a mnemonic, an arrow in
+//   an option group); the window's own load; a step of the window's own that puts the focus somewhere on
+//   purpose, also one made after its message box closed and before the main window is active again (it
+//   reaches the control with that activation).
+// - What never changes it, each a Reason below: a move while the area rearranges its children or a
+//   child's own state changes; the area's own activations from the main window's minimising until it is
+//   back; a move inside a quiet hold (a control disabled or hidden for a run or a fill, a rebuild); Qt's
+//   choice while a child is activated whose control cannot take the focus; a press that came down
+//   elsewhere; the focus coming back as a popup, the menu bar or another window lets it go; the rest.
+// - Whenever a child is the active one and not minimised, and nothing modal or popup is open, the focus
+//   is on the control it keeps. While that control cannot take the focus for the moment (disabled by a
+//   run, hidden by a fill, covered by the window's own floating panel), the keys rest where they act on
+//   nothing in the child (FocusRest): no button, box, list or grid of it takes a key meanwhile, and the
+//   main window's keys and its menu still work. The kept control is not replaced meanwhile; only the
+//   user's own click or key does that.
+// - Every way the focus comes home goes through giveBack: a hold's end, a popup or message box closing,
+//   the main window or the child activated again, a state change told, a cover going. A kept control
+//   that the window's own step hid for good (hidden once no hold is under way) gives way to the next
+//   control of the tab order after it.
+class FocusKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Why a focus move does not change the control a child keeps.
+    enum class Reason {
+        Counts, // it does
+        NotInActiveChild, // no child is active, or the widget is none of its controls
+        ChildMinimised,
+        Arranging, // the area rearranges its children itself
+        StateChanging, // a child's own state change is under way
+        MainMinimised, // the area shows and activates its children again itself
+        Quiet, // a hold of the child's is quiet
+        Choosing, // Qt chooses a control for a child whose own cannot take the focus
+        PressedElsewhere, // a press came down on something else
+        CameBack, // a popup, the menu bar or another window let the focus go
+        Resting, // the keys rest in the child
+    };
+
+    FocusKeeper(MdiMainWindow &main, QMdiArea &area);
+    ~FocusKeeper() override;
+
+    // The control the child keeps for the user; null while it keeps none.
+    QWidget *kept(const QMdiSubWindow *sub) const;
+    Reason why(const QWidget *w) const;
+    bool counts(const QWidget *w) const { return why(w) == Reason::Counts; }
+    // The control can take the focus now.
+    static bool canTakeFocus(const QWidget *control);
+    // The keeper of the main window that holds `w` in a child, and that child; null when there is none.
+    static FocusKeeper *of(const QWidget *w, QMdiSubWindow **sub);
+
+    // A reason that holds until its end() (counted: they nest). `sub` null for the whole area.
+    void begin(Reason reason, const QMdiSubWindow *sub = nullptr);
+    void end(Reason reason, const QMdiSubWindow *sub = nullptr);
+    bool during(Reason reason) const;
+
+    // What the main window tells.
+    void adopt(QMdiSubWindow *sub); // a new child, starting with nothing kept
+    void aboutToActivate(QMdiSubWindow *sub);
+    void stateChanging(QMdiSubWindow *sub);
+    void stateChangeTold(QMdiSubWindow *sub);
+    // The change told, the child the one the user works in.
+    void stateChanged(QMdiSubWindow *sub);
+    void mainActivationChanged(bool active);
+
+    // What the holds tell (FocusHold).
+    void holdStarted(QMdiSubWindow *sub);
+    void holdOpened(QMdiSubWindow *sub);
+    void holdEnded(QMdiSubWindow *sub);
+
+    // A floating panel of the window came over its controls or went.
+    static void coverChanged(const QWidget *within);
+
+    // Gives the control the child keeps the focus again, if the child is the one the user works in: at
+    // once, or once the loop turns.
+    void giveBack(QMdiSubWindow *sub);
+    void postGiveBack(QMdiSubWindow *sub);
+
+private:
+    // The one writer of the kept control.
+    void keep(const QMdiSubWindow *sub, QWidget *control);
+    void focusChanged(QWidget *now);
+    void focusCameBack(QWidget *w);
+    // The window's own step focused a control of the child while another window was active: it is kept.
+    // False when the focus is where it was when the main window was left.
+    bool keepOwnFocus(QMdiSubWindow *sub);
+    // The giving back itself, to a child about to be the active one or the one the user works in.
+    void handBack(QMdiSubWindow *sub);
+    // The keys rest in the child.
+    void rest(QMdiSubWindow *sub);
+    FocusRest *restOf(QMdiSubWindow *sub);
+    static bool isRest(const QWidget *w);
+    int count(Reason reason, const QMdiSubWindow *sub) const;
+    // The reason under way that keeps any focus move in the child from counting, or Counts.
+    Reason aside(const QMdiSubWindow *sub) const;
+
+    MdiMainWindow &m_main;
+    QMdiArea &m_area;
+    // Kept by the child's address: its controls go with it, so an entry left by a child closed holds
+    // nothing.
+    QHash<const QMdiSubWindow *, QPointer<QWidget>> m_kept;
+    QHash<const QMdiSubWindow *, QPointer<FocusRest>> m_rest;
+    // The reasons under way, by the child they hold for (null: the whole area), and how many times.
+    std::map<std::pair<Reason, const QMdiSubWindow *>, int> m_during;
+    // The holds under way in each child, quiet or open.
+    QHash<const QMdiSubWindow *, int> m_holds;
+    // The window's focus when another window (a message box) last took the activation from it.
+    QPointer<QWidget> m_focusWhenLeft;
+};
+
+} // namespace plat
