@@ -17,6 +17,68 @@ QString stateName(State state)
     return {};
 }
 
+bool Child::canStop(const TabPlace &p, const QStringList &covered) const
+{
+    const auto any = [&](const QStringList &names) {
+        return names.contains(p.name)
+            || std::any_of(p.within.begin(), p.within.end(), [&](const QString &w) { return names.contains(w); });
+    };
+    const bool shown = std::all_of(
+        p.hiddenBy.begin(), p.hiddenBy.end(), [&](const QString &h) { return shownSince.contains(h); });
+    return p.stops && p.enabled && shown && !any(hiddenSince) && !any(disabledSince) && !covered.contains(p.name);
+}
+
+QString Child::tabFrom(bool back) const { return stepFrom(kept, back); }
+
+QString Child::stepFrom(const QString &from, bool back, const QStringList &covered) const
+{
+    const qsizetype n = chain.size();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < n && at < 0; ++i) {
+        if (chain.at(i).name == from)
+            at = i;
+    }
+    // Off the chain, Tab comes in as from past its end, Shift+Tab as from before its start.
+    if (at < 0)
+        at = back ? 0 : n - 1;
+    for (qsizetype k = 1; k <= n; ++k) {
+        const TabPlace &p = chain.at(((back ? at - k : at + k) % n + n) % n);
+        if (p.name != from && canStop(p, covered))
+            return p.name;
+    }
+    return {};
+}
+
+bool Child::hidden(const QString &widget) const
+{
+    if (hiddenSince.contains(widget))
+        return true;
+    return !shownSince.contains(widget)
+        && std::any_of(chain.begin(), chain.end(), [&](const TabPlace &p) { return p.hiddenBy.contains(widget); });
+}
+
+void Child::toggle(const QStringList &toggled, const QStringList &disabled)
+{
+    for (const QString &n : toggled) {
+        if (hidden(n)) {
+            hiddenSince.removeAll(n);
+            shownSince << n;
+        } else {
+            shownSince.removeAll(n);
+            hiddenSince << n;
+        }
+    }
+    for (const QString &n : disabled) {
+        if (!disabledSince.contains(n))
+            disabledSince << n;
+    }
+}
+
+bool Child::takes(const QString &name) const
+{
+    return std::any_of(chain.begin(), chain.end(), [&](const TabPlace &p) { return p.name == name && canStop(p); });
+}
+
 const Child *Model::find(const QString &name) const
 {
     for (const Child &c : m_children) {

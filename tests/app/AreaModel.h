@@ -13,6 +13,18 @@ namespace area {
 
 enum class State { Restored, Maximised, Minimised };
 
+// A place of a window's chain of focus, as the window was when it opened: the control by name, the
+// named widgets it lies in, those of them and itself that were hidden then, and whether Tab stopped
+// there and it was enabled then.
+struct TabPlace
+{
+    QString name;
+    QStringList within;
+    QStringList hiddenBy;
+    bool stops = false;
+    bool enabled = false;
+};
+
 QString stateName(State state);
 
 struct Child
@@ -25,9 +37,31 @@ struct Child
     // What the user can click to focus (boxes, lists, trees) and the scrolling view of its conditions.
     QStringList controls;
     QString panel;
-    // What opens a drop-down (date boxes, lists), and the button that runs its report.
+    // What opens a drop-down (date boxes, lists).
     QStringList popups;
-    QString runButton;
+    // Its chain of focus, as the window was when it opened, and the widgets its own steps have hidden,
+    // shown and disabled since.
+    QList<TabPlace> chain;
+    QStringList hiddenSince;
+    QStringList shownSince;
+    QStringList disabledSince;
+
+    // Where Tab (Shift+Tab when `back`) moves the focus from the control it keeps: the next control
+    // of the chain Tab stops at that shows and is enabled, round the end; from a control off the chain
+    // (the window's rest point), the first (last) one. Empty when there is none.
+    QString tabFrom(bool back) const;
+    // The same from another control of the chain, passing over the `covered` ones (the window's floating
+    // panel lies over them for the moment).
+    QString stepFrom(const QString &from, bool back, const QStringList &covered = {}) const;
+    // The window's own step showed the widgets of `toggled` that were hidden and hid those that showed,
+    // and disabled the `disabled` ones (with all that lies in them).
+    void toggle(const QStringList &toggled, const QStringList &disabled);
+    // The control is on the chain and can take the focus now.
+    bool takes(const QString &name) const;
+
+private:
+    bool canStop(const TabPlace &p, const QStringList &covered = {}) const;
+    bool hidden(const QString &widget) const;
 };
 
 class Model

@@ -11,9 +11,12 @@
 #include "Wait.h"
 #include "MenuChoice.h"
 #include "WindowClick.h"
+#include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FloatingCover.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/ScrollingPanel.h"
@@ -43,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 #include <map>
@@ -56,10 +60,15 @@
 // title, its ground, Ctrl+Tab, Ctrl+F6 and the menu, focusing controls, scrolling condition panels and
 // tabbing across their edges, running a report while other steps are taken, answering the message box
 // a run raises, opening a drop-down and pressing window keys over it, and resizing, minimising and
-// restoring the main window. Each step is drawn
+// restoring the main window. Every report window of the demo logins 1002, 1003 and 1004 is drawn; as
+// one opens, the user ticks the conditions that give its run a result (its "all" boxes, by the hand).
+// A run that lets the message loop turn takes steps at its first turn and, where it turns again, at a
+// later one: Enter, Space or Esc, its window's system menu opened by its title icon (left open to the
+// run's end), a window key, a click or the menu. Each step is drawn
 // from a model of what the area must do (AreaModel), and after each the program is checked against
 // it: the active window, the states, the caption, the focus, the panels, and that nothing the step
-// did not act on changed.
+// did not act on changed. The model predicts where the focus goes: a click, Tab and Shift+Tab along
+// the window's chain of focus as it read it once when the window opened, and a run's end on its button.
 //
 // A few fixed seeds run by default. ORV_SEQUENCE_COUNT=n runs seeds 1..n, ORV_SEQUENCE_SEEDS=a,b,c
 // runs those; ORV_SEQUENCE_GO_ON=1 goes on after a failing step from the state the program is in,
@@ -92,33 +101,65 @@ struct LoginSet
     QStringList windows;
 };
 
-// Every window here but 综合月报表 and 收缴率统计 maximises itself on each activation.
+// The windows that maximise themselves on each activation.
 const QStringList &maximisingWindows()
 {
     static const QStringList names { Board, QStringLiteral("frm工资汇总表"), QStringLiteral("frm工资明细统计"),
-        QStringLiteral("frm工资项目按年月统计"), QStringLiteral("frm人事统计信息"), QStringLiteral("frm员工档案") };
+        QStringLiteral("frm工资项目按年月统计"), QStringLiteral("frm人事统计信息"), QStringLiteral("frm员工档案"),
+        QStringLiteral("Frm商用物业收缴率横向比"), QStringLiteral("Frm商用物业收缴率纵向比"),
+        QStringLiteral("Frm客户信息一览表"), QStringLiteral("frm收款日报表"), QStringLiteral("frm租金收缴情况"),
+        QStringLiteral("frm合同管理"), QStringLiteral("frm合同收付款统计") };
     return names;
 }
 
-// The button that runs each window's report. A run of the first two lets the message loop turn as it
-// starts, so the user can act on the windows while it goes on; 综合月报表's run hides its conditions with
-// the button for good.
+// The button that runs each window's report, and whether its run lets the message loop turn, so the
+// user can act on the windows while it goes on. The user ticks the "all" boxes, picks the first item of
+// the lists and trees named (a tree's by a click) and fills the box as the window opens, so that the
+// run gives a result. A run that gave one shows
+// those widgets that were hidden and hides those that showed, and disables the others for good
+// (综合月报表's swaps its condition panels).
 struct RunButton
 {
     QString window;
     QString button;
     bool turnsLoop = false;
-    bool hidesForGood = false;
+    QStringList ticks {};
+    QStringList picks {};
+    // A box's value, as the user types it.
+    QPair<QString, QString> typed {};
+    QStringList toggles {};
+    QStringList disables {};
 };
 
 const QList<RunButton> &runButtons()
 {
+    const auto names = [](std::initializer_list<const char *> list) {
+        QStringList out;
+        for (const char *n : list)
+            out << QString::fromUtf8(n);
+        return out;
+    };
     static const QList<RunButton> list {
-        { QStringLiteral("Frm小区收缴率"), QStringLiteral("Command2"), true, false },
-        { QStringLiteral("frm综合月报表B"), QStringLiteral("Command1"), true, true },
-        { QStringLiteral("frm工资汇总表"), QStringLiteral("Command1"), false, false },
-        { QStringLiteral("frm工资明细统计"), QStringLiteral("Command1"), false, false },
-        { QStringLiteral("frm工资项目按年月统计"), QStringLiteral("Command1"), false, false },
+        { QStringLiteral("Frm小区收缴率"), QStringLiteral("Command2"), true, names({ "Check2", "Check3", "Check4" }) },
+        { QStringLiteral("Frm小区收缴率比较"), QStringLiteral("Command2"), true, names({ "Check1" }) },
+        { QStringLiteral("Frm商用物业收缴率横向比"), QStringLiteral("Command2"), true, names({ "Check1", "Check2" }) },
+        { QStringLiteral("Frm小区收缴率同期比较"), QStringLiteral("Command2"), true, names({ "Check1" }) },
+        { QStringLiteral("Frm小区旧欠收缴率比较"), QStringLiteral("Command2"), true, names({ "Check1" }) },
+        { QStringLiteral("Frm小区纵向收缴率比较"), QStringLiteral("Command2"), false, {}, names({ "Combo1" }) },
+        { QStringLiteral("Frm商用物业收缴率纵向比"), QStringLiteral("Command2"), false, names({ "Check2" }),
+            names({ "Combo1" }) },
+        { QStringLiteral("frm综合月报表B"), QStringLiteral("Command1"), true, names({ "Check3", "Check6" }), {}, {},
+            names({ "Picture6", "Frame7" }), names({ "Option1(1)", "Option1(2)", "Option1(3)", "Check4", "Command5" }) },
+        { QStringLiteral("frm租金收缴情况"), QStringLiteral("Command5"), true, names({ "Check2", "Check3" }) },
+        { QStringLiteral("frm收款日报表"), QStringLiteral("Command1(0)"), false, names({ "Check2" }), names({ "Combo1" }) },
+        { QStringLiteral("Frm客户信息一览表"), QStringLiteral("Command1"), false, names({ "Check2" }) },
+        { QStringLiteral("frm合同收付款统计"), QStringLiteral("Command1"), false, {}, names({ "TreeView1" }) },
+        // Any name: the search keeps its own wildcards.
+        { QStringLiteral("frm员工档案"), QStringLiteral("Command3"), false, {}, names({ "Combo6" }),
+            { QStringLiteral("Text1"), QStringLiteral("%") } },
+        { QStringLiteral("frm工资汇总表"), QStringLiteral("Command1"), false, names({ "Check1", "Check2" }) },
+        { QStringLiteral("frm工资明细统计"), QStringLiteral("Command1"), false, names({ "Check1", "Check2" }) },
+        { QStringLiteral("frm工资项目按年月统计"), QStringLiteral("Command1"), false, names({ "Check1", "Check2" }) },
     };
     return list;
 }
@@ -137,8 +178,13 @@ const QList<LoginSet> &loginSets()
     static const QList<LoginSet> sets {
         { "1002", &demo::Commercial,
             { Board, QStringLiteral("frm综合月报表B"), QStringLiteral("Frm小区收缴率"), QStringLiteral("frm工资汇总表"),
-                QStringLiteral("frm工资明细统计"), QStringLiteral("frm工资项目按年月统计") } },
+                QStringLiteral("frm工资明细统计"), QStringLiteral("frm工资项目按年月统计"), QStringLiteral("Frm小区收缴率比较"),
+                QStringLiteral("Frm商用物业收缴率横向比"), QStringLiteral("Frm小区收缴率同期比较"),
+                QStringLiteral("Frm小区旧欠收缴率比较"), QStringLiteral("Frm小区纵向收缴率比较"),
+                QStringLiteral("Frm商用物业收缴率纵向比"), QStringLiteral("Frm客户信息一览表"), QStringLiteral("frm收款日报表"),
+                QStringLiteral("frm租金收缴情况") } },
         { "1003", &demo::Personnel, { QStringLiteral("frm人事统计信息"), QStringLiteral("frm员工档案") } },
+        { "1004", &demo::Contracts, { QStringLiteral("frm合同管理"), QStringLiteral("frm合同收付款统计") } },
     };
     return sets;
 }
@@ -188,6 +234,9 @@ enum class Kind {
     Popup,
     PressOutside,
     ScrolledTab,
+    // Taken while a run goes on: a key (way 0 Enter, 1 Space, 2 Esc) and the window's system menu.
+    Key,
+    SystemMenu,
 };
 
 struct Step
@@ -210,8 +259,10 @@ struct Step
     int way = 0;
     int count = 0; // Tab presses, Shift+Tab when `back`
     bool back = false;
-    // Taken while a run goes on, or over an open drop-down.
+    // Taken while a run goes on (the first `firstTurn` at its first turn of the message loop, the rest at
+    // a later one), or over an open drop-down.
     std::vector<Step> posted;
+    size_t firstTurn = 0;
 };
 
 const QStyle::SubControl BarParts[] = { QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
@@ -236,10 +287,19 @@ QString describe(const Step &s, const std::function<QString(const QString &)> &t
     case Kind::Run: {
         static const char *answers[] = { "Enter", "Esc", "a click on its button" };
         QString text = QStringLiteral("run %1 by its %2").arg(w, s.control);
-        if (!posted.isEmpty())
-            text += QStringLiteral(", while it runs: ") + posted.join(QStringLiteral("; "));
+        const qsizetype first = qsizetype(s.firstTurn);
+        if (first > 0)
+            text += QStringLiteral(", at its first turn: ") + posted.mid(0, first).join(QStringLiteral("; "));
+        if (posted.size() > first)
+            text += QStringLiteral(", at a later turn: ") + posted.mid(first).join(QStringLiteral("; "));
         return text + QStringLiteral(" (a box answered by %1)").arg(QLatin1String(answers[s.way % 3]));
     }
+    case Kind::Key: {
+        static const char *keys[] = { "Enter", "Space", "Esc" };
+        return QLatin1String(keys[s.way % 3]);
+    }
+    case Kind::SystemMenu:
+        return QStringLiteral("open the system menu of %1 by its title icon").arg(w);
     case Kind::Popup:
         return QStringLiteral("open the drop-down of %1 in %2, then %3, then close it by %4")
             .arg(s.control, w, posted.value(0), s.way == 0 ? QStringLiteral("Esc") : QStringLiteral("a pick"));
@@ -312,11 +372,17 @@ State stateOf(const QMdiSubWindow *sub)
     return sub->isMinimized() ? State::Minimised : sub->isMaximized() ? State::Maximised : State::Restored;
 }
 
+// Where the keys rest in a child while the control it keeps cannot take the focus.
+const QString RestPoint = QStringLiteral("FocusRest");
+
 // The name of the control of `w` that has the focus: the nearest named widget from the focus up, Qt's
-// own inner parts passed over; "(none)" when the focus is outside the window.
+// own inner parts passed over; the rest point of its child; "(none)" when the focus is outside them.
 QString focusIn(const QWidget *w)
 {
     const QWidget *f = QApplication::focusWidget();
+    const QWidget *sub = w->parentWidget();
+    if (f && f->objectName() == RestPoint && sub && sub->isAncestorOf(f))
+        return RestPoint;
     if (!f || !w->isAncestorOf(f))
         return QStringLiteral("(none)");
     for (; f && f != w; f = f->parentWidget()) {
@@ -336,6 +402,92 @@ QString nameIn(const QWidget *w, const QWidget *c)
             return c->objectName();
     }
     return QStringLiteral("(the window)");
+}
+
+// The controls of the window its floating panels lie over as they stand now, by name: they take no
+// focus meanwhile.
+QStringList coveredIn(const QWidget *w)
+{
+    QStringList out;
+    for (const plat::FloatingCover *cover : w->findChildren<plat::FloatingCover *>()) {
+        for (const QWidget *c : cover->covered())
+            out << nameIn(w, c);
+    }
+    return out;
+}
+
+// The window's chain of focus as it stands: each control of it by name (Qt's inner parts counted as
+// the control they lie in), where Tab stops as Qt's own Tab goes (a control a floating panel covers
+// for the moment as where it stops uncovered), what it lies in and what hides it.
+QList<area::TabPlace> chainOf(const QWidget *w)
+{
+    const QStringList covered = coveredIn(w);
+    QList<area::TabPlace> out;
+    for (QWidget *c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain()) {
+        if (!w->isAncestorOf(c))
+            continue;
+        QWidget *proxy = c->focusProxy();
+        while (proxy && proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        // A part whose focus goes to the box around it is that box's.
+        if (proxy && proxy->isAncestorOf(c))
+            continue;
+        area::TabPlace place;
+        place.name = nameIn(w, c);
+        const QWidget *taker = proxy ? proxy : c;
+        place.stops = taker->isEnabled()
+            && ((taker->focusPolicy() & Qt::TabFocus) == Qt::TabFocus || covered.contains(place.name));
+        place.enabled = c->isEnabled();
+        for (const QWidget *p = c; p && p != w; p = p->parentWidget()) {
+            const QString name = p == c ? place.name : p->objectName();
+            if (p != c && !name.isEmpty())
+                place.within << name;
+            // A page of a tab box has no name: hidden, it stays so.
+            if (p->isHidden())
+                place.hiddenBy << (name.isEmpty() ? QStringLiteral("(a widget without a name)") : name);
+        }
+        if (!out.isEmpty() && out.last().name == place.name) {
+            out.last().stops = out.last().stops || place.stops;
+            continue;
+        }
+        out << place;
+    }
+    return out;
+}
+
+// The conditions a window's controls hold: boxes ticked, items chosen, texts, dates and options.
+QString conditionsOf(const QWidget *w)
+{
+    QStringList out;
+    for (const QWidget *c : w->findChildren<QWidget *>()) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        if (const auto *b = qobject_cast<const QAbstractButton *>(c); b && b->isCheckable())
+            out << QStringLiteral("%1=%2").arg(name).arg(b->isChecked());
+        else if (const auto *tree = qobject_cast<const plat::CheckTree *>(c)) {
+            QStringList ticked;
+            for (int i = 1; i <= tree->count(); ++i) {
+                if (tree->node(i).checked())
+                    ticked << tree->node(i).key();
+            }
+            out << QStringLiteral("%1=[%2]").arg(name, ticked.join(QLatin1Char(',')));
+        } else if (const auto *list = qobject_cast<const plat::ListBox *>(c)) {
+            QStringList chosen;
+            for (int i = 0; i < list->listCount(); ++i) {
+                if (list->selected(i))
+                    chosen << QString::number(i);
+            }
+            out << QStringLiteral("%1=[%2]").arg(name, chosen.join(QLatin1Char(',')));
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(c))
+            out << QStringLiteral("%1=%2:%3").arg(name).arg(combo->currentIndex()).arg(combo->currentText());
+        else if (const auto *date = qobject_cast<const QAbstractSpinBox *>(c))
+            out << QStringLiteral("%1=%2").arg(name, date->text());
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(c))
+            out << QStringLiteral("%1=%2").arg(name, edit->text());
+    }
+    out.sort();
+    return out.join(QLatin1Char(' '));
 }
 
 // The report window a popup (a calendar, a drop-down list) opened from, or null.
@@ -684,8 +836,8 @@ private:
             add(0.2, { Kind::CtrlShiftF6 });
         }
         if (a && a->state != State::Minimised) {
-            if (!a->runButton.isEmpty())
-                add(0.6, { Kind::Run, active, a->runButton });
+            if (const RunButton *r = runButtonOf(active))
+                add(r->turnsLoop ? 1.5 : 0.8, { Kind::Run, active, r->button });
             for (const QString &control : a->popups)
                 add(0.6 / a->popups.size(), { Kind::Popup, active, control });
             if (!a->panel.isEmpty()) {
@@ -762,11 +914,15 @@ private:
             const RunButton *run = runButtonOf(s.window);
             if (!run || !run->turnsLoop)
                 break;
-            // Drawn from the model as each earlier one leaves it.
+            // Drawn from the model as each earlier one leaves it; nothing after a menu left open.
             const area::Model kept = m_model;
-            const int n = drawInt(0, 2);
+            const int first = drawInt(0, 2);
+            const int n = first + drawInt(0, 2);
             for (int i = 0; i < n; ++i) {
-                s.posted.push_back(drawWindowAction(i == n - 1, false));
+                if (!s.posted.empty() && s.posted.back().kind == Kind::SystemMenu)
+                    break;
+                s.posted.push_back(drawRunStep(s.window, i == n - 1));
+                s.firstTurn += i < first ? 1 : 0;
                 follow(s.posted.back());
             }
             m_model = kept;
@@ -780,6 +936,24 @@ private:
             break;
         }
         return s;
+    }
+
+    // A step taken while a run goes on: while its window is the one shown active, a key or its system
+    // menu as often as a window action.
+    Step drawRunStep(const QString &window, bool mayClose)
+    {
+        const area::Child *a = m_model.find(m_model.active());
+        if (a && a->name == window && a->state != State::Minimised) {
+            const int pick = drawInt(0, 7);
+            if (pick < 3) {
+                Step key { Kind::Key, window };
+                key.way = pick;
+                return key;
+            }
+            if (pick == 3)
+                return { Kind::SystemMenu, window };
+        }
+        return drawWindowAction(mayClose, false);
     }
 
     // A step that changes or closes the active window, by the keys, a click or the menu; over a
@@ -878,7 +1052,7 @@ private:
                 if (!waitfor::until([&] { return view->isVisible(); }))
                     return QStringLiteral("its conditions did not show");
             }
-            return {};
+            return setConditions(w);
         }
         case Kind::CloseTitle:
             return titleClick(QStyle::SC_TitleBarCloseButton, false, true);
@@ -938,6 +1112,13 @@ private:
         }
         case Kind::Run:
             return run(s);
+        case Kind::Key: {
+            static const Qt::Key keys[] = { Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape };
+            QTest::keyClick(this->keys(), keys[s.way % 3]);
+            return {};
+        }
+        case Kind::SystemMenu:
+            return openSystemMenu(sub);
         case Kind::Popup:
             return popup(s);
         case Kind::PressOutside:
@@ -1026,6 +1207,69 @@ private:
         return QStringLiteral("unknown step");
     }
 
+    // The conditions that give the window's run a result: its "all" boxes ticked by the hand, and the
+    // first item of its lists chosen.
+    QString setConditions(plat::ReportWindow *w)
+    {
+        const RunButton *r = runButtonOf(w->objectName());
+        if (!r)
+            return {};
+        if (!settle())
+            return QStringLiteral("did not settle");
+        for (const QString &name : r->ticks) {
+            auto *box = control<QAbstractButton>(w, name);
+            QPoint at;
+            // One the window shows out of view is ticked through the box itself.
+            if (!settle())
+                return QStringLiteral("did not settle");
+            if (clickPoint(w, box, box->rect(), at).isEmpty()) {
+                m_clickedCut = !wholeIn(w, box);
+                hand::Click(box, at).click();
+            } else {
+                box->click();
+            }
+            if (!waitfor::until([box] { return box->isChecked(); }))
+                return QStringLiteral("a click did not tick %1").arg(name);
+        }
+        for (const QString &name : r->picks) {
+            auto *tree = w->findChild<QTreeWidget *>(name);
+            if (!tree) {
+                control<plat::ComboBox>(w, name)->setListIndex(0);
+                continue;
+            }
+            QTreeWidgetItem *first = tree->topLevelItem(0);
+            QPoint at;
+            if (!first || !clickPoint(w, tree->viewport(), tree->visualItemRect(first), at).isEmpty())
+                return QStringLiteral("the first item of %1 does not show").arg(name);
+            hand::Click(tree->viewport(), at).click();
+            if (!waitfor::until([tree, first] { return first->isSelected(); }))
+                return QStringLiteral("a click did not choose the first item of %1").arg(name);
+        }
+        if (!r->typed.first.isEmpty())
+            control<QLineEdit>(w, r->typed.first)->setText(r->typed.second);
+        return {};
+    }
+
+    // The system menu of a child opened as a hand does: a click on the icon of its title bar, or on the
+    // menu bar's icon while it is maximised.
+    QString openSystemMenu(QMdiSubWindow *sub)
+    {
+        if (sub->isMaximized()) {
+            QWidget *icon = sub->maximizedSystemMenuIconWidget();
+            if (!icon || !icon->isVisible())
+                return QStringLiteral("no icon in the menu bar");
+            hand::Click(icon, icon->rect().center()).click();
+        } else {
+            const QRect r = titleBarRect(sub, QStyle::SC_TitleBarSysMenu);
+            if (r.isEmpty() || !uncovered(sub, r.center()))
+                return QStringLiteral("covered");
+            hand::Click(sub, r.center()).click();
+        }
+        if (!waitfor::until([sub] { return popupShown(sub->systemMenu()); }))
+            return QStringLiteral("its system menu did not open");
+        return {};
+    }
+
     // A point of `target` (a part of c, in c's coordinates) to click: shown in the window, its panel's
     // view and the area, and covered by no window; else why there is none.
     QString clickPoint(plat::ReportWindow *w, QWidget *c, const QRect &target, QPoint &at) const
@@ -1098,12 +1342,11 @@ private:
     }
 
     // The run button clicked by the pointer, the steps posted before the click taken at the run's first
-    // turn of the message loop, every message box it raises answered through the box's own window, and
-    // its end waited for.
+    // turn of the message loop and the rest at a later one, every message box it raises answered through
+    // the box's own window, its end waited for, and a menu left open over it closed by Esc.
     QString run(const Step &s)
     {
         QPointer<plat::ReportWindow> w = windowOf(s.window);
-        QPointer<QMdiSubWindow> sub = w->subWindow();
         QPointer<QWidget> button = w->findChild<QWidget *>(s.control);
         if (!button)
             return QStringLiteral("no run button %1").arg(s.control);
@@ -1111,31 +1354,46 @@ private:
         if (const QString why = clickPoint(w, button, button->rect(), at); !why.isEmpty())
             return why;
         m_clickedCut = !wholeIn(w, button);
+        m_runTookFocus = (button->focusPolicy() & Qt::ClickFocus) != 0;
+        const QString conditions = conditionsOf(w);
         // The press runs the events posted so far (QTest turns the loop after each mouse event): the
         // steps are posted after it, so that the run's own first turn takes them.
         const hand::Click click(button, at);
         click.press();
         m_posted = QStringList(qsizetype(s.posted.size()), QStringLiteral("not taken"));
         // One after the other in one turn: a key the test sends turns the loop itself, and would run the
-        // next one in the middle of it.
+        // next one in the middle of it. The later ones are posted once the first are taken, so that only a
+        // later turn of the run takes them.
         QObject context;
+        const auto take = [this, w, button, conditions, s](size_t from, size_t to, bool first) {
+            for (size_t i = from; i < to; ++i) {
+                const Step &step = s.posted.at(i);
+                if (!button || button->isEnabled()) {
+                    if (first)
+                        m_stepFaults << QStringLiteral("test: \"%1\" was taken with no run going on")
+                                            .arg(describe(step, [this](const QString &n) { return titleOf(n); }));
+                    m_posted[qsizetype(i)] = QStringLiteral("the run did not turn again");
+                    continue;
+                }
+                // The run refused at once: its box stands over the windows, and the user answers it
+                // first.
+                if (QApplication::activeModalWidget()) {
+                    m_posted[qsizetype(i)] = QStringLiteral("a message box was open");
+                    continue;
+                }
+                m_posted[qsizetype(i)] = act(step);
+                if (m_posted.at(qsizetype(i)).isEmpty() && (step.kind == Kind::Key || step.kind == Kind::SystemMenu))
+                    m_stepFaults << checkUnderRun(w, s, conditions, describe(step, [this](const QString &n) { return titleOf(n); }));
+            }
+        };
         if (!s.posted.empty()) {
             QMetaObject::invokeMethod(
                 &context,
-                [this, button, posted = s.posted] {
-                    for (size_t i = 0; i < posted.size(); ++i) {
-                        const Step &step = posted.at(i);
-                        if (!button || button->isEnabled()) {
-                            m_stepFaults << QStringLiteral("test: \"%1\" was taken with no run going on")
-                                                .arg(describe(step, [this](const QString &n) { return titleOf(n); }));
-                        }
-                        // The run refused at once: its box stands over the windows, and the user answers it
-                        // first.
-                        if (QApplication::activeModalWidget()) {
-                            m_posted[qsizetype(i)] = QStringLiteral("a message box was open");
-                            continue;
-                        }
-                        m_posted[qsizetype(i)] = act(step);
+                [&context, take, s] {
+                    take(0, s.firstTurn, true);
+                    if (s.firstTurn < s.posted.size()) {
+                        QMetaObject::invokeMethod(
+                            &context, [take, s] { take(s.firstTurn, s.posted.size(), false); }, Qt::QueuedConnection);
                     }
                 },
                 Qt::QueuedConnection);
@@ -1159,15 +1417,34 @@ private:
             if (!waitfor::active(&m_main))
                 return QStringLiteral("the main window did not become active after the box");
         }
-        // The user's click gave the button the focus; a run that hides it for good leaves the window
-        // the control the focus reached then.
-        const RunButton *r = runButtonOf(s.window);
-        m_runKept.reset();
-        if (w && sub && r && r->hidesForGood)
-            m_runKept = nameIn(w, m_main.keptControl(sub));
-        else if (button && (button->focusPolicy() & Qt::ClickFocus))
-            m_runKept = s.control;
+        if (QApplication::activePopupWidget()) {
+            QTest::keyClick(keys(), Qt::Key_Escape);
+            if (!waitfor::until([] { return !QApplication::activePopupWidget(); }))
+                return QStringLiteral("the menu left open over the run did not close");
+        }
+        m_runReached = w && m_runBoxes.isEmpty();
+        if (w && conditionsOf(w) != conditions)
+            m_stepFaults << QStringLiteral("run: its conditions changed to %1").arg(conditionsOf(w));
         return {};
+    }
+
+    // After a key or a menu taken while a run goes on: the window is still open, with its conditions,
+    // and it keeps its run button; while it is the one shown active, the keys rest on its rest point.
+    QStringList checkUnderRun(const QPointer<plat::ReportWindow> &w, const Step &run, const QString &conditions,
+        const QString &step)
+    {
+        if (!w || w->isUnloaded())
+            return { QStringLiteral("run: \"%1\" closed the window under its run").arg(step) };
+        QStringList faults;
+        if (conditionsOf(w) != conditions)
+            faults << QStringLiteral("run: \"%1\" changed its conditions to %2").arg(step, conditionsOf(w));
+        const QString kept = nameIn(w, m_main.keptControl(w->subWindow()));
+        if (m_runTookFocus && kept != run.control)
+            faults << QStringLiteral("run: after \"%1\" it keeps %2, not %3").arg(step, kept, run.control);
+        const bool shown = m_main.activeChild() == w && !w->subWindow()->isMinimized();
+        if (shown && !QApplication::activePopupWidget() && m_runTookFocus && focusIn(w) != RestPoint)
+            faults << QStringLiteral("run: after \"%1\" the focus is on %2, not its rest point").arg(step, focusText());
+        return faults;
     }
 
     // A drop-down opened by the pointer, a window key or a press outside it, and what is left open
@@ -1249,12 +1526,14 @@ private:
         return {};
     }
 
+    // The window's panel of conditions; one opening now, not known to the model yet, has its own.
     plat::ScrollingPanel *panelView(plat::ReportWindow *w) const
     {
-        const area::Child *c = w ? m_model.find(w->objectName()) : nullptr;
-        if (!c || c->panel.isEmpty())
+        if (!w)
             return nullptr;
-        return w->findChild<plat::ScrollingPanel *>(c->panel);
+        const area::Child *c = m_model.find(w->objectName());
+        const QString panel = c ? c->panel : panelOf(w);
+        return panel.isEmpty() ? nullptr : w->findChild<plat::ScrollingPanel *>(panel);
     }
 
     // A control of a window's panel shows whole in the panel's view; one outside a panel counts as whole.
@@ -1274,11 +1553,10 @@ private:
         c.maximisesOnActivation = maximisingWindows().contains(name);
         if (plat::ReportWindow *w = windowOf(name)) {
             c.kept = focusIn(w);
+            c.chain = chainOf(w);
             c.controls = clickableControls(w);
             c.panel = panelOf(w);
             c.popups = popupControls(w);
-            if (const RunButton *r = runButtonOf(name))
-                c.runButton = r->button;
         }
         return c;
     }
@@ -1340,21 +1618,22 @@ private:
             m_model.activate(m_model.stepFromActive(-1));
             break;
         case Kind::ClickControl:
+            if (area::Child *c = m_model.find(active))
+                c->kept = s.control;
+            break;
         case Kind::Tab:
         case Kind::ShiftTab:
-            if (area::Child *c = m_model.find(active)) {
-                plat::ReportWindow *w = windowOf(active);
-                c->kept = w ? focusIn(w) : QString();
-            }
+            tabIn(active, s.kind == Kind::ShiftTab);
             break;
         case Kind::ScrollBar:
         case Kind::PressOutside:
             break;
         case Kind::ScrolledTab:
-            if (area::Child *c = m_model.find(active)) {
-                plat::ReportWindow *w = windowOf(active);
-                c->kept = w ? focusIn(w) : QString();
-            }
+            for (int i = 0; i < s.count + s.way; ++i)
+                tabIn(active, s.back == (i < s.count));
+            break;
+        case Kind::Key:
+        case Kind::SystemMenu:
             break;
         case Kind::CtrlF6:
             m_model.activate(m_model.stepFromActive(1));
@@ -1366,8 +1645,17 @@ private:
             m_model.mainResized();
             break;
         case Kind::Run:
-            if (area::Child *c = m_model.find(s.window); c && m_runKept)
-                c->kept = *m_runKept;
+            if (area::Child *c = m_model.find(s.window)) {
+                // The user's click gave the button the focus; the run's end gives it back.
+                if (m_runTookFocus)
+                    c->kept = s.control;
+                const RunButton *r = runButtonOf(s.window);
+                if (r && m_runReached)
+                    c->toggle(r->toggles, r->disables);
+                // A button the run hid gives way to the next control that can take the focus.
+                if (c->kept == s.control && !c->takes(c->kept))
+                    c->kept = c->stepFrom(c->kept, false);
+            }
             for (size_t i = 0; i < s.posted.size(); ++i) {
                 if (m_posted.value(qsizetype(i)).isEmpty())
                     follow(s.posted.at(i));
@@ -1391,6 +1679,21 @@ private:
             m_model.mainResized();
             break;
         }
+    }
+
+    // Tab or Shift+Tab pressed in the window: the focus moves along the chain the model knows, from the
+    // control it keeps, or into it from the rest point while that control cannot take the focus.
+    void tabIn(const QString &name, bool back)
+    {
+        area::Child *c = m_model.find(name);
+        if (!c)
+            return;
+        plat::ReportWindow *w = windowOf(name);
+        const QWidget *kept = w ? w->findChild<QWidget *>(c->kept) : nullptr;
+        const bool resting = !kept || !kept->isVisible() || !kept->isEnabled() || kept->focusPolicy() == Qt::NoFocus;
+        const QString next = c->stepFrom(resting ? QString() : c->kept, back, w ? coveredIn(w) : QStringList());
+        if (!next.isEmpty())
+            c->kept = next;
     }
 
     QStringList perform(const Step &s)
@@ -1420,7 +1723,8 @@ private:
         m_clickedCut = false;
         m_stepFaults.clear();
         m_posted.clear();
-        m_runKept.reset();
+        m_runTookFocus = false;
+        m_runReached = false;
         m_runBoxes.clear();
         m_popupTookFocus = false;
         const QString skipped = act(s);
@@ -1454,8 +1758,10 @@ private:
             CutLeave &cut = m_cut[c.name];
             if (viewResizes.count(c.name) && viewResizes[c.name]->count > 0)
                 cut.allowed = false;
-            // The run button or a drop-down's box clicked where the user's scroll cut it.
-            if ((s.kind == Kind::Run || s.kind == Kind::Popup) && c.name == s.window && skipped.isEmpty()) {
+            // The run button, a drop-down's box or a condition ticked as the window opened, clicked where it
+            // stood cut.
+            const bool opened = s.kind == Kind::Menu && !resizes.count(c.name);
+            if ((s.kind == Kind::Run || s.kind == Kind::Popup || opened) && c.name == s.window && skipped.isEmpty()) {
                 plat::ReportWindow *w = windowOf(c.name);
                 if (plat::ScrollingPanel *view = w ? panelView(w) : nullptr)
                     cut = { m_clickedCut, view->viewport()->size() };
@@ -1584,14 +1890,15 @@ private:
         if (a && a->state != State::Minimised && liveActive() == active) {
             plat::ReportWindow *w = windowOf(active);
             const QString focus = focusIn(w);
-            // A kept control the window's floating panel came to cover gives way to the one the focus
-            // went to.
-            if (const QWidget *kept = w->findChild<QWidget *>(a->kept);
-                kept && kept->isVisible() && kept->isEnabled() && kept->focusPolicy() == Qt::NoFocus)
-                m_model.find(active)->kept = focus;
-            if (focus != a->kept) {
+            // A kept control that cannot take the focus for the moment (its window's floating panel covers
+            // it) leaves the keys on the rest point.
+            const QWidget *kept = w->findChild<QWidget *>(a->kept);
+            const bool resting
+                = kept && (!kept->isVisible() || !kept->isEnabled() || kept->focusPolicy() == Qt::NoFocus);
+            const QString want = resting ? RestPoint : a->kept;
+            if (focus != want) {
                 faults << QStringLiteral("focus: %1 keeps %2, the focus is on %3")
-                              .arg(titleOf(active), a->kept, focus == QLatin1String("(none)") ? focusText() : focus);
+                              .arg(titleOf(active), want, focus == QLatin1String("(none)") ? focusText() : focus);
             }
             if (s.kind == Kind::ClickControl && focus != s.control)
                 faults << QStringLiteral("focus: the click on %1 left the focus on %2").arg(s.control, focus);
@@ -1726,8 +2033,6 @@ private:
                 m_model.adopt(childFor(name));
         }
         m_model.takeOver(liveActive(), stacking, states);
-        if (area::Child *a = m_model.find(liveActive()); a && a->state != State::Minimised)
-            a->kept = focusIn(windowOf(a->name));
         for (const area::Child &c : m_model.children()) {
             if (QMdiSubWindow *sub = subOf(c.name); sub && stateOf(sub) == State::Restored)
                 m_normal[c.name] = sub->geometry();
@@ -1757,11 +2062,13 @@ private:
     std::map<QString, CutLeave> m_cut;
     bool m_clickedCut = false;
     // What the step in hand left to be checked or followed: faults found while it went on, the steps
-    // taken during a run (empty when taken, else why not), the control a run leaves its window, the
-    // boxes it raised, and whether the control a drop-down opened from took the focus.
+    // taken during a run (empty when taken, else why not), whether the run's click gave its button the
+    // focus and it gave a result (no box), the boxes it raised, and whether the control a drop-down
+    // opened from took the focus.
     QStringList m_stepFaults;
     QStringList m_posted;
-    std::optional<QString> m_runKept;
+    bool m_runTookFocus = false;
+    bool m_runReached = false;
     QStringList m_runBoxes;
     bool m_popupTookFocus = false;
     // A window of another program, which takes the focus while the main window is minimised.
