@@ -307,6 +307,11 @@ void FocusKeeper::holdEnded(QMdiSubWindow *sub)
         return;
     if (!m_main.isActiveWindow() && keepOwnFocus(sub))
         return;
+    // The window's own step hid the kept control for good: the next control of the tab order takes
+    // its place, as the focus would have moved on to it.
+    if (QWidget *control = kept(sub); control && !m_holds.value(sub) && sub->widget() && sub->isAncestorOf(control)
+        && !control->isVisibleTo(sub->widget()))
+        keep(sub, nextTabStop(sub, control));
     giveBack(sub);
 }
 
@@ -347,32 +352,35 @@ void FocusKeeper::handBack(QMdiSubWindow *sub)
             control->setFocus(Qt::OtherFocusReason);
         return;
     }
-    QWidget *base = sub->widget();
-    if (!base)
-        return;
-    if (control && (control->isVisibleTo(base) || m_holds.value(sub))) {
+    if (control) {
         rest(sub);
         return;
     }
-    // The window's own step hid it for good: the next control of the tab order takes its place.
-    QWidget *from = control ? control : base;
+    // Nothing kept yet: the focus stays on the control Qt chose in the child, or goes to its first tab
+    // stop, which it does not keep either.
+    QWidget *focus = m_main.focusWidget();
+    if (focus && focus != sub && sub->isAncestorOf(focus) && !isRest(focus))
+        return;
+    if (QWidget *first = nextTabStop(sub, sub->widget())) {
+        begin(Reason::Quiet, sub);
+        first->setFocus(Qt::OtherFocusReason);
+        end(Reason::Quiet, sub);
+    } else {
+        rest(sub);
+    }
+}
+
+QWidget *FocusKeeper::nextTabStop(const QMdiSubWindow *sub, QWidget *from)
+{
+    QWidget *base = sub->widget();
+    if (!base || !from)
+        return nullptr;
     QWidget *next = from->nextInFocusChain();
     for (int left = 10000; next && next != from && left > 0; next = next->nextInFocusChain(), --left) {
         if (base->isAncestorOf(next) && canTakeFocus(next) && (next->focusPolicy() & Qt::TabFocus))
-            break;
+            return next;
     }
-    if (!next || next == from || !base->isAncestorOf(next)) {
-        rest(sub);
-        return;
-    }
-    // A control the child never kept (nothing focused in it yet) is Qt's to choose, and stays so.
-    QWidget *focus = m_main.focusWidget();
-    if (!control && focus && focus != sub && sub->isAncestorOf(focus) && !isRest(focus))
-        return;
-    keep(sub, control ? next : nullptr);
-    begin(Reason::Quiet, sub);
-    next->setFocus(Qt::OtherFocusReason);
-    end(Reason::Quiet, sub);
+    return nullptr;
 }
 
 FocusRest *FocusKeeper::restOf(QMdiSubWindow *sub)

@@ -54,8 +54,9 @@ protected:
 //   user's own click or key does that.
 // - Every way the focus comes home goes through giveBack: a hold's end, a popup or message box closing,
 //   the main window or the child activated again, a state change told, a cover going. A kept control
-//   that the window's own step hid for good (hidden once no hold is under way) gives way to the next
-//   control of the tab order after it.
+//   that the window's own step hid for good (still hidden as its last hold ends) gives way to the next
+//   control of the tab order after it; one hidden otherwise (the window's layout at a small size) waits
+//   as a disabled one does.
 class FocusKeeper : public QObject
 {
     Q_OBJECT
@@ -125,6 +126,8 @@ private:
     bool keepOwnFocus(QMdiSubWindow *sub);
     // The giving back itself, to a child about to be the active one or the one the user works in.
     void handBack(QMdiSubWindow *sub);
+    // The first control after `from` in the tab order of the child that can take the focus; null when none.
+    static QWidget *nextTabStop(const QMdiSubWindow *sub, QWidget *from);
     // The keys rest in the child.
     void rest(QMdiSubWindow *sub);
     FocusRest *restOf(QMdiSubWindow *sub);
