@@ -660,6 +660,8 @@ void MdiMainWindow::postMainResized()
                     fitInArea(sub);
             }
             mainResized();
+            // The windows' layout for the new size may show the control kept again.
+            m_keeper->giveBack(currentSub());
         },
         Qt::QueuedConnection);
 }
