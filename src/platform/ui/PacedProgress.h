@@ -7,11 +7,11 @@ class QProgressBar;
 
 namespace plat {
 
-/// A run's progress put on a bar at most once an interval. QProgressBar::setValue repaints the bar
-/// at once whenever its filled part moves by a chunk, so a run that reports every row would spend
-/// its time drawing the bar, the longer the wider the bar. No report is lost: the first is drawn at
-/// once, then the latest one each interval and a value at the bar's end at once; draw() puts the
-/// last one on the bar, as the destructor does.
+// A run's progress put on a bar at most once an interval. QProgressBar::setValue repaints the bar
+// at once whenever its filled part moves by a chunk, so a run that reports every row would spend
+// its time drawing the bar, the longer the wider the bar. No report is lost: the first is drawn at
+// once, then the latest one each interval and a value at the bar's end at once; draw() puts the
+// last one on the bar, as the destructor does.
 class PacedProgress
 {
 public:
@@ -22,10 +22,10 @@ public:
     PacedProgress(const PacedProgress &) = delete;
     PacedProgress &operator=(const PacedProgress &) = delete;
 
-    /// Reports the bar's range and value; true when they were drawn now (a run that lets the
-    /// message loop run does it then).
+    // Reports the bar's range and value; true when they were drawn now (a run that lets the
+    // message loop run does it then).
     bool report(int minimum, int maximum, int value);
-    /// Draws the last report if the bar does not show it yet.
+    // Draws the last report if the bar does not show it yet.
     void draw();
 
 private:
