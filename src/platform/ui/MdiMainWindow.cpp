@@ -1,6 +1,7 @@
 #include "platform/ui/MdiMainWindow.h"
 
 #include "platform/ui/EnterPressesButton.h"
+#include "platform/ui/MainWindowPlacement.h"
 #include "platform/ui/PressWatch.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/Twips.h"
@@ -146,6 +147,7 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
     m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_area, &QMdiArea::subWindowActivated, this, &MdiMainWindow::onSubWindowActivated);
     m_keeper = std::make_unique<FocusKeeper>(*this, *m_area);
+    m_placement = new MainWindowPlacement(*this);
     // Users of a multiple-document program close its windows with Ctrl+F4, whatever the platform binds.
     auto *close = new QAction(this);
     close->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W) });
@@ -199,77 +201,7 @@ QSize MdiMainWindow::sizeHolding(const QSize &childInner) const
 void MdiMainWindow::showHolding(const QSize &childInner, const QSize &least)
 {
     const QSize wanted = sizeHolding(childInner).expandedTo(least);
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
-        resize(wanted);
-        show();
-        return;
-    }
-    // Restored, the window lies whole inside the screen's available area, its frame included, so
-    // its title bar, its foot and its children's status bars stay on the screen.
-    m_wantedAt = QRect(QPoint(0, 0), wanted);
-    m_wantedAt.moveCenter(screen->availableGeometry().center());
-    const QRect normal = withinScreen(m_wantedAt);
-    setGeometry(normal);
-    // The window system's frame is known only some time after the window shows as it is: from then
-    // on, or from its first restoring if it opens maximised, the place is settled with that frame.
-    const bool fits = normal.size() == wanted;
-    m_settleWhenRestored = !fits;
-    if (fits)
-        m_settling.start(m_wantedAt, windowFrame());
-    winId();
-    if (QWindow *window = windowHandle())
-        window->installEventFilter(this);
-    if (fits)
-        show();
-    else
-        showMaximized();
-}
-
-QMargins MdiMainWindow::windowFrame() const
-{
-    if (const QWindow *window = windowHandle()) {
-        const QMargins known = window->frameMargins();
-        if (!known.isNull())
-            return known;
-    }
-    // Not framed yet: the window system adds at least a title bar above the window.
-    return QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
-}
-
-QRect MdiMainWindow::withinScreen(const QRect &inner) const
-{
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return inner;
-    return placeWithin(inner, windowFrame(), screen->availableGeometry());
-}
-
-void MdiMainWindow::postSettleFrame()
-{
-    if (!m_settling.active() || m_settlePosted)
-        return;
-    m_settlePosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_settlePosted = false;
-            if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-                return;
-            const QScreen *screen = this->screen();
-            const QWindow *window = windowHandle();
-            // Not shown yet: no frame to settle with.
-            if (!screen || !window || !window->isVisible())
-                return;
-            if (const std::optional<QRect> placed
-                = m_settling.placeFor(windowFrame(), screen->availableGeometry(), geometry());
-                placed && *placed != geometry()) {
-                m_placingItself = true;
-                setGeometry(*placed);
-                m_placingItself = false;
-            }
-        },
-        Qt::QueuedConnection);
+    m_placement->show(wanted);
 }
 
 double MdiMainWindow::scaleWidth() const { return Twips::fromPixels(m_area->viewport()->width()); }
@@ -526,9 +458,6 @@ bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)
         }
         return QMainWindow::eventFilter(watched, event);
     }
-    // The window system shows the window anew, often with the frame it now draws around it.
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
-        postSettleFrame();
     if (watched == m_area->viewport() && event->type() == QEvent::Resize)
         clientResized();
     return QMainWindow::eventFilter(watched, event);
@@ -538,22 +467,13 @@ void MdiMainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     postMainResized();
-    followPlacement(event);
+    m_placement->follow(event);
 }
 
 void MdiMainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    followPlacement(event);
-}
-
-void MdiMainWindow::followPlacement(const QEvent *event)
-{
-    // The window system's moves and resizes come from outside; one the program makes itself on a
-    // shown window (other than the settling's own) places the window where the program wants it.
-    if (!event->spontaneous() && !m_placingItself && isVisible())
-        m_settling.stop();
-    postSettleFrame();
+    m_placement->follow(event);
 }
 
 bool MdiMainWindow::event(QEvent *event)
@@ -628,17 +548,7 @@ void MdiMainWindow::changeEvent(QEvent *event)
                 },
                 Qt::QueuedConnection);
         }
-        const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-        if (windowState() & sized) {
-            m_settling.stop();
-        } else if ((before & Qt::WindowMaximized) && m_settleWhenRestored) {
-            // Restored for the first time, the window goes to the place it was given as it opened,
-            // with the frame the window system draws around a window shown as it is. The window
-            // system reports that frame only after its own restoring, often after this change.
-            m_settleWhenRestored = false;
-            m_settling.start(m_wantedAt, windowFrame());
-            postSettleFrame();
-        }
+        m_placement->stateChanged(before);
     }
 }
 

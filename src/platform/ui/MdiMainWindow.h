@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ui/FocusKeeper.h"
-#include "platform/ui/FrameSettling.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +19,7 @@ class QMenu;
 
 namespace plat {
 
+class MainWindowPlacement;
 class ReportWindow;
 
 // The multiple-document main window: a client area holding the report windows, and a menu bar
@@ -169,16 +169,6 @@ private:
     void postMainResized();
     // The main window is being minimised.
     void mainMinimising();
-    // The window system's frame around the window, or its title bar until the window has a frame.
-    QMargins windowFrame() const;
-    // That place of the window (without its frame) moved and cut down as needed so that the window,
-    // frame included, lies within the screen's available area.
-    QRect withinScreen(const QRect &inner) const;
-    // Once the window system has had its say (posted), the window shown as it is goes within the
-    // screen with the frame the window system now reports, while its place is being settled.
-    void postSettleFrame();
-    // A move or resize of the window: the program placing the window itself ends the settling.
-    void followPlacement(const QEvent *event);
 
     QWidget *m_body = nullptr;
     QMdiArea *m_area = nullptr;
@@ -199,13 +189,7 @@ private:
     QPointer<QMdiSubWindow> m_successor;
     QList<QPointer<QMdiSubWindow>> m_stackingAtClose;
     bool m_mainResizePosted = false;
-    // Where showHolding wants the window when it is shown as it is, and whether that place is still
-    // to be settled when the window is first restored (it opened maximised).
-    QRect m_wantedAt;
-    bool m_settleWhenRestored = false;
-    FrameSettling m_settling;
-    bool m_settlePosted = false;
-    bool m_placingItself = false;
+    MainWindowPlacement *m_placement = nullptr;
     // Last: it goes first, before the children it keeps controls of.
     std::unique_ptr<FocusKeeper> m_keeper;
 };
