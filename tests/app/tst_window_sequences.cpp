@@ -752,16 +752,19 @@ private:
         return true;
     }
 
-    // A shown point of a rectangle of a child, scanned from its middle row; none when all is covered.
-    std::optional<QPoint> shownPointOf(const QMdiSubWindow *sub, const QRect &r) const
+    // A shown point of a part of a child's title bar that hits that part, scanned from its middle row;
+    // none when all is covered.
+    std::optional<QPoint> shownPointOf(const QMdiSubWindow *sub, QStyle::SubControl part) const
     {
+        const QRect r = titleBarRect(sub, part);
         if (r.isEmpty())
             return std::nullopt;
-        if (uncovered(sub, r.center()))
+        const auto fits = [&](QPoint p) { return uncovered(sub, p) && hitsTitleBarPart(sub, p, part); };
+        if (fits(r.center()))
             return r.center();
         for (int y : { r.center().y(), r.top() + 2, r.bottom() - 2 }) {
             for (int x = r.left() + 2; x <= r.right() - 2; x += 4) {
-                if (uncovered(sub, QPoint(x, y)))
+                if (fits(QPoint(x, y)))
                     return QPoint(x, y);
             }
         }
@@ -1011,7 +1014,7 @@ private:
         auto titleClick = [&](QStyle::SubControl part, bool twice, bool whole) -> QString {
             const QRect r = titleBarRect(sub, part);
             std::optional<QPoint> at = whole ? (uncovered(sub, r.center()) ? std::optional(r.center()) : std::nullopt)
-                                             : shownPointOf(sub, r);
+                                             : shownPointOf(sub, part);
             if (!at)
                 return QStringLiteral("covered");
             if (twice)
@@ -1500,15 +1503,16 @@ private:
             return QStringLiteral("the window is not open");
         const QRect avoid = popup ? QRect(popup->mapToGlobal(QPoint()), popup->size()) : QRect();
         auto outside = [&](QPoint p) { return uncovered(sub, p) && !avoid.contains(sub->mapToGlobal(p)); };
+        auto onLabel = [&](QPoint p) { return outside(p) && hitsTitleBarPart(sub, p, QStyle::SC_TitleBarLabel); };
         std::optional<QPoint> at;
         if (!sub->isMaximized()) {
             const QRect r = titleBarRect(sub, QStyle::SC_TitleBarLabel);
             for (int x = r.center().x(); x <= r.right() - 2 && !at; x += 4) {
-                if (outside(QPoint(x, r.center().y())))
+                if (onLabel(QPoint(x, r.center().y())))
                     at = QPoint(x, r.center().y());
             }
             for (int x = r.left() + 2; x < r.center().x() && !at; x += 4) {
-                if (outside(QPoint(x, r.center().y())))
+                if (onLabel(QPoint(x, r.center().y())))
                     at = QPoint(x, r.center().y());
             }
         } else if (plat::ReportWindow *w = windowOf(s.window)) {
