@@ -164,6 +164,23 @@ const QList<RunButton> &runButtons()
     return list;
 }
 
+// What a window's own layout shows and hides on each change of its size: 综合月报表's puts its
+// condition panels back as they open, whatever a run swapped.
+struct ResizeLayout
+{
+    QString window;
+    QStringList shows;
+    QStringList hides;
+};
+
+const QList<ResizeLayout> &resizeLayouts()
+{
+    static const QList<ResizeLayout> list {
+        { QStringLiteral("frm综合月报表B"), { QStringLiteral("Picture6") }, { QStringLiteral("Frame7") } },
+    };
+    return list;
+}
+
 const RunButton *runButtonOf(const QString &window)
 {
     for (const RunButton &r : runButtons()) {
@@ -1562,6 +1579,12 @@ private:
             c.panel = panelOf(w);
             c.popups = popupControls(w);
         }
+        for (const ResizeLayout &l : resizeLayouts()) {
+            if (l.window == name) {
+                c.shownOnResize = l.shows;
+                c.hiddenOnResize = l.hides;
+            }
+        }
         return c;
     }
 
@@ -1653,6 +1676,9 @@ private:
                 // The user's click gave the button the focus; the run's end gives it back.
                 if (m_runTookFocus)
                     c->kept = s.control;
+                // Its size changed while the run went on: its layout came before the run's end.
+                if (m_resized.contains(s.window))
+                    c->resized();
                 const RunButton *r = runButtonOf(s.window);
                 if (r && m_runReached)
                     c->toggle(r->toggles, r->disables);
@@ -1752,8 +1778,19 @@ private:
             faults << QStringLiteral("settle: the area did not settle");
         if (!skipped.isEmpty() && faults.isEmpty())
             return {};
+        // The windows whose size the step changed, each running its own layout.
+        for (const auto &[name, count] : resizes) {
+            if (count->count > 0)
+                m_resized << name;
+        }
         if (skipped.isEmpty())
             follow(s);
+        for (const QString &name : std::as_const(m_resized)) {
+            area::Child *c = m_model.find(name);
+            if (c && !(skipped.isEmpty() && s.kind == Kind::Run && name == s.window))
+                c->resized();
+        }
+        m_resized.clear();
         m_model.arrangeIcons();
 
         // The leave a panel has to show its kept control cut.
@@ -2075,6 +2112,8 @@ private:
     bool m_runReached = false;
     QStringList m_runBoxes;
     bool m_popupTookFocus = false;
+    // The windows the step in hand resized, while it is followed.
+    QStringList m_resized;
     // A window of another program, which takes the focus while the main window is minimised.
     std::unique_ptr<QWidget> m_elsewhere;
 };
