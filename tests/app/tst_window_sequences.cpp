@@ -1985,9 +1985,15 @@ private:
 
             // Its place and size while restored: cut to the area as it is, or, restored for a moment
             // within a step (the main window resized, then the window's activation handler maximising
-            // it), to the area of then: the least since it was last seen restored.
-            const QSize area = viewport()->size();
-            m_leastArea[c.name] = m_leastArea.value(c.name, area).boundedTo(area);
+            // it), to the area of then: the least the area was at the steps it began or ended restored
+            // or changed its state in, since it was last seen restored. A window kept maximised or
+            // minimised through a step is not cut. The area is its room without scroll bars: those
+            // another window's place brings up cut no window.
+            const QSize area = m_main.mdiArea()->maximumViewportSize();
+            const State stateNow = stateOf(sub);
+            if (!known || was->second.state == State::Restored || stateNow == State::Restored
+                || was->second.state != stateNow)
+                m_leastArea[c.name] = m_leastArea.value(c.name, area).boundedTo(area);
             if (stateOf(sub) == State::Restored) {
                 const QRect now = sub->geometry();
                 if (m_normal.contains(c.name)) {
