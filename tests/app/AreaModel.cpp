@@ -74,6 +74,20 @@ void Child::toggle(const QStringList &toggled, const QStringList &disabled)
     }
 }
 
+void Child::resized()
+{
+    for (const QString &n : shownOnResize) {
+        hiddenSince.removeAll(n);
+        if (!shownSince.contains(n))
+            shownSince << n;
+    }
+    for (const QString &n : hiddenOnResize) {
+        shownSince.removeAll(n);
+        if (!hiddenSince.contains(n))
+            hiddenSince << n;
+    }
+}
+
 bool Child::takes(const QString &name) const
 {
     return std::any_of(chain.begin(), chain.end(), [&](const TabPlace &p) { return p.name == name && canStop(p); });

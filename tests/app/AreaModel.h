@@ -45,6 +45,9 @@ struct Child
     QStringList hiddenSince;
     QStringList shownSince;
     QStringList disabledSince;
+    // What its own layout shows and hides each time the window changes size.
+    QStringList shownOnResize;
+    QStringList hiddenOnResize;
 
     // Where Tab (Shift+Tab when `back`) moves the focus from the control it keeps: the next control
     // of the chain Tab stops at that shows and is enabled, round the end; from a control off the chain
@@ -56,6 +59,8 @@ struct Child
     // The window's own step showed the widgets of `toggled` that were hidden and hid those that showed,
     // and disabled the `disabled` ones (with all that lies in them).
     void toggle(const QStringList &toggled, const QStringList &disabled);
+    // The window changed size: its layout showed and hid its own widgets.
+    void resized();
     // The control is on the chain and can take the focus now.
     bool takes(const QString &name) const;
 

@@ -164,6 +164,23 @@ const QList<RunButton> &runButtons()
     return list;
 }
 
+// What a window's own layout shows and hides on each change of its size: 综合月报表's puts its
+// condition panels back as they open, whatever a run swapped.
+struct ResizeLayout
+{
+    QString window;
+    QStringList shows;
+    QStringList hides;
+};
+
+const QList<ResizeLayout> &resizeLayouts()
+{
+    static const QList<ResizeLayout> list {
+        { QStringLiteral("frm综合月报表B"), { QStringLiteral("Picture6") }, { QStringLiteral("Frame7") } },
+    };
+    return list;
+}
+
 const RunButton *runButtonOf(const QString &window)
 {
     for (const RunButton &r : runButtons()) {
@@ -752,16 +769,19 @@ private:
         return true;
     }
 
-    // A shown point of a rectangle of a child, scanned from its middle row; none when all is covered.
-    std::optional<QPoint> shownPointOf(const QMdiSubWindow *sub, const QRect &r) const
+    // A shown point of a part of a child's title bar that hits that part, scanned from its middle row;
+    // none when all is covered.
+    std::optional<QPoint> shownPointOf(const QMdiSubWindow *sub, QStyle::SubControl part) const
     {
+        const QRect r = titleBarRect(sub, part);
         if (r.isEmpty())
             return std::nullopt;
-        if (uncovered(sub, r.center()))
+        const auto fits = [&](QPoint p) { return uncovered(sub, p) && hitsTitleBarPart(sub, p, part); };
+        if (fits(r.center()))
             return r.center();
         for (int y : { r.center().y(), r.top() + 2, r.bottom() - 2 }) {
             for (int x = r.left() + 2; x <= r.right() - 2; x += 4) {
-                if (uncovered(sub, QPoint(x, y)))
+                if (fits(QPoint(x, y)))
                     return QPoint(x, y);
             }
         }
@@ -1011,7 +1031,7 @@ private:
         auto titleClick = [&](QStyle::SubControl part, bool twice, bool whole) -> QString {
             const QRect r = titleBarRect(sub, part);
             std::optional<QPoint> at = whole ? (uncovered(sub, r.center()) ? std::optional(r.center()) : std::nullopt)
-                                             : shownPointOf(sub, r);
+                                             : shownPointOf(sub, part);
             if (!at)
                 return QStringLiteral("covered");
             if (twice)
@@ -1500,15 +1520,16 @@ private:
             return QStringLiteral("the window is not open");
         const QRect avoid = popup ? QRect(popup->mapToGlobal(QPoint()), popup->size()) : QRect();
         auto outside = [&](QPoint p) { return uncovered(sub, p) && !avoid.contains(sub->mapToGlobal(p)); };
+        auto onLabel = [&](QPoint p) { return outside(p) && hitsTitleBarPart(sub, p, QStyle::SC_TitleBarLabel); };
         std::optional<QPoint> at;
         if (!sub->isMaximized()) {
             const QRect r = titleBarRect(sub, QStyle::SC_TitleBarLabel);
             for (int x = r.center().x(); x <= r.right() - 2 && !at; x += 4) {
-                if (outside(QPoint(x, r.center().y())))
+                if (onLabel(QPoint(x, r.center().y())))
                     at = QPoint(x, r.center().y());
             }
             for (int x = r.left() + 2; x < r.center().x() && !at; x += 4) {
-                if (outside(QPoint(x, r.center().y())))
+                if (onLabel(QPoint(x, r.center().y())))
                     at = QPoint(x, r.center().y());
             }
         } else if (plat::ReportWindow *w = windowOf(s.window)) {
@@ -1557,6 +1578,12 @@ private:
             c.controls = clickableControls(w);
             c.panel = panelOf(w);
             c.popups = popupControls(w);
+        }
+        for (const ResizeLayout &l : resizeLayouts()) {
+            if (l.window == name) {
+                c.shownOnResize = l.shows;
+                c.hiddenOnResize = l.hides;
+            }
         }
         return c;
     }
@@ -1649,6 +1676,9 @@ private:
                 // The user's click gave the button the focus; the run's end gives it back.
                 if (m_runTookFocus)
                     c->kept = s.control;
+                // Its size changed while the run went on: its layout came before the run's end.
+                if (m_resized.contains(s.window))
+                    c->resized();
                 const RunButton *r = runButtonOf(s.window);
                 if (r && m_runReached)
                     c->toggle(r->toggles, r->disables);
@@ -1748,8 +1778,19 @@ private:
             faults << QStringLiteral("settle: the area did not settle");
         if (!skipped.isEmpty() && faults.isEmpty())
             return {};
+        // The windows whose size the step changed, each running its own layout.
+        for (const auto &[name, count] : resizes) {
+            if (count->count > 0)
+                m_resized << name;
+        }
         if (skipped.isEmpty())
             follow(s);
+        for (const QString &name : std::as_const(m_resized)) {
+            area::Child *c = m_model.find(name);
+            if (c && !(skipped.isEmpty() && s.kind == Kind::Run && name == s.window))
+                c->resized();
+        }
+        m_resized.clear();
         m_model.arrangeIcons();
 
         // The leave a panel has to show its kept control cut.
@@ -1944,9 +1985,15 @@ private:
 
             // Its place and size while restored: cut to the area as it is, or, restored for a moment
             // within a step (the main window resized, then the window's activation handler maximising
-            // it), to the area of then: the least since it was last seen restored.
-            const QSize area = viewport()->size();
-            m_leastArea[c.name] = m_leastArea.value(c.name, area).boundedTo(area);
+            // it), to the area of then: the least the area was at the steps it began or ended restored
+            // or changed its state in, since it was last seen restored. A window kept maximised or
+            // minimised through a step is not cut. The area is its room without scroll bars: those
+            // another window's place brings up cut no window.
+            const QSize area = m_main.mdiArea()->maximumViewportSize();
+            const State stateNow = stateOf(sub);
+            if (!known || was->second.state == State::Restored || stateNow == State::Restored
+                || was->second.state != stateNow)
+                m_leastArea[c.name] = m_leastArea.value(c.name, area).boundedTo(area);
             if (stateOf(sub) == State::Restored) {
                 const QRect now = sub->geometry();
                 if (m_normal.contains(c.name)) {
@@ -2071,6 +2118,8 @@ private:
     bool m_runReached = false;
     QStringList m_runBoxes;
     bool m_popupTookFocus = false;
+    // The windows the step in hand resized, while it is followed.
+    QStringList m_resized;
     // A window of another program, which takes the focus while the main window is minimised.
     std::unique_ptr<QWidget> m_elsewhere;
 };

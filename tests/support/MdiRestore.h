@@ -49,7 +49,7 @@ inline bool restoreMaximisedChild(QMainWindow &main, QMdiSubWindow *sub, bool by
 }
 
 // Where a part of the title bar of a child that is not maximised lies in it (a button, its caption).
-inline QRect titleBarRect(const QMdiSubWindow *sub, QStyle::SubControl part)
+inline QStyleOptionTitleBar titleBarOption(const QMdiSubWindow *sub)
 {
     QStyleOptionTitleBar opt;
     opt.initFrom(sub);
@@ -57,7 +57,26 @@ inline QRect titleBarRect(const QMdiSubWindow *sub, QStyle::SubControl part)
     opt.titleBarFlags = sub->windowFlags();
     opt.titleBarState = sub->windowState();
     opt.rect = QRect(0, 0, sub->width(), sub->contentsMargins().top());
+    return opt;
+}
+
+inline QRect titleBarRect(const QMdiSubWindow *sub, QStyle::SubControl part)
+{
+    const QStyleOptionTitleBar opt = titleBarOption(sub);
     return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub);
+}
+
+// The point of the title bar hits that part as the child tells its parts apart, and so do the points a
+// little either side of it: the icon and the buttons lie over the label's rectangle and take a press
+// there first (a press on the icon opens the system menu).
+inline bool hitsTitleBarPart(const QMdiSubWindow *sub, QPoint p, QStyle::SubControl part)
+{
+    const QStyleOptionTitleBar opt = titleBarOption(sub);
+    for (int dx : { -2, 0, 2 }) {
+        if (sub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, p + QPoint(dx, 0), sub) != part)
+            return false;
+    }
+    return true;
 }
 
 // What the main window tells of its children: its caption and whose window buttons show in the menu bar.
