@@ -35,7 +35,8 @@ class ReportWindow;
 //   child is minimised does a minimised one stay active; a resize of the main window then runs its
 //   activation handler again.
 // - Keys and buttons act on what the user sees: the main caption names the active child while it is
-//   maximised, the menu bar's window buttons are its own, Ctrl+F4 and Ctrl+W close it (bound here,
+//   maximised (also while the main window is minimised, as the area hides and shows its children), the
+//   menu bar's window buttons are its own, Ctrl+F4 and Ctrl+W close it (bound here,
 //   whatever the platform's key scheme), and Ctrl+Tab / Ctrl+F6
 //   and Ctrl+Shift+Tab / Ctrl+Shift+F6 activate the next / previous child in the order the children
 //   were opened, from the active one, round the end.
