@@ -54,10 +54,9 @@ protected:
 //   user's own click or key does that.
 // - Every way the focus comes home goes through giveBack: a hold's end, a popup or message box closing,
 //   the main window or the child activated again, a state change told, the main window resized, a
-//   cover going. A kept control
-//   that the window's own step hid for good (still hidden as its last hold ends) gives way to the next
-//   control of the tab order after it; one hidden otherwise (the window's layout at a small size) waits
-//   as a disabled one does.
+//   cover going. A kept control that the window's own step hid for good (still hidden as its last hold
+//   ends) gives way to the next control of the tab order after it; one hidden otherwise (the window's
+//   layout at a small size) waits as a disabled one does.
 // - The kept control comes whole in its scrolling panel when the focus reaches it by a key, and when the
 //   panel's view changed size since the user last saw it; the focus coming back to it in a view of the
 //   same size leaves the panel where the user took it, and a focus move that does not count scrolls no
