@@ -4,6 +4,7 @@
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
 #include "ReportWindows.h"
+#include "RunButtons.h"
 #include "MdiRestore.h"
 #include "ModalWait.h"
 #include "DateBoxInput.h"
@@ -650,25 +651,13 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow_data()
     QTest::addColumn<QString>("run");
     QTest::addColumn<QString>("meanwhile"); // what the user does at the run's first turn of the loop
 
-    struct Window
-    {
-        const char *name;
-        QStringList ticks;
-        const char *run;
-    };
-    // Runs that turn the message loop as they go; each window's 退出 is next to its 统计 in the tab order.
-    const Window windows[] = {
-        { "Frm小区收缴率", { "Check2" }, "Command2" },
-        { "Frm小区收缴率比较", { "Check1" }, "Command2" },
-        { "Frm商用物业收缴率横向比", { "Check1", "Check2" }, "Command2" },
-        { "Frm小区收缴率同期比较", { "Check1" }, "Command2" },
-        { "Frm小区旧欠收缴率比较", { "Check1" }, "Command2" },
-        { "frm租金收缴情况", { "Check2", "Check3" }, "Command5" },
-    };
-    for (const Window &w : windows) {
+    // Every run that turns the message loop as it goes.
+    for (const RunButton &r : runButtons()) {
+        if (!r.turnsLoop)
+            continue;
         for (const char *meanwhile : { "Enter", "Space", "its system menu opened, closed by Esc after the run" }) {
-            QTest::addRow("%s: %s", w.name, meanwhile) << QString::fromUtf8(w.name) << w.ticks
-                                                      << QString::fromUtf8(w.run) << QString::fromUtf8(meanwhile);
+            QTest::addRow("%s: %s", qPrintable(r.window), meanwhile)
+                << r.window << r.ticks << r.button << QString::fromUtf8(meanwhile);
         }
     }
 }
