@@ -9,8 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <functional>
-
 namespace plat {
 
 FocusRest::FocusRest(QMdiSubWindow *sub)
@@ -29,63 +27,21 @@ void FocusRest::keyPressEvent(QKeyEvent *event) { event->accept(); }
 void FocusRest::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
 
 namespace {
-    // Why the last widget to take the focus took it.
-    struct LastFocusIn
-    {
-        QPointer<QWidget> widget;
-        Qt::FocusReason reason = Qt::OtherFocusReason;
-
-        // By the user's hand: a click, Tab or a shortcut.
-        bool byUser(const QWidget *w) const
-        {
-            return w && w == widget
-                && (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                    || reason == Qt::ShortcutFocusReason);
-        }
-    };
-
+    // The focus coming back as a popup closes, the menu bar lets the keyboard go or another window gives
+    // up the activation.
     bool comesBack(Qt::FocusReason reason)
     {
         return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
             || reason == Qt::MenuBarFocusReason;
     }
-
-    LastFocusIn g_lastFocusIn;
-
-    // Watches every focus coming in, before the widget and the focusChanged signal hear of it.
-    class FocusInWatch : public QObject
-    {
-    public:
-        explicit FocusInWatch(FocusKeeper *keeper, std::function<void(QWidget *)> cameBack)
-            : QObject(keeper)
-            , m_cameBack(std::move(cameBack))
-        {
-            qApp->installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-                auto *w = static_cast<QWidget *>(watched);
-                g_lastFocusIn.widget = w;
-                g_lastFocusIn.reason = static_cast<QFocusEvent *>(event)->reason();
-                if (comesBack(g_lastFocusIn.reason))
-                    m_cameBack(w);
-            }
-            return false;
-        }
-
-    private:
-        std::function<void(QWidget *)> m_cameBack;
-    };
 } // namespace
 
 FocusKeeper::FocusKeeper(MdiMainWindow &main, QMdiArea &area)
     : m_main(main)
     , m_area(area)
 {
-    new FocusInWatch(this, [this](QWidget *w) { focusCameBack(w); });
+    // Every focus coming in, heard before the widget and the focusChanged signal hear of it.
+    qApp->installEventFilter(this);
     PressWatch::instance();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
 }
@@ -161,7 +117,7 @@ FocusKeeper::Reason FocusKeeper::why(const QWidget *w) const
         return reason;
     if (PressWatch::instance()->heldElsewhere(w))
         return Reason::PressedElsewhere;
-    if (w == g_lastFocusIn.widget && comesBack(g_lastFocusIn.reason))
+    if (w == m_lastFocusIn && comesBack(m_lastFocusReason))
         return Reason::CameBack;
     return Reason::Counts;
 }
@@ -197,17 +153,23 @@ void FocusKeeper::focusChanged(QWidget *now)
     // A press on the child's ground or title gives the child itself the focus, which hands it on to a
     // control of the area's own choosing; a popup or another window hands it back to whatever had it:
     // the control the child keeps takes it back.
-    const bool passing = reason == Reason::PressedElsewhere || reason == Reason::CameBack
-        || (now && now == sub && aside(sub) == Reason::Counts);
-    if (passing)
+    // A focus coming back was given back as it came in (eventFilter).
+    if (reason == Reason::PressedElsewhere || (now && now == sub && aside(sub) == Reason::Counts))
         postGiveBack(sub);
 }
 
-void FocusKeeper::focusCameBack(QWidget *w)
+bool FocusKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    // A closing popup sends its focus back to the widget that had it without a focus change.
-    if (QMdiSubWindow *sub = m_area.activeSubWindow(); sub && sub->isAncestorOf(w))
-        postGiveBack(sub);
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        m_lastFocusIn = w;
+        m_lastFocusReason = static_cast<QFocusEvent *>(event)->reason();
+        // A closing popup sends its focus back to the widget that had it without a focus change.
+        if (QMdiSubWindow *sub = m_area.activeSubWindow();
+            comesBack(m_lastFocusReason) && sub && sub->isAncestorOf(w))
+            postGiveBack(sub);
+    }
+    return false;
 }
 
 void FocusKeeper::aboutToActivate(QMdiSubWindow *sub)
@@ -215,7 +177,10 @@ void FocusKeeper::aboutToActivate(QMdiSubWindow *sub)
     if (sub->isMinimized())
         return;
     QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != sub && sub->isAncestorOf(focus) && g_lastFocusIn.byUser(focus)) {
+    const bool byUser = focus == m_lastFocusIn
+        && (m_lastFocusReason == Qt::MouseFocusReason || m_lastFocusReason == Qt::TabFocusReason
+            || m_lastFocusReason == Qt::BacktabFocusReason || m_lastFocusReason == Qt::ShortcutFocusReason);
+    if (focus && focus != sub && sub->isAncestorOf(focus) && byUser) {
         keep(sub, focus);
         return;
     }

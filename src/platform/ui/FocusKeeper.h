@@ -120,11 +120,13 @@ public:
     void giveBack(QMdiSubWindow *sub);
     void postGiveBack(QMdiSubWindow *sub);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The one writer of the kept control.
     void keep(const QMdiSubWindow *sub, QWidget *control);
     void focusChanged(QWidget *now);
-    void focusCameBack(QWidget *w);
     // The window's own step focused a control of the child while another window was active: it is kept.
     // False when the focus is where it was when the main window was left.
     bool keepOwnFocus(QMdiSubWindow *sub);
@@ -152,6 +154,9 @@ private:
     QHash<const QMdiSubWindow *, int> m_holds;
     // The window's focus when another window (a message box) last took the activation from it.
     QPointer<QWidget> m_focusWhenLeft;
+    // The last widget to take the focus, and why.
+    QPointer<QWidget> m_lastFocusIn;
+    Qt::FocusReason m_lastFocusReason = Qt::OtherFocusReason;
 };
 
 } // namespace plat
