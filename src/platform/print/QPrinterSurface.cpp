@@ -4,6 +4,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/PlatformError.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,9 +20,21 @@ namespace plat {
 namespace {
     // Rules are "thin": half a point, which every printer resolves.
     constexpr double RuleWidthTwips = 10.0;
+
+    // The program's one printer: the print dialog offers it as the user last set it. It goes with the
+    // application, while the printing support it uses is still there.
+    std::shared_ptr<QPrinter> programPrinter()
+    {
+        static std::shared_ptr<QPrinter> printer;
+        if (!printer) {
+            printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+            qAddPostRoutine([] { printer.reset(); });
+        }
+        return printer;
+    }
 } // namespace
 
-QPrinterSurface::QPrinterSurface(std::unique_ptr<QPrinter> printer)
+QPrinterSurface::QPrinterSurface(std::shared_ptr<QPrinter> printer)
     : m_printer(std::move(printer))
 {
     fontChanged();
@@ -41,7 +54,7 @@ std::unique_ptr<QPrinterSurface> QPrinterSurface::pdf(const QString &fileName)
 
 std::unique_ptr<QPrinterSurface> QPrinterSurface::choose(QWidget *parent)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::shared_ptr<QPrinter> printer = programPrinter();
     {
         QPrintDialog dialog(printer.get(), parent);
         if (Modal::exec(dialog) != QDialog::Accepted)

@@ -20,12 +20,13 @@ namespace plat {
 class QPrinterSurface final : public PrinterSurface
 {
 public:
-    explicit QPrinterSurface(std::unique_ptr<QPrinter> printer);
+    explicit QPrinterSurface(std::shared_ptr<QPrinter> printer);
     ~QPrinterSurface() override;
 
     // A PDF file on A4 portrait; change the page through printer() before the first drawing.
     static std::unique_ptr<QPrinterSurface> pdf(const QString &fileName);
-    // The print dialog (through plat::Modal); null when the user cancels it.
+    // The print dialog (through plat::Modal); null when the user cancels it. It offers the printer
+    // chosen last, with its paper and orientation, until the program ends.
     static std::unique_ptr<QPrinterSurface> choose(QWidget *parent);
 
     QPrinter &printer() { return *m_printer; }
@@ -46,7 +47,7 @@ protected:
 private:
     void start();
 
-    std::unique_ptr<QPrinter> m_printer;
+    std::shared_ptr<QPrinter> m_printer;
     QPainter m_painter;
     QFont m_font; // point size, measured on the printer
     QFont m_drawFont; // the same face sized in twips, for the twips painter

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -63,6 +64,7 @@ private slots:
     void pdfPlacesTextInTwipsWithChineseFont();
     void pdfCountsPages();
     void printDialogCancelGivesNoSurface();
+    void nextPrintOffersThePrinterAsLastSet();
 };
 
 void TestPlatformPrint::printAdvancesToTheNextLine()
@@ -255,6 +257,45 @@ void TestPlatformPrint::printDialogCancelGivesNoSurface()
     QVERIFY(chosen);
     QCOMPARE(chosen->printer().outputFormat(), QPrinter::PdfFormat);
     QCOMPARE(seen, QStringList { QStringLiteral("print dialog") });
+}
+
+void TestPlatformPrint::nextPrintOffersThePrinterAsLastSet()
+{
+    // The user sets the print dialog to a file on A4 landscape and prints; the next print's dialog offers
+    // the same, and prints so when accepted as offered.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("first.pdf"));
+    plat::Modal::setHandler([&file](QDialog &d) {
+        QPrinter *printer = qobject_cast<QPrintDialog *>(&d)->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageOrientation(QPageLayout::Landscape);
+        return int(QDialog::Accepted);
+    });
+    {
+        auto first = plat::QPrinterSurface::choose(nullptr);
+        QVERIFY(first);
+        first->print(QStringLiteral("1"));
+        first->endDoc();
+    }
+    QVERIFY(QFile::exists(file));
+    QPageLayout offered;
+    QString offeredFile;
+    plat::Modal::setHandler([&](QDialog &d) {
+        const QPrinter *printer = qobject_cast<QPrintDialog *>(&d)->printer();
+        offered = printer->pageLayout();
+        offeredFile = printer->outputFileName();
+        return int(QDialog::Accepted);
+    });
+    auto next = plat::QPrinterSurface::choose(nullptr);
+    plat::Modal::setHandler({});
+    QVERIFY(next);
+    QCOMPARE(offeredFile, file);
+    QCOMPARE(offered.pageSize().id(), QPageSize::A4);
+    QCOMPARE(offered.orientation(), QPageLayout::Landscape);
+    QVERIFY2(next->scaleWidth() > next->scaleHeight(),
+        qPrintable(QStringLiteral("%1 × %2 twips").arg(next->scaleWidth()).arg(next->scaleHeight())));
 }
 
 QTEST_MAIN(TestPlatformPrint)
