@@ -291,9 +291,9 @@ void TestPlatformPrint::nextPrintOffersThePrinterAsLastSet()
     auto next = plat::QPrinterSurface::choose(nullptr);
     plat::Modal::setHandler({});
     QVERIFY(next);
-    QCOMPARE(offeredFile, file);
-    QCOMPARE(offered.pageSize().id(), QPageSize::A4);
     QCOMPARE(offered.orientation(), QPageLayout::Landscape);
+    QCOMPARE(offered.pageSize().id(), QPageSize::A4);
+    QCOMPARE(offeredFile, file);
     QVERIFY2(next->scaleWidth() > next->scaleHeight(),
         qPrintable(QStringLiteral("%1 × %2 twips").arg(next->scaleWidth()).arg(next->scaleHeight())));
 }
