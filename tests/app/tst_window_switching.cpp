@@ -85,6 +85,8 @@ private slots:
     void stateChangeDuringARunKeepsTheRunButton();
     void mainWindowBackFromMinimisedHasItsActiveChild_data();
     void mainWindowBackFromMinimisedHasItsActiveChild();
+    void mainWindowBackFromMinimisedTellsItsMinimisedActiveChild_data();
+    void mainWindowBackFromMinimisedTellsItsMinimisedActiveChild();
     void focusMoveOfARunScrollsNoPanel_data();
     void focusMoveOfARunScrollsNoPanel();
 
@@ -1386,6 +1388,63 @@ void WindowSwitchingTest::mainWindowBackFromMinimisedHasItsActiveChild()
     QVERIFY2(stacking(main) == stacked, qPrintable(stacking(main).join(QStringLiteral(", "))));
     QCOMPARE(focusedControlName(w), focus);
     QCOMPARE(keptName(main, w->subWindow()), focus);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::mainWindowBackFromMinimisedTellsItsMinimisedActiveChild_data()
+{
+    mainWindowBackFromMinimisedHasItsActiveChild_data();
+}
+
+void WindowSwitchingTest::mainWindowBackFromMinimisedTellsItsMinimisedActiveChild()
+{
+    // 工资汇总统计 and 收缴率同期比较 maximised, 收缴率同期比较 minimised by the menu bar's button, another window
+    // opened and closed, Ctrl+F6 to the minimised one: the main window names no window and the menu bar
+    // shows no buttons. The main window minimised and shown again tells the same: the area, showing its
+    // children again, activates the maximised one behind, whose buttons would close a window that is not
+    // the active one.
+    QFETCH(QString, minimise);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    const QList<QPointer<plat::ReportWindow>> opened
+        = openMaximised(main, { QStringLiteral("frm工资汇总表"), QStringLiteral("Frm小区收缴率同期比较") });
+    QVERIFY(opened.size() == 2);
+    QMdiSubWindow *minimised = opened.last()->subWindow();
+    menuBarButton(menuBarButtons(main), QStyle::SC_MdiMinButton).click();
+    QVERIFY(waitfor::until([&] { return minimised->isMinimized() && main.activeChild() == opened.first(); }));
+    QVERIFY(waitfor::idle());
+    QPointer<plat::ReportWindow> other = fromMenu(main, QStringLiteral("Frm商用物业收缴率横向比"));
+    QVERIFY(other);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == other; }));
+    QTest::keyClick(main.windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(waitfor::until([&] { return !other && main.activeChild() == opened.first(); }));
+    QVERIFY(waitfor::idle());
+    QWindow *top = main.windowHandle();
+    ctrlKey(top, top, Qt::Key_F6, false);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == opened.last(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY(minimised->isMinimized());
+    const QString none = toldWith(QString(), false);
+    QCOMPARE(toldByMain(main), none);
+
+    if (minimise == QLatin1String("show"))
+        top->showMinimized();
+    else
+        top->setWindowState(Qt::WindowMinimized);
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
+    QVERIFY(waitfor::idle());
+    main.showNormal();
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(main.activeChild(), opened.last().data());
+    QVERIFY(minimised->isMinimized());
+    QCOMPARE(toldByMain(main), none);
+    QCOMPARE(top->title(), main.windowTitle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());

@@ -542,6 +542,7 @@ void MdiMainWindow::changeEvent(QEvent *event)
                     }
                     restack(m_stackingAtMinimise);
                     m_stackingAtMinimise.clear();
+                    showActiveInMenuBar();
                     if (QWindow *window = windowHandle())
                         window->setTitle(windowTitle());
                     m_keeper->giveBack(m_activeSub);
@@ -597,18 +598,17 @@ void MdiMainWindow::onSubWindowActivated(QMdiSubWindow *sub)
             Qt::QueuedConnection);
         return;
     }
-    if (sub == m_activeSub)
-        return;
+    // Activated again too (as the main window comes back from minimised, after the area showed another
+    // child's name and buttons): the menu bar shows the active child's.
+    const bool again = sub == m_activeSub;
+    m_activeSub = sub;
+    showActiveInMenuBar();
     // While a child is maximised (also one being closed), the one activated is maximised too, before
     // its activation handler runs. One the user brings to the front minimised stays so, its handler
     // left until it shows: run now, a window that maximises itself would come back under the press
     // on its own close or restore button.
-    m_activeSub = sub;
-    if (sub->isMinimized()) {
-        showNoChildInMenuBar();
-        return;
-    }
-    arrive(sub);
+    if (!again && !sub->isMinimized())
+        arrive(sub);
 }
 
 void MdiMainWindow::arrive(QMdiSubWindow *sub)
@@ -690,11 +690,14 @@ QMdiSubWindow *MdiMainWindow::nextInFront(const QMdiSubWindow *leaving, bool sho
     return nullptr;
 }
 
-void MdiMainWindow::showNoChildInMenuBar()
+void MdiMainWindow::showActiveInMenuBar()
 {
-    // The area leaves the caption and the menu bar's window buttons to a maximised child behind a
-    // minimised one brought to the front; they would act on a window the user does not see. They come
-    // back when a maximised child is activated again.
+    // A maximised active child puts its name and buttons there itself, as the area activates it. The
+    // area leaves them to a maximised child behind a minimised one brought to the front (or activated
+    // again as the main window comes back); they would act on a window the user does not see. They
+    // come back when a maximised child is activated again.
+    if (!m_activeSub || !m_activeSub->isMinimized())
+        return;
     // Taken out of the menu bar, not only hidden: while its buttons stand there, the child puts its
     // name back into any caption set.
     if (QMenuBar *bar = menuBar()) {

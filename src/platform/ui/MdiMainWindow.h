@@ -154,7 +154,8 @@ private:
     // The child nearest the front other than `leaving` that shows, not minimised if `shownWhole`.
     QMdiSubWindow *nextInFront(const QMdiSubWindow *leaving, bool shownWhole) const;
     void closeCurrentChild();
-    void showNoChildInMenuBar();
+    // The caption and the menu bar's window buttons are the active child's: none for a minimised one.
+    void showActiveInMenuBar();
     // Activates the child `by` places on from the current one in the order the children were opened.
     void stepChild(int by);
     // The window in front restored: the windows maximised behind it are restored too, without being
