@@ -53,6 +53,14 @@ public:
         press();
         release();
     }
+    // The right button pressed and let go, as a hand asks for a control's own menu. The menu opens at the
+    // press and is worked before the release comes.
+    void rightClick() const
+    {
+        glide();
+        QTest::mousePress(handle(), Qt::RightButton, Qt::NoModifier, m_at);
+        QTest::mouseRelease(handle(), Qt::RightButton, Qt::NoModifier, m_at);
+    }
     // Two clicks at the same place within the double-click time: the window system makes the second
     // press a double click, delivered to whatever stands under the pointer once the first click is over.
     void doubleClick() const

@@ -78,13 +78,28 @@ QStringList answerMenu(QWidget *box, const QStringList &pick = {}, bool *picked 
     return wait.answered() ? entries : QStringList();
 }
 
-// Pastes the clipboard with the paste entry of a box's menu (a date box's own or an edit's); false
-// when the menu did not come or offered no paste.
+// Pastes the clipboard with the paste entry of a box's menu (a date box's own or an edit's) as a hand
+// does: the menu opened by the right button over the box's text, through the window, and the entry
+// clicked in it. False when the menu did not come or offered no paste.
 bool pasteByMenu(QWidget *box)
 {
     bool pasted = false;
-    answerMenu(box, { QStringLiteral("粘贴(&P)"), QLineEdit::tr("&Paste") }, &pasted);
-    return pasted;
+    ModalWait<QMenu> wait([&pasted](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            const QString entry = a->text().section(QLatin1Char('\t'), 0, 0);
+            if ((entry == QStringLiteral("粘贴(&P)") || entry == QLineEdit::tr("&Paste")) && a->isEnabled()) {
+                pasted = true;
+                hand::Click(menu, menu->actionGeometry(a).center()).click();
+                return;
+            }
+        }
+        menu->close();
+    });
+    QWidget *text = box->findChild<QLineEdit *>();
+    if (!text)
+        text = box;
+    hand::Click(text, text->rect().center()).rightClick();
+    return wait.answered() && pasted;
 }
 
 // Types a text key by key, as a keyboard would deliver it. Text between « and » is pasted with Ctrl+V,
@@ -1143,6 +1158,10 @@ void ControlsTest::dateBoxTakesTypedText_data()
     QTest::newRow("pasted after Tab") << dashed << start << ByTab << "«2020-12-31»" << "2020-12-31"
                                       << QDate(2020, 12, 31) << 0;
     QTest::newRow("pasted by the menu") << packed << start << 3 << "‹202001›" << "202001" << QDate(2020, 1, 1) << 0;
+    QTest::newRow("pasted by the menu, box without focus") << dashed << start << ByNothing << "‹2020-12-31›"
+                                                                   << "2020-12-31" << QDate(2020, 12, 31) << 0;
+    QTest::newRow("pasted by the menu after a click into the day") << dashed << start << 9 << "‹2020-12-31›"
+                                                                   << "2020-12-31" << QDate(2020, 12, 31) << 0;
     QTest::newRow("pasted impossible date") << dashed << start << ByTab << "«2020-02-30»" << "2025-12-13" << start
                                             << 1;
 
