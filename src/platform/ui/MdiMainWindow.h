@@ -154,6 +154,10 @@ private:
     // The child nearest the front other than `leaving` that shows, not minimised if `shownWhole`.
     QMdiSubWindow *nextInFront(const QMdiSubWindow *leaving, bool shownWhole) const;
     void closeCurrentChild();
+    // The children that refused the main window's close because their runs go on close once the runs
+    // have ended (each with its own closing work); the main window's close goes on then.
+    void closeAfterRuns();
+    void closeAgain();
     void showNoChildInMenuBar();
     // Activates the child `by` places on from the current one in the order the children were opened.
     void stepChild(int by);
