@@ -3,12 +3,15 @@
 #include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace shell {
 
 namespace {
-    std::unique_ptr<frmLogin> g_login;
+    // Owned here, or by the main window it was made for, which takes it along when it goes.
+    QPointer<frmLogin> g_login;
     std::unique_ptr<MDIForm1> g_main;
 } // namespace
 
@@ -19,24 +22,25 @@ void Forms::start()
         g_login->show();
 }
 
-frmLogin *Forms::login()
+frmLogin *Forms::login(QWidget *owner)
 {
     if (g_login)
-        return g_login.get();
+        return g_login;
     // Its load may already finish the start and unload it again, so keep the pointer at hand.
-    frmLogin *window = new frmLogin();
-    g_login.reset(window);
+    frmLogin *window = new frmLogin(owner);
+    g_login = window;
     window->Form_Load();
     return window;
 }
 
-bool Forms::isLoginLoaded() { return bool(g_login); }
+bool Forms::isLoginLoaded() { return !g_login.isNull(); }
 
 void Forms::unloadLogin()
 {
     if (!g_login)
         return;
-    frmLogin *window = g_login.release();
+    frmLogin *window = g_login;
+    g_login = nullptr;
     window->done(QDialog::Accepted);
     // Its own handlers may still be running.
     window->deleteLater();
@@ -55,8 +59,8 @@ void Forms::showMain() { main().showMain(); }
 
 void Forms::destroyAll()
 {
+    delete g_login.data();
     g_main.reset();
-    g_login.reset();
 }
 
 } // namespace shell

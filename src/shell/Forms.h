@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace shell {
 
 class frmLogin;
@@ -14,8 +16,9 @@ public:
     // begins; unless that load went on to the main window, the login dialog is shown.
     static void start();
 
-    // The loaded login window; made on first access, which runs its Form_Load.
-    static frmLogin *login();
+    // The loaded login window; made on first access, which runs its Form_Load, as a dialog of `owner`
+    // (none at the start; the main window for a login again).
+    static frmLogin *login(QWidget *owner = nullptr);
     static bool isLoginLoaded();
     // Closes the login window without pressing Cancel and lets it go.
     static void unloadLogin();

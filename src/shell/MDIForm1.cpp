@@ -145,7 +145,7 @@ void MDIForm1::LogOff()
         return;
     }
 
-    frmLogin *login = Forms::login();
+    frmLogin *login = Forms::login(this);
     login->Label2->hide();
     login->List1->hide();
     login->setTag(QStringLiteral("切换"));

@@ -27,6 +27,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/MDIForm1.h"
 #include "shell/Permissions.h"
+#include "shell/ProgramEnd.h"
 #include "shell/ReportRegistry.h"
 
 #include <QAbstractButton>
@@ -39,6 +40,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -65,6 +67,8 @@ private slots:
     void mainCaptionWhileMinimisedNamesTheWindowInFront();
     void whileARunGoesOnNoKeyReachesItsWindow_data();
     void whileARunGoesOnNoKeyReachesItsWindow();
+    void mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasEnded_data();
+    void mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasEnded();
     void focusStaysThroughStateChanges_data();
     void focusStaysThroughStateChanges();
     void maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data();
@@ -175,6 +179,22 @@ private:
     std::function<void()> m_action;
     bool m_posted = false;
 };
+
+// The user ticks each of the boxes (the 全选 boxes a run needs) that is not ticked yet; the boxes, or an
+// empty list when one did not take the tick.
+QList<QAbstractButton *> tickBoxes(QWidget *w, const QStringList &ticks)
+{
+    QList<QAbstractButton *> all;
+    for (const QString &tick : ticks) {
+        auto *box = control<QAbstractButton>(w, tick);
+        if (!box->isChecked())
+            hand::Click(box, QPoint(6, box->height() / 2)).click();
+        if (!waitfor::until([&] { return box->isChecked(); }))
+            return {};
+        all << box;
+    }
+    return all;
+}
 
 // What the user reads in a date box or a drop-down list.
 QString boxText(const QWidget *box)
@@ -682,14 +702,8 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
     QPointer<QMdiSubWindow> sub = w->subWindow();
     sub->showNormal();
     QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
-    QList<QAbstractButton *> all;
-    for (const QString &tick : ticks) {
-        auto *box = control<QAbstractButton>(w, tick);
-        if (!box->isChecked())
-            hand::Click(box, QPoint(6, box->height() / 2)).click();
-        QVERIFY(waitfor::until([&] { return box->isChecked(); }));
-        all << box;
-    }
+    const QList<QAbstractButton *> all = tickBoxes(w, ticks);
+    QCOMPARE(all.size(), ticks.size());
     auto *button = control<QWidget>(w, run);
 
     bool acted = false;
@@ -721,6 +735,76 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
         QVERIFY(box->isChecked());
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasEnded_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("ticks"); // 全选 boxes ticked first, so that the run reaches its report
+    QTest::addColumn<QString>("run");
+
+    // Every run that turns the message loop as it goes.
+    for (const RunButton &r : runButtons()) {
+        if (r.turnsLoop)
+            QTest::newRow(qPrintable(r.window)) << r.window << r.ticks << r.button;
+    }
+}
+
+void WindowSwitchingTest::mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasEnded()
+{
+    // Another window open beside it, the user ticks 全选 and clicks 统计, then the main window's close
+    // button while the run goes on: the other window closes at once, this one once its run has ended, each
+    // with its own closing work, and then the program ends.
+    QFETCH(QString, window);
+    QFETCH(QStringList, ticks);
+    QFETCH(QString, run);
+    QVERIFY2(logInFor(window), qPrintable(window));
+    plat::MsgBoxRecorder boxes;
+    int ends = 0;
+    shell::ProgramEnd::setHandler([&ends] { ++ends; });
+    const auto noEnd = qScopeGuard([] { shell::ProgramEnd::setHandler({}); });
+    shell::MDIForm1 main;
+    showMain(main);
+    QString other;
+    for (const RunButton &r : runButtons()) {
+        if (other.isEmpty() && r.window != window && main.entry(r.window) && main.entry(r.window)->isEnabled())
+            other = r.window;
+    }
+    QVERIFY(fromMenu(main, other));
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QCOMPARE(tickBoxes(w, ticks).size(), ticks.size());
+    QStringList unloaded;
+    for (const plat::ReportWindow *child : main.childWindows()) {
+        connect(child, &plat::ReportWindow::unloaded, &main,
+            [&unloaded, name = child->objectName()] { unloaded << name; });
+    }
+    auto *button = control<QWidget>(w, run);
+
+    bool acted = false;
+    bool runningAsActed = false;
+    QStringList unloadedAsClosed;
+    bool openAsClosed = false;
+    PostAtRelease act(button, [&] {
+        acted = true;
+        runningAsActed = !button->isEnabled();
+        main.windowHandle()->close();
+        unloadedAsClosed = unloaded;
+        openAsClosed = main.isVisible();
+    });
+    hand::Click(button, button->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return acted; }));
+    QVERIFY2(runningAsActed, qPrintable(QStringLiteral("the run was over before the user acted; ") + boxes.texts().join(QLatin1Char('|'))));
+    QCOMPARE(unloadedAsClosed, QStringList { other });
+    QVERIFY2(openAsClosed, "the main window closed under the run");
+    QVERIFY2(waitfor::until([&] { return ends > 0; }),
+        qPrintable(QStringLiteral("the program did not end; closed: %1; the main window %2")
+                .arg(unloaded.join(QStringLiteral(", ")), main.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"))));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(ends, 1);
+    QCOMPARE(unloaded, (QStringList { other, window }));
+    QVERIFY(!main.isVisible());
+    QVERIFY(waitfor::until([&] { return main.childWindows().isEmpty(); }));
 }
 
 void WindowSwitchingTest::maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data()

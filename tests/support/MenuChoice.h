@@ -24,14 +24,16 @@ inline bool chooseByPointer(QAction *entry)
     // From the entry up to the menu bar: each container and the action clicked in it.
     QList<std::pair<QWidget *, QAction *>> path;
     for (QAction *a = entry; a;) {
+        // A menu's title stands in the menu bar, also when the bar's overflow menu listed it once, while
+        // the bar was narrow.
         QWidget *container = nullptr;
         for (QObject *o : a->associatedObjects()) {
-            if (auto *menu = qobject_cast<QMenu *>(o)) {
-                container = menu;
+            if (auto *bar = qobject_cast<QMenuBar *>(o)) {
+                container = bar;
                 break;
             }
-            if (auto *bar = qobject_cast<QMenuBar *>(o))
-                container = bar;
+            if (auto *menu = qobject_cast<QMenu *>(o); menu && !container)
+                container = menu;
         }
         if (!container)
             return false;

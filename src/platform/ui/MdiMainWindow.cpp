@@ -423,10 +423,34 @@ void MdiMainWindow::closeEvent(QCloseEvent *event)
 {
     if (!closeAllChildren()) {
         event->ignore();
+        closeAfterRuns();
         return;
     }
     event->accept();
     mainClosed();
+}
+
+void MdiMainWindow::closeAfterRuns()
+{
+    QList<ReportWindow *> waiting;
+    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+        if (sub->isHidden())
+            continue;
+        auto *window = qobject_cast<ReportWindow *>(sub->widget());
+        // One that refused for good keeps the main window open.
+        if (!window || !window->isClosingAfterRun())
+            return;
+        waiting << window;
+    }
+    for (ReportWindow *window : waiting)
+        connect(window, &ReportWindow::unloaded, this, &MdiMainWindow::closeAgain,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+}
+
+void MdiMainWindow::closeAgain()
+{
+    if (isVisible())
+        close();
 }
 
 bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -156,6 +156,10 @@ private:
     void closeCurrentChild();
     // The caption and the menu bar's window buttons are the active child's: none for a minimised one.
     void showActiveInMenuBar();
+    // The children that refused the main window's close because their runs go on close once the runs
+    // have ended (each with its own closing work); the main window's close goes on then.
+    void closeAfterRuns();
+    void closeAgain();
     // Activates the child `by` places on from the current one in the order the children were opened.
     void stepChild(int by);
     // The window in front restored: the windows maximised behind it are restored too, without being

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace plat {
 
@@ -13,8 +14,14 @@ class Modal
 public:
     using Handler = std::function<int(QDialog &)>;
 
+    // A dialog made without an owner gets one (owner()) for as long as it shows, keeping its window
+    // flags, so that the window system keeps it with the main window.
     static int exec(QDialog &dialog);
     static void setHandler(Handler handler);
+
+    // The window a dialog shown now comes from: the active window, else the modal window in front, else
+    // the main window while it shows; null before there is any (the login at the start).
+    static QWidget *owner();
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include "platform/ui/AppInfo.h"
+#include "platform/ui/Modal.h"
 
 #include <QApplication>
 #include <QFont>
@@ -230,14 +231,14 @@ MsgResult MsgBox::show(const QString &text, int style, const QString &title)
         return g_answerer(call);
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return MsgResult::Ok;
-    QMessageBox box(iconOf(style), call.title, text, buttonsOf(style), QApplication::activeWindow());
+    QMessageBox box(iconOf(style), call.title, text, buttonsOf(style), Modal::owner());
     // Messages are plain text: a name from the database never reads as markup, and the lines a long
     // run is broken into stay lines.
     box.setTextFormat(Qt::PlainText);
     // The label's place is measured before a long title widens the box.
     holdLongRuns(box);
     holdTitle(box);
-    return resultOf(box.exec());
+    return resultOf(Modal::exec(box));
 }
 
 void MsgBox::setAnswerer(Answerer answerer)

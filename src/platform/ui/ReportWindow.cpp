@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <exception>
 
@@ -48,6 +49,18 @@ void ReportWindow::load()
 }
 
 bool ReportWindow::CloseForm() { return frame()->close(); }
+
+void ReportWindow::closeAfterRun(bool &Cancel)
+{
+    m_closeAfterRun = true;
+    Cancel = true;
+}
+
+void ReportWindow::closeIfAsked()
+{
+    if (m_closeAfterRun)
+        QTimer::singleShot(0, this, [this] { CloseForm(); });
+}
 
 double ReportWindow::scaleWidth() const { return Twips::fromPixels(width()); }
 

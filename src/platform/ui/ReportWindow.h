@@ -28,6 +28,8 @@ public:
     bool isLoaded() const { return m_loaded; }
     // True once Form_Unload has let the window go; it is then on its way out.
     bool isUnloaded() const { return m_unloaded; }
+    // True once a close came while the window's run went on: the window closes when the run has ended.
+    bool isClosingAfterRun() const { return m_closeAfterRun; }
 
     // Closes the window as its close button does: Form_Unload runs and may keep it open.
     // Returns true when the window closed.
@@ -64,6 +66,12 @@ protected:
     virtual void Form_Resize() { }
     virtual void Form_Unload(bool &Cancel) { Q_UNUSED(Cancel); }
 
+    // From Form_Unload while the window's run goes on: the close waits; the run stops at its next turn
+    // and calls closeIfAsked once it has let the window go.
+    void closeAfterRun(bool &Cancel);
+    // A close that waited for the run goes on now.
+    void closeIfAsked();
+
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -73,6 +81,7 @@ private:
     QString m_tag;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_closeAfterRun = false;
 };
 
 } // namespace plat

@@ -470,7 +470,7 @@ void ComparisonWindow::RunRateComparison()
                 }
                 plat::DoEvents();
                 // The window may have gone, or be waiting to close: touch nothing more of it.
-                if (!self || m_closeRequested) {
+                if (!self || isClosingAfterRun()) {
                     stopped = true;
                     break;
                 }

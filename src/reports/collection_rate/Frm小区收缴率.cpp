@@ -572,7 +572,7 @@ void Frm小区收缴率::Command2_Click()
     plat::DoEvents();
     if (!self)
         return;
-    if (!m_closeRequested) {
+    if (!isClosingAfterRun()) {
         const bool current = currentMode();
         Picture1->raise();
         const RunInputs inputs = readInputs();
@@ -713,7 +713,7 @@ void Frm小区收缴率::runCurrent(const RunInputs &in)
             }
             plat::DoEvents();
             // The window may have gone, or be waiting to close: touch nothing more of it.
-            if (!self || m_closeRequested)
+            if (!self || isClosingAfterRun())
                 return;
         }
         Label2[1]->setText(average.title());
@@ -754,7 +754,7 @@ void Frm小区收缴率::runArrears(const RunInputs &in)
             }
             plat::DoEvents();
             // The window may have gone, or be waiting to close: touch nothing more of it.
-            if (!self || m_closeRequested)
+            if (!self || isClosingAfterRun())
                 return;
         }
         StatusBar1->setPanelText(1, QStringLiteral("统计结束!"));

@@ -401,7 +401,7 @@ void PeriodComparisonWindow::Command2_Click()
                 }
                 plat::DoEvents();
                 // The window may have gone, or be waiting to close: touch nothing more of it.
-                if (!self || m_closeRequested) {
+                if (!self || isClosingAfterRun()) {
                     stopped = true;
                     break;
                 }

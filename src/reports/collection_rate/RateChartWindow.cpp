@@ -13,7 +13,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace collection_rate {
 
@@ -31,8 +30,7 @@ void RateChartWindow::Form_Unload(bool &Cancel)
 {
     if (m_running) {
         // The run stops at its next turn of the message loop and then closes the window.
-        m_closeRequested = true;
-        Cancel = true;
+        closeAfterRun(Cancel);
         return;
     }
     // The table is connection-local: a drop that fails has nothing left to drop, and the window closes.
@@ -40,12 +38,6 @@ void RateChartWindow::Form_Unload(bool &Cancel)
         m_snapshot.DropBillSnapshot();
     } catch (const plat::PlatformError &) {
     }
-}
-
-void RateChartWindow::closeIfAsked()
-{
-    if (m_closeRequested)
-        QTimer::singleShot(0, this, [this] { CloseForm(); });
 }
 
 void RateChartWindow::wireRunControls(

@@ -39,8 +39,6 @@ protected:
     RateChartWindow(QWidget *parent, const QString &objectName, const QString &caption);
 
     void Form_Unload(bool &Cancel) override;
-    // Called once a run has let the window go: a close that waited for the run goes on now.
-    void closeIfAsked();
     // The run and exit buttons, and the query boxes that select their text on focus and move on with
     // Enter.
     void wireRunControls(QPushButton *run, std::function<void()> onRun, QPushButton *exit,
@@ -74,7 +72,6 @@ protected:
 
     BillSnapshot m_snapshot;
     bool m_running = false;
-    bool m_closeRequested = false;
     plat::StatusPanels *StatusBar1 = nullptr;
 
 private:

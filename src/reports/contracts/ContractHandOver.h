@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace plat {
 class GridStore;
 } // namespace plat
@@ -39,9 +41,10 @@ enum class ContractWindow
 };
 
 // Opens one of these windows for a contract: one instance, loaded afresh, written from the contract
-// and shown modal, so it returns when the window is closed. Each window's own code installs its
-// opener; until one is installed, the register's button opens nothing.
-using ContractWindowOpener = std::function<void(const ContractHandOver &contract)>;
+// and shown modal as a dialog of `owner` (the register), so it returns when the window is closed.
+// Each window's own code installs its opener; until one is installed, the register's button opens
+// nothing.
+using ContractWindowOpener = std::function<void(const ContractHandOver &contract, QWidget *owner)>;
 void setContractWindowOpener(ContractWindow window, ContractWindowOpener opener);
 const ContractWindowOpener &contractWindowOpener(ContractWindow window);
 

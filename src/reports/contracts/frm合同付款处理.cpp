@@ -137,9 +137,9 @@ void frm合同付款处理::handOver(const contracts::ContractHandOver &contract
     Text3[2]->setText(contract.amount);
 }
 
-void frm合同付款处理::open(const contracts::ContractHandOver &contract)
+void frm合同付款处理::open(const contracts::ContractHandOver &contract, QWidget *owner)
 {
-    frm合同付款处理 window;
+    frm合同付款处理 window(owner);
     window.handOver(contract);
     plat::Modal::exec(window);
 }

@@ -29,8 +29,9 @@ public:
 
     // What the register writes before showing the window: number, name, id (Text3(0)'s Tag), amount.
     void handOver(const contracts::ContractHandOver &contract);
-    // Loads a fresh window for the contract and shows it modal; returns when it is closed.
-    static void open(const contracts::ContractHandOver &contract);
+    // Loads a fresh window for the contract and shows it modal, a dialog of the window it comes from;
+    // returns when it is closed.
+    static void open(const contracts::ContractHandOver &contract, QWidget *owner);
 
     bool planLoaded() const { return PlanLoaded; }
 

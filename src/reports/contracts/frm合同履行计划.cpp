@@ -79,9 +79,9 @@ void frm合同履行计划::handOver(const contracts::ContractHandOver &contract
     m_tag = QStringLiteral("浏览");
 }
 
-void frm合同履行计划::open(const contracts::ContractHandOver &contract)
+void frm合同履行计划::open(const contracts::ContractHandOver &contract, QWidget *owner)
 {
-    frm合同履行计划 window;
+    frm合同履行计划 window(owner);
     window.handOver(contract);
     plat::Modal::exec(window);
 }

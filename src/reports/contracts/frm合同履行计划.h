@@ -27,8 +27,9 @@ public:
 
     // What the register writes before showing the window: caption, number, name and the Tag "浏览".
     void handOver(const contracts::ContractHandOver &contract);
-    // Loads a fresh window for the contract and shows it modal; returns when it is closed.
-    static void open(const contracts::ContractHandOver &contract);
+    // Loads a fresh window for the contract and shows it modal, a dialog of the window it comes from;
+    // returns when it is closed.
+    static void open(const contracts::ContractHandOver &contract, QWidget *owner);
 
     const QString &tag() const { return m_tag; }
 

@@ -33,7 +33,6 @@
 #include "services/PrintGrid.h"
 #include "services/WindowServices.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -317,9 +316,9 @@ void frm合同收款处理::setPrinterChooser(PrinterChooser chooser) { printerC
 
 void frm合同收款处理::setLockWait(std::chrono::milliseconds wait) { lockWait() = wait; }
 
-void frm合同收款处理::open(const contracts::ContractHandOver &contract)
+void frm合同收款处理::open(const contracts::ContractHandOver &contract, QWidget *owner)
 {
-    frm合同收款处理 window(QApplication::activeWindow());
+    frm合同收款处理 window(owner);
     window.handOver(contract);
     plat::Modal::exec(window);
 }

@@ -43,8 +43,9 @@ public:
     explicit frm合同收款处理(QWidget *parent = nullptr);
     ~frm合同收款处理() override;
 
-    // The register's opening: a fresh window for the contract, shown modal.
-    static void open(const contracts::ContractHandOver &contract);
+    // The register's opening: a fresh window for the contract, shown modal, a dialog of the window it
+    // comes from.
+    static void open(const contracts::ContractHandOver &contract, QWidget *owner);
     // Installs open() behind the register's receipt button.
     static void installOpener();
 

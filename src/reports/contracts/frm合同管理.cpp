@@ -417,7 +417,7 @@ void frm合同管理::handOver(bool fulfilmentPlan)
         : Command7->text() == PaymentCaption                ? contracts::ContractWindow::Payment
                                                             : contracts::ContractWindow::Receipt;
     if (const contracts::ContractWindowOpener &open = contracts::contractWindowOpener(window))
-        open(contract);
+        open(contract, this);
 }
 
 void frm合同管理::Command10_Click()

@@ -681,8 +681,7 @@ void frm综合月报表B::Form_Unload(bool &Cancel)
 {
     if (m_running) {
         // The run or drill-down stops at its next step, then closes the window.
-        m_closeRequested = true;
-        Cancel = true;
+        closeAfterRun(Cancel);
         return;
     }
     // The bill snapshot and opening-balance scratch tables of this run; the first failure ends the drops,
@@ -1071,7 +1070,7 @@ bool frm综合月报表B::breathe()
 {
     const QPointer<frm综合月报表B> self(this);
     plat::DoEvents();
-    return self && !m_closeRequested;
+    return self && !isClosingAfterRun();
 }
 
 QList<QWidget *> frm综合月报表B::runControls() const
@@ -1082,8 +1081,8 @@ QList<QWidget *> frm综合月报表B::runControls() const
 void frm综合月报表B::closeIfAsked()
 {
     // Closing waited for the run; it goes on once the run has let the window go.
-    if (m_closeRequested && !m_running)
-        QTimer::singleShot(0, this, [this] { CloseForm(); });
+    if (!m_running)
+        plat::ReportWindow::closeIfAsked();
 }
 
 void frm综合月报表B::Command1_Click()
@@ -1291,7 +1290,7 @@ void frm综合月报表B::Command10_Click()
                 }
                 if (daily)
                     engine.期初详细(sums[0], row, col, detail);
-                if (!self || m_closeRequested)
+                if (!self || isClosingAfterRun())
                     return;
                 monthly::DrillDownList::appendTotal(detail, sums, measurer);
             }

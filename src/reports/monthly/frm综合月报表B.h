@@ -244,5 +244,4 @@ private:
     QRectF m_buttonCell;
     // A run or drill-down is in progress; closing waits for it to stop at its next step.
     bool m_running = false;
-    bool m_closeRequested = false;
 };

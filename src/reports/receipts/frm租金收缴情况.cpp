@@ -38,7 +38,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -173,8 +172,7 @@ void frm租金收缴情况::Form_Unload(bool &Cancel)
 {
     if (m_running) {
         // The run stops after its current contract and then closes the window.
-        m_closeRequested = true;
-        Cancel = true;
+        closeAfterRun(Cancel);
     }
 }
 
@@ -317,7 +315,7 @@ void frm租金收缴情况::Command5_Click()
             if (!paced.report(ProgressBar1->minimum(), ProgressBar1->maximum(), ++done))
                 return true;
             plat::DoEvents();
-            return !self.isNull() && !m_closeRequested;
+            return !self.isNull() && !isClosingAfterRun();
         };
         hooks.passEnded = [this] {
             m_gridCollapsed = false;
@@ -345,8 +343,8 @@ void frm租金收缴情况::Command5_Click()
         }
     }
     // Closing waited for the run; it goes on once the guard has let the window go.
-    if (self && m_closeRequested)
-        QTimer::singleShot(0, this, [this] { CloseForm(); });
+    if (self)
+        closeIfAsked();
 }
 
 frm租金收缴情况::OutputConditions frm租金收缴情况::standingConditions() const

@@ -93,7 +93,6 @@ private:
     OutputConditions standingConditions() const;
 
     bool m_running = false;
-    bool m_closeRequested = false;
     RunConditions<OutputConditions> m_runConditions;
     // The grid is collapsed while the contract rows are written.
     bool m_gridCollapsed = false;

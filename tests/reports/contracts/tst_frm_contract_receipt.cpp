@@ -689,7 +689,7 @@ void FrmContractReceiptTest::openedThroughTheRegisterSeam()
     });
     const contracts::ContractWindowOpener &opener = contracts::contractWindowOpener(contracts::ContractWindow::Receipt);
     QVERIFY(bool(opener));
-    opener(contract("C01", "空调维保"));
+    opener(contract("C01", "空调维保"), nullptr);
     QCOMPARE(seen, QStringList({ "frm合同收款处理", "合同收款处理", "C01", "1", "空调维保", "蔚朔机电" }));
 }
 

@@ -379,9 +379,11 @@ void FrmContractRegisterTest::captionFollowsCurrentRow()
 void FrmContractRegisterTest::handOverThroughTheSeam()
 {
     QList<QPair<ContractWindow, ContractHandOver>> opened;
+    QList<QWidget *> owners;
     for (ContractWindow which : { ContractWindow::Payment, ContractWindow::Receipt, ContractWindow::FulfilmentPlan })
-        contracts::setContractWindowOpener(which, [&opened, which](const ContractHandOver &c) {
+        contracts::setContractWindowOpener(which, [&opened, &owners, which](const ContractHandOver &c, QWidget *owner) {
             opened.append({ which, c });
+            owners.append(owner);
         });
     frm合同管理 *w = open();
     click(w, "Command1");
@@ -406,13 +408,15 @@ void FrmContractRegisterTest::handOverThroughTheSeam()
     QCOMPARE(opened[2].second, c03);
     QCOMPARE(opened[3].first, ContractWindow::Payment);
     QCOMPARE(opened[3].second, c01);
+    // Each is a dialog of the register.
+    QCOMPARE(owners, QList<QWidget *>(4, w));
 }
 
 void FrmContractRegisterTest::headerOnlyIsRefused()
 {
     int opened = 0;
     for (ContractWindow which : { ContractWindow::Payment, ContractWindow::Receipt, ContractWindow::FulfilmentPlan })
-        contracts::setContractWindowOpener(which, [&opened](const ContractHandOver &) { ++opened; });
+        contracts::setContractWindowOpener(which, [&opened](const ContractHandOver &, QWidget *) { ++opened; });
     frm合同管理 *w = open();
     plat::MsgBoxRecorder boxes;
     click(w, "Command7");

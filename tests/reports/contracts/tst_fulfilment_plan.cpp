@@ -168,7 +168,7 @@ void FulfilmentPlanTest::openedModalThroughTheRegistersSeam()
         seen << (dialog.isVisible() ? "open" : "closed");
         return 0;
     });
-    frm合同履行计划::open(contract(QStringLiteral("R01")));
+    frm合同履行计划::open(contract(QStringLiteral("R01")), nullptr);
     QCOMPARE(seen, QStringList({ "frm合同履行计划", "合同履行情况及检查记录", "2", "2", "closed" }));
 }
 

@@ -254,7 +254,7 @@ void PaymentViewTest::openedModalThroughTheRegistersSeam()
         seen << (dialog.isVisible() ? "open" : "closed");
         return 0;
     });
-    frm合同付款处理::open(contract(QStringLiteral("P01"), QStringLiteral("10000.00")));
+    frm合同付款处理::open(contract(QStringLiteral("P01"), QStringLiteral("10000.00")), nullptr);
     QCOMPARE(seen, QStringList({ "frm合同付款处理", "合同付款处理", "P01", "5999.50", "closed" }));
 }
 
