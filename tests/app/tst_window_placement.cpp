@@ -89,20 +89,6 @@ QRect titleBar(const QMdiSubWindow *sub) { return QRect(sub->pos(), QSize(sub->w
 const QSize Small(1024, 768);
 const QSize Design; // empty: the size the main window opens at, holding the largest window
 
-// Logs in the first demo employee whose post is granted the window, as the menu grants it.
-bool logInFor(const QString &window)
-{
-    for (const demo::Login *login : { &demo::Residential, &demo::Commercial, &demo::Personnel, &demo::Contracts }) {
-        demo::logIn(*login);
-        for (const shell::PermissionRow &row :
-            shell::readPermissionRows(db::CurrentLogin().PostCode, plat::AppInfo::exeName())) {
-            if (row.formName == window && row.allowed)
-                return true;
-        }
-    }
-    return false;
-}
-
 // What of the child lies outside the visible part of the client area: its frame, its buttons and its
 // status bar. Empty when it shows whole.
 QStringList outOfView(const QMdiArea *area, plat::ReportWindow *w)
@@ -267,7 +253,7 @@ void WindowPlacementTest::everyWindowShowsWholeInTheClientArea()
     // is restored after being maximised; its buttons and status bar are then in view.
     QFETCH(QString, window);
     if (window != QLatin1String("about"))
-        QVERIFY2(logInFor(window), qPrintable(window));
+        QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showAt(main, QPoint(0, 0), Small);
@@ -313,7 +299,7 @@ void WindowPlacementTest::selfMaximisingWindowIsMaximisedAgainWhenTheMainWindowC
 {
     QFETCH(QString, window);
     QFETCH(QString, tree);
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showAt(main, QPoint(40, 30), Small);
@@ -359,7 +345,7 @@ void WindowPlacementTest::payrollWindowRestoredAfterTheMainWindowShrankFits()
     // 900 x 650 while the child was restored (the main window's resize maximises it again).
     QFETCH(QString, restore);
     const QString window = QStringLiteral("frm工资项目按年月统计");
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showAt(main, QPoint(0, 0), QSize(1010, 740));
@@ -408,7 +394,7 @@ void WindowPlacementTest::restoredChildIsCutToTheAreaWhenTheMainWindowShrinks()
     // one that was active.
     QFETCH(QString, window);
     QFETCH(bool, aboutOver);
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showAt(main, QPoint(0, 0), Small);

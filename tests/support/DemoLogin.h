@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Session.h"
+#include "platform/ui/AppInfo.h"
 #include "shell/Permissions.h"
 
 #include <QString>
@@ -34,6 +35,20 @@ inline void logIn(const Login &l)
     r.PostName = QString::fromUtf8(l.postName);
     db::CurrentLogin() = r;
     shell::LoadCommercialSpecialRight();
+}
+
+// Logs in the first demo employee whose post is granted the window, as the menu grants it.
+inline bool logInFor(const QString &window)
+{
+    for (const Login *login : { &Residential, &Commercial, &Personnel, &Contracts }) {
+        logIn(*login);
+        for (const shell::PermissionRow &row :
+            shell::readPermissionRows(db::CurrentLogin().PostCode, plat::AppInfo::exeName())) {
+            if (row.formName == window && row.allowed)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace demo

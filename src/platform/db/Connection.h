@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace db {
 
@@ -74,6 +76,11 @@ public:
     // which statements a run sends, and by which path.
     void setTrace(QList<SentStatement> *trace) { m_trace = trace; }
     QList<SentStatement> *trace() const { return m_trace; }
+    // Called with every statement as it goes out (empty stops), once what a run set to show that it has
+    // begun is painted. Tests see there what the window showed while the engine worked.
+    using Watch = std::function<void(const SentStatement &)>;
+    void setWatch(Watch watch) { m_watch = std::move(watch); }
+    const Watch &watch() const { return m_watch; }
     // Opens with no engine behind it: statements are only traced and queries return no rows. Lets a
     // test see what a run would send to an engine it cannot reach (SQL Server). The engine's Qt driver
     // is loaded but never opened: each statement is built as it would be sent. Without that driver
@@ -94,6 +101,7 @@ private:
     int m_lockWait = -1;
     bool m_takesLockWait = true;
     QList<SentStatement> *m_trace = nullptr;
+    Watch m_watch;
     bool m_traceOnly = false;
 };
 

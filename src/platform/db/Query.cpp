@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/RunStart.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -40,11 +41,16 @@ QSqlQuery statementOn(Connection &connection)
 }
 
 // Keeps the statement in the connection's trace, with its path and the cursor of the object that
-// sends it; true when the connection has no engine to send it to.
+// sends it, and tells the connection's watch; true when the connection has no engine to send it to. A
+// run that has just begun shows so first: the engine may hold it for seconds.
 bool traced(Connection &connection, SentStatement::Path path, const SqlText &text, const QSqlQuery &sending)
 {
+    plat::PaintRunStarts();
+    const SentStatement sent { path, text.sql, text.params, sending.isForwardOnly() };
     if (QList<SentStatement> *trace = connection.trace())
-        trace->append(SentStatement { path, text.sql, text.params, sending.isForwardOnly() });
+        trace->append(sent);
+    if (connection.watch())
+        connection.watch()(sent);
     return connection.isTraceOnly();
 }
 

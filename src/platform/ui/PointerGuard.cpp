@@ -11,6 +11,7 @@ PointerGuard::PointerGuard(QWidget *window)
         m_hadCursor = window->testAttribute(Qt::WA_SetCursor);
         m_previous = window->cursor();
         window->setCursor(Qt::WaitCursor);
+        m_start.emplace(window);
     } else if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_screen = true;
@@ -28,6 +29,7 @@ void PointerGuard::release()
     if (!m_active)
         return;
     m_active = false;
+    m_start.reset();
     if (m_screen) {
         QGuiApplication::restoreOverrideCursor();
     } else if (m_window) {

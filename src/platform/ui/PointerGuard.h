@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/ui/RunStart.h"
+
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace plat {
 
 // Shows the hourglass for its lifetime and restores the pointer on every path out.
-// With a window, the hourglass is that window's; without one, it covers the whole screen.
+// With a window, the hourglass is that window's, and the window shows what its run set by then before
+// the next statement (RunStartMark); without one, it covers the whole screen.
 class PointerGuard
 {
 public:
@@ -24,6 +29,7 @@ private:
     QCursor m_previous;
     bool m_active = false;
     bool m_screen = false;
+    std::optional<RunStartMark> m_start;
 };
 
 } // namespace plat

@@ -11,6 +11,7 @@ RunGuard::RunGuard(QWidget *window, bool &running, const QList<QWidget *> &contr
     : m_window(window)
     , m_running(running)
     , m_focus(window)
+    , m_start(window)
 {
     m_running = true;
     for (QWidget *w : controls) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/FocusHold.h"
+#include "platform/ui/RunStart.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,8 +15,8 @@ namespace plat {
 // disabled and the window's running flag is set until the guard ends, on every path out. Disabling the
 // focused button moves the focus on, which is none of the user's doing (FocusHold): when the run ends the
 // focus goes back to the control the user left, so the next key press lands there (a second Enter runs
-// again, it does not reach the next button). The window may go away under a run; the guard then touches
-// nothing of it.
+// again, it does not reach the next button). What the run has set by its first statement shows then
+// (RunStartMark). The window may go away under a run; the guard then touches nothing of it.
 class RunGuard
 {
 public:
@@ -31,6 +32,7 @@ private:
     bool &m_running;
     QList<QPointer<QWidget>> m_disabled;
     FocusHold m_focus;
+    RunStartMark m_start;
 };
 
 } // namespace plat
