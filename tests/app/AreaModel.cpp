@@ -74,14 +74,16 @@ void Child::toggle(const QStringList &toggled, const QStringList &disabled)
     }
 }
 
-void Child::resized()
+void Child::resized() { laidOut(shownOnResize, hiddenOnResize); }
+
+void Child::laidOut(const QStringList &shown, const QStringList &hidden)
 {
-    for (const QString &n : shownOnResize) {
+    for (const QString &n : shown) {
         hiddenSince.removeAll(n);
         if (!shownSince.contains(n))
             shownSince << n;
     }
-    for (const QString &n : hiddenOnResize) {
+    for (const QString &n : hidden) {
         shownSince.removeAll(n);
         if (!hiddenSince.contains(n))
             hiddenSince << n;

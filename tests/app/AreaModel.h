@@ -61,6 +61,8 @@ struct Child
     void toggle(const QStringList &toggled, const QStringList &disabled);
     // The window changed size: its layout showed and hid its own widgets.
     void resized();
+    // A step of the window's own showed and hid those widgets.
+    void laidOut(const QStringList &shown, const QStringList &hidden);
     // The control is on the chain and can take the focus now.
     bool takes(const QString &name) const;
 

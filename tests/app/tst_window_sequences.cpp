@@ -127,7 +127,8 @@ const QStringList &maximisingWindows()
 }
 
 // What a window's own layout shows and hides on each change of its size: 综合月报表's puts its
-// condition panels back as they open, whatever a run swapped.
+// condition panels back as they open, whatever a run swapped; 房源一览表's board is built anew without
+// its statistics.
 struct ResizeLayout
 {
     QString window;
@@ -139,6 +140,24 @@ const QList<ResizeLayout> &resizeLayouts()
 {
     static const QList<ResizeLayout> list {
         { QStringLiteral("frm综合月报表B"), { QStringLiteral("Picture6") }, { QStringLiteral("Frame7") } },
+        { Board, {}, { QStringLiteral("Picture5") } },
+    };
+    return list;
+}
+
+// What a window's own step hides as the user picks an item of a drop-down: 房源一览表's region builds
+// its board anew, without its statistics.
+struct PickLayout
+{
+    QString window;
+    QString control;
+    QStringList hides;
+};
+
+const QList<PickLayout> &pickLayouts()
+{
+    static const QList<PickLayout> list {
+        { Board, QStringLiteral("Combo1"), { QStringLiteral("Picture5") } },
     };
     return list;
 }
@@ -507,14 +526,31 @@ QString conditionsOf(const QWidget *w)
                     chosen << QString::number(i);
             }
             out << QStringLiteral("%1=[%2]").arg(name, chosen.join(QLatin1Char(',')));
-        } else if (const auto *combo = qobject_cast<const QComboBox *>(c))
-            out << QStringLiteral("%1=%2:%3").arg(name).arg(combo->currentIndex()).arg(combo->currentText());
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(c)) {
+            // A box one types into shows its text only: whether the text is one of its items is not seen.
+            if (combo->isEditable())
+                out << QStringLiteral("%1=%2").arg(name, combo->currentText());
+            else
+                out << QStringLiteral("%1=%2:%3").arg(name).arg(combo->currentIndex()).arg(combo->currentText());
+        }
         else if (const auto *date = qobject_cast<const QAbstractSpinBox *>(c))
             out << QStringLiteral("%1=%2").arg(name, date->text());
         else if (const auto *edit = qobject_cast<const QLineEdit *>(c))
             out << QStringLiteral("%1=%2").arg(name, edit->text());
     }
     out.sort();
+    return out.join(QLatin1Char(' '));
+}
+
+// What differs between two readings of conditionsOf, for a failure.
+QString changed(const QString &before, const QString &after)
+{
+    const QStringList was = before.split(QLatin1Char(' '));
+    QStringList out;
+    for (const QString &now : after.split(QLatin1Char(' '))) {
+        if (!was.contains(now))
+            out << now;
+    }
     return out.join(QLatin1Char(' '));
 }
 
@@ -1522,7 +1558,7 @@ private:
         // Each run the button starts ends before the button's own signal reaches this connection, made
         // after the window's.
         QObject context;
-        int runsEnded = 0;
+        int &runsEnded = m_runsEnded;
         if (auto *b = qobject_cast<QAbstractButton *>(button.data()))
             QObject::connect(b, &QAbstractButton::clicked, &context, [&runsEnded] { ++runsEnded; });
         TypedAhead typed(handle(), s.typed, [&] {
@@ -1625,7 +1661,7 @@ private:
         }
         m_runReached = w && m_runBoxes.isEmpty();
         if (w && conditionsOf(w) != m_runConditions)
-            m_stepFaults << QStringLiteral("run: its conditions changed to %1").arg(conditionsOf(w));
+            m_stepFaults << QStringLiteral("run: its conditions changed: %1").arg(changed(m_runConditions, conditionsOf(w)));
         return {};
     }
 
@@ -1648,7 +1684,7 @@ private:
             return { QStringLiteral("run: \"%1\" closed the window under its run").arg(step) };
         QStringList faults;
         if (conditionsOf(w) != m_runConditions)
-            faults << QStringLiteral("run: \"%1\" changed its conditions to %2").arg(step, conditionsOf(w));
+            faults << QStringLiteral("run: \"%1\" changed its conditions: %2").arg(step, changed(m_runConditions, conditionsOf(w)));
         const QString kept = nameIn(w, m_main.keptControl(w->subWindow()));
         if (m_runTookFocus && kept != m_runKept)
             faults << QStringLiteral("run: after \"%1\" it keeps %2, not %3").arg(step, kept, m_runKept);
@@ -1694,6 +1730,7 @@ private:
             }
             if (then.kind == Kind::PressOutside && why.isEmpty())
                 m_stepFaults << QStringLiteral("popup: a press outside left it open");
+            m_pickedInPopup = s.way == 1 && owner == w;
             QTest::keyClick(keys(), s.way == 0 ? Qt::Key_Escape : Qt::Key_Return);
             if (!waitfor::until([] { return !QApplication::activePopupWidget(); })) {
                 QWidget *left = QApplication::activePopupWidget();
@@ -1887,8 +1924,12 @@ private:
                 else
                     follow(s.posted.at(i));
             }
-            if (m_typedTaken && !m_typedAtBox && m_runTookFocus)
-                typedAfter(s);
+            {
+                // The click's run, and one more for each key that the model has reach the run button.
+                const int runs = m_typedTaken && !m_typedAtBox && m_runTookFocus ? typedAfter(s) : 1;
+                if (runs > 0 && m_runsEnded != runs)
+                    m_followFaults << QStringLiteral("run: it ran %1 times, not %2").arg(m_runsEnded).arg(runs);
+            }
             break;
         case Kind::RunClick:
             // As it is drawn: 退出 closes the window once its run has stopped.
@@ -1901,6 +1942,12 @@ private:
             // The keys over a drop-down do nothing, and a press outside only closes it.
             if (area::Child *c = m_model.find(s.window); c && m_popupTookFocus)
                 c->kept = s.control;
+            if (area::Child *c = m_model.find(s.window); c && s.way == 1 && m_pickedInPopup) {
+                for (const PickLayout &l : pickLayouts()) {
+                    if (l.window == s.window && l.control == s.control)
+                        c->laidOut({}, l.hides);
+                }
+            }
             break;
         case Kind::MainResize:
             m_mainSize = s.size;
@@ -1930,27 +1977,31 @@ private:
 
     // The keys typed while the run held the loop, on the run button given back: Enter or Space runs it
     // once more (a run that turns the loop takes the keys after it at its turn, where they act on
-    // nothing); Tab and Shift+Tab move on along the chain.
-    void typedAfter(const Step &s)
+    // nothing); Tab and Shift+Tab move on along the chain. How many times the button ran in all; 0 when
+    // the keys reached another window.
+    int typedAfter(const Step &s)
     {
         area::Child *c = m_model.find(s.window);
         const RunButton *r = runButtonOf(s.window);
         if (!c || !r || m_model.active() != s.window || c->state == State::Minimised)
-            return;
+            return 0;
+        int runs = 1;
         for (int k : s.typed) {
             if (k == KeyTab || k == KeyBacktab) {
                 tabIn(s.window, k == KeyBacktab);
                 continue;
             }
             if (c->kept != s.control)
-                return;
+                return 0;
+            ++runs;
             if (m_runReached)
                 c->toggle(r->toggles, r->disables);
             if (!c->takes(c->kept))
                 c->kept = c->stepFrom(c->kept, false);
             if (r->turnsLoop)
-                return;
+                break;
         }
+        return runs;
     }
 
     // Tab or Shift+Tab pressed in the window: the focus moves along the chain the model knows, from the
@@ -2003,7 +2054,10 @@ private:
         m_postedClicks.clear();
         m_typedTaken = false;
         m_typedAtBox = false;
+        m_runsEnded = 0;
+        m_followFaults.clear();
         m_popupTookFocus = false;
+        m_pickedInPopup = false;
         const QString skipped = act(s);
         QStringList faults;
         if (!skipped.isEmpty() && skipped != QLatin1String("covered") && skipped != QLatin1String("not in view")
@@ -2032,6 +2086,7 @@ private:
         }
         if (skipped.isEmpty())
             follow(s);
+        faults << m_followFaults;
         for (const QString &name : std::as_const(m_resized)) {
             area::Child *c = m_model.find(name);
             if (c && !(skipped.isEmpty() && s.kind == Kind::Run && name == s.window))
@@ -2327,13 +2382,16 @@ private:
                 m_model.adopt(childFor(name));
         }
         m_model.takeOver(liveActive(), stacking, states);
-        for (const area::Child &c : m_model.children()) {
-            if (QMdiSubWindow *sub = subOf(c.name); sub && stateOf(sub) == State::Restored)
-                m_normal[c.name] = sub->geometry();
+        for (const QString &name : stacking) {
+            if (QMdiSubWindow *sub = subOf(name); sub && stateOf(sub) == State::Restored)
+                m_normal[name] = sub->geometry();
+            plat::ReportWindow *w = windowOf(name);
+            // The control it keeps as the program has it.
+            if (QWidget *kept = w ? m_main.keptControl(w->subWindow()) : nullptr; kept && m_model.find(name))
+                m_model.find(name)->kept = nameIn(w, kept);
             // A kept control left cut stays so until the view changes size again.
-            plat::ReportWindow *w = windowOf(c.name);
             plat::ScrollingPanel *view = panelView(w);
-            m_cut[c.name] = view ? CutLeave { true, view->viewport()->size() } : CutLeave {};
+            m_cut[name] = view ? CutLeave { true, view->viewport()->size() } : CutLeave {};
         }
     }
 
@@ -2374,7 +2432,12 @@ private:
     ClickWent m_clickWent;
     bool m_typedTaken = false;
     bool m_typedAtBox = false;
+    // How many times the run button's run ended in the step; what following the step found wrong.
+    int m_runsEnded = 0;
+    QStringList m_followFaults;
     bool m_popupTookFocus = false;
+    // The drop-down was closed by a pick.
+    bool m_pickedInPopup = false;
     // The windows the step in hand resized, while it is followed.
     QStringList m_resized;
     // A window of another program, which takes the focus while the main window is minimised.
