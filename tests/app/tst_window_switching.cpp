@@ -7,6 +7,7 @@
 #include "RunButtons.h"
 #include "MdiRestore.h"
 #include "ModalWait.h"
+#include "PostAtRelease.h"
 #include "DateBoxInput.h"
 #include "OffscreenDesktop.h"
 #include "ScreenCheck.h"
@@ -61,6 +62,7 @@ class WindowSwitchingTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void aCoveredControlTakesTheFocusBackAsItsPanelGoes_data();
     void aCoveredControlTakesTheFocusBackAsItsPanelGoes();
     void mainCaptionWhileMinimisedNamesTheWindowInFront();
     void whileARunGoesOnNoKeyReachesItsWindow_data();
@@ -146,33 +148,6 @@ void goToAndBack(shell::MDIForm1 &main, plat::ReportWindow *w, const QString &ot
     QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
     QVERIFY(waitfor::idle());
 }
-
-// Posts an action as the pointer's button comes up on a control, before the control's click runs: the
-// action runs at the first turn of the message loop after that.
-class PostAtRelease : public QObject
-{
-public:
-    PostAtRelease(QWidget *control, std::function<void()> action)
-        : m_action(std::move(action))
-    {
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && !m_posted) {
-            m_posted = true;
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, m_action, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-    bool m_posted = false;
-};
 
 // What the user reads in a date box or a drop-down list.
 QString boxText(const QWidget *box)
@@ -537,12 +512,22 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
     QVERIFY(waitfor::idle());
 }
 
+void WindowSwitchingTest::aCoveredControlTakesTheFocusBackAsItsPanelGoes_data()
+{
+    QTest::addColumn<QString>("uncover"); // how the user makes the window wide enough for both again
+    QTest::addRow("maximised by its title button") << QStringLiteral("maximised");
+    // No state change: only the panel telling that it no longer covers the grid brings the focus back.
+    QTest::addRow("widened by its frame") << QStringLiteral("widened");
+}
+
 void WindowSwitchingTest::aCoveredControlTakesTheFocusBackAsItsPanelGoes()
 {
     // 人事统计信息 maximised on a wide screen, its conditions shown beside the summary grid, the grid focused;
     // minimised by the menu bar's button and restored by its own: at its restored size the conditions lie
     // over the grid, which takes no focus. The keys rest in the window meanwhile, acting on none of its
-    // controls, and the grid stays the control kept; maximised again, it has the focus back.
+    // controls, and the grid stays the control kept; maximised again, or widened by a drag of its frame's
+    // right edge, it has the focus back.
+    QFETCH(QString, uncover);
     const QString window = QStringLiteral("frm人事统计信息");
     QVERIFY(logInFor(window));
     plat::MsgBoxRecorder boxes;
@@ -580,8 +565,16 @@ void WindowSwitchingTest::aCoveredControlTakesTheFocusBackAsItsPanelGoes()
     QVERIFY(sub->isVisible());
     QCOMPARE(main.keptControl(sub), grid);
 
-    titleBarPart(sub, QStyle::SC_TitleBarMaxButton).click();
-    QVERIFY(waitfor::until([&] { return sub->isMaximized() && grid->focusPolicy() != Qt::NoFocus; }));
+    if (uncover == QLatin1String("maximised")) {
+        titleBarPart(sub, QStyle::SC_TitleBarMaxButton).click();
+        QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
+    } else {
+        const QPoint edge(sub->width() - 2, sub->height() / 2);
+        hand::Click(sub, edge).drag(QPoint(main.mdiArea()->viewport()->width() - sub->geometry().right() - 4, 0));
+        QVERIFY(waitfor::idle());
+        QCOMPARE(stateText(sub), QStringLiteral("restored"));
+    }
+    QVERIFY2(waitfor::until([&] { return grid->focusPolicy() != Qt::NoFocus; }), "the conditions lie over the grid");
     QVERIFY2(waitfor::until([&] { return grid->hasFocus(); }), qPrintable(QStringLiteral("the focus is on %1").arg(focusName())));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
@@ -651,11 +644,13 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow_data()
     QTest::addColumn<QString>("run");
     QTest::addColumn<QString>("meanwhile"); // what the user does at the run's first turn of the loop
 
-    // Every run that turns the message loop as it goes.
+    // Every run that turns the message loop as it goes. Tab and Shift+Tab would move on from where the
+    // keys rest to a button (退出) the next key presses, the window not yet repainted.
     for (const RunButton &r : runButtons()) {
         if (!r.turnsLoop)
             continue;
-        for (const char *meanwhile : { "Enter", "Space", "its system menu opened, closed by Esc after the run" }) {
+        for (const char *meanwhile : { "Enter", "Space", "Tab", "Tab, Enter", "Tab, Space", "Shift+Tab, Enter",
+                 "Shift+Tab, Space", "Tab, Tab, Enter", "its system menu opened, closed by Esc after the run" }) {
             QTest::addRow("%s: %s", qPrintable(r.window), meanwhile)
                 << r.window << r.ticks << r.button << QString::fromUtf8(meanwhile);
         }
@@ -664,7 +659,7 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow_data()
 
 void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
 {
-    // The user ticks 全选 and clicks 统计, then presses a key at once, or opens the window's system menu by
+    // The user ticks 全选 and clicks 统计, then presses keys at once, or opens the window's system menu by
     // its title icon and leaves it open past the run's end: the window stays open and its run shows, and
     // the focus is on 统计 again once the run and the menu are over.
     QFETCH(QString, window);
@@ -695,12 +690,20 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
     PostAtRelease act(button, [&] {
         acted = true;
         runningAsActed = !button->isEnabled();
-        if (meanwhile == QLatin1String("Enter"))
-            QTest::keyClick(main.windowHandle(), Qt::Key_Return);
-        else if (meanwhile == QLatin1String("Space"))
-            QTest::keyClick(main.windowHandle(), Qt::Key_Space);
-        else
+        if (meanwhile.startsWith(QLatin1String("its system menu"))) {
             titleBarPart(sub, QStyle::SC_TitleBarSysMenu).click();
+            return;
+        }
+        for (const QString &key : meanwhile.split(QStringLiteral(", "))) {
+            if (key == QLatin1String("Enter"))
+                QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+            else if (key == QLatin1String("Space"))
+                QTest::keyClick(main.windowHandle(), Qt::Key_Space);
+            else if (key == QLatin1String("Tab"))
+                QTest::keyClick(main.windowHandle(), Qt::Key_Tab);
+            else
+                QTest::keyClick(main.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
     });
     hand::Click(button, button->rect().center()).click();
     QVERIFY(waitfor::until([&] { return acted; }));
@@ -1402,9 +1405,12 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel_data()
 void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
 {
     // In a main window of 800 × 575 the condition panel scrolls. The user scrolls it by its arrow until
-    // the view's foot cuts the row of buttons and clicks 统计 where it shows: the run disables it and Qt
-    // puts the focus on the next button, cut too. That move is no user's: the panel stays where the user
-    // left it, through the run and as the focus comes back to 统计.
+    // the view's foot cuts the row of buttons and clicks 统计 where it shows: the run disables it, and
+    // the keys rest meanwhile instead of moving on to the next button, cut too (Qt's own move, which the
+    // panel would bring whole). No focus move of the run is the user's: the panel stays where the user
+    // left it, through the run and as the focus comes back to 统计. Two things keep it so since the rest
+    // point, and the row fails only with both undone: the keys resting before the run disables 统计, and
+    // the panel moving for no focus move the keeper does not count (ScrollingPanel::focusCame).
     QFETCH(QString, window);
     QVERIFY2(logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;

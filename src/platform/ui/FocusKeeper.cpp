@@ -22,6 +22,16 @@ FocusRest::FocusRest(QMdiSubWindow *sub)
     show();
 }
 
+bool FocusRest::focusNextPrevChild(bool next)
+{
+    // During a run the window has not repainted yet: a Tab would put the user's next key, typed blind,
+    // on whatever button comes next (退出).
+    QMdiSubWindow *sub = nullptr;
+    if (const FocusKeeper *keeper = FocusKeeper::of(this, &sub); keeper && keeper->holding(sub))
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void FocusRest::keyPressEvent(QKeyEvent *event) { event->accept(); }
 
 void FocusRest::keyReleaseEvent(QKeyEvent *event) { event->accept(); }

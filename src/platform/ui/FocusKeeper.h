@@ -16,8 +16,10 @@ namespace plat {
 class MdiMainWindow;
 
 // Where the keys rest in a child window while the control it keeps cannot take the focus: a control of
-// no size that takes no key. Tab and Shift+Tab move on from it into the window's tab order as from any
-// control, as the user's own keys. One per child window, the sub-window's own child, named "FocusRest".
+// no size that takes no key. While a hold of the child is under way (a run that lets the loop turn) Tab
+// and Shift+Tab act on nothing either; otherwise (a cover, a hidden control) they move on from it into
+// the window's tab order as from any control, as the user's own keys. One per child window, the
+// sub-window's own child, named "FocusRest".
 class FocusRest : public QWidget
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ public:
     explicit FocusRest(QMdiSubWindow *sub);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 };
@@ -97,6 +100,8 @@ public:
     void begin(Reason reason, const QMdiSubWindow *sub = nullptr);
     void end(Reason reason, const QMdiSubWindow *sub = nullptr);
     bool during(Reason reason) const;
+    // A hold of the child is under way: a run or a fill.
+    bool holding(const QMdiSubWindow *sub) const { return m_holds.value(sub) > 0; }
 
     // What the main window tells.
     void adopt(QMdiSubWindow *sub); // a new child, starting with nothing kept
