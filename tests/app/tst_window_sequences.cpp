@@ -266,11 +266,14 @@ const QStringList &turningOnce()
 // The run holds the message loop, from its start or after its one turn: keys typed meanwhile wait.
 bool holdsLoop(const RunButton &r) { return !r.turnsLoop || turningOnce().contains(r.window); }
 
+// The caption of the button that closes a report window.
+const QString ExitCaption = QStringLiteral("退出");
+
 // The button of a window that closes it, as its caption tells the user.
 QAbstractButton *exitButton(const QWidget *w)
 {
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
-        if (b->text() == QStringLiteral("退出"))
+        if (b->text() == ExitCaption)
             return b;
     }
     return nullptr;
@@ -1096,7 +1099,7 @@ private:
             if (run)
                 targets << run->button;
             if (mayClose)
-                targets << QStringLiteral("退出");
+                targets << ExitCaption;
             if (pick == 6 || pick == 7) {
                 Step click { Kind::RunClick, window, targets.at(drawInt(0, int(targets.size()) - 1)) };
                 return click;
@@ -1265,7 +1268,7 @@ private:
         }
         case Kind::RunClick: {
             plat::ReportWindow *w = windowOf(s.window);
-            const bool exit = s.control == QLatin1String("退出");
+            const bool exit = s.control == ExitCaption;
             QWidget *c = exit ? exitButton(w) : w->findChild<QWidget *>(s.control);
             if (!c)
                 return QStringLiteral("no control %1").arg(s.control);
@@ -1933,7 +1936,7 @@ private:
             break;
         case Kind::RunClick:
             // As it is drawn: 退出 closes the window once its run has stopped.
-            if (s.control == QLatin1String("退出"))
+            if (s.control == ExitCaption)
                 clickedUnderRun(s.window, { {}, true });
             break;
         case Kind::Wheel:
