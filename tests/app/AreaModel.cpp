@@ -78,6 +78,14 @@ void Child::resized() { laidOut(shownOnResize, hiddenOnResize); }
 
 void Child::laidOut(const QStringList &shown, const QStringList &hidden)
 {
+    // A kept control the step hides stays hidden until the window's next step: it gives way to the next
+    // control of the chain, as one hidden for good does.
+    const auto inHidden = [&](const TabPlace &p) {
+        return p.name == kept
+            && (hidden.contains(p.name)
+                || std::any_of(p.within.begin(), p.within.end(), [&](const QString &w) { return hidden.contains(w); }));
+    };
+    const bool givesWay = std::any_of(chain.begin(), chain.end(), inHidden);
     for (const QString &n : shown) {
         hiddenSince.removeAll(n);
         if (!shownSince.contains(n))
@@ -88,6 +96,8 @@ void Child::laidOut(const QStringList &shown, const QStringList &hidden)
         if (!hiddenSince.contains(n))
             hiddenSince << n;
     }
+    if (givesWay && !takes(kept))
+        kept = stepFrom(kept, false);
 }
 
 bool Child::takes(const QString &name) const

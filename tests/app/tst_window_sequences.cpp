@@ -126,38 +126,23 @@ const QStringList &maximisingWindows()
     return names;
 }
 
-// What a window's own layout shows and hides on each change of its size: 综合月报表's puts its
-// condition panels back as they open, whatever a run swapped; 房源一览表's board is built anew without
-// its statistics.
-struct ResizeLayout
+// What a window's own layout shows and hides on each change of its size (`pick` empty), or as the user
+// picks an item of that drop-down: 综合月报表's puts its condition panels back as they open, whatever a
+// run swapped; 房源一览表's board is built anew without its statistics, also for a region picked.
+struct OwnLayout
 {
     QString window;
+    QString pick;
     QStringList shows;
     QStringList hides;
 };
 
-const QList<ResizeLayout> &resizeLayouts()
+const QList<OwnLayout> &ownLayouts()
 {
-    static const QList<ResizeLayout> list {
-        { QStringLiteral("frm综合月报表B"), { QStringLiteral("Picture6") }, { QStringLiteral("Frame7") } },
-        { Board, {}, { QStringLiteral("Picture5") } },
-    };
-    return list;
-}
-
-// What a window's own step hides as the user picks an item of a drop-down: 房源一览表's region builds
-// its board anew, without its statistics.
-struct PickLayout
-{
-    QString window;
-    QString control;
-    QStringList hides;
-};
-
-const QList<PickLayout> &pickLayouts()
-{
-    static const QList<PickLayout> list {
-        { Board, QStringLiteral("Combo1"), { QStringLiteral("Picture5") } },
+    static const QList<OwnLayout> list {
+        { QStringLiteral("frm综合月报表B"), {}, { QStringLiteral("Picture6") }, { QStringLiteral("Frame7") } },
+        { Board, {}, {}, { QStringLiteral("Picture5") } },
+        { Board, QStringLiteral("Combo1"), {}, { QStringLiteral("Picture5") } },
     };
     return list;
 }
@@ -187,8 +172,9 @@ QList<quint32> seeds()
     const int count = qEnvironmentVariableIntValue("ORV_SEQUENCE_COUNT");
     for (int i = 1; i <= count; ++i)
         out << quint32(i);
+    // 195 runs 房源一览表 and types ahead of it.
     if (out.isEmpty())
-        out = { 1, 2, 3, 4, 5, 6, 7, 8 };
+        out = { 1, 2, 3, 4, 5, 6, 7, 8, 195 };
     return out;
 }
 
@@ -1812,8 +1798,8 @@ private:
             c.panel = panelOf(w);
             c.popups = popupControls(w);
         }
-        for (const ResizeLayout &l : resizeLayouts()) {
-            if (l.window == name) {
+        for (const OwnLayout &l : ownLayouts()) {
+            if (l.window == name && l.pick.isEmpty()) {
                 c.shownOnResize = l.shows;
                 c.hiddenOnResize = l.hides;
             }
@@ -1946,9 +1932,9 @@ private:
             if (area::Child *c = m_model.find(s.window); c && m_popupTookFocus)
                 c->kept = s.control;
             if (area::Child *c = m_model.find(s.window); c && s.way == 1 && m_pickedInPopup) {
-                for (const PickLayout &l : pickLayouts()) {
-                    if (l.window == s.window && l.control == s.control)
-                        c->laidOut({}, l.hides);
+                for (const OwnLayout &l : ownLayouts()) {
+                    if (l.window == s.window && l.pick == s.control)
+                        c->laidOut(l.shows, l.hides);
                 }
             }
             break;
