@@ -74,18 +74,30 @@ void Child::toggle(const QStringList &toggled, const QStringList &disabled)
     }
 }
 
-void Child::resized()
+void Child::resized() { laidOut(shownOnResize, hiddenOnResize); }
+
+void Child::laidOut(const QStringList &shown, const QStringList &hidden)
 {
-    for (const QString &n : shownOnResize) {
+    // A kept control the step hides stays hidden until the window's next step: it gives way to the next
+    // control of the chain, as one hidden for good does.
+    const auto inHidden = [&](const TabPlace &p) {
+        return p.name == kept
+            && (hidden.contains(p.name)
+                || std::any_of(p.within.begin(), p.within.end(), [&](const QString &w) { return hidden.contains(w); }));
+    };
+    const bool givesWay = std::any_of(chain.begin(), chain.end(), inHidden);
+    for (const QString &n : shown) {
         hiddenSince.removeAll(n);
         if (!shownSince.contains(n))
             shownSince << n;
     }
-    for (const QString &n : hiddenOnResize) {
+    for (const QString &n : hidden) {
         shownSince.removeAll(n);
         if (!hiddenSince.contains(n))
             hiddenSince << n;
     }
+    if (givesWay && !takes(kept))
+        kept = stepFrom(kept, false);
 }
 
 bool Child::takes(const QString &name) const

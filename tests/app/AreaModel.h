@@ -59,8 +59,11 @@ struct Child
     // The window's own step showed the widgets of `toggled` that were hidden and hid those that showed,
     // and disabled the `disabled` ones (with all that lies in them).
     void toggle(const QStringList &toggled, const QStringList &disabled);
-    // The window changed size: its layout showed and hid its own widgets.
+    // The window changed size: its layout showed and hid its own widgets (laidOut).
     void resized();
+    // A step of the window's own showed and hid those widgets; a kept control it hid gives way to the next
+    // control of the chain.
+    void laidOut(const QStringList &shown, const QStringList &hidden);
     // The control is on the chain and can take the focus now.
     bool takes(const QString &name) const;
 

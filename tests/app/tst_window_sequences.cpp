@@ -16,6 +16,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FloatingCover.h"
+#include "platform/ui/FocusKeeper.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
@@ -48,8 +49,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <QKeyEvent>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,12 +68,21 @@
 // restoring the main window. Every report window of the demo logins 1002, 1003 and 1004 is drawn; as
 // one opens, the user ticks the conditions that give its run a result (its "all" boxes, by the hand).
 // A run that lets the message loop turn takes steps at its first turn and, where it turns again, at a
-// later one: Enter, Space or Esc, its window's system menu opened by its title icon (left open to the
-// run's end), a window key, a click or the menu. Each step is drawn
+// later one: Enter, Space, Esc, Tab, Shift+Tab, a letter, a digit or an arrow, a click on its window's
+// 退出 or on another of its controls, a wheel turn over one, its window's system menu opened by its
+// title icon (left open to the run's end), a window key, a click or the menu. While a run holds the
+// loop the user types ahead: Enter, Space, then Tab or Shift+Tab, which reach the window once the run
+// is over, as the window system hands them on. Each step is drawn
 // from a model of what the area must do (AreaModel), and after each the program is checked against
 // it: the active window, the states, the caption, the focus, the panels, and that nothing the step
 // did not act on changed. The model predicts where the focus goes: a click, Tab and Shift+Tab along
 // the window's chain of focus as it read it once when the window opened, and a run's end on its button.
+// At a turn of a run's loop every key acts on nothing: the window stays open with its conditions, and
+// the focus comes back to the run button as the run ends. A click is not dropped: on a control that
+// shows enabled it goes there (on 退出 the window closes once the run has stopped), on a disabled one
+// it does nothing; a wheel turn changes no condition and moves no focus. Keys typed ahead of a held run
+// act on the run button given back: Enter or Space runs it once more (the keys after it reach a run
+// that turns the loop at its turn), Tab and Shift+Tab move on along the chain.
 //
 // A few fixed seeds run by default. ORV_SEQUENCE_COUNT=n runs seeds 1..n, ORV_SEQUENCE_SEEDS=a,b,c
 // runs those; ORV_SEQUENCE_GO_ON=1 goes on after a failing step from the state the program is in,
@@ -113,19 +126,23 @@ const QStringList &maximisingWindows()
     return names;
 }
 
-// What a window's own layout shows and hides on each change of its size: 综合月报表's puts its
-// condition panels back as they open, whatever a run swapped.
-struct ResizeLayout
+// What a window's own layout shows and hides on each change of its size (`pick` empty), or as the user
+// picks an item of that drop-down: 综合月报表's puts its condition panels back as they open, whatever a
+// run swapped; 房源一览表's board is built anew without its statistics, also for a region picked.
+struct OwnLayout
 {
     QString window;
+    QString pick;
     QStringList shows;
     QStringList hides;
 };
 
-const QList<ResizeLayout> &resizeLayouts()
+const QList<OwnLayout> &ownLayouts()
 {
-    static const QList<ResizeLayout> list {
-        { QStringLiteral("frm综合月报表B"), { QStringLiteral("Picture6") }, { QStringLiteral("Frame7") } },
+    static const QList<OwnLayout> list {
+        { QStringLiteral("frm综合月报表B"), {}, { QStringLiteral("Picture6") }, { QStringLiteral("Frame7") } },
+        { Board, {}, {}, { QStringLiteral("Picture5") } },
+        { Board, QStringLiteral("Combo1"), {}, { QStringLiteral("Picture5") } },
     };
     return list;
 }
@@ -155,8 +172,9 @@ QList<quint32> seeds()
     const int count = qEnvironmentVariableIntValue("ORV_SEQUENCE_COUNT");
     for (int i = 1; i <= count; ++i)
         out << quint32(i);
+    // 195 runs 房源一览表 and types ahead of it.
     if (out.isEmpty())
-        out = { 1, 2, 3, 4, 5, 6, 7, 8 };
+        out = { 1, 2, 3, 4, 5, 6, 7, 8, 195 };
     return out;
 }
 
@@ -191,10 +209,61 @@ enum class Kind {
     Popup,
     PressOutside,
     ScrolledTab,
-    // Taken while a run goes on: a key (way 0 Enter, 1 Space, 2 Esc) and the window's system menu.
+    // Taken while a run goes on: a key (way: its place in RunKeys), the window's system menu, a click
+    // on a control of the window (its 退出 among them) and a wheel turn over one.
     Key,
     SystemMenu,
+    RunClick,
+    Wheel,
 };
+
+// The keys a user presses while a run goes on.
+struct RunKey
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char *text; // what the keyboard gives with it
+    const char *name;
+};
+
+const RunKey RunKeys[] = {
+    { Qt::Key_Return, Qt::NoModifier, "\r", "Enter" },
+    { Qt::Key_Space, Qt::NoModifier, " ", "Space" },
+    { Qt::Key_Escape, Qt::NoModifier, "\x1b", "Esc" },
+    { Qt::Key_Tab, Qt::NoModifier, "\t", "Tab" },
+    { Qt::Key_Backtab, Qt::ShiftModifier, "", "Shift+Tab" },
+    { Qt::Key_A, Qt::NoModifier, "a", "the letter a" },
+    { Qt::Key_7, Qt::NoModifier, "7", "the digit 7" },
+    { Qt::Key_Down, Qt::NoModifier, "", "Down" },
+    { Qt::Key_Right, Qt::NoModifier, "", "Right" },
+    { Qt::Key_Up, Qt::NoModifier, "", "Up" },
+    { Qt::Key_Left, Qt::NoModifier, "", "Left" },
+};
+constexpr int KeyEnter = 0, KeySpace = 1, KeyTab = 3, KeyBacktab = 4;
+constexpr int RunKeyCount = int(std::size(RunKeys));
+
+// The windows whose run turns the loop once, as it starts, and then holds it to its end.
+const QStringList &turningOnce()
+{
+    static const QStringList names { QStringLiteral("frm综合月报表B") };
+    return names;
+}
+
+// The run holds the message loop, from its start or after its one turn: keys typed meanwhile wait.
+bool holdsLoop(const RunButton &r) { return !r.turnsLoop || turningOnce().contains(r.window); }
+
+// The caption of the button that closes a report window.
+const QString ExitCaption = QStringLiteral("退出");
+
+// The button of a window that closes it, as its caption tells the user.
+QAbstractButton *exitButton(const QWidget *w)
+{
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+        if (b->text() == ExitCaption)
+            return b;
+    }
+    return nullptr;
+}
 
 struct Step
 {
@@ -220,6 +289,8 @@ struct Step
     // a later one), or over an open drop-down.
     std::vector<Step> posted;
     size_t firstTurn = 0;
+    // Keys typed while a run holds the loop (their places in RunKeys), reaching the window after it.
+    std::vector<int> typed;
 };
 
 const QStyle::SubControl BarParts[] = { QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
@@ -249,12 +320,20 @@ QString describe(const Step &s, const std::function<QString(const QString &)> &t
             text += QStringLiteral(", at its first turn: ") + posted.mid(0, first).join(QStringLiteral("; "));
         if (posted.size() > first)
             text += QStringLiteral(", at a later turn: ") + posted.mid(first).join(QStringLiteral("; "));
+        if (!s.typed.empty()) {
+            QStringList typed;
+            for (int k : s.typed)
+                typed << QLatin1String(RunKeys[k].name);
+            text += QStringLiteral(", typed while it holds: ") + typed.join(QStringLiteral(", "));
+        }
         return text + QStringLiteral(" (a box answered by %1)").arg(QLatin1String(answers[s.way % 3]));
     }
-    case Kind::Key: {
-        static const char *keys[] = { "Enter", "Space", "Esc" };
-        return QLatin1String(keys[s.way % 3]);
-    }
+    case Kind::Key:
+        return QLatin1String(RunKeys[s.way % RunKeyCount].name);
+    case Kind::RunClick:
+        return QStringLiteral("click %1 in %2").arg(s.control, w);
+    case Kind::Wheel:
+        return QStringLiteral("a wheel turn %1 over %2 in %3").arg(s.back ? QStringLiteral("up") : QStringLiteral("down"), s.control, w);
     case Kind::SystemMenu:
         return QStringLiteral("open the system menu of %1 by its title icon").arg(w);
     case Kind::Popup:
@@ -436,14 +515,31 @@ QString conditionsOf(const QWidget *w)
                     chosen << QString::number(i);
             }
             out << QStringLiteral("%1=[%2]").arg(name, chosen.join(QLatin1Char(',')));
-        } else if (const auto *combo = qobject_cast<const QComboBox *>(c))
-            out << QStringLiteral("%1=%2:%3").arg(name).arg(combo->currentIndex()).arg(combo->currentText());
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(c)) {
+            // A box one types into shows its text only: whether the text is one of its items is not seen.
+            if (combo->isEditable())
+                out << QStringLiteral("%1=%2").arg(name, combo->currentText());
+            else
+                out << QStringLiteral("%1=%2:%3").arg(name).arg(combo->currentIndex()).arg(combo->currentText());
+        }
         else if (const auto *date = qobject_cast<const QAbstractSpinBox *>(c))
             out << QStringLiteral("%1=%2").arg(name, date->text());
         else if (const auto *edit = qobject_cast<const QLineEdit *>(c))
             out << QStringLiteral("%1=%2").arg(name, edit->text());
     }
     out.sort();
+    return out.join(QLatin1Char(' '));
+}
+
+// What differs between two readings of conditionsOf, for a failure.
+QString changed(const QString &before, const QString &after)
+{
+    const QStringList was = before.split(QLatin1Char(' '));
+    QStringList out;
+    for (const QString &now : after.split(QLatin1Char(' '))) {
+        if (!was.contains(now))
+            out << now;
+    }
     return out.join(QLatin1Char(' '));
 }
 
@@ -590,6 +686,68 @@ private:
     int m_way;
     QList<QPointer<QMessageBox>> m_answered;
     QStringList m_texts;
+};
+
+// Where a click taken while a run went on went, as the user saw it: the control it focused (by name) and
+// whether it asked the window to close (its 退出).
+struct ClickWent
+{
+    QString focused;
+    bool closes = false;
+};
+
+// Keys typed while a run holds the message loop: the window system keeps them until the loop turns
+// again and then hands them to the window, each press and release, as they are posted here. `arrived`
+// is told as each press reaches the window.
+class TypedAhead : public QObject
+{
+public:
+    TypedAhead(QWindow *window, const std::vector<int> &keys, std::function<void()> arrived)
+        : m_window(window)
+        , m_keys(keys)
+        , m_arrived(std::move(arrived))
+    {
+        window->installEventFilter(this);
+    }
+    void post()
+    {
+        if (m_posted)
+            return;
+        m_posted = true;
+        for (int k : m_keys) {
+            const RunKey &key = RunKeys[k];
+            const QString text = QString::fromLatin1(key.text);
+            QCoreApplication::postEvent(m_window, new Typed(QEvent::KeyPress, key.key, key.modifiers, text));
+            QCoreApplication::postEvent(m_window, new Typed(QEvent::KeyRelease, key.key, key.modifiers, text));
+        }
+    }
+    size_t count() const { return m_keys.size(); }
+    // Every key posted has reached the window.
+    bool delivered() const { return m_keys.empty() || (m_posted && m_seen == 2 * m_keys.size()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && dynamic_cast<const Typed *>(event)) {
+            ++m_seen;
+            if (event->type() == QEvent::KeyPress)
+                m_arrived();
+        }
+        return false;
+    }
+
+private:
+    class Typed : public QKeyEvent
+    {
+    public:
+        using QKeyEvent::QKeyEvent;
+    };
+
+    QPointer<QWindow> m_window;
+    std::vector<int> m_keys;
+    std::function<void()> m_arrived;
+    bool m_posted = false;
+    size_t m_seen = 0;
 };
 
 class Sequence
@@ -872,7 +1030,15 @@ private:
         case Kind::Run: {
             s.way = drawInt(0, 2);
             const RunButton *run = runButtonOf(s.window);
-            if (!run || !run->turnsLoop)
+            // Typed ahead while it holds: Enter or Space, then Tab or Shift+Tab, which the model follows
+            // on the button given back.
+            if (run && holdsLoop(*run) && drawInt(0, 1) == 1) {
+                for (int i = drawInt(0, 2); i > 0; --i)
+                    s.typed.push_back(drawInt(0, 1) == 0 ? KeyEnter : KeySpace);
+                if (s.typed.empty() || drawInt(0, 1) == 1)
+                    s.typed.push_back(drawInt(0, 1) == 0 ? KeyTab : KeyBacktab);
+            }
+            if (!run || !run->turnsLoop || !s.typed.empty())
                 break;
             // Drawn from the model as each earlier one leaves it; nothing after a menu left open.
             const area::Model kept = m_model;
@@ -904,14 +1070,36 @@ private:
     {
         const area::Child *a = m_model.find(m_model.active());
         if (a && a->name == window && a->state != State::Minimised) {
-            const int pick = drawInt(0, 7);
-            if (pick < 3) {
+            const int pick = drawInt(0, 11);
+            if (pick < 5) {
                 Step key { Kind::Key, window };
-                key.way = pick;
+                key.way = drawInt(0, RunKeyCount - 1);
                 return key;
             }
-            if (pick == 3)
+            if (pick == 5)
                 return { Kind::SystemMenu, window };
+            // 退出 (when the click may close the window), the run button, or a control the user can
+            // focus by a click.
+            QStringList targets = a->controls;
+            const RunButton *run = runButtonOf(window);
+            if (run)
+                targets << run->button;
+            if (mayClose)
+                targets << ExitCaption;
+            if (pick == 6 || pick == 7) {
+                Step click { Kind::RunClick, window, targets.at(drawInt(0, int(targets.size()) - 1)) };
+                return click;
+            }
+            if (pick == 8) {
+                QStringList under = a->controls + a->popups;
+                if (!a->panel.isEmpty())
+                    under << a->panel;
+                if (!under.isEmpty()) {
+                    Step wheel { Kind::Wheel, window, under.at(drawInt(0, int(under.size()) - 1)) };
+                    wheel.back = drawInt(0, 1) == 1;
+                    return wheel;
+                }
+            }
         }
         return drawWindowAction(mayClose, false);
     }
@@ -999,20 +1187,7 @@ private:
                 return {};
             if (!waitfor::until([&] { return windowOf(s.window) != nullptr; }) || !settle())
                 return QStringLiteral("did not open");
-            plat::ReportWindow *w = windowOf(s.window);
-            if (s.window == Board) {
-                control<plat::ComboBox>(w, QStringLiteral("Combo1"))->setListIndex(0);
-            } else if (s.window == QStringLiteral("frm人事统计信息")) {
-                // Its condition panel shown by 统计条件.
-                auto *show = control<QWidget>(w, QStringLiteral("Command6"));
-                if (!settle())
-                    return QStringLiteral("did not settle");
-                hand::Click(show, show->rect().center()).click();
-                auto *view = control<QWidget>(w, panelOf(w));
-                if (!waitfor::until([&] { return view->isVisible(); }))
-                    return QStringLiteral("its conditions did not show");
-            }
-            return setConditions(w);
+            return setConditions(windowOf(s.window));
         }
         case Kind::CloseTitle:
             return titleClick(QStyle::SC_TitleBarCloseButton, false, true);
@@ -1073,8 +1248,44 @@ private:
         case Kind::Run:
             return run(s);
         case Kind::Key: {
-            static const Qt::Key keys[] = { Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape };
-            QTest::keyClick(this->keys(), keys[s.way % 3]);
+            const RunKey &key = RunKeys[s.way % RunKeyCount];
+            QTest::keyClick(keys(), key.key, key.modifiers);
+            return {};
+        }
+        case Kind::RunClick: {
+            plat::ReportWindow *w = windowOf(s.window);
+            const bool exit = s.control == ExitCaption;
+            QWidget *c = exit ? exitButton(w) : w->findChild<QWidget *>(s.control);
+            if (!c)
+                return QStringLiteral("no control %1").arg(s.control);
+            QPoint at;
+            if (const QString why = clickPoint(w, c, c->rect(), at, true); !why.isEmpty())
+                return why;
+            // What the user sees as he clicks: a control shown disabled takes no click.
+            if (c->isEnabled()) {
+                m_clickWent.closes = exit;
+                if (c->focusPolicy() & Qt::ClickFocus)
+                    m_clickWent.focused = nameIn(w, c);
+            }
+            hand::Click(c, at).click();
+            return {};
+        }
+        case Kind::Wheel: {
+            plat::ReportWindow *w = windowOf(s.window);
+            QWidget *c = w->findChild<QWidget *>(s.control);
+            if (auto *view = dynamic_cast<QAbstractScrollArea *>(c))
+                c = view->viewport();
+            if (!c)
+                return QStringLiteral("no control %1").arg(s.control);
+            QPoint at;
+            if (const QString why = clickPoint(w, c, c->rect(), at, true); !why.isEmpty())
+                return why;
+            const hand::Click pointer(c, at);
+            pointer.glide();
+            const QPointF inWindow = c->mapTo(&m_main, QPointF(at));
+            QWheelEvent turn(inWindow, m_main.mapToGlobal(inWindow), QPoint(), QPoint(0, s.back ? 120 : -120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(handle(), &turn);
             return {};
         }
         case Kind::SystemMenu:
@@ -1176,6 +1387,16 @@ private:
             return {};
         if (!settle())
             return QStringLiteral("did not settle");
+        for (const QString &name : r->presses) {
+            auto *button = control<QAbstractButton>(w, name);
+            QPoint at;
+            if (clickPoint(w, button, button->rect(), at).isEmpty())
+                hand::Click(button, at).click();
+            else
+                button->click();
+            if (!settle())
+                return QStringLiteral("did not settle after %1").arg(name);
+        }
         for (const QString &name : r->ticks) {
             auto *box = control<QAbstractButton>(w, name);
             QPoint at;
@@ -1232,9 +1453,9 @@ private:
 
     // A point of `target` (a part of c, in c's coordinates) to click: shown in the window, its panel's
     // view and the area, and covered by no window; else why there is none.
-    QString clickPoint(plat::ReportWindow *w, QWidget *c, const QRect &target, QPoint &at) const
+    QString clickPoint(plat::ReportWindow *w, QWidget *c, const QRect &target, QPoint &at, bool disabledToo = false) const
     {
-        if (!c->isVisible() || !c->isEnabled())
+        if (!c->isVisible() || (!c->isEnabled() && !disabledToo))
             return QStringLiteral("not shown");
         QRect shown = target.intersected(QRect(c->mapFrom(w, QPoint()), w->size()));
         if (auto *view = panelView(w); view && view->panel()->isAncestorOf(c))
@@ -1247,6 +1468,10 @@ private:
         if (qobject_cast<QAbstractSpinBox *>(c) && target == c->rect())
             at.setX(shown.left() + std::min(shown.width() / 4, 30));
         if (!uncovered(w->subWindow(), c->mapTo(w->subWindow(), at)))
+            return QStringLiteral("covered");
+        // A panel of the window's own that lies over it.
+        const QWidget *hit = w->childAt(c->mapTo(w, at));
+        if (hit != c && !c->isAncestorOf(hit))
             return QStringLiteral("covered");
         return {};
     }
@@ -1302,8 +1527,10 @@ private:
     }
 
     // The run button clicked by the pointer, the steps posted before the click taken at the run's first
-    // turn of the message loop and the rest at a later one, every message box it raises answered through
-    // the box's own window, its end waited for, and a menu left open over it closed by Esc.
+    // turn of the message loop and the rest at a later one, the keys typed ahead of a held run posted to
+    // the window as the window system hands them on once the run lets it, every message box it raises
+    // answered through the box's own window, its end waited for, and a menu left open over it closed by
+    // Esc.
     QString run(const Step &s)
     {
         QPointer<plat::ReportWindow> w = windowOf(s.window);
@@ -1315,17 +1542,33 @@ private:
             return why;
         m_clickedCut = !wholeIn(w, button);
         m_runTookFocus = (button->focusPolicy() & Qt::ClickFocus) != 0;
-        const QString conditions = conditionsOf(w);
+        m_runKept = m_runTookFocus ? s.control : QString();
+        m_runConditions = conditionsOf(w);
+        // Each run the button starts ends before the button's own signal reaches this connection, made
+        // after the window's.
+        QObject context;
+        int &runsEnded = m_runsEnded;
+        if (auto *b = qobject_cast<QAbstractButton *>(button.data()))
+            QObject::connect(b, &QAbstractButton::clicked, &context, [&runsEnded] { ++runsEnded; });
+        TypedAhead typed(handle(), s.typed, [&] {
+            // At a box's own loop the keys go nowhere: the box stands over the window.
+            if (QApplication::activeModalWidget())
+                m_typedAtBox = true;
+            else if (runsEnded == 0)
+                m_stepFaults << QStringLiteral("test: a key typed ahead reached the window while its run went on");
+        });
+        const RunButton *r = runButtonOf(s.window);
+        const bool turnsFirst = r && r->turnsLoop;
         // The press runs the events posted so far (QTest turns the loop after each mouse event): the
         // steps are posted after it, so that the run's own first turn takes them.
         const hand::Click click(button, at);
         click.press();
         m_posted = QStringList(qsizetype(s.posted.size()), QStringLiteral("not taken"));
+        m_postedClicks = QList<ClickWent>(qsizetype(s.posted.size()));
         // One after the other in one turn: a key the test sends turns the loop itself, and would run the
         // next one in the middle of it. The later ones are posted once the first are taken, so that only a
         // later turn of the run takes them.
-        QObject context;
-        const auto take = [this, w, button, conditions, s](size_t from, size_t to, bool first) {
+        const auto take = [this, w, button, s](size_t from, size_t to, bool first) {
             for (size_t i = from; i < to; ++i) {
                 const Step &step = s.posted.at(i);
                 if (!button || button->isEnabled()) {
@@ -1341,33 +1584,56 @@ private:
                     m_posted[qsizetype(i)] = QStringLiteral("a message box was open");
                     continue;
                 }
+                m_clickWent = {};
                 m_posted[qsizetype(i)] = act(step);
-                if (m_posted.at(qsizetype(i)).isEmpty() && (step.kind == Kind::Key || step.kind == Kind::SystemMenu))
-                    m_stepFaults << checkUnderRun(w, s, conditions, describe(step, [this](const QString &n) { return titleOf(n); }));
+                m_postedClicks[qsizetype(i)] = m_clickWent;
+                if (!m_posted.at(qsizetype(i)).isEmpty())
+                    continue;
+                const QString said = describe(step, [this](const QString &n) { return titleOf(n); });
+                if (step.kind == Kind::RunClick)
+                    followClickUnderRun(w, m_clickWent);
+                if (step.kind == Kind::Key || step.kind == Kind::SystemMenu || step.kind == Kind::RunClick
+                    || step.kind == Kind::Wheel)
+                    m_stepFaults << checkUnderRun(w, said);
             }
         };
-        if (!s.posted.empty()) {
+        if (!s.posted.empty() || (turnsFirst && !s.typed.empty())) {
             QMetaObject::invokeMethod(
                 &context,
-                [&context, take, s] {
+                [&context, take, s, &typed, turnsFirst] {
                     take(0, s.firstTurn, true);
+                    // Typed once the turn is over: a turn sends what was posted before it twice over.
+                    const auto typeAhead = [&context, &typed, turnsFirst] {
+                        if (turnsFirst)
+                            QMetaObject::invokeMethod(&context, [&typed] { typed.post(); }, Qt::QueuedConnection);
+                    };
                     if (s.firstTurn < s.posted.size()) {
                         QMetaObject::invokeMethod(
-                            &context, [take, s] { take(s.firstTurn, s.posted.size(), false); }, Qt::QueuedConnection);
+                            &context,
+                            [take, s, typeAhead] {
+                                take(s.firstTurn, s.posted.size(), false);
+                                typeAhead();
+                            },
+                            Qt::QueuedConnection);
+                    } else {
+                        typeAhead();
                     }
                 },
                 Qt::QueuedConnection);
         }
+        if (!turnsFirst)
+            typed.post();
         // The boxes show for real for the run.
         m_boxes.reset();
         BoxAnswer answer(s.way);
         click.release();
         const bool ended = waitfor::until([&] {
             return !m_posted.contains(QStringLiteral("not taken")) && (!button || button->isEnabled())
-                && !QApplication::activeModalWidget();
+                && !QApplication::activeModalWidget() && typed.delivered();
         });
         m_boxes.emplace();
         m_runBoxes = answer.texts();
+        m_typedTaken = typed.count() > 0 && typed.delivered();
         if (!ended)
             return QStringLiteral("the run did not end");
         // A box closed gives the window system's focus back to the main window, as a window manager
@@ -1383,27 +1649,39 @@ private:
                 return QStringLiteral("the menu left open over the run did not close");
         }
         m_runReached = w && m_runBoxes.isEmpty();
-        if (w && conditionsOf(w) != conditions)
-            m_stepFaults << QStringLiteral("run: its conditions changed to %1").arg(conditionsOf(w));
+        if (w && conditionsOf(w) != m_runConditions)
+            m_stepFaults << QStringLiteral("run: its conditions changed: %1").arg(changed(m_runConditions, conditionsOf(w)));
         return {};
     }
 
-    // After a key or a menu taken while a run goes on: the window is still open, with its conditions,
-    // and it keeps its run button; while it is the one shown active, the keys rest on its rest point.
-    QStringList checkUnderRun(const QPointer<plat::ReportWindow> &w, const Step &run, const QString &conditions,
-        const QString &step)
+    // A click taken while a run goes on, as the model has it: the control it focused becomes the one the
+    // window keeps, and a list or box clicked may have changed its condition.
+    void followClickUnderRun(const QPointer<plat::ReportWindow> &w, const ClickWent &went)
+    {
+        if (!w || went.focused.isEmpty())
+            return;
+        m_runKept = went.focused;
+        m_runConditions = conditionsOf(w);
+    }
+
+    // After a key, a click, a wheel turn or a menu taken while a run goes on: the window is still open,
+    // with its conditions, and it keeps its run button, or the control a click focused; while it is the
+    // one shown active, the keys rest on its rest point, or that control has the focus.
+    QStringList checkUnderRun(const QPointer<plat::ReportWindow> &w, const QString &step)
     {
         if (!w || w->isUnloaded())
             return { QStringLiteral("run: \"%1\" closed the window under its run").arg(step) };
         QStringList faults;
-        if (conditionsOf(w) != conditions)
-            faults << QStringLiteral("run: \"%1\" changed its conditions to %2").arg(step, conditionsOf(w));
+        if (conditionsOf(w) != m_runConditions)
+            faults << QStringLiteral("run: \"%1\" changed its conditions: %2").arg(step, changed(m_runConditions, conditionsOf(w)));
         const QString kept = nameIn(w, m_main.keptControl(w->subWindow()));
-        if (m_runTookFocus && kept != run.control)
-            faults << QStringLiteral("run: after \"%1\" it keeps %2, not %3").arg(step, kept, run.control);
+        if (m_runTookFocus && kept != m_runKept)
+            faults << QStringLiteral("run: after \"%1\" it keeps %2, not %3").arg(step, kept, m_runKept);
         const bool shown = m_main.activeChild() == w && !w->subWindow()->isMinimized();
-        if (shown && !QApplication::activePopupWidget() && m_runTookFocus && focusIn(w) != RestPoint)
-            faults << QStringLiteral("run: after \"%1\" the focus is on %2, not its rest point").arg(step, focusText());
+        const QWidget *keptNow = w->findChild<QWidget *>(m_runKept);
+        const QString want = keptNow && plat::FocusKeeper::canTakeFocus(keptNow) ? m_runKept : RestPoint;
+        if (shown && !QApplication::activePopupWidget() && m_runTookFocus && focusIn(w) != want)
+            faults << QStringLiteral("run: after \"%1\" the focus is on %2, not %3").arg(step, focusText(), want);
         return faults;
     }
 
@@ -1441,6 +1719,7 @@ private:
             }
             if (then.kind == Kind::PressOutside && why.isEmpty())
                 m_stepFaults << QStringLiteral("popup: a press outside left it open");
+            m_pickedInPopup = s.way == 1 && owner == w;
             QTest::keyClick(keys(), s.way == 0 ? Qt::Key_Escape : Qt::Key_Return);
             if (!waitfor::until([] { return !QApplication::activePopupWidget(); })) {
                 QWidget *left = QApplication::activePopupWidget();
@@ -1519,8 +1798,8 @@ private:
             c.panel = panelOf(w);
             c.popups = popupControls(w);
         }
-        for (const ResizeLayout &l : resizeLayouts()) {
-            if (l.window == name) {
+        for (const OwnLayout &l : ownLayouts()) {
+            if (l.window == name && l.pick.isEmpty()) {
                 c.shownOnResize = l.shows;
                 c.hiddenOnResize = l.hides;
             }
@@ -1627,14 +1906,37 @@ private:
                     c->kept = c->stepFrom(c->kept, false);
             }
             for (size_t i = 0; i < s.posted.size(); ++i) {
-                if (m_posted.value(qsizetype(i)).isEmpty())
+                if (!m_posted.value(qsizetype(i)).isEmpty())
+                    continue;
+                if (s.posted.at(i).kind == Kind::RunClick)
+                    clickedUnderRun(s.window, m_postedClicks.value(qsizetype(i)));
+                else
                     follow(s.posted.at(i));
             }
+            {
+                // The click's run, and one more for each key that the model has reach the run button.
+                const int runs = m_typedTaken && !m_typedAtBox && m_runTookFocus ? typedAfter(s) : 1;
+                if (runs > 0 && m_runsEnded != runs)
+                    m_followFaults << QStringLiteral("run: it ran %1 times, not %2").arg(m_runsEnded).arg(runs);
+            }
+            break;
+        case Kind::RunClick:
+            // As it is drawn: 退出 closes the window once its run has stopped.
+            if (s.control == ExitCaption)
+                clickedUnderRun(s.window, { {}, true });
+            break;
+        case Kind::Wheel:
             break;
         case Kind::Popup:
             // The keys over a drop-down do nothing, and a press outside only closes it.
             if (area::Child *c = m_model.find(s.window); c && m_popupTookFocus)
                 c->kept = s.control;
+            if (area::Child *c = m_model.find(s.window); c && s.way == 1 && m_pickedInPopup) {
+                for (const OwnLayout &l : ownLayouts()) {
+                    if (l.window == s.window && l.pick == s.control)
+                        c->laidOut(l.shows, l.hides);
+                }
+            }
             break;
         case Kind::MainResize:
             m_mainSize = s.size;
@@ -1649,6 +1951,46 @@ private:
             m_model.mainResized();
             break;
         }
+    }
+
+    // What a click taken while the window's run went on did, as the user saw it go: a click on 退出 closes
+    // the window once the run has stopped; one on a control shown enabled that a click focuses makes it
+    // the one the window keeps; one on a control shown disabled did nothing.
+    void clickedUnderRun(const QString &window, const ClickWent &went)
+    {
+        if (area::Child *c = m_model.find(window); c && !went.focused.isEmpty())
+            c->kept = went.focused;
+        if (went.closes && m_model.isOpen(window))
+            m_model.close(window);
+    }
+
+    // The keys typed while the run held the loop, on the run button given back: Enter or Space runs it
+    // once more (a run that turns the loop takes the keys after it at its turn, where they act on
+    // nothing); Tab and Shift+Tab move on along the chain. How many times the button ran in all; 0 when
+    // the keys reached another window.
+    int typedAfter(const Step &s)
+    {
+        area::Child *c = m_model.find(s.window);
+        const RunButton *r = runButtonOf(s.window);
+        if (!c || !r || m_model.active() != s.window || c->state == State::Minimised)
+            return 0;
+        int runs = 1;
+        for (int k : s.typed) {
+            if (k == KeyTab || k == KeyBacktab) {
+                tabIn(s.window, k == KeyBacktab);
+                continue;
+            }
+            if (c->kept != s.control)
+                return 0;
+            ++runs;
+            if (m_runReached)
+                c->toggle(r->toggles, r->disables);
+            if (!c->takes(c->kept))
+                c->kept = c->stepFrom(c->kept, false);
+            if (r->turnsLoop)
+                break;
+        }
+        return runs;
     }
 
     // Tab or Shift+Tab pressed in the window: the focus moves along the chain the model knows, from the
@@ -1696,7 +2038,15 @@ private:
         m_runTookFocus = false;
         m_runReached = false;
         m_runBoxes.clear();
+        m_runKept.clear();
+        m_runConditions.clear();
+        m_postedClicks.clear();
+        m_typedTaken = false;
+        m_typedAtBox = false;
+        m_runsEnded = 0;
+        m_followFaults.clear();
         m_popupTookFocus = false;
+        m_pickedInPopup = false;
         const QString skipped = act(s);
         QStringList faults;
         if (!skipped.isEmpty() && skipped != QLatin1String("covered") && skipped != QLatin1String("not in view")
@@ -1725,6 +2075,7 @@ private:
         }
         if (skipped.isEmpty())
             follow(s);
+        faults << m_followFaults;
         for (const QString &name : std::as_const(m_resized)) {
             area::Child *c = m_model.find(name);
             if (c && !(skipped.isEmpty() && s.kind == Kind::Run && name == s.window))
@@ -2020,13 +2371,16 @@ private:
                 m_model.adopt(childFor(name));
         }
         m_model.takeOver(liveActive(), stacking, states);
-        for (const area::Child &c : m_model.children()) {
-            if (QMdiSubWindow *sub = subOf(c.name); sub && stateOf(sub) == State::Restored)
-                m_normal[c.name] = sub->geometry();
+        for (const QString &name : stacking) {
+            if (QMdiSubWindow *sub = subOf(name); sub && stateOf(sub) == State::Restored)
+                m_normal[name] = sub->geometry();
+            plat::ReportWindow *w = windowOf(name);
+            // The control it keeps as the program has it.
+            if (QWidget *kept = w ? m_main.keptControl(w->subWindow()) : nullptr; kept && m_model.find(name))
+                m_model.find(name)->kept = nameIn(w, kept);
             // A kept control left cut stays so until the view changes size again.
-            plat::ReportWindow *w = windowOf(c.name);
             plat::ScrollingPanel *view = panelView(w);
-            m_cut[c.name] = view ? CutLeave { true, view->viewport()->size() } : CutLeave {};
+            m_cut[name] = view ? CutLeave { true, view->viewport()->size() } : CutLeave {};
         }
     }
 
@@ -2057,7 +2411,22 @@ private:
     bool m_runTookFocus = false;
     bool m_runReached = false;
     QStringList m_runBoxes;
+    // While a run goes on: the control its window keeps (its button, or one a click focused) and its
+    // conditions as the user left them; where each click taken meanwhile went (a control's name, 退出,
+    // or empty), the last one's while it is taken; whether the keys typed ahead reached the window, and
+    // whether a box of the run stood over it as they did.
+    QString m_runKept;
+    QString m_runConditions;
+    QList<ClickWent> m_postedClicks;
+    ClickWent m_clickWent;
+    bool m_typedTaken = false;
+    bool m_typedAtBox = false;
+    // How many times the run button's run ended in the step; what following the step found wrong.
+    int m_runsEnded = 0;
+    QStringList m_followFaults;
     bool m_popupTookFocus = false;
+    // The drop-down was closed by a pick.
+    bool m_pickedInPopup = false;
     // The windows the step in hand resized, while it is followed.
     QStringList m_resized;
     // A window of another program, which takes the focus while the main window is minimised.

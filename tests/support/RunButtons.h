@@ -8,7 +8,8 @@
 #include <initializer_list>
 
 // The button that runs each report window's report, and whether its run lets the message loop turn, so
-// the user can act on the windows while it goes on. The user ticks the "all" boxes, picks the first item
+// the user can act on the windows while it goes on. The user presses the buttons named (one that shows
+// the panel the run button is on, a 全选 that ticks a tree), ticks the "all" boxes, picks the first item
 // of the lists and trees named (a tree's by a click) and fills the box as the window opens, so that the
 // run gives a result. A run that gave one shows those widgets that were hidden and hides those that
 // showed, and disables the others for good (综合月报表's swaps its condition panels).
@@ -23,6 +24,7 @@ struct RunButton
     QPair<QString, QString> typed {};
     QStringList toggles {};
     QStringList disables {};
+    QStringList presses {};
 };
 
 inline const QList<RunButton> &runButtons()
@@ -54,6 +56,14 @@ inline const QList<RunButton> &runButtons()
         { QStringLiteral("frm工资汇总表"), QStringLiteral("Command1"), false, names({ "Check1", "Check2" }) },
         { QStringLiteral("frm工资明细统计"), QStringLiteral("Command1"), false, names({ "Check1", "Check2" }) },
         { QStringLiteral("frm工资项目按年月统计"), QStringLiteral("Command1"), false, names({ "Check1", "Check2" }) },
+        // 统计信息 shows the buildings' statistics under the board, and pressed again hides them.
+        { QStringLiteral("frm房源一览表"), QStringLiteral("Command9"), false, {}, names({ "Combo1" }), {},
+            names({ "Picture5" }) },
+        // 确定 of the filter panel 筛选 shows.
+        { QStringLiteral("frm合同管理"), QStringLiteral("Command1"), false, {}, {}, {}, {}, {}, names({ "Command2" }) },
+        // 统计 under the panel of conditions 统计条件 shows, every department ticked by 全选.
+        { QStringLiteral("frm人事统计信息"), QStringLiteral("Command1"), false, {}, {}, {}, {}, {},
+            names({ "Command6", "Command2" }) },
     };
     return list;
 }
