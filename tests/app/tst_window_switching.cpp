@@ -263,6 +263,23 @@ QString keptName(const shell::MDIForm1 &main, const QMdiSubWindow *sub)
     return kept ? kept->objectName() : QStringLiteral("(none)");
 }
 
+// The window system minimises the main window, by its show or by its state ("show" or "state"), and
+// shows it again, active.
+void minimiseAndShowAgain(shell::MDIForm1 &main, const QString &minimise)
+{
+    QWindow *top = main.windowHandle();
+    if (minimise == QLatin1String("show"))
+        top->showMinimized();
+    else
+        top->setWindowState(Qt::WindowMinimized);
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
+    QVERIFY(waitfor::idle());
+    main.showNormal();
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
+    QVERIFY(waitfor::active(&main));
+    QVERIFY(waitfor::idle());
+}
+
 } // namespace
 
 void WindowSwitchingTest::initTestCase()
@@ -1458,17 +1475,7 @@ void WindowSwitchingTest::mainWindowBackFromMinimisedHasItsActiveChild()
     const QString focus = focusedControlName(w);
     const QStringList stacked = stacking(main);
 
-    QWindow *top = main.windowHandle();
-    if (minimise == QLatin1String("show"))
-        top->showMinimized();
-    else
-        top->setWindowState(Qt::WindowMinimized);
-    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
-    QVERIFY(waitfor::idle());
-    main.showNormal();
-    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
-    QVERIFY(waitfor::active(&main));
-    QVERIFY(waitfor::idle());
+    minimiseAndShowAgain(main, minimise);
     QVERIFY2(main.activeChild() == w,
         qPrintable(QStringLiteral("the active window is %1")
                        .arg(main.activeChild() ? main.activeChild()->windowTitle() : QStringLiteral("none"))));
@@ -1518,16 +1525,7 @@ void WindowSwitchingTest::mainWindowBackFromMinimisedTellsItsMinimisedActiveChil
     const QString none = toldWith(QString(), false);
     QCOMPARE(toldByMain(main), none);
 
-    if (minimise == QLatin1String("show"))
-        top->showMinimized();
-    else
-        top->setWindowState(Qt::WindowMinimized);
-    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
-    QVERIFY(waitfor::idle());
-    main.showNormal();
-    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
-    QVERIFY(waitfor::active(&main));
-    QVERIFY(waitfor::idle());
+    minimiseAndShowAgain(main, minimise);
     QCOMPARE(main.activeChild(), opened.last().data());
     QVERIFY(minimised->isMinimized());
     QCOMPARE(toldByMain(main), none);
