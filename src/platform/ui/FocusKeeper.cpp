@@ -11,23 +11,39 @@
 
 namespace plat {
 
-FocusRest::FocusRest(QMdiSubWindow *sub)
-    : QWidget(sub)
+FocusRest::FocusRest(QWidget *window)
+    : QWidget(window)
 {
     setObjectName(QStringLiteral("FocusRest"));
-    // Never a tab stop, never under the pointer: only the keeper puts the focus here.
+    // Never a tab stop, never under the pointer: only the keeper and the holds put the focus here.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
     show();
 }
 
+FocusRest *FocusRest::find(const QWidget *window)
+{
+    return window ? window->findChild<FocusRest *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+FocusRest *FocusRest::of(QWidget *window)
+{
+    FocusRest *rest = find(window);
+    return rest ? rest : new FocusRest(window);
+}
+
+void FocusRest::take()
+{
+    if (window()->focusWidget() != this)
+        setFocus(Qt::OtherFocusReason);
+}
+
 bool FocusRest::focusNextPrevChild(bool next)
 {
     // During a run the window has not repainted yet: a Tab would put the user's next key, typed blind,
     // on whatever button comes next (退出).
-    QMdiSubWindow *sub = nullptr;
-    if (const FocusKeeper *keeper = FocusKeeper::of(this, &sub); keeper && keeper->holding(sub))
+    if (holding())
         return true;
     return QWidget::focusNextPrevChild(next);
 }
@@ -146,8 +162,6 @@ void FocusKeeper::adopt(QMdiSubWindow *sub)
 {
     // A child at the address of one closed before starts with nothing kept and nothing under way.
     keep(sub, nullptr);
-    m_holds.remove(sub);
-    m_rest.remove(sub);
     for (auto it = m_during.begin(); it != m_during.end();)
         it = it->first.second == sub ? m_during.erase(it) : std::next(it);
 }
@@ -260,7 +274,7 @@ bool FocusKeeper::keepOwnFocus(QMdiSubWindow *sub)
 
 void FocusKeeper::holdStarted(QMdiSubWindow *sub)
 {
-    ++m_holds[sub];
+    FocusRest::of(sub)->holdBegun();
     begin(Reason::Quiet, sub);
     // Before the step disables or hides anything: Qt would move the focus on to the next control, where
     // the user's next key would act.
@@ -276,17 +290,17 @@ void FocusKeeper::holdOpened(QMdiSubWindow *sub)
 
 void FocusKeeper::holdEnded(QMdiSubWindow *sub)
 {
-    if (auto it = m_holds.find(sub); it != m_holds.end() && --*it <= 0)
-        m_holds.erase(it);
+    if (FocusRest *rest = FocusRest::find(sub))
+        rest->holdEnded();
     if (count(Reason::Quiet, sub))
         return;
     if (!m_main.isActiveWindow() && keepOwnFocus(sub))
         return;
     // The window's own step hid the kept control for good: the next control of the tab order takes
     // its place, as the focus would have moved on to it.
-    if (QWidget *control = kept(sub); control && !m_holds.value(sub) && sub->widget() && sub->isAncestorOf(control)
+    if (QWidget *control = kept(sub); control && !holding(sub) && sub->widget() && sub->isAncestorOf(control)
         && !control->isVisibleTo(sub->widget()))
-        keep(sub, nextTabStop(sub, control));
+        keep(sub, nextTabStop(sub->widget(), control));
     giveBack(sub);
 }
 
@@ -336,7 +350,7 @@ void FocusKeeper::handBack(QMdiSubWindow *sub)
     QWidget *focus = m_main.focusWidget();
     if (focus && focus != sub && sub->isAncestorOf(focus) && !isRest(focus))
         return;
-    if (QWidget *first = nextTabStop(sub, sub->widget())) {
+    if (QWidget *first = nextTabStop(sub->widget(), sub->widget())) {
         begin(Reason::Quiet, sub);
         first->setFocus(Qt::OtherFocusReason);
         end(Reason::Quiet, sub);
@@ -345,32 +359,24 @@ void FocusKeeper::handBack(QMdiSubWindow *sub)
     }
 }
 
-QWidget *FocusKeeper::nextTabStop(const QMdiSubWindow *sub, QWidget *from)
+QWidget *FocusKeeper::nextTabStop(const QWidget *within, QWidget *from)
 {
-    QWidget *base = sub->widget();
-    if (!base || !from)
+    if (!within || !from)
         return nullptr;
     QWidget *next = from->nextInFocusChain();
     for (int left = 10000; next && next != from && left > 0; next = next->nextInFocusChain(), --left) {
-        if (base->isAncestorOf(next) && canTakeFocus(next) && (next->focusPolicy() & Qt::TabFocus))
+        if (within->isAncestorOf(next) && canTakeFocus(next) && (next->focusPolicy() & Qt::TabFocus))
             return next;
     }
     return nullptr;
 }
 
-FocusRest *FocusKeeper::restOf(QMdiSubWindow *sub)
+bool FocusKeeper::holding(const QMdiSubWindow *sub)
 {
-    QPointer<FocusRest> &rest = m_rest[sub];
-    if (!rest)
-        rest = new FocusRest(sub);
-    return rest;
+    const FocusRest *rest = FocusRest::find(sub);
+    return rest && rest->holding();
 }
 
-void FocusKeeper::rest(QMdiSubWindow *sub)
-{
-    FocusRest *rest = restOf(sub);
-    if (m_main.focusWidget() != rest)
-        rest->setFocus(Qt::OtherFocusReason);
-}
+void FocusKeeper::rest(QMdiSubWindow *sub) { FocusRest::of(sub)->take(); }
 
 } // namespace plat

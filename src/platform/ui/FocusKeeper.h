@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -15,22 +16,35 @@ namespace plat {
 
 class MdiMainWindow;
 
-// Where the keys rest in a child window while the control it keeps cannot take the focus: a control of
-// no size that takes no key. While a hold of the child is under way (a run that lets the loop turn) Tab
-// and Shift+Tab act on nothing either; otherwise (a cover, a hidden control) they move on from it into
-// the window's tab order as from any control, as the user's own keys. One per child window, the
-// sub-window's own child, named "FocusRest".
+// Where the keys rest in a window while the control it keeps cannot take the focus, or while a run goes
+// on in it: a control of no size that takes no key. While a hold is under way in its window (a run that
+// lets the loop turn) Tab and Shift+Tab act on nothing either; otherwise (a cover, a hidden control) they
+// move on from it into the window's tab order as from any control, as the user's own keys. One per
+// window, the child's sub-window or the top-level window its own child, named "FocusRest".
 class FocusRest : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FocusRest(QMdiSubWindow *sub);
+    // The window's rest point, made at its first use; find makes none.
+    static FocusRest *of(QWidget *window);
+    static FocusRest *find(const QWidget *window);
+    // The holds under way in its window.
+    void holdBegun() { ++m_holds; }
+    void holdEnded() { m_holds = std::max(0, m_holds - 1); }
+    bool holding() const { return m_holds > 0; }
+    // The keys rest here.
+    void take();
 
 protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    explicit FocusRest(QWidget *window);
+
+    int m_holds = 0;
 };
 
 // Keeps, for each child window of the main window, the control the user left in it (kept), and gives
@@ -93,6 +107,9 @@ public:
     bool counts(const QWidget *w) const { return why(w) == Reason::Counts; }
     // The control can take the focus now.
     static bool canTakeFocus(const QWidget *control);
+    // The first control after `from` in the tab order of the form `within` that can take the focus; null
+    // when none.
+    static QWidget *nextTabStop(const QWidget *within, QWidget *from);
     // The keeper of the main window that holds `w` in a child, and that child; null when there is none.
     static FocusKeeper *of(const QWidget *w, QMdiSubWindow **sub);
 
@@ -100,8 +117,6 @@ public:
     void begin(Reason reason, const QMdiSubWindow *sub = nullptr);
     void end(Reason reason, const QMdiSubWindow *sub = nullptr);
     bool during(Reason reason) const;
-    // A hold of the child is under way: a run or a fill.
-    bool holding(const QMdiSubWindow *sub) const { return m_holds.value(sub) > 0; }
 
     // What the main window tells.
     void adopt(QMdiSubWindow *sub); // a new child, starting with nothing kept
@@ -137,11 +152,10 @@ private:
     bool keepOwnFocus(QMdiSubWindow *sub);
     // The giving back itself, to a child about to be the active one or the one the user works in.
     void handBack(QMdiSubWindow *sub);
-    // The first control after `from` in the tab order of the child that can take the focus; null when none.
-    static QWidget *nextTabStop(const QMdiSubWindow *sub, QWidget *from);
     // The keys rest in the child.
     void rest(QMdiSubWindow *sub);
-    FocusRest *restOf(QMdiSubWindow *sub);
+    // A hold of the child is under way: a run or a fill.
+    static bool holding(const QMdiSubWindow *sub);
     static bool isRest(const QWidget *w);
     int count(Reason reason, const QMdiSubWindow *sub) const;
     // The reason under way that keeps any focus move in the child from counting, or Counts.
@@ -152,11 +166,8 @@ private:
     // Kept by the child's address: its controls go with it, so an entry left by a child closed holds
     // nothing.
     QHash<const QMdiSubWindow *, QPointer<QWidget>> m_kept;
-    QHash<const QMdiSubWindow *, QPointer<FocusRest>> m_rest;
     // The reasons under way, by the child they hold for (null: the whole area), and how many times.
     std::map<std::pair<Reason, const QMdiSubWindow *>, int> m_during;
-    // The holds under way in each child, quiet or open.
-    QHash<const QMdiSubWindow *, int> m_holds;
     // The window's focus when another window (a message box) last took the activation from it.
     QPointer<QWidget> m_focusWhenLeft;
     // The last widget to take the focus, and why.

@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DoEvents.h"
+#include "platform/ui/FocusHold.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/EnterPressesButton.h"
 #include "platform/ui/FloatingCover.h"
@@ -660,12 +661,17 @@ void frm合同收款处理::Command1_Click()
         return;
     if (editorHoldsUnstoredAmount())
         return;
+    // From the button's disabling to the recording's end the keys rest where they act on nothing, not on
+    // the button Qt would move the focus on to; 确定 has the focus back at the end if it takes it.
+    plat::FocusHold focus(this);
+    focus.open();
     Command1->setEnabled(false);
     m_busy = true;
     const std::optional<Money> amount = ReadAmountText(Text1->text());
     m_busy = false;
     if (!amount || amount->isZero()) {
         updateCommand1();
+        focus.end();
         if (!amount) {
             Text1->setFocus();
             Text1->selectAll();
@@ -714,6 +720,7 @@ void frm合同收款处理::Command1_Click()
         focusNumber = outcome.failure == contracts::ReceiptFailure::NoInvoiceNumber;
     }
     updateCommand1();
+    focus.end();
     if (!outcome.ok())
         plat::MsgBox::show(outcome.text, outcome.style, outcome.title);
     if (focusNumber)

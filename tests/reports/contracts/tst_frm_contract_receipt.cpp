@@ -1,4 +1,7 @@
 #include "ControlLookup.h"
+#include "PostAtRelease.h"
+#include "Wait.h"
+#include "WindowClick.h"
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "platform/db/basDBUtility.h"
@@ -33,6 +36,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 using contracts::ContractHandOver;
 
@@ -125,6 +130,8 @@ private slots:
     void openBalancesBelowTheCentAndOverpaid();
     void unconfirmedAmountInTheEditor();
     void secondClickAndCloseDuringTheRecording();
+    void enterPressedAsTheRecordingStartsActsOnNothing_data();
+    void enterPressedAsTheRecordingStartsActsOnNothing();
     void databaseFailureThenRetry();
     void planChangedKeepsTheButtonDisabled();
     void anotherUsersRecordingHoldsTheLock_data();
@@ -466,6 +473,60 @@ void FrmContractReceiptTest::secondClickAndCloseDuringTheRecording()
     QVERIFY(button(w, "Command2")->isEnabled());
     button(w, "Command2")->click();
     QVERIFY(!w->isVisible());
+}
+
+void FrmContractReceiptTest::enterPressedAsTheRecordingStartsActsOnNothing_data()
+{
+    QTest::addColumn<bool>("refused"); // the database refuses the recording
+    QTest::newRow("recorded") << false;
+    QTest::newRow("refused by the database") << true;
+}
+
+void FrmContractReceiptTest::enterPressedAsTheRecordingStartsActsOnNothing()
+{
+    // 确定 clicked and Enter pressed at once, reaching the window as the recording lets the loop turn for
+    // its status text, and once more while the recording holds the loop, delivered as it ends. Neither
+    // reaches the buttons after it (收情况察看 would open the history over the window, 关闭 close it): the first
+    // acts on nothing, the second on 确定, given back once the recording is over, which a receipt recorded
+    // leaves disabled. The receipt is written once; refused, the second Enter records again.
+    QFETCH(bool, refused);
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    prepareC01Receipt();
+    combo(w, "Combo1")->setListIndex(0);
+    if (refused) {
+        QVERIFY(m_db->exec(QStringList { QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON 合同收款记录 "
+                                                        "BEGIN SELECT RAISE(ABORT, 'injected'); END") }));
+    }
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *ok = button(w, "Command1");
+    bool pressed = false;
+    bool recording = false;
+    bool late = false;
+    std::function<void()> afterRecording = [&] {
+        if (w->isRecording()) {
+            QMetaObject::invokeMethod(w, afterRecording, Qt::QueuedConnection);
+            return;
+        }
+        late = true;
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    };
+    PostAtRelease enter(ok, [&] {
+        pressed = true;
+        recording = w->isRecording();
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        QMetaObject::invokeMethod(w, afterRecording, Qt::QueuedConnection);
+    });
+    hand::Click(ok, ok->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return pressed && late && !w->isRecording(); }));
+    QVERIFY2(recording, "the recording was over before the Enter");
+    QVERIFY(waitfor::idle());
+    QVERIFY2(w->isVisible(), "an Enter closed the window");
+    QVERIFY2(!control<QWidget>(w, "Picture1")->isVisible(), "an Enter opened the history");
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), refused ? 0 : 1);
+    QCOMPARE(m_boxes->calls().size(), refused ? 2 : 0);
+    if (refused)
+        QCOMPARE(focusedControlName(w), QStringLiteral("Command1"));
 }
 
 void FrmContractReceiptTest::databaseFailureThenRetry()
