@@ -1,5 +1,7 @@
 #include "services/PanelFocus.h"
 
+#include "platform/ui/FocusKeeper.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -30,6 +32,12 @@ protected:
 
 void MoveFocusOutOf(QWidget &panel)
 {
+    // In a child window of the main window the keeper alone decides what the child keeps.
+    QMdiSubWindow *sub = nullptr;
+    if (plat::FocusKeeper *keeper = plat::FocusKeeper::of(&panel, &sub)) {
+        keeper->panelHidden(sub, &panel);
+        return;
+    }
     QWidget *window = panel.window();
     QWidget *focus = window->focusWidget();
     if (!focus || !inside(panel, focus))
@@ -38,7 +46,7 @@ void MoveFocusOutOf(QWidget &panel)
         if (w->window() != window || inside(panel, w))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)) {
-            w->setFocus(Qt::TabFocusReason);
+            w->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

@@ -94,6 +94,8 @@ private slots:
     void mainWindowBackFromMinimisedTellsItsMinimisedActiveChild_data();
     void mainWindowBackFromMinimisedTellsItsMinimisedActiveChild();
     void focusMoveOfARunScrollsNoPanel_data();
+    void aPanelTheLayoutSwapsAwayGivesItsControlsPlace_data();
+    void aPanelTheLayoutSwapsAwayGivesItsControlsPlace();
     void focusMoveOfARunScrollsNoPanel();
 
 private:
@@ -1583,6 +1585,58 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
     QVERIFY2(bar->value() == scrolled,
         qPrintable(QStringLiteral("the panel moved from %1 to %2").arg(scrolled).arg(bar->value())));
     QCOMPARE(focusedControlName(w), QStringLiteral("Command1"));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::aPanelTheLayoutSwapsAwayGivesItsControlsPlace_data()
+{
+    QTest::addColumn<bool>("away"); // the user is in another window as the layout hides the panel
+    QTest::addRow("the user in the window") << false;
+    QTest::addRow("the user in another window") << true;
+}
+
+void WindowSwitchingTest::aPanelTheLayoutSwapsAwayGivesItsControlsPlace()
+{
+    // 综合月报表 maximised, its lower conditions shown by 显示选择条件 and 统计年月 clicked; the main window
+    // resized: the window's layout puts its condition panels back, hiding the lower one for good. The
+    // window keeps the next control of the tab order after 统计年月, 统计, with the focus on it, whether the
+    // user was in it then or in another window and comes back: one decides, the same way each time.
+    QFETCH(bool, away);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    const QList<QPointer<plat::ReportWindow>> opened = openMaximised(main, { QStringLiteral("frm综合月报表B") });
+    QVERIFY(opened.size() == 1);
+    QPointer<plat::ReportWindow> w = opened.first();
+    QMdiSubWindow *sub = w->subWindow();
+    auto *lower = control<QWidget>(w, QStringLiteral("Frame7"));
+    auto *toggle = control<QWidget>(w, QStringLiteral("Label2"));
+    if (!lower->isVisible())
+        hand::Click(toggle, toggle->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return lower->isVisible(); }));
+    auto *month = control<QWidget>(w, QStringLiteral("Text1"));
+    hand::Click(month, month->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return month->hasFocus(); }));
+    QCOMPARE(keptName(main, sub), QStringLiteral("Text1"));
+    if (away) {
+        QVERIFY(openMaximised(main, { QStringLiteral("Frm小区收缴率") }).size() == 1);
+        QVERIFY(waitfor::until([&] { return main.activeChild() != w; }));
+    }
+
+    const QSize smaller = main.size() - QSize(120, 80);
+    main.resize(smaller);
+    QVERIFY(waitfor::until([&] { return main.size() == smaller; }));
+    QVERIFY(waitfor::idle());
+    QVERIFY2(!lower->isVisible(), "the layout left the lower conditions shown");
+    if (away) {
+        QCOMPARE(fromMenu(main, w->objectName()), w.data());
+        QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+        QVERIFY(waitfor::idle());
+    }
+    QVERIFY2(keptName(main, sub) == QLatin1String("Command1") && focusedControlName(w) == QLatin1String("Command1"),
+        qPrintable(QStringLiteral("%1 kept, the focus on %2").arg(keptName(main, sub), focusedControlName(w))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }

@@ -160,8 +160,14 @@ void FocusKeeper::keep(const QMdiSubWindow *sub, QWidget *control)
 
 void FocusKeeper::adopt(QMdiSubWindow *sub)
 {
-    // A child at the address of one closed before starts with nothing kept and nothing under way.
-    keep(sub, nullptr);
+    // A window closed under its run leaves its holds and reasons behind: they go with it.
+    forget(sub);
+    connect(sub, &QObject::destroyed, this, [this, key = static_cast<const QMdiSubWindow *>(sub)] { forget(key); });
+}
+
+void FocusKeeper::forget(const QMdiSubWindow *sub)
+{
+    m_kept.remove(sub);
     for (auto it = m_during.begin(); it != m_during.end();)
         it = it->first.second == sub ? m_during.erase(it) : std::next(it);
 }
@@ -232,13 +238,19 @@ void FocusKeeper::stateChanging(QMdiSubWindow *sub)
         return;
     // Until the change is told (or the loop turns, if it changes nothing after all) the focus passes
     // through other controls.
+    // Begun once per child (above), so it is ended once, by whichever comes first.
     begin(Reason::StateChanging, sub);
     QMetaObject::invokeMethod(
-        this, [this, key = static_cast<const QMdiSubWindow *>(sub)] { m_during.erase({ Reason::StateChanging, key }); },
-        Qt::QueuedConnection);
+        this, [this, key = static_cast<const QMdiSubWindow *>(sub)] { stateChangeOver(key); }, Qt::QueuedConnection);
 }
 
-void FocusKeeper::stateChangeTold(QMdiSubWindow *sub) { m_during.erase({ Reason::StateChanging, sub }); }
+void FocusKeeper::stateChangeTold(QMdiSubWindow *sub) { stateChangeOver(sub); }
+
+void FocusKeeper::stateChangeOver(const QMdiSubWindow *sub)
+{
+    if (count(Reason::StateChanging, sub))
+        end(Reason::StateChanging, sub);
+}
 
 void FocusKeeper::stateChanged(QMdiSubWindow *sub)
 {
@@ -304,6 +316,22 @@ void FocusKeeper::holdEnded(QMdiSubWindow *sub)
     giveBack(sub);
 }
 
+void FocusKeeper::panelHidden(QMdiSubWindow *sub, QWidget *panel)
+{
+    const auto inPanel = [panel](const QWidget *w) { return w && (w == panel || panel->isAncestorOf(w)); };
+    // During a hold the hold's end decides, the keys resting meanwhile.
+    if (holding(sub))
+        return;
+    if (QWidget *control = kept(sub); inPanel(control))
+        keep(sub, nextTabStop(sub->widget(), control));
+    // Before Qt moves the focus on from the panel as a Tab would.
+    if (inPanel(m_main.focusWidget())) {
+        giveBack(sub);
+        if (inPanel(m_main.focusWidget()))
+            rest(sub);
+    }
+}
+
 void FocusKeeper::coverChanged(const QWidget *within)
 {
     QMdiSubWindow *sub = nullptr;
@@ -351,9 +379,8 @@ void FocusKeeper::handBack(QMdiSubWindow *sub)
     if (focus && focus != sub && sub->isAncestorOf(focus) && !isRest(focus))
         return;
     if (QWidget *first = nextTabStop(sub->widget(), sub->widget())) {
-        begin(Reason::Quiet, sub);
+        const During quiet(*this, Reason::Quiet, sub);
         first->setFocus(Qt::OtherFocusReason);
-        end(Reason::Quiet, sub);
     } else {
         rest(sub);
     }
@@ -365,7 +392,9 @@ QWidget *FocusKeeper::nextTabStop(const QWidget *within, QWidget *from)
         return nullptr;
     QWidget *next = from->nextInFocusChain();
     for (int left = 10000; next && next != from && left > 0; next = next->nextInFocusChain(), --left) {
-        if (within->isAncestorOf(next) && canTakeFocus(next) && (next->focusPolicy() & Qt::TabFocus))
+        // Seen from the form: a child window minimised or not shown yet has its tab stops all the same.
+        if (within->isAncestorOf(next) && next->isVisibleTo(within) && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus))
             return next;
     }
     return nullptr;

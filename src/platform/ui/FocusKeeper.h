@@ -69,11 +69,21 @@ private:
 //   nothing in the child (FocusRest): no button, box, list or grid of it takes a key meanwhile, and the
 //   main window's keys and its menu still work. The kept control is not replaced meanwhile; only the
 //   user's own click or key does that.
+// - While a run that turns the message loop goes on in a window, every key that reaches the window at a
+//   turn of the loop acts on nothing: Tab and Shift+Tab included (they do not move on from the rest point
+//   while a hold is under way; they still do where the keys rest for a cover or a hidden control outside
+//   a run). Keys typed during a run that holds the loop wait and act once it has ended, on the control
+//   given back (the run button). Clicks are not dropped: the user sees where a click goes. A top-level
+//   dialog's own work (FocusHold opened there) follows the same rule.
 // - Every way the focus comes home goes through giveBack: a hold's end, a popup or message box closing,
 //   the main window or the child activated again, a state change told, the main window resized, a
-//   cover going. A kept control that the window's own step hid for good (still hidden as its last hold
-//   ends) gives way to the next control of the tab order after it; one hidden otherwise (the window's
-//   layout at a small size) waits as a disabled one does.
+//   cover going.
+// - What a child keeps when its kept control is hidden is decided here alone, and no other function
+//   moves the focus as the user's Tab for the window: a control its window hid for good gives way to the
+//   next control of the tab order after it, whether the user is in the window or not. Hidden for good:
+//   still hidden as the child's last hold ends, or in a panel the window hides as a whole outside a hold
+//   (panelHidden: 综合月报表's condition panels its layout swaps). One hidden otherwise, for the moment (a
+//   layout's own hide outside those), waits as a disabled one does.
 // - The kept control comes whole in its scrolling panel when the focus reaches it by a key, and when the
 //   panel's view changed size since the user last saw it; the focus coming back to it in a view of the
 //   same size leaves the panel where the user took it, and a focus move that does not count scrolls no
@@ -113,9 +123,29 @@ public:
     // The keeper of the main window that holds `w` in a child, and that child; null when there is none.
     static FocusKeeper *of(const QWidget *w, QMdiSubWindow **sub);
 
-    // A reason that holds until its end() (counted: they nest). `sub` null for the whole area.
+    // A reason that holds until its end() (counted: they nest). `sub` null for the whole area. One that
+    // lasts a scope is held by a During.
     void begin(Reason reason, const QMdiSubWindow *sub = nullptr);
     void end(Reason reason, const QMdiSubWindow *sub = nullptr);
+    class During
+    {
+    public:
+        During(FocusKeeper &keeper, Reason reason, const QMdiSubWindow *sub = nullptr)
+            : m_keeper(keeper)
+            , m_reason(reason)
+            , m_sub(sub)
+        {
+            m_keeper.begin(m_reason, m_sub);
+        }
+        ~During() { m_keeper.end(m_reason, m_sub); }
+        During(const During &) = delete;
+        During &operator=(const During &) = delete;
+
+    private:
+        FocusKeeper &m_keeper;
+        Reason m_reason;
+        const QMdiSubWindow *m_sub;
+    };
     bool during(Reason reason) const;
 
     // What the main window tells.
@@ -132,11 +162,15 @@ public:
     void holdOpened(QMdiSubWindow *sub);
     void holdEnded(QMdiSubWindow *sub);
 
+    // The window hid a panel of its own for good (its swapped condition panels).
+    void panelHidden(QMdiSubWindow *sub, QWidget *panel);
     // A floating panel of the window came over its controls or went.
     static void coverChanged(const QWidget *within);
 
-    // Gives the control the child keeps the focus again, if the child is the one the user works in: at
-    // once, or once the loop turns.
+    // Gives the control the child keeps the focus again, if the child is the one the user works in and no
+    // popup has the keyboard. giveBack when what lets it take the focus is done now (a hold's end, the
+    // area's activation over); postGiveBack when that is done only once the loop turns (a cover or a
+    // state change still being laid out, a focus Qt is still handing on). Both end in handBack.
     void giveBack(QMdiSubWindow *sub);
     void postGiveBack(QMdiSubWindow *sub);
 
@@ -150,8 +184,12 @@ private:
     // The window's own step focused a control of the child while another window was active: it is kept.
     // False when the focus is where it was when the main window was left.
     bool keepOwnFocus(QMdiSubWindow *sub);
-    // The giving back itself, to a child about to be the active one or the one the user works in.
+    // The giving back itself, with no test of the child: only for a child about to be the active one
+    // (aboutToActivate, before the area counts it active) or through giveBack.
     void handBack(QMdiSubWindow *sub);
+    // The child is gone: what is kept and under way for it goes with it.
+    void forget(const QMdiSubWindow *sub);
+    void stateChangeOver(const QMdiSubWindow *sub);
     // The keys rest in the child.
     void rest(QMdiSubWindow *sub);
     // A hold of the child is under way: a run or a fill.
@@ -163,8 +201,7 @@ private:
 
     MdiMainWindow &m_main;
     QMdiArea &m_area;
-    // Kept by the child's address: its controls go with it, so an entry left by a child closed holds
-    // nothing.
+    // By the child's address, pruned as the child goes (forget).
     QHash<const QMdiSubWindow *, QPointer<QWidget>> m_kept;
     // The reasons under way, by the child they hold for (null: the whole area), and how many times.
     std::map<std::pair<Reason, const QMdiSubWindow *>, int> m_during;

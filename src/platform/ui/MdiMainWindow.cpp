@@ -246,11 +246,10 @@ void MdiMainWindow::restoreMaximisedBehind(QMdiSubWindow *front)
         if (sub == front || sub->isHidden() || !sub->isMaximized())
             continue;
         const bool enabled = sub->isEnabled();
-        m_keeper->begin(FocusKeeper::Reason::Arranging);
+        const FocusKeeper::During arranging(*m_keeper, FocusKeeper::Reason::Arranging);
         sub->setEnabled(false);
         sub->showNormal();
         sub->setEnabled(enabled);
-        m_keeper->end(FocusKeeper::Reason::Arranging);
         restored = true;
     }
     if (restored)
@@ -560,9 +559,8 @@ void MdiMainWindow::changeEvent(QEvent *event)
                         return;
                     m_keeper->end(FocusKeeper::Reason::MainMinimised);
                     if (m_activeSub && !m_activeSub->isHidden() && m_area->activeSubWindow() != m_activeSub) {
-                        m_keeper->begin(FocusKeeper::Reason::Arranging);
+                        const FocusKeeper::During arranging(*m_keeper, FocusKeeper::Reason::Arranging);
                         m_area->setActiveSubWindow(m_activeSub);
-                        m_keeper->end(FocusKeeper::Reason::Arranging);
                     }
                     restack(m_stackingAtMinimise);
                     m_stackingAtMinimise.clear();

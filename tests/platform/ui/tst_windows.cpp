@@ -250,8 +250,10 @@ void WindowsTest::focusGoesBackAfterRun()
     w.run->setFocus();
     QTest::mouseClick(w.run, Qt::LeftButton);
     QCOMPARE(w.runs, 1);
-    // Disabled for the run, the button handed the focus on to 退出...
-    QCOMPARE(w.focusDuringRun, w.exit);
+    // Disabled for the run, the button did not hand the focus on to 退出: the keys rested where they act
+    // on nothing...
+    QVERIFY(w.focusDuringRun && w.focusDuringRun != w.exit);
+    QCOMPARE(w.focusDuringRun->objectName(), QStringLiteral("FocusRest"));
     // ...and has it back now: a Space now runs again instead of closing the window.
     QCOMPARE(QApplication::focusWidget(), w.run);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
