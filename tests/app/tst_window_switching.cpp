@@ -114,20 +114,6 @@ void showMain(shell::MDIForm1 &main, QSize size = MainSize)
     QVERIFY(waitfor::idle());
 }
 
-// Logs in the first demo employee whose post is granted the window, as the menu grants it.
-bool logInFor(const QString &window)
-{
-    for (const demo::Login *login : { &demo::Residential, &demo::Commercial, &demo::Personnel, &demo::Contracts }) {
-        demo::logIn(*login);
-        for (const shell::PermissionRow &row :
-            shell::readPermissionRows(db::CurrentLogin().PostCode, plat::AppInfo::exeName())) {
-            if (row.formName == window && row.allowed)
-                return true;
-        }
-    }
-    return false;
-}
-
 // Opens or activates a window by its menu entry, as the user does.
 plat::ReportWindow *fromMenu(shell::MDIForm1 &main, const QString &name)
 {
@@ -411,7 +397,7 @@ void WindowSwitchingTest::focusStaysThroughStateChanges()
     QFETCH(QStringList, steps);
     QFETCH(bool, space);
     QFETCH(QString, other);
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     // Stood down while a run's message box is to show as the user meets it.
     std::optional<plat::MsgBoxRecorder> boxes;
     boxes.emplace();
@@ -570,7 +556,7 @@ void WindowSwitchingTest::aCoveredControlTakesTheFocusBackAsItsPanelGoes()
     // right edge, it has the focus back.
     QFETCH(QString, uncover);
     const QString window = QStringLiteral("frm人事统计信息");
-    QVERIFY(logInFor(window));
+    QVERIFY(demo::logInFor(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showMain(main, QSize(1900, 1000));
@@ -626,7 +612,7 @@ void WindowSwitchingTest::mainCaptionWhileMinimisedNamesTheWindowInFront()
     // Four windows maximised on a small screen, 客户信息一览表 in front; the window system minimises the main
     // window and gives the focus to another program. The caption a task bar shows names the window in
     // front all along, as the area hides and shows its children again.
-    QVERIFY(logInFor(QStringLiteral("Frm客户信息一览表")));
+    QVERIFY(demo::logInFor(QStringLiteral("Frm客户信息一览表")));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showMain(main, QSize(800, 600));
@@ -707,7 +693,7 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
     QFETCH(QStringList, ticks);
     QFETCH(QString, run);
     QFETCH(QString, meanwhile);
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showMain(main);
@@ -780,7 +766,7 @@ void WindowSwitchingTest::mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasE
     QFETCH(QString, window);
     QFETCH(QStringList, ticks);
     QFETCH(QString, run);
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     int ends = 0;
     shell::ProgramEnd::setHandler([&ends] { ++ends; });
@@ -1338,7 +1324,7 @@ void WindowSwitchingTest::controlTheWindowFocusesAfterItsBoxIsKept()
     QFETCH(QString, button);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     std::optional<plat::MsgBoxRecorder> boxes;
     boxes.emplace();
     shell::MDIForm1 main;
@@ -1398,7 +1384,7 @@ void WindowSwitchingTest::stateChangeDuringARunKeepsTheRunButton()
     QFETCH(QString, start);
     QFETCH(QString, change);
     const QString window = QStringLiteral("Frm小区收缴率");
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showMain(main);
@@ -1555,7 +1541,7 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
     // point, and the row fails only with both undone: the keys resting before the run disables 统计, and
     // the panel moving for no focus move the keeper does not count (ScrollingPanel::focusCame).
     QFETCH(QString, window);
-    QVERIFY2(logInFor(window), qPrintable(window));
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
     showMain(main, QSize(800, 575));
