@@ -21,6 +21,8 @@
 #include "shell/frmLogin.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +134,9 @@ void MDIForm1::LogOff()
     // Each report window does its own closing work; one that stays open stops the log-off.
     if (!closeAllChildren())
         return;
+    // The windows closed go now: the login's own loop would keep them, and a maximised one's name and
+    // buttons in the main window, until it ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (!CommandLineText().isEmpty()) {
         const QString signal = plat::AppInfo::programFile(QStringLiteral("Command.Dll"));

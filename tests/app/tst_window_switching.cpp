@@ -21,11 +21,13 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiMainWindow.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/Twips.h"
+#include "shell/Forms.h"
 #include "shell/MDIForm1.h"
 #include "shell/Permissions.h"
 #include "shell/ProgramEnd.h"
@@ -93,6 +95,7 @@ private slots:
     void mainWindowBackFromMinimisedHasItsActiveChild();
     void mainWindowBackFromMinimisedTellsItsMinimisedActiveChild_data();
     void mainWindowBackFromMinimisedTellsItsMinimisedActiveChild();
+    void logOffLeavesNoClosedWindowBehindTheLogin();
     void focusMoveOfARunScrollsNoPanel_data();
     void aPanelTheLayoutSwapsAwayGivesItsControlsPlace_data();
     void aPanelTheLayoutSwapsAwayGivesItsControlsPlace();
@@ -1521,6 +1524,43 @@ void WindowSwitchingTest::mainWindowBackFromMinimisedTellsItsMinimisedActiveChil
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::logOffLeavesNoClosedWindowBehindTheLogin()
+{
+    // 注销 closes every window, then waits in the login's own loop, which would keep the windows closed
+    // (and, under a window system, a maximised one's name in the caption and its buttons in the menu
+    // bar) until it ends: they are gone as the login shows.
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    const QList<QPointer<plat::ReportWindow>> opened = openMaximised(main, { QStringLiteral("frm工资汇总表") });
+    QVERIFY(opened.size() == 1);
+    QPointer<QMdiSubWindow> sub = opened.first()->subWindow();
+    bool shown = false;
+    bool closedGone = false;
+    QString told;
+    plat::Modal::setHandler([&](QDialog &d) {
+        // Read as the login comes up, before any loop turns.
+        shown = d.objectName() == QStringLiteral("frmLogin");
+        closedGone = !sub && !opened.first();
+        told = toldByMain(main);
+        return int(QDialog::Rejected);
+    });
+    // Cancelled, the login ends the program.
+    int ends = 0;
+    shell::ProgramEnd::setHandler([&ends] { ++ends; });
+    const auto restore = qScopeGuard([] {
+        plat::Modal::setHandler({});
+        shell::ProgramEnd::setHandler({});
+        shell::Forms::destroyAll();
+    });
+    QVERIFY(hand::chooseByPointer(main.entry(QStringLiteral("注销"))));
+    QVERIFY(waitfor::until([&] { return shown; }));
+    QVERIFY2(closedGone, "the window closed is still there behind the login");
+    QCOMPARE(told, toldWith(QString(), false));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 }
 
 void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel_data()
