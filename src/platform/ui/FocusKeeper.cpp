@@ -148,20 +148,80 @@ FocusKeeper::Reason FocusKeeper::why(const QWidget *w) const
     return Reason::Counts;
 }
 
-void FocusKeeper::keep(const QMdiSubWindow *sub, QWidget *control)
+bool FocusKeeper::inChild(const QMdiSubWindow *sub, const QWidget *w)
 {
-    if (isRest(control))
-        return;
-    if (control)
-        m_kept[sub] = control;
+    return w && w != sub && sub->isAncestorOf(w);
+}
+
+bool FocusKeeper::byUser(const QWidget *w) const
+{
+    return w == m_lastFocusIn
+        && (m_lastFocusReason == Qt::MouseFocusReason || m_lastFocusReason == Qt::TabFocusReason
+            || m_lastFocusReason == Qt::BacktabFocusReason || m_lastFocusReason == Qt::ShortcutFocusReason);
+}
+
+bool FocusKeeper::decide(QMdiSubWindow *sub, Event event, QWidget *w)
+{
+    QWidget *const control = kept(sub);
+    QWidget *keeps = nullptr;
+    switch (event) {
+    case Event::Adopted:
+        break;
+    case Event::FocusMoved:
+        if (why(w) != Reason::Counts)
+            return false;
+        keeps = w;
+        break;
+    case Event::Activating:
+        // Only the user's own move to a control as the child comes to the front; the focus Qt hands on
+        // meanwhile is its own choice.
+        if (!inChild(sub, w) || !byUser(w))
+            return false;
+        keeps = w;
+        break;
+    case Event::OpenedChanged:
+        // A window that changes its state as it opens has the control its load focused.
+        if (control || !inChild(sub, w) || sub->isMinimized())
+            return false;
+        keeps = w;
+        break;
+    case Event::OwnStep:
+        // Its message box, or the box the message names, had the keyboard meanwhile; the focus where it
+        // was when the main window was left is no step of the window's.
+        if (!inChild(sub, w) || w == m_focusWhenLeft || isRest(w))
+            return false;
+        keeps = w;
+        break;
+    case Event::HoldsOver:
+        // Still hidden as the last hold ends: hidden for good, and the next control of the tab order
+        // takes its place, as the focus would have moved on to it.
+        if (!control || holding(sub) || !sub->widget() || !sub->isAncestorOf(control)
+            || control->isVisibleTo(sub->widget()))
+            return false;
+        keeps = nextTabStop(sub->widget(), control);
+        break;
+    case Event::PanelHidden:
+        // The panel `w` hidden for good with the kept control in it.
+        if (!control || (control != w && !w->isAncestorOf(control)))
+            return false;
+        keeps = nextTabStop(sub->widget(), control);
+        break;
+    }
+    // The one writer of the kept control; the rest point is never kept.
+    if (isRest(keeps))
+        return true;
+    if (keeps)
+        m_kept[sub] = keeps;
     else
         m_kept.remove(sub);
+    return true;
 }
 
 void FocusKeeper::adopt(QMdiSubWindow *sub)
 {
     // A window closed under its run leaves its holds and reasons behind: they go with it.
     forget(sub);
+    decide(sub, Event::Adopted);
     connect(sub, &QObject::destroyed, this, [this, key = static_cast<const QMdiSubWindow *>(sub)] { forget(key); });
 }
 
@@ -175,11 +235,9 @@ void FocusKeeper::forget(const QMdiSubWindow *sub)
 void FocusKeeper::focusChanged(QWidget *now)
 {
     QMdiSubWindow *sub = m_area.activeSubWindow();
-    const Reason reason = why(now);
-    if (reason == Reason::Counts) {
-        keep(sub, now);
+    if (decide(sub, Event::FocusMoved, now))
         return;
-    }
+    const Reason reason = why(now);
     // A press on the child's ground or title gives the child itself the focus, which hands it on to a
     // control of the area's own choosing; a popup or another window hands it back to whatever had it:
     // the control the child keeps takes it back.
@@ -206,30 +264,47 @@ void FocusKeeper::aboutToActivate(QMdiSubWindow *sub)
 {
     if (sub->isMinimized())
         return;
-    QWidget *focus = QApplication::focusWidget();
-    const bool byUser = focus == m_lastFocusIn
-        && (m_lastFocusReason == Qt::MouseFocusReason || m_lastFocusReason == Qt::TabFocusReason
-            || m_lastFocusReason == Qt::BacktabFocusReason || m_lastFocusReason == Qt::ShortcutFocusReason);
-    if (focus && focus != sub && sub->isAncestorOf(focus) && byUser) {
-        keep(sub, focus);
+    if (decide(sub, Event::Activating, QApplication::focusWidget()))
         return;
-    }
     // Disabled by a run or hidden by a fill, the control gets the focus at the end of it; the one Qt
     // chooses as it activates the child is none the user left, and the keys rest once it has.
     if (QWidget *control = kept(sub); control && !canTakeFocus(control) && sub->isAncestorOf(control)) {
-        begin(Reason::Choosing, sub);
-        QMetaObject::invokeMethod(
-            this,
-            [this, key = static_cast<const QMdiSubWindow *>(sub), sub = QPointer<QMdiSubWindow>(sub)] {
-                end(Reason::Choosing, key);
-                if (sub)
-                    giveBack(sub);
-            },
-            Qt::QueuedConnection);
+        choosing(sub);
         return;
     }
     // Not the area's active child yet.
     handBack(sub);
+}
+
+void FocusKeeper::choosing(QMdiSubWindow *sub)
+{
+    // Until the loop turns and Qt has chosen. Counted: each activation before then begins it once more,
+    // and each call posted ends one.
+    begin(Reason::Choosing, sub);
+    QMetaObject::invokeMethod(
+        this,
+        [this, key = static_cast<const QMdiSubWindow *>(sub), sub = QPointer<QMdiSubWindow>(sub)] {
+            end(Reason::Choosing, key);
+            if (sub)
+                giveBack(sub);
+        },
+        Qt::QueuedConnection);
+}
+
+bool FocusKeeper::mainMinimising()
+{
+    if (during(Reason::MainMinimised))
+        return false;
+    begin(Reason::MainMinimised);
+    return true;
+}
+
+bool FocusKeeper::mainBack()
+{
+    if (!during(Reason::MainMinimised))
+        return false;
+    end(Reason::MainMinimised);
+    return true;
 }
 
 void FocusKeeper::stateChanging(QMdiSubWindow *sub)
@@ -255,10 +330,7 @@ void FocusKeeper::stateChangeOver(const QMdiSubWindow *sub)
 void FocusKeeper::stateChanged(QMdiSubWindow *sub)
 {
     giveBack(sub);
-    // A window that changes its state as it opens has the control its load focused.
-    if (QWidget *focus = QApplication::focusWidget();
-        !kept(sub) && focus && focus != sub && sub->isAncestorOf(focus) && !sub->isMinimized())
-        keep(sub, focus);
+    decide(sub, Event::OpenedChanged, QApplication::focusWidget());
     // The child shows its contents again only after the change is told: given back once it does.
     postGiveBack(sub);
 }
@@ -277,11 +349,7 @@ bool FocusKeeper::keepOwnFocus(QMdiSubWindow *sub)
 {
     // The window's own step put the focus on a control while another window (its message box, the box
     // the message names) had the keyboard: it reaches the control as the main window is active again.
-    QWidget *focus = m_main.focusWidget();
-    if (!focus || focus == m_focusWhenLeft || focus == sub || !sub->isAncestorOf(focus) || isRest(focus))
-        return false;
-    keep(sub, focus);
-    return true;
+    return decide(sub, Event::OwnStep, m_main.focusWidget());
 }
 
 void FocusKeeper::holdStarted(QMdiSubWindow *sub)
@@ -308,11 +376,7 @@ void FocusKeeper::holdEnded(QMdiSubWindow *sub)
         return;
     if (!m_main.isActiveWindow() && keepOwnFocus(sub))
         return;
-    // The window's own step hid the kept control for good: the next control of the tab order takes
-    // its place, as the focus would have moved on to it.
-    if (QWidget *control = kept(sub); control && !holding(sub) && sub->widget() && sub->isAncestorOf(control)
-        && !control->isVisibleTo(sub->widget()))
-        keep(sub, nextTabStop(sub->widget(), control));
+    decide(sub, Event::HoldsOver);
     giveBack(sub);
 }
 
@@ -322,8 +386,7 @@ void FocusKeeper::panelHidden(QMdiSubWindow *sub, QWidget *panel)
     // During a hold the hold's end decides, the keys resting meanwhile.
     if (holding(sub))
         return;
-    if (QWidget *control = kept(sub); inPanel(control))
-        keep(sub, nextTabStop(sub->widget(), control));
+    decide(sub, Event::PanelHidden, panel);
     // Before Qt moves the focus on from the panel as a Tab would.
     if (inPanel(m_main.focusWidget())) {
         giveBack(sub);

@@ -48,16 +48,17 @@ private:
 };
 
 // Keeps, for each child window of the main window, the control the user left in it (kept), and gives
-// it the focus back. This is the one place that writes the kept control (keep) and the one that gives
-// it back (giveBack); the run and fill guards (FocusHold), the floating panels (FloatingCover), the
-// scrolling panels and the main window tell it what happens and ask it.
+// it the focus back. One function decides and writes what a child keeps (decide), told each Event that
+// may change it; one gives it back (giveBack). The run and fill guards (FocusHold), the floating panels
+// (FloatingCover), the scrolling panels and the main window tell it what happens and ask it.
 //
 // The rule:
 // - What changes the kept control: a focus move that counts (why() says Counts): the user's click on a
 //   control; a key that moves the focus (Tab, Shift+Tab, Enter moving on as Tab, a mnemonic, an arrow in
-//   an option group); the window's own load; a step of the window's own that puts the focus somewhere on
-//   purpose, also one made after its message box closed and before the main window is active again (it
-//   reaches the control with that activation).
+//   an option group), also one that activates the child; the window's own load; a step of the window's
+//   own that puts the focus somewhere on purpose, also one made after its message box closed and before
+//   the main window is active again (it reaches the control with that activation); the kept control
+//   hidden for good (below).
 // - What never changes it, each a Reason below: a move while the area rearranges its children or a
 //   child's own state changes; the area's own activations from the main window's minimising until it is
 //   back; a move inside a quiet hold (a control disabled or hidden for a run or a fill, a rebuild); Qt's
@@ -123,10 +124,9 @@ public:
     // The keeper of the main window that holds `w` in a child, and that child; null when there is none.
     static FocusKeeper *of(const QWidget *w, QMdiSubWindow **sub);
 
-    // A reason that holds until its end() (counted: they nest). `sub` null for the whole area. One that
-    // lasts a scope is held by a During.
-    void begin(Reason reason, const QMdiSubWindow *sub = nullptr);
-    void end(Reason reason, const QMdiSubWindow *sub = nullptr);
+    // A reason that lasts a scope (`sub` null for the whole area). Those that last until the loop turns
+    // are begun and ended by the keeper itself, each in one place (choosing, stateChanging, mainMinimising
+    // and mainBack).
     class During
     {
     public:
@@ -156,6 +156,10 @@ public:
     // The change told, the child the one the user works in.
     void stateChanged(QMdiSubWindow *sub);
     void mainActivationChanged(bool active);
+    // The main window is minimised, and back: the area's activations meanwhile are its own. True when
+    // that began, or ended, now (once each however often told).
+    bool mainMinimising();
+    bool mainBack();
 
     // What the holds tell (FocusHold).
     void holdStarted(QMdiSubWindow *sub);
@@ -178,8 +182,28 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The one writer of the kept control.
-    void keep(const QMdiSubWindow *sub, QWidget *control);
+    // What happened that may change the control a child keeps.
+    enum class Event {
+        Adopted, // a new child: it keeps nothing yet
+        FocusMoved, // the focus moved to `w`
+        Activating, // the child is about to be activated, the focus on `w`
+        OpenedChanged, // its state changed, the focus on `w`
+        OwnStep, // the main window is active again, its focus on `w`
+        HoldsOver, // the child's last hold ended
+        PanelHidden, // the window hid the panel `w` for good
+    };
+    // The one place that answers what the child keeps after `event`, and writes it. True when the event
+    // decided it (the control kept now, or nothing); false when it leaves the kept control as it was.
+    bool decide(QMdiSubWindow *sub, Event event, QWidget *w = nullptr);
+    // `w` is a control of the child.
+    static bool inChild(const QMdiSubWindow *sub, const QWidget *w);
+    // The user's click or key gave `w` the focus.
+    bool byUser(const QWidget *w) const;
+    // A reason counted: they nest.
+    void begin(Reason reason, const QMdiSubWindow *sub = nullptr);
+    void end(Reason reason, const QMdiSubWindow *sub = nullptr);
+    // Qt chooses a control for the child being activated, until the loop turns.
+    void choosing(QMdiSubWindow *sub);
     void focusChanged(QWidget *now);
     // The window's own step focused a control of the child while another window was active: it is kept.
     // False when the focus is where it was when the main window was left.

@@ -527,9 +527,8 @@ void MdiMainWindow::mainMinimising()
 {
     // The area's activations from now until the window is back are its own, as it hides and shows its
     // children.
-    if (m_keeper->during(FocusKeeper::Reason::MainMinimised))
+    if (!m_keeper->mainMinimising())
         return;
-    m_keeper->begin(FocusKeeper::Reason::MainMinimised);
     m_captionAtMinimise = windowTitle();
     m_stackingAtMinimise.clear();
     for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::StackingOrder))
@@ -555,9 +554,8 @@ void MdiMainWindow::changeEvent(QEvent *event)
                 [this] {
                     if (windowState() & Qt::WindowMinimized)
                         return;
-                    if (!m_keeper->during(FocusKeeper::Reason::MainMinimised))
+                    if (!m_keeper->mainBack())
                         return;
-                    m_keeper->end(FocusKeeper::Reason::MainMinimised);
                     if (m_activeSub && !m_activeSub->isHidden() && m_area->activeSubWindow() != m_activeSub) {
                         const FocusKeeper::During arranging(*m_keeper, FocusKeeper::Reason::Arranging);
                         m_area->setActiveSubWindow(m_activeSub);
