@@ -4,6 +4,7 @@
 #include "OpenChild.h"
 #include "ReportWindows.h"
 #include "RunButtons.h"
+#include "TickBoxes.h"
 #include "Wait.h"
 #include "WindowClick.h"
 #include "platform/db/Connection.h"
@@ -110,12 +111,7 @@ void setConditions(plat::ReportWindow *w)
 {
     const RunButton *r = runButtonOf(w->objectName());
     QVERIFY(r);
-    for (const QString &name : r->ticks) {
-        auto *box = control<QAbstractButton>(w, name);
-        if (!box->isChecked())
-            box->click();
-        QVERIFY(box->isChecked());
-    }
+    QCOMPARE(hand::tickBoxes(w, r->ticks).size(), r->ticks.size());
     for (const QString &name : r->picks) {
         if (auto *tree = w->findChild<QTreeWidget *>(name)) {
             QVERIFY(tree->topLevelItemCount() > 0);

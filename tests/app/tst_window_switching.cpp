@@ -5,6 +5,7 @@
 #include "DemoLogin.h"
 #include "ReportWindows.h"
 #include "RunButtons.h"
+#include "TickBoxes.h"
 #include "MdiRestore.h"
 #include "ModalWait.h"
 #include "PostAtRelease.h"
@@ -144,22 +145,6 @@ void goToAndBack(shell::MDIForm1 &main, plat::ReportWindow *w, const QString &ot
     QCOMPARE(fromMenu(main, w->objectName()), w);
     QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
     QVERIFY(waitfor::idle());
-}
-
-// The user ticks each of the boxes (the 全选 boxes a run needs) that is not ticked yet; the boxes, or an
-// empty list when one did not take the tick.
-QList<QAbstractButton *> tickBoxes(QWidget *w, const QStringList &ticks)
-{
-    QList<QAbstractButton *> all;
-    for (const QString &tick : ticks) {
-        auto *box = control<QAbstractButton>(w, tick);
-        if (!box->isChecked())
-            hand::Click(box, QPoint(6, box->height() / 2)).click();
-        if (!waitfor::until([&] { return box->isChecked(); }))
-            return {};
-        all << box;
-    }
-    return all;
 }
 
 // What the user reads in a date box or a drop-down list.
@@ -705,7 +690,7 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
     QPointer<QMdiSubWindow> sub = w->subWindow();
     sub->showNormal();
     QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
-    const QList<QAbstractButton *> all = tickBoxes(w, ticks);
+    const QList<QAbstractButton *> all = hand::tickBoxes(w, ticks);
     QCOMPARE(all.size(), ticks.size());
     auto *button = control<QWidget>(w, run);
 
@@ -784,7 +769,7 @@ void WindowSwitchingTest::mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasE
     QVERIFY(fromMenu(main, other));
     QPointer<plat::ReportWindow> w = fromMenu(main, window);
     QVERIFY(w);
-    QCOMPARE(tickBoxes(w, ticks).size(), ticks.size());
+    QCOMPARE(hand::tickBoxes(w, ticks).size(), ticks.size());
     QStringList unloaded;
     for (const plat::ReportWindow *child : main.childWindows()) {
         connect(child, &plat::ReportWindow::unloaded, &main,
