@@ -312,20 +312,16 @@ void FocusKeeper::stateChanging(QMdiSubWindow *sub)
     if (count(Reason::StateChanging, sub))
         return;
     // Until the change is told (or the loop turns, if it changes nothing after all) the focus passes
-    // through other controls.
-    // Begun once per child (above), so it is ended once, by whichever comes first.
+    // through other controls. Begun once per child (above): the first of the two ends it, the other
+    // finds nothing to end.
     begin(Reason::StateChanging, sub);
     QMetaObject::invokeMethod(
-        this, [this, key = static_cast<const QMdiSubWindow *>(sub)] { stateChangeOver(key); }, Qt::QueuedConnection);
+        this,
+        [this, key = static_cast<const QMdiSubWindow *>(sub)] { end(Reason::StateChanging, key); },
+        Qt::QueuedConnection);
 }
 
-void FocusKeeper::stateChangeTold(QMdiSubWindow *sub) { stateChangeOver(sub); }
-
-void FocusKeeper::stateChangeOver(const QMdiSubWindow *sub)
-{
-    if (count(Reason::StateChanging, sub))
-        end(Reason::StateChanging, sub);
-}
+void FocusKeeper::stateChangeTold(QMdiSubWindow *sub) { end(Reason::StateChanging, sub); }
 
 void FocusKeeper::stateChanged(QMdiSubWindow *sub)
 {

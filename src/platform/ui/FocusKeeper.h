@@ -213,7 +213,6 @@ private:
     void handBack(QMdiSubWindow *sub);
     // The child is gone: what is kept and under way for it goes with it.
     void forget(const QMdiSubWindow *sub);
-    void stateChangeOver(const QMdiSubWindow *sub);
     // The keys rest in the child.
     void rest(QMdiSubWindow *sub);
     // A hold of the child is under way: a run or a fill.
