@@ -1,9 +1,11 @@
 #include "shell/ApplicationSetup.h"
 
+#include "platform/db/Query.h"
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtTranslation.h"
+#include "platform/ui/RunStart.h"
 #include "platform/ui/Twips.h"
 #include "shell/BannerPicture.h"
 
@@ -21,6 +23,9 @@ void setUpApplication()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         plat::Twips::setDpi(screen->logicalDotsPerInch());
     plat::Clock::initFromEnvironment();
+    showRunStartsBeforeStatements();
 }
+
+void showRunStartsBeforeStatements() { db::setBeforeStatement(&plat::PaintRunStarts); }
 
 } // namespace shell

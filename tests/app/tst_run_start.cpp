@@ -16,6 +16,7 @@
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/Twips.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/MDIForm1.h"
 #include "shell/ReportRegistry.h"
 
@@ -133,11 +134,13 @@ void RunStartTest::initTestCase()
     QVERIFY(m_demo.isValid());
     QVERIFY(m_demo.openForDay(QDate(2024, 6, 15)));
     registerReportWindows();
+    shell::showRunStartsBeforeStatements();
 }
 
 void RunStartTest::cleanupTestCase()
 {
     db::DbConnection().setWatch({});
+    db::setBeforeStatement(nullptr);
     DemoDatabase::close();
     shell::ReportRegistry::clear();
 }

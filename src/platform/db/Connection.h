@@ -76,8 +76,8 @@ public:
     // which statements a run sends, and by which path.
     void setTrace(QList<SentStatement> *trace) { m_trace = trace; }
     QList<SentStatement> *trace() const { return m_trace; }
-    // Called with every statement as it goes out (empty stops), once what a run set to show that it has
-    // begun is painted. Tests see there what the window showed while the engine worked.
+    // Called with every statement as it goes out (empty stops), after the program's own step before it
+    // (setBeforeStatement). Tests see there what the window showed while the engine worked.
     using Watch = std::function<void(const SentStatement &)>;
     void setWatch(Watch watch) { m_watch = std::move(watch); }
     const Watch &watch() const { return m_watch; }

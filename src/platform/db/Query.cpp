@@ -2,14 +2,29 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/RunStart.h"
 
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
+
+#include <atomic>
 
 namespace db {
 
 namespace {
+std::atomic<BeforeStatement> g_beforeStatement { nullptr };
+
+void beforeStatement()
+{
+    const BeforeStatement hook = g_beforeStatement.load();
+    if (!hook)
+        return;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        hook();
+}
+
 // The native numbers of a failure: one, or several joined by ";" when the driver reported more.
 QList<int> nativeCodes(const QSqlError &e)
 {
@@ -41,11 +56,11 @@ QSqlQuery statementOn(Connection &connection)
 }
 
 // Keeps the statement in the connection's trace, with its path and the cursor of the object that
-// sends it, and tells the connection's watch; true when the connection has no engine to send it to. A
-// run that has just begun shows so first: the engine may hold it for seconds.
+// sends it, and tells the connection's watch; true when the connection has no engine to send it to. The
+// program's own step comes first: the engine may hold the statement for seconds.
 bool traced(Connection &connection, SentStatement::Path path, const SqlText &text, const QSqlQuery &sending)
 {
-    plat::PaintRunStarts();
+    beforeStatement();
     const SentStatement sent { path, text.sql, text.params, sending.isForwardOnly() };
     if (QList<SentStatement> *trace = connection.trace())
         trace->append(sent);
@@ -70,6 +85,8 @@ void prepareAndRun(QSqlQuery &q, const SqlText &text, const QString &context)
         raise(context, q.lastError());
 }
 } // namespace
+
+void setBeforeStatement(BeforeStatement hook) { g_beforeStatement = hook; }
 
 Query::Query(const SqlText &text, const QString &context, Mode mode, Connection &connection)
     : m_query(statementOn(connection))

@@ -17,6 +17,12 @@ namespace db {
 class Connection;
 Connection &DbConnection();
 
+// What the program does before each statement goes to the engine (the UI layer shows there that a run
+// has begun); none by default. It runs on the GUI thread only: a statement sent from any other thread
+// goes without it, so what is installed may touch widgets.
+using BeforeStatement = void (*)();
+void setBeforeStatement(BeforeStatement hook);
+
 // A statement with bound values, run at construction. Forward-only reads by default; Buffered
 // reads every row up front so the count is known before iterating. Every failure throws DbError
 // carrying the context and the driver's text.

@@ -9,8 +9,9 @@ namespace plat {
 // is painted before the run's first statement goes to the database: at once, by a repaint that does not
 // turn the message loop, so no input is taken there. Otherwise a run that holds the loop shows its start
 // only once it is over, and one that turns the loop only at its first turn, seconds in on a large company.
-// RunGuard and PointerGuard mark a run's start in its window; the database layer calls PaintRunStarts()
-// before each statement it sends, and the first statement after a mark paints the marked window once,
+// RunGuard and PointerGuard mark a run's start in its window; the program's start has the database layer
+// call PaintRunStarts() before each statement it sends (db::setBeforeStatement, from the GUI thread
+// only), and the first statement after a mark paints the marked window once,
 // with whatever the run set until then. A run that marks nothing gets no paint: one that sets nothing to
 // show that it works, or only the whole screen's hourglass, which the window system shows as it is set.
 class RunStartMark

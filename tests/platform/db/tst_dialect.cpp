@@ -6,8 +6,10 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using db::SqlDialect;
 using Kind = SqlDialect::Kind;
@@ -34,6 +36,7 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void writingTransactionTakesTheLockWithABoundedWait();
     void lockWaitOnSqlServer();
+    void programStepBeforeEachStatementOnTheGuiThreadOnly();
 
 private:
     QTemporaryDir m_dir;
@@ -361,6 +364,40 @@ void DialectTest::lockWaitOnSqlServer()
     QVERIFY(m_lite.isLockConflict(failing({ 6 })));
     QVERIFY(!m_lite.isLockConflict(failing({ 1222 })));
     QVERIFY(!m_lite.isLockConflict(failing({})));
+}
+
+namespace {
+int g_steps = 0;
+void countStep() { ++g_steps; }
+} // namespace
+
+void DialectTest::programStepBeforeEachStatementOnTheGuiThreadOnly()
+{
+    // What the program installs there touches widgets: statements of another thread go without it.
+    g_steps = 0;
+    db::setBeforeStatement(&countStep);
+    const auto uninstall = qScopeGuard([] { db::setBeforeStatement(nullptr); });
+    {
+        db::Query q(db::SqlText("SELECT code FROM bill WHERE n > ?", { 0 }), "read", db::Query::Mode::ForwardOnly, m_conn);
+    }
+    db::execute("UPDATE bill SET n = n WHERE code = 'A1'", "write", m_conn);
+    db::executeDirect("SELECT 1", "direct", m_conn);
+    QCOMPARE(g_steps, 3);
+
+    bool sent = false;
+    QThread *worker = QThread::create([&] {
+        db::Connection own(QStringLiteral("dialect-worker"));
+        db::ConnectionParams p;
+        p.driver = db::DriverKind::SQLite;
+        p.database = m_dir.filePath(QStringLiteral("t.sqlite"));
+        if (own.open(p))
+            sent = db::scalarInt("SELECT COUNT(*) FROM bill", "count", own) == 3;
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    QVERIFY(sent);
+    QCOMPARE(g_steps, 3);
 }
 
 QTEST_GUILESS_MAIN(DialectTest)
