@@ -21,8 +21,6 @@
 #include "shell/frmLogin.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -131,12 +129,10 @@ void MDIForm1::权限设置(const QString &Memo)
 
 void MDIForm1::LogOff()
 {
-    // Each report window does its own closing work; one that stays open stops the log-off.
-    if (!closeAllChildren())
+    // Each report window does its own closing work; one whose run goes on closes once the run has ended,
+    // and the log-off goes on then; one that stays open stops it.
+    if (!closeChildrenThen([this] { LogOff(); }))
         return;
-    // The windows closed go now: the login's own loop would keep them, and a maximised one's name and
-    // buttons in the main window, until it ends.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (!CommandLineText().isEmpty()) {
         const QString signal = plat::AppInfo::programFile(QStringLiteral("Command.Dll"));

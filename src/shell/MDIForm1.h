@@ -26,8 +26,8 @@ public:
 
     // Applies the menu permissions of the login's post for the program `Memo`.
     void 权限设置(const QString &Memo);
-    // Closes every report window, then tells the product shell the user logged off, or lets a
-    // user log in again.
+    // Closes every report window (those whose runs go on once the runs have ended), then tells the
+    // product shell the user logged off, or lets a user log in again.
     void LogOff();
     // Brings the product shell's window to the front.
     void SwitchModule();

@@ -27,7 +27,9 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/ScrollingPanel.h"
+#include "platform/ui/TextFileAnsi.h"
 #include "platform/ui/Twips.h"
+#include "shell/CommandLine.h"
 #include "shell/Forms.h"
 #include "shell/MDIForm1.h"
 #include "shell/Permissions.h"
@@ -37,6 +39,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -74,6 +77,8 @@ private slots:
     void whileARunGoesOnNoKeyReachesItsWindow();
     void mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasEnded_data();
     void mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasEnded();
+    void logOffDuringARunGoesOnOnceTheRunHasEnded_data();
+    void logOffDuringARunGoesOnOnceTheRunHasEnded();
     void focusStaysThroughStateChanges_data();
     void focusStaysThroughStateChanges();
     void maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data();
@@ -803,6 +808,135 @@ void WindowSwitchingTest::mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasE
     QVERIFY(waitfor::until([&] { return main.childWindows().isEmpty(); }));
 }
 
+void WindowSwitchingTest::logOffDuringARunGoesOnOnceTheRunHasEnded_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("ticks");
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<bool>("fromShell"); // started from the product shell: the log-off tells it instead
+    // The main window's close asked too, before or after 注销: the program ends then, and nothing else.
+    QTest::addColumn<QString>("close");
+
+    for (const RunButton &r : runButtons()) {
+        if (!r.turnsLoop)
+            continue;
+        QTest::addRow("%s", qPrintable(r.window)) << r.window << r.ticks << r.button << false << QString();
+        QTest::addRow("%s from the shell", qPrintable(r.window)) << r.window << r.ticks << r.button << true << QString();
+    }
+    const RunButton &rates = runButtons().first();
+    for (const char *close : { "before", "after" })
+        QTest::addRow("%s, the main window closed %s", qPrintable(rates.window), close)
+            << rates.window << rates.ticks << rates.button << false << QString::fromLatin1(close);
+}
+
+void WindowSwitchingTest::logOffDuringARunGoesOnOnceTheRunHasEnded()
+{
+    // Another window open beside it, the user clicks 统计 and chooses 退出系统 → 注销 while the run goes
+    // on: the other window closes at once, this one once its run has ended, and then, with no window
+    // left, the login shows once; after a start from the shell, the shell is told once instead.
+    QFETCH(QString, window);
+    QFETCH(QStringList, ticks);
+    QFETCH(QString, run);
+    QFETCH(bool, fromShell);
+    QFETCH(QString, close);
+    QVERIFY2(demo::logInFor(window), qPrintable(window));
+    QTemporaryDir programDir;
+    const QString oldProgramDir = plat::AppInfo::programDir();
+    plat::AppInfo::setProgramDir(programDir.path());
+    shell::CommandLineText() = fromShell ? QStringLiteral("1002,李四,03,商业物业部,G09,商业物业部经理,1,职能部门,A,管理岗")
+                                         : QString();
+    plat::MsgBoxRecorder boxes;
+    int ends = 0;
+    int logins = 0;
+    bool windowsLeftAtLogin = false;
+    shell::MDIForm1 main;
+    plat::Modal::setHandler([&](QDialog &d) {
+        if (d.objectName() == QStringLiteral("frmLogin")) {
+            ++logins;
+            windowsLeftAtLogin = !main.mdiArea()->subWindowList().isEmpty();
+        }
+        return int(QDialog::Rejected);
+    });
+    shell::ProgramEnd::setHandler([&ends] { ++ends; });
+    const auto restore = qScopeGuard([&] {
+        plat::Modal::setHandler({});
+        shell::ProgramEnd::setHandler({});
+        shell::Forms::destroyAll();
+        shell::CommandLineText().clear();
+        plat::AppInfo::setProgramDir(oldProgramDir);
+    });
+    showMain(main);
+    QString other;
+    for (const RunButton &r : runButtons()) {
+        if (other.isEmpty() && r.window != window && main.entry(r.window) && main.entry(r.window)->isEnabled())
+            other = r.window;
+    }
+    QVERIFY(fromMenu(main, other));
+    QPointer<plat::ReportWindow> w = fromMenu(main, window);
+    QVERIFY(w);
+    QCOMPARE(hand::tickBoxes(w, ticks).size(), ticks.size());
+    QStringList unloaded;
+    for (const plat::ReportWindow *child : main.childWindows()) {
+        connect(child, &plat::ReportWindow::unloaded, &main,
+            [&unloaded, name = child->objectName()] { unloaded << name; });
+    }
+    auto *button = control<QWidget>(w, run);
+    const QString told = QStringLiteral("没有找到") + shell::MDIForm1::productShellTitle() + QStringLiteral("的窗口。");
+    const auto toldShell = [&] { return int(boxes.texts().filter(told).size()); };
+
+    bool acted = false;
+    bool runningAsActed = false;
+    bool chosen = false;
+    QStringList unloadedAsChosen;
+    PostAtRelease act(button, [&] {
+        acted = true;
+        runningAsActed = !button->isEnabled();
+        if (close == QLatin1String("before"))
+            main.windowHandle()->close();
+        chosen = hand::chooseByPointer(main.entry(QStringLiteral("注销")));
+        if (close == QLatin1String("after"))
+            main.windowHandle()->close();
+        unloadedAsChosen = unloaded;
+    });
+    hand::Click(button, button->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return acted; }));
+    QVERIFY2(runningAsActed, qPrintable(QStringLiteral("the run was over before the user acted; ") + boxes.texts().join(QLatin1Char('|'))));
+    QVERIFY(chosen);
+    QCOMPARE(unloadedAsChosen, QStringList { other });
+    QCOMPARE(logins, 0);
+    if (!close.isEmpty()) {
+        QVERIFY2(waitfor::until([&] { return ends > 0; }), "the program did not end");
+        QVERIFY(waitfor::idle());
+        QCOMPARE(ends, 1);
+        QCOMPARE(logins, 0);
+        QCOMPARE(unloaded, (QStringList { other, window }));
+        QVERIFY(!main.isVisible());
+        return;
+    }
+    QVERIFY2(waitfor::until([&] { return logins > 0 || toldShell() > 0; }),
+        qPrintable(QStringLiteral("the log-off did not go on; closed: %1; %2")
+                .arg(unloaded.join(QStringLiteral(", ")), boxes.texts().join(QLatin1Char('|')))));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(unloaded, (QStringList { other, window }));
+    QVERIFY(!w);
+    if (fromShell) {
+        QCOMPARE(logins, 0);
+        QCOMPARE(toldShell(), 1);
+        QFile signal(plat::AppInfo::programFile(QStringLiteral("Command.Dll")));
+        QVERIFY(signal.open(QIODevice::ReadOnly));
+        QCOMPARE(signal.readAll(), plat::TextFileAnsi::toGbk(QStringLiteral("注销")) + "\r\n");
+        QVERIFY(main.isVisible());
+        QCOMPARE(ends, 0);
+    } else {
+        QCOMPARE(logins, 1);
+        QVERIFY2(!windowsLeftAtLogin, "a window closed is still there behind the login");
+        QCOMPARE(toldShell(), 0);
+        // Cancelled, the login ends the program.
+        QCOMPARE(ends, 1);
+    }
+    QVERIFY(main.childWindows().isEmpty());
+}
+
 void WindowSwitchingTest::maximisedWindowKeepsWhatTheUserLeftThroughASwitch_data()
 {
     QTest::addColumn<QString>("window");
@@ -1515,7 +1649,8 @@ void WindowSwitchingTest::logOffLeavesNoClosedWindowBehindTheLogin()
 {
     // 注销 closes every window, then waits in the login's own loop, which would keep the windows closed
     // (and, under a window system, a maximised one's name in the caption and its buttons in the menu
-    // bar) until it ends: they are gone as the login shows.
+    // bar) until it ends: they are gone as the login shows. It lets go of those alone: an object of
+    // anyone else's whose deletion waits for the loop still waits.
     demo::logIn(demo::Commercial);
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
@@ -1526,10 +1661,14 @@ void WindowSwitchingTest::logOffLeavesNoClosedWindowBehindTheLogin()
     bool shown = false;
     bool closedGone = false;
     QString told;
+    QPointer<QObject> others = new QObject;
+    others->deleteLater();
+    bool othersKept = false;
     plat::Modal::setHandler([&](QDialog &d) {
         // Read as the login comes up, before any loop turns.
         shown = d.objectName() == QStringLiteral("frmLogin");
         closedGone = !sub && !opened.first();
+        othersKept = !others.isNull();
         told = toldByMain(main);
         return int(QDialog::Rejected);
     });
@@ -1544,6 +1683,7 @@ void WindowSwitchingTest::logOffLeavesNoClosedWindowBehindTheLogin()
     QVERIFY(hand::chooseByPointer(main.entry(QStringLiteral("注销"))));
     QVERIFY(waitfor::until([&] { return shown; }));
     QVERIFY2(closedGone, "the window closed is still there behind the login");
+    QVERIFY2(othersKept, "the log-off deleted an object not its own");
     QCOMPARE(told, toldWith(QString(), false));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
 }

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace plat {
 
@@ -420,36 +421,72 @@ void MdiMainWindow::paintBackground(const QString &file)
 
 void MdiMainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!closeAllChildren()) {
+    if (!closeChildrenFor(Asking::MainClose, [this] {
+            if (isVisible())
+                close();
+        })) {
         event->ignore();
-        closeAfterRuns();
         return;
     }
     event->accept();
     mainClosed();
 }
 
-void MdiMainWindow::closeAfterRuns()
+bool MdiMainWindow::closeChildrenThen(std::function<void()> again)
 {
-    QList<ReportWindow *> waiting;
+    return closeChildrenFor(Asking::Other, std::move(again));
+}
+
+bool MdiMainWindow::closeChildrenFor(Asking asking, std::function<void()> again)
+{
+    QList<QPointer<QMdiSubWindow>> closed = std::exchange(m_awaited, {});
+    QList<QMdiSubWindow *> left;
     for (QMdiSubWindow *sub : m_area->subWindowList()) {
         if (sub->isHidden())
             continue;
-        auto *window = qobject_cast<ReportWindow *>(sub->widget());
-        // One that refused for good keeps the main window open.
-        if (!window || !window->isClosingAfterRun())
-            return;
-        waiting << window;
+        if (sub->close())
+            closed << sub;
+        else
+            left << sub;
     }
-    for (ReportWindow *window : waiting)
-        connect(window, &ReportWindow::unloaded, this, &MdiMainWindow::closeAgain,
+    // Closed, a child only waits for the loop to delete it; the caller's next loop (the login's) would
+    // keep it, and a maximised one's name and buttons in the main window, until that loop ends.
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(closed)) {
+        if (sub && sub->isHidden())
+            delete sub.data();
+    }
+    if (left.isEmpty()) {
+        m_afterRuns = {};
+        m_mainCloseAwaits = false;
+        return true;
+    }
+    for (QMdiSubWindow *sub : std::as_const(left)) {
+        const auto *window = qobject_cast<ReportWindow *>(sub->widget());
+        if (!window || !window->isClosingAfterRun())
+            return false;
+    }
+    // The runs lie beneath the caller on the one thread: it cannot wait for them where it stands.
+    if (asking == Asking::MainClose || !m_mainCloseAwaits) {
+        m_afterRuns = std::move(again);
+        m_mainCloseAwaits = asking == Asking::MainClose;
+    }
+    for (QMdiSubWindow *sub : std::as_const(left)) {
+        m_awaited << sub;
+        connect(qobject_cast<ReportWindow *>(sub->widget()), &ReportWindow::unloaded, this, &MdiMainWindow::runsEnded,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+    return false;
 }
 
-void MdiMainWindow::closeAgain()
+void MdiMainWindow::runsEnded()
 {
-    if (isVisible())
-        close();
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(m_awaited)) {
+        if (sub && !sub->isHidden())
+            return;
+    }
+    m_mainCloseAwaits = false;
+    if (const std::function<void()> again = std::exchange(m_afterRuns, {}))
+        again();
 }
 
 bool MdiMainWindow::eventFilter(QObject *watched, QEvent *event)

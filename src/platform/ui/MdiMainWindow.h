@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -102,6 +103,13 @@ public:
     // Asks every child to close, each with its own closing work. False when one refused; the
     // others are closed and the refusing ones stay open.
     bool closeAllChildren();
+    // Closes every child for something that needs them all closed (the log-off, the main window's own
+    // close) and lets go at once of those closed for it, so that no loop it opens next keeps them. True
+    // when none is left. Otherwise, when the ones left close once their runs have ended, `again` runs
+    // from the event loop once they have all closed, where it asks anew; one that stays open for good
+    // drops it. One such wait at a time: a later one takes its place, except that nothing takes the
+    // place of the main window's own close.
+    bool closeChildrenThen(std::function<void()> again);
 
     // Menus. `caption` defaults to the name.
     QMenu *addTopMenu(const QString &name, const QString &caption = QString());
@@ -156,10 +164,10 @@ private:
     void closeCurrentChild();
     // The caption and the menu bar's window buttons are the active child's: none for a minimised one.
     void showActiveInMenuBar();
-    // The children that refused the main window's close because their runs go on close once the runs
-    // have ended (each with its own closing work); the main window's close goes on then.
-    void closeAfterRuns();
-    void closeAgain();
+    enum class Asking { Other, MainClose };
+    bool closeChildrenFor(Asking asking, std::function<void()> again);
+    // The awaited children have closed once their runs ended: what waited for them asks again.
+    void runsEnded();
     // Activates the child `by` places on from the current one in the order the children were opened.
     void stepChild(int by);
     // The window in front restored: the windows maximised behind it are restored too, without being
@@ -194,6 +202,10 @@ private:
     QPointer<QMdiSubWindow> m_closing;
     QPointer<QMdiSubWindow> m_successor;
     QList<QPointer<QMdiSubWindow>> m_stackingAtClose;
+    // The children whose runs are awaited before asking again, and what asks then.
+    QList<QPointer<QMdiSubWindow>> m_awaited;
+    std::function<void()> m_afterRuns;
+    bool m_mainCloseAwaits = false;
     bool m_mainResizePosted = false;
     MainWindowPlacement *m_placement = nullptr;
     // Last: it goes first, before the children it keeps controls of.
