@@ -145,7 +145,8 @@ void clearTitleOfCircle(QGroupBox *frame, const QAbstractButton *mark)
     box.initFrom(frame);
     box.text = frame->title().trimmed();
     box.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const int titleLeft = frame->style()->subControlRect(QStyle::CC_GroupBox, &box, QStyle::SC_GroupBoxLabel, frame).left();
+    const int titleLeft
+        = frame->style()->subControlRect(QStyle::CC_GroupBox, &box, QStyle::SC_GroupBoxLabel, frame).left();
     const int blank = std::max(1, frame->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     // A pixel clear of the circle's edge; at least one blank.
     const int room = circleRight + 2 - titleLeft;
@@ -590,6 +591,8 @@ void frm综合月报表B::Label2_Click()
     const double W = scaleWidth();
     const double H = scaleHeight();
     const double free = H - StatusHeight - BarHeight;
+    // Shown where it stands in the stack, not brought forward: the detail panel or the Excel frame the
+    // window brought to the front stays over it.
     ToggleConditionPanelByVisibility(*Label2, *Frame7, [&](bool shown) {
         if (shown) {
             const bool panel = !Picture6->isHidden();
@@ -597,7 +600,6 @@ void frm综合月报表B::Label2_Click()
             TwipsPlacer::setWidth(Frame7, panel ? W - LS() - LP() : W - LS());
             TwipsPlacer::setTop(Frame7, free - TwipsPlacer::height(Frame7));
             TwipsPlacer::setHeight(MSFlexGrid1, free - TwipsPlacer::height(Frame7) - 400);
-            Frame7->raise();
         } else {
             TwipsPlacer::setHeight(MSFlexGrid1, free - 400);
         }

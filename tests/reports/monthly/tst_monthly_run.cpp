@@ -39,6 +39,7 @@
 #include "ModalWait.h"
 #include "Prerequisite.h"
 #include "Wait.h"
+#include "WindowClick.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,6 +53,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using plat::TwipsPlacer;
 
@@ -126,6 +129,8 @@ private slots:
     void dailyWithoutGroupingKeepsTheHeader();
     void exportOffersTheDetailList();
     void workbookFromTheWindow();
+    void panelBroughtToTheFrontStaysInFront_data();
+    void panelBroughtToTheFrontStaysInFront();
     void failedOutputReadsWhole();
     void workbookFiguresAreNumbers();
     void workbookOpensWhenAsked_data();
@@ -153,6 +158,10 @@ private:
     QString drill(int r, int c);
     // Command10 stands on the current cell (column, row) and, pressed, lists that cell's figure.
     void checkButtonListsTheCell(const QPoint &current);
+    // One step of the user's by the mouse through the window: "统计", "输出", "显示条件", "隐藏条件", "按单元"
+    // (the room grouping), "门牌号" (the picker opened), or "列表" (a figure clicked and its button
+    // pressed); false when the window did not answer it.
+    bool byHand(const QString &step);
 
     TestDatabase m_db;
     QPointer<frm综合月报表B> m_window;
@@ -252,6 +261,47 @@ void MonthlyRunTest::checkButtonListsTheCell(const QPoint &current)
     const QString figure = g.textMatrix(current.y(), current.x());
     QCOMPARE(d.textMatrix(d.rows() - 1, 1), QStringLiteral("合计"));
     QCOMPARE(d.textMatrix(d.rows() - 1, 5), figure.isEmpty() ? QStringLiteral("0.00") : figure);
+}
+
+bool MonthlyRunTest::byHand(const QString &step)
+{
+    const auto click = [](QWidget *c) { hand::Click(c, c->rect().center()).click(); };
+    const auto shows = [this](const char *name) {
+        QWidget *panel = control<QWidget>(m_window, QString::fromUtf8(name));
+        return waitfor::until([panel] { return panel->isVisible(); });
+    };
+    if (step == u"统计") {
+        click(cmd("Command1"));
+        auto *status = control<plat::StatusPanels>(m_window, "StatusBar1");
+        return waitfor::until([&] { return status->panelText(2) == u"统计完成" && cmd("Command1")->isEnabled(); });
+    }
+    if (step == u"输出") {
+        click(cmd("Command13"));
+        return shows("Frame3");
+    }
+    if (step == u"显示条件" || step == u"隐藏条件") {
+        click(control<QWidget>(m_window, "Label2"));
+        QWidget *frame = control<QWidget>(m_window, "Frame7");
+        return waitfor::until([&] { return frame->isVisible() == (step == u"显示条件"); });
+    }
+    if (step == u"按单元") {
+        // Rooms are offered for one office.
+        chooseOffices({ 0 });
+        auto *room = opt("Option1", 3);
+        hand::Click(room, QPoint(6, room->height() / 2)).click();
+        return waitfor::until([room] { return room->value(); });
+    }
+    if (step == u"门牌号") {
+        click(cmd("Command5"));
+        return shows("Frame2");
+    }
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    const QPoint cell = plat::Twips::toPixels(grid->cellRectTwips(3, 2)).center().toPoint() - grid->viewport()->pos();
+    hand::Click(grid->viewport(), cell).click();
+    if (!waitfor::until([&] { return cmd("Command10")->isVisible(); }))
+        return false;
+    click(cmd("Command10"));
+    return shows("Picture1");
 }
 
 QString MonthlyRunTest::drill(int r, int c)
@@ -1230,6 +1280,69 @@ void MonthlyRunTest::workbookFromTheWindow()
 
     m_window->Command7_Click();
     QVERIFY(frame->isHidden());
+}
+
+void MonthlyRunTest::panelBroughtToTheFrontStaysInFront_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // Controls whose place two of the floating panels share, and the panel a click there reaches.
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<QString>("front");
+    const QStringList excel { "Text3(0)", "Check1", "Command8", "Command7" };
+    // The run hides the conditions the user showed for it, and shows them when they were hidden.
+    const QStringList shown { "显示条件", "统计" };
+    QTest::newRow("the conditions shown over the Excel frame")
+        << shown + QStringList { "输出", "显示条件" } << excel << "Frame3";
+    QTest::newRow("the run's switch showing the conditions over the Excel frame")
+        << QStringList { "输出", "统计" } << excel << "Frame3";
+    QTest::newRow("the conditions shown over the open list")
+        << shown + QStringList { "列表", "显示条件" } << QStringList { "Text1", "Command2" } << "Picture1";
+    QTest::newRow("the list over the Excel frame, the conditions shown")
+        << shown + QStringList { "输出", "显示条件", "列表" } << QStringList { "Text2", "Command3" } << "Picture1";
+    QTest::newRow("the Excel frame over the open list") << shown + QStringList { "列表", "输出" } << excel << "Frame3";
+    // The picker opened over the conditions, which are then hidden and shown again.
+    const QStringList picker { "显示条件", "按单元", "门牌号", "隐藏条件", "显示条件" };
+    QTest::newRow("the conditions shown again under the picker") << picker << QStringList { "TreeView1" } << "Frame2";
+}
+
+void MonthlyRunTest::panelBroughtToTheFrontStaysInFront()
+{
+    // What the user sees of the window's floating panels: the one the window last brought to the front
+    // stays over those shown after it, its controls whole under the pointer.
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, places);
+    QFETCH(QString, front);
+    plat::MsgBoxRecorder boxes;
+    open();
+    // Low enough for the Excel frame, laid in the middle of the report, to reach down to the conditions.
+    m_window->setClientSizeTwips(11400, 7200);
+    QVERIFY(waitfor::idle());
+    chooseOffices({ 0, 1 });
+    tickItems({ "X01", "X02" });
+    for (const QString &step : std::as_const(steps))
+        QVERIFY2(byHand(step), qPrintable(step));
+    QCOMPARE(boxes.texts(), QStringList());
+
+    QList<QWidget *> panels;
+    for (const char *name : { "Frame2", "Frame3", "Frame7", "Picture1" }) {
+        QWidget *panel = control<QWidget>(m_window, QString::fromUtf8(name));
+        if (panel->isVisible())
+            panels << panel;
+    }
+    QStringList wrong;
+    for (const QString &name : std::as_const(places)) {
+        const QWidget *place = control<QWidget>(m_window, name);
+        const QPoint at = place->mapTo(m_window, place->rect().center());
+        const auto under = std::count_if(
+            panels.cbegin(), panels.cend(), [&](const QWidget *p) { return p->geometry().contains(at); });
+        QVERIFY2(under >= 2, qPrintable(name + QStringLiteral(": no two panels share its place")));
+        const QWidget *reached = m_window->childAt(at);
+        while (reached && reached->parentWidget() != m_window)
+            reached = reached->parentWidget();
+        if (!reached || reached->objectName() != front)
+            wrong << QStringLiteral("%1: a click reaches %2").arg(name, reached ? reached->objectName() : "nothing");
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 void MonthlyRunTest::failedOutputReadsWhole()
