@@ -35,9 +35,10 @@ Q_DECLARE_METATYPE(Steps)
 Q_DECLARE_METATYPE(Through)
 
 // Which window each dialog of the program belongs to, as the window system is told when the dialog
-// shows (its window's transient parent): the window it comes from, whose top level is the main window.
-// A dialog left without one is minimised alone by the window system and leaves the main window
-// waiting for it. With the demo database, in a main window of 1024 × 768 on a desktop of 1920 × 1080.
+// shows (its window's transient parent): the window it comes from, whose top level is the main window,
+// given to the dialog where it is made. A dialog left without one is minimised alone by the window
+// system and leaves the main window waiting for it. With the demo database, in a main window of
+// 1024 × 768 on a desktop of 1920 × 1080.
 class DialogOwnersTest : public QObject
 {
     Q_OBJECT
@@ -211,6 +212,15 @@ void DialogOwnersTest::everyDialogBelongsToTheMainWindow_data()
            })
         << QStringLiteral("AccountChooser") << QStringList { QStringLiteral("frm合同收款处理"), main.first() }
         << false;
+    QTest::newRow("print dialog of 合同收款处理")
+        << contracts << registerWindow << openContract(QStringLiteral("收款合同"), QStringLiteral("Command7"))
+        << Through([](QDialog &d) {
+               if (d.objectName() != QStringLiteral("frm合同收款处理"))
+                   return;
+               press(&d, QStringLiteral("Command3"));
+               press(&d, QStringLiteral("Command7"));
+           })
+        << QStringLiteral("QPrintDialog") << QStringList { QStringLiteral("frm合同收款处理"), main.first() } << false;
     QTest::newRow("message box of 合同信息") << contracts << registerWindow << pressIn(QStringLiteral("Command7"))
                                             << none << QStringLiteral("QMessageBox") << main << false;
     QTest::newRow("export window of 合同信息") << contracts << registerWindow
@@ -223,6 +233,13 @@ void DialogOwnersTest::everyDialogBelongsToTheMainWindow_data()
     QTest::newRow("column chooser of 合同收付款统计")
         << contracts << QStringLiteral("frm合同收付款统计") << pressIn(QStringLiteral("Command2")) << none
         << QStringLiteral("frmToExcel") << main << false;
+    QTest::newRow("message box of the column chooser of 合同收付款统计")
+        << contracts << QStringLiteral("frm合同收付款统计") << pressIn(QStringLiteral("Command2"))
+        << Through([](QDialog &d) {
+               if (nameOf(&d) == QStringLiteral("frmToExcel"))
+                   press(&d, QStringLiteral("Command2"));
+           })
+        << QStringLiteral("QMessageBox") << QStringList { QStringLiteral("frmToExcel"), main.first() } << false;
     QTest::newRow("print dialog of 人事统计信息") << personnel << QStringLiteral("frm人事统计信息")
                                                 << pressIn(QStringLiteral("Command3")) << none
                                                 << QStringLiteral("QPrintDialog") << main << false;
@@ -255,21 +272,21 @@ void DialogOwnersTest::everyDialogBelongsToTheMainWindow()
     QVERIFY(waitfor::active(&main));
     QVERIFY(waitfor::idle());
 
-    // Each dialog as the window system shows it; the one asked about is read, the others are gone
-    // through and closed.
+    // Each dialog as exec() shows it, modal, and as the window system shows it, active; each one asked
+    // about is read, the others are gone through and closed.
     QStringList seen;
-    QStringList owned;
+    QList<QStringList> owned;
     QString border;
-    bool read = false;
     const auto readDialog = [&](QWidget *d) {
-        read = true;
-        owned = ownersOf(d, &main);
-        if (fixed)
+        owned << ownersOf(d, &main);
+        if (fixed && border.isEmpty())
             border = notFixedDialog(d);
     };
     plat::Modal::setHandler([&](QDialog &d) {
+        const bool modal = d.testAttribute(Qt::WA_ShowModal);
+        d.setAttribute(Qt::WA_ShowModal, true);
         d.show();
-        if (!waitfor::exposed(&d))
+        if (!waitfor::exposed(&d) || !waitfor::active(&d))
             seen << QStringLiteral("(not shown)");
         seen << nameOf(&d);
         if (nameOf(&d) == dialog)
@@ -277,6 +294,7 @@ void DialogOwnersTest::everyDialogBelongsToTheMainWindow()
         else if (through)
             through(d);
         d.hide();
+        d.setAttribute(Qt::WA_ShowModal, modal);
         return int(QDialog::Rejected);
     });
 
@@ -291,7 +309,7 @@ void DialogOwnersTest::everyDialogBelongsToTheMainWindow()
         return;
     QVERIFY(waitfor::idle());
     // A window that does not wait for its dialog (the export window).
-    if (!read) {
+    if (owned.isEmpty()) {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (top->isVisible() && nameOf(top) == dialog) {
                 readDialog(top);
@@ -299,8 +317,10 @@ void DialogOwnersTest::everyDialogBelongsToTheMainWindow()
             }
         }
     }
-    QVERIFY2(read, qPrintable(QStringLiteral("no %1 came; seen: %2").arg(dialog, seen.join(QStringLiteral(", ")))));
-    QCOMPARE(owned, owners);
+    QVERIFY2(!owned.isEmpty(),
+        qPrintable(QStringLiteral("no %1 came; seen: %2").arg(dialog, seen.join(QStringLiteral(", ")))));
+    for (const QStringList &o : std::as_const(owned))
+        QCOMPARE(o, owners);
     QVERIFY2(border.isEmpty(), qPrintable(border));
     plat::Modal::setHandler({});
     QVERIFY(main.closeAllChildren());

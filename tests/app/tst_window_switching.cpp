@@ -101,6 +101,8 @@ private slots:
     void mainWindowBackFromMinimisedHasItsActiveChild();
     void mainWindowBackFromMinimisedTellsItsMinimisedActiveChild_data();
     void mainWindowBackFromMinimisedTellsItsMinimisedActiveChild();
+    void mainWindowBackFromMinimisedMaximisesAChildThatMaximisesItself_data();
+    void mainWindowBackFromMinimisedMaximisesAChildThatMaximisesItself();
     void logOffLeavesNoClosedWindowBehindTheLogin();
     void focusMoveOfARunScrollsNoPanel_data();
     void aPanelTheLayoutSwapsAwayGivesItsControlsPlace_data();
@@ -245,8 +247,9 @@ QString keptName(const shell::MDIForm1 &main, const QMdiSubWindow *sub)
 }
 
 // The window system minimises the main window, by its show or by its state ("show" or "state"), and
-// shows it again, active.
-void minimiseAndShowAgain(shell::MDIForm1 &main, const QString &minimise)
+// shows it again, active. With `elsewhere`, another program has the focus meanwhile, and the window
+// system shows the window again and gives it the focus back itself.
+void minimiseAndShowAgain(shell::MDIForm1 &main, const QString &minimise, bool elsewhere = false)
 {
     QWindow *top = main.windowHandle();
     if (minimise == QLatin1String("show"))
@@ -254,9 +257,22 @@ void minimiseAndShowAgain(shell::MDIForm1 &main, const QString &minimise)
     else
         top->setWindowState(Qt::WindowMinimized);
     QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
+    QWidget other;
+    if (elsewhere) {
+        other.setWindowTitle(QStringLiteral("another program"));
+        other.setGeometry(1400, 800, 200, 100);
+        other.show();
+        other.windowHandle()->requestActivate();
+        QVERIFY(waitfor::active(&other));
+    }
     QVERIFY(waitfor::idle());
-    main.showNormal();
+    if (elsewhere)
+        top->showNormal();
+    else
+        main.showNormal();
     QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
+    if (elsewhere)
+        top->requestActivate();
     QVERIFY(waitfor::active(&main));
     QVERIFY(waitfor::idle());
 }
@@ -1597,19 +1613,29 @@ void WindowSwitchingTest::mainWindowBackFromMinimisedHasItsActiveChild()
     QVERIFY(waitfor::idle());
 }
 
+// How the window system minimises the main window, and whether another program has the focus meanwhile.
 void WindowSwitchingTest::mainWindowBackFromMinimisedTellsItsMinimisedActiveChild_data()
 {
-    mainWindowBackFromMinimisedHasItsActiveChild_data();
+    QTest::addColumn<QString>("minimise");
+    QTest::addColumn<bool>("elsewhere");
+
+    for (const char *way : { "show", "state" }) {
+        QTest::addRow("minimised by the window system's %s", way) << QString::fromLatin1(way) << false;
+        QTest::addRow("minimised by the window system's %s, another program focused meanwhile", way)
+            << QString::fromLatin1(way) << true;
+    }
 }
 
 void WindowSwitchingTest::mainWindowBackFromMinimisedTellsItsMinimisedActiveChild()
 {
-    // 工资汇总统计 and 收缴率同期比较 maximised, 收缴率同期比较 minimised by the menu bar's button, another window
-    // opened and closed, Ctrl+F6 to the minimised one: the main window names no window and the menu bar
-    // shows no buttons. The main window minimised and shown again tells the same: the area, showing its
-    // children again, activates the maximised one behind, whose buttons would close a window that is not
-    // the active one.
+    // 工资汇总统计 and 收缴率同期比较 maximised, 收缴率同期比较 (whose activation leaves its state alone)
+    // minimised by the menu bar's button, another window opened and closed, Ctrl+F6 to the minimised one:
+    // the main window names no window and the menu bar shows no buttons. The main window minimised and
+    // shown again tells the same: the area, showing its children again, activates the maximised one behind,
+    // whose buttons would close a window that is not the active one. With another program focused
+    // meanwhile, the area ends on the minimised one itself, and no activation follows to take them away.
     QFETCH(QString, minimise);
+    QFETCH(bool, elsewhere);
     demo::logIn(demo::Commercial);
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
@@ -1635,11 +1661,49 @@ void WindowSwitchingTest::mainWindowBackFromMinimisedTellsItsMinimisedActiveChil
     const QString none = toldWith(QString(), false);
     QCOMPARE(toldByMain(main), none);
 
-    minimiseAndShowAgain(main, minimise);
+    minimiseAndShowAgain(main, minimise, elsewhere);
     QCOMPARE(main.activeChild(), opened.last().data());
     QVERIFY(minimised->isMinimized());
     QCOMPARE(toldByMain(main), none);
     QCOMPARE(top->title(), main.windowTitle());
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::mainWindowBackFromMinimisedMaximisesAChildThatMaximisesItself_data()
+{
+    mainWindowBackFromMinimisedTellsItsMinimisedActiveChild_data();
+}
+
+void WindowSwitchingTest::mainWindowBackFromMinimisedMaximisesAChildThatMaximisesItself()
+{
+    // 人事统计信息, which maximises itself on every activation, minimised by the menu bar's button and left
+    // active; the main window minimised and shown again: the window is activated again and comes back
+    // maximised, named in the caption, its buttons in the menu bar.
+    QFETCH(QString, minimise);
+    QFETCH(bool, elsewhere);
+    demo::logIn(demo::Personnel);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    QPointer<plat::ReportWindow> w = fromMenu(main, QStringLiteral("frm人事统计信息"));
+    QVERIFY(w);
+    QMdiSubWindow *sub = w->subWindow();
+    QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
+    QWidget *buttons = menuBarButtons(main);
+    QVERIFY(buttons);
+    menuBarButton(buttons, QStyle::SC_MdiMinButton).click();
+    QVERIFY(waitfor::until([&] { return sub->isMinimized(); }));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(main.activeChild(), w.data());
+    QCOMPARE(toldByMain(main), toldWith(QString(), false));
+
+    minimiseAndShowAgain(main, minimise, elsewhere);
+    QCOMPARE(main.activeChild(), w.data());
+    QCOMPARE(stateText(sub), QStringLiteral("maximised"));
+    QCOMPARE(toldByMain(main), toldWith(sub->windowTitle(), true));
+    QCOMPARE(main.windowHandle()->title(), main.windowTitle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());

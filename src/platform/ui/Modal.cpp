@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 
 namespace plat {
 
@@ -12,24 +11,7 @@ namespace {
 Modal::Handler g_handler;
 }
 
-int Modal::exec(QDialog &dialog)
-{
-    // Without an owner the window system makes the dialog transient for the program's hidden leader
-    // window: minimised, it goes alone and leaves the main window waiting for it with nothing on screen.
-    QPointer<QDialog> lent;
-    if (!dialog.parentWidget()) {
-        QWidget *from = owner();
-        if (from && from != &dialog && !dialog.isAncestorOf(from)) {
-            dialog.setParent(from, dialog.windowFlags());
-            lent = &dialog;
-        }
-    }
-    const int result = g_handler ? g_handler(dialog) : dialog.exec();
-    // The caller keeps owning the dialog.
-    if (lent)
-        lent->setParent(nullptr, lent->windowFlags());
-    return result;
-}
+int Modal::exec(QDialog &dialog) { return g_handler ? g_handler(dialog) : dialog.exec(); }
 
 void Modal::setHandler(Handler handler)
 {

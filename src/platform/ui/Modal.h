@@ -14,8 +14,9 @@ class Modal
 public:
     using Handler = std::function<int(QDialog &)>;
 
-    // A dialog made without an owner gets one (owner()) for as long as it shows, keeping its window
-    // flags, so that the window system keeps it with the main window.
+    // The dialog is made with its owner (the window it comes from, or owner()): without one the window
+    // system makes it transient for the program's hidden leader window, and minimised it goes alone and
+    // leaves the main window waiting for it with nothing on screen.
     static int exec(QDialog &dialog);
     static void setHandler(Handler handler);
 
