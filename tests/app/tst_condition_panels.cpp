@@ -23,8 +23,10 @@
 #include "reports/personnel/frm人事统计信息.h"
 #include "reports/receipts/frm租金收缴情况.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -50,7 +52,8 @@
 // scrolls in is no stop of the tab order and takes no focus from a click on the panel's ground, a
 // control of the panel that takes the focus from the keyboard or the window comes into view whole, a
 // click through the window system acts where the user pointed and never moves the panel before its
-// release, the focused control stays whole as the view shrinks, the wheel over a box of a panel that
+// release, after which the control clicked comes whole, the focused control stays whole as the view
+// shrinks, the wheel over a box of a panel that
 // scrolls moves the panel, not the box, and the panel stays where its own scroll bar leaves it.
 class ConditionPanelTest : public QObject
 {
@@ -70,10 +73,8 @@ private slots:
     void focusedControlComesWhole();
     void everyItemOfACutTreeTicks_data();
     void everyItemOfACutTreeTicks();
-    void aCutCheckBoxToggles_data();
-    void aCutCheckBoxToggles();
-    void twoClicksOnACutListToggleOneItem_data();
-    void twoClicksOnACutListToggleOneItem();
+    void aClickedCutControlComesWhole_data();
+    void aClickedCutControlComesWhole();
     void focusStaysWholeAsTheWindowShrinks_data();
     void focusStaysWholeAsTheWindowShrinks();
     void wheelOverABox_data();
@@ -237,6 +238,41 @@ QPoint scrollPlace(const plat::ScrollingPanel *view)
     return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
 }
 
+// The part of the control the view shows, in its own coordinates.
+QRect shownPart(const plat::ScrollingPanel *view, const QWidget *control)
+{
+    const QPoint at = control->mapTo(view->viewport(), QPoint());
+    return QRect(at, control->size()).intersected(view->viewport()->rect()).translated(-at);
+}
+
+// The control shows whole in the view or, larger than the view, fills it.
+bool asWholeAsFits(const plat::ScrollingPanel *view, const QWidget *control)
+{
+    const QSize seen = view->viewport()->size();
+    return shownPart(view, control).size()
+        == QSize(std::min(control->width(), seen.width()), std::min(control->height(), seen.height()));
+}
+
+// The panel scrolled from its top by its scroll bar's lower arrow, held as a hand holds it, until the
+// view's foot cuts the control with at least `least` pixels of it showing or, `past`, until the view's
+// top has gone `least` pixels past the control's; the part that shows, empty where it does not show
+// cut.
+QRect cutByTheArrow(plat::ScrollingPanel *view, const QWidget *control, int least, bool past)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    scrollTo(view, view->horizontalScrollBar()->value(), 0);
+    const QRect arrow = barPart(bar, QStyle::SC_ScrollBarAddLine);
+    auto far = [&] {
+        const QRect shown = shownPart(view, control);
+        return past ? shown.top() >= least : shown.height() >= least;
+    };
+    const bool held = hand::Click(bar, arrow.center()).hold([&] { return far() || bar->value() == bar->maximum(); });
+    if (!held || !waitfor::idle())
+        return {};
+    const QRect shown = shownPart(view, control);
+    return far() && !shown.isEmpty() && shown != control->rect() ? shown : QRect();
+}
+
 // The panel scrolled so that the view cuts the control in half at one of its edges, sideways where the
 // panel scrolls so; the part of the control that shows (its own coordinates), empty where no scroll
 // cuts it.
@@ -256,9 +292,7 @@ QRect cutAtAnEdge(plat::ScrollingPanel *view, const QWidget *control)
         if (p.x() < 0 || p.x() > across || p.y() < 0 || p.y() > down)
             continue;
         scrollTo(view, p.x(), p.y());
-        const QRect shown = QRect(control->mapTo(view->viewport(), QPoint()), control->size())
-                                .intersected(view->viewport()->rect())
-                                .translated(-control->mapTo(view->viewport(), QPoint()));
+        const QRect shown = shownPart(view, control);
         if (!shown.isEmpty() && shown != control->rect())
             return shown;
     }
@@ -274,6 +308,79 @@ QPoint checkBoxCentre(const plat::CheckTree &tree, QTreeWidgetItem *item)
     opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     opt.text = item->text(0);
     return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
+}
+
+// Where a hand clicks a control in the part of it that shows (its own coordinates), and whether the
+// click has done its work: an item of a list chosen or left, an item of a tree ticked or unticked, a
+// check box toggled, an option chosen, a drop-down list opened, a button's work done (全选 says 全不选),
+// the focus in a box one types into.
+struct ClickOn
+{
+    QPoint at;
+    std::function<bool()> done;
+};
+
+ClickOn clickOn(QWidget *control, const QRect &shown)
+{
+    // Whole, and clear of the shown part's edges by a few pixels.
+    const QRect inner = shown.adjusted(2, 2, -2, -2);
+    if (auto *list = qobject_cast<plat::ListBox *>(control)) {
+        const QPoint corner = list->viewport()->mapTo(list, QPoint());
+        for (int i = 0; i < list->listCount(); ++i) {
+            const QRect item = list->visualItemRect(list->item(i)).translated(corner);
+            if (item.top() >= shown.top() && item.bottom() <= shown.bottom() && item.left() < inner.right() - 8) {
+                const bool before = list->selected(i);
+                return { QPoint(std::max(item.left(), inner.left()) + 8, item.center().y()),
+                    [list, i, before] { return list->selected(i) != before; } };
+            }
+        }
+        return {};
+    }
+    if (auto *tree = qobject_cast<plat::CheckTree *>(control)) {
+        // The lowest item shown: the one a scroll to the tree's top would take out of view.
+        QTreeWidgetItem *item = nullptr;
+        QPoint at;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QPoint box = tree->viewport()->mapTo(tree, checkBoxCentre(*tree, *it));
+            const QRect row = tree->visualItemRect(*it);
+            if (!row.isEmpty() && row.bottom() < tree->viewport()->height()
+                && inner.adjusted(4, 4, -4, -4).contains(box)) {
+                item = *it;
+                at = box;
+            }
+        }
+        if (!item)
+            return {};
+        const Qt::CheckState before = item->checkState(0);
+        return { at, [item, before] { return item->checkState(0) != before; } };
+    }
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        const QString before = button->text();
+        return { inner.center(), [button, before] { return button->text() != before; } };
+    }
+    if (auto *mark = qobject_cast<QAbstractButton *>(control)) {
+        // The check mark's square at the left, where it shows.
+        const QRect square = inner.intersected(QRect(0, 0, control->height(), control->height()));
+        if (square.isEmpty())
+            return {};
+        const bool before = mark->isChecked();
+        return { square.center(), [mark, before] { return mark->isChecked() != before; } };
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(control); combo && !combo->isEditable()) {
+        return { inner.center(), [combo] {
+                    const QWidget *popup = QApplication::activePopupWidget();
+                    return popup && popup->parentWidget() == combo;
+                } };
+    }
+    // A box one types into: in its text, away from a date box's arrow.
+    QWidget *edit = qobject_cast<QLineEdit *>(control) ? control : control->findChild<QLineEdit *>();
+    const QRect text = inner.intersected(QRect(edit->mapTo(control, QPoint()), edit->size()));
+    if (text.isEmpty())
+        return {};
+    return { text.center(), [control] {
+                const QWidget *focus = QApplication::focusWidget();
+                return focus && (focus == control || control->isAncestorOf(focus));
+            } };
 }
 
 // What the user reads in a box: the date, the chosen item and the text.
@@ -659,7 +766,8 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
 {
     // The panel scrolled past the top of a tree (its left edge, in a panel that scrolls only
     // sideways), the focus out of the panel: a click on the check box of any item the tree shows
-    // ticks that item, and the panel does not move.
+    // ticks that item; the tree then comes whole, or fills the view where it is larger, and the item
+    // stays whole in view.
     QFETCH(QString, window);
     QFETCH(QString, tree);
     plat::MsgBoxRecorder boxes;
@@ -700,112 +808,94 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
         const Qt::CheckState before = item->checkState(0);
         hand::Click(t->viewport(), checkBoxCentre(*t, item)).click();
         QVERIFY2(waitfor::until([&] { return item->checkState(0) != before; }), qPrintable(item->text(0)));
-        QCOMPARE(scrollPlace(view), scrolled);
+        QVERIFY2(waitfor::until([&] { return asWholeAsFits(view, t); }), qPrintable(placeText(view, t)));
+        const QRect row(
+            t->viewport()->mapTo(view->viewport(), t->visualItemRect(item).topLeft()), t->visualItemRect(item).size());
+        QVERIFY2(view->viewport()->rect().contains(row), qPrintable(item->text(0) + QLatin1Char(' ') + rectText(row)));
     }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
-void ConditionPanelTest::aCutCheckBoxToggles_data()
+void ConditionPanelTest::aClickedCutControlComesWhole_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("name");
+    // How the view cuts it: "foot", the panel scrolled down by its scroll bar's arrow until the view's
+    // foot cuts it; "top", by the arrow until the view's top has passed its top; "edge", the bar set
+    // where the view cuts it at one of its edges.
+    QTest::addColumn<QString>("cut");
+    // The main window's inside: narrower for the controls that the sideways panel shows whole at 800,
+    // lower for a tree larger than the view.
+    QTest::addColumn<QSize>("inside");
     const struct
     {
-        const char *window, *box;
-    } rows[] = { { "工资汇总统计", "Check1" }, { "工资汇总统计", "Check2" }, { "工资明细统计", "Check1" },
-        { "工资项目按年月统计", "Check2" }, { "应收帐销帐情况", "Check2" }, { "应收帐销帐情况", "Check3" },
-        { "收缴率统计", "Check3" }, { "收缴率统计", "Check4" }, { "人事统计信息", "Check1(0)" },
-        { "人事统计信息", "Check1(5)" } };
+        const char *window, *control, *cut;
+        QSize inside;
+    } rows[] = { { "收缴率统计", "List3", "foot", { 800, 450 } }, { "收缴率统计", "List2", "edge", { 800, 450 } },
+        { "收缴率统计", "Check4", "edge", { 800, 450 } }, { "收缴率统计", "Text1", "edge", { 800, 450 } },
+        { "工资汇总统计", "TreeView1", "edge", { 800, 450 } }, { "工资汇总统计", "TreeView1", "top", { 800, 300 } },
+        { "工资汇总统计", "TreeView2", "foot", { 800, 450 } }, { "工资汇总统计", "Check2", "edge", { 800, 450 } },
+        { "工资汇总统计", "DTPicker2", "edge", { 800, 450 } }, { "应收帐销帐情况", "TreeView2", "edge", { 800, 450 } },
+        { "应收帐销帐情况", "Combo3", "edge", { 800, 450 } }, { "应收帐销帐情况", "Check3", "edge", { 800, 450 } },
+        { "人事统计信息", "List5", "edge", { 800, 450 } }, { "人事统计信息", "Option2", "edge", { 800, 450 } },
+        { "人事统计信息", "Check1(5)", "edge", { 800, 450 } }, { "人事统计信息", "DTPicker1(1)", "edge", { 800, 450 } },
+        { "人事统计信息", "Combo1(0)", "edge", { 600, 450 } }, { "人事统计信息", "Command2", "edge", { 600, 450 } } };
     for (const auto &r : rows)
-        QTest::addRow("%s %s", r.window, r.box) << QString::fromUtf8(r.window) << QString::fromUtf8(r.box);
+        QTest::addRow("%s %s, cut at the %s, %d x %d", r.window, r.control, r.cut, r.inside.width(), r.inside.height())
+            << QString::fromUtf8(r.window) << QString::fromUtf8(r.control) << QString::fromUtf8(r.cut) << r.inside;
 }
 
-void ConditionPanelTest::aCutCheckBoxToggles()
+void ConditionPanelTest::aClickedCutControlComesWhole()
 {
-    // A check box the view cuts at one of its edges, the focus out of the panel: a click on the part
-    // that shows toggles it, and the panel stays where it stands, before the release and after.
+    // A control the view cuts, the focus out of the panel: a click through the window on the part that
+    // shows does its work there (chooses the item under the pointer, ticks the box, drops the list
+    // down, takes the focus), the panel still until the button is let go; then the control comes whole
+    // into view (one larger than the view fills it, the place clicked kept in view), whatever kind it
+    // is. A list it dropped down stays under it.
     QFETCH(QString, window);
-    QFETCH(QString, box);
+    QFETCH(QString, name);
+    QFETCH(QString, cut);
+    QFETCH(QSize, inside);
     plat::MsgBoxRecorder boxes;
-    plat::ReportWindow *w = open(window, QSize(800, 450));
+    plat::ReportWindow *w = open(window, inside);
     QVERIFY(w);
     plat::ScrollingPanel *view = viewOf(w);
-    auto *check = control<QCheckBox>(w, box);
+    auto *target = control<QWidget>(w, name);
+    // Opened, as the user does to reach the items under the top ones.
+    if (auto *tree = qobject_cast<plat::CheckTree *>(target))
+        tree->expandAll();
     QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
     outside->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
-    const QRect seen = cutAtAnEdge(view, check);
-    QVERIFY2(!seen.isEmpty() && !wholeInView(view, check), qPrintable(placeText(view, check)));
+    QVERIFY(waitfor::idle());
+    // At the foot, enough of it for a whole item of a list; at the top, rows of a tree gone past.
+    const bool top = cut == QLatin1String("top");
+    const QRect shown
+        = cut == QLatin1String("edge") ? cutAtAnEdge(view, target) : cutByTheArrow(view, target, top ? 60 : 20, top);
+    QVERIFY2(!shown.isEmpty() && shown != target->rect(), qPrintable(placeText(view, target)));
+    const ClickOn on = clickOn(target, shown);
+    QVERIFY2(on.done, qPrintable(rectText(shown)));
+    QVERIFY(!on.done());
     const QPoint scrolled = scrollPlace(view);
-    const bool before = check->isChecked();
-    // The check mark's square at the left, where it shows.
-    const QRect mark = seen.intersected(QRect(0, 0, check->height(), check->height()));
-    QVERIFY2(!mark.isEmpty(), qPrintable(placeText(view, check)));
-    const hand::Click pointer(check, mark.center());
+
+    const hand::Click pointer(target, on.at);
     pointer.press();
     QVERIFY(waitfor::idle());
     QCOMPARE(scrollPlace(view), scrolled);
+    // A drop-down list opens at the press, and where it stands against the box.
+    const QPointer<QWidget> popup = QApplication::activePopupWidget();
+    const QPoint under = popup ? popup->pos() - target->mapToGlobal(QPoint()) : QPoint();
     pointer.release();
-    QVERIFY2(waitfor::until([&] { return check->isChecked() != before; }), qPrintable(focusFault(view)));
-    QVERIFY(waitfor::idle());
-    QCOMPARE(scrollPlace(view), scrolled);
-    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
-}
-
-void ConditionPanelTest::twoClicksOnACutListToggleOneItem_data()
-{
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("list");
-    const struct
-    {
-        const char *window, *list;
-    } rows[] = { { "收缴率统计", "List2" }, { "收缴率统计", "List3" }, { "人事统计信息", "List5" } };
-    for (const auto &r : rows)
-        QTest::addRow("%s %s", r.window, r.list) << QString::fromUtf8(r.window) << QString::fromUtf8(r.list);
-}
-
-void ConditionPanelTest::twoClicksOnACutListToggleOneItem()
-{
-    // A list the view shows in part, the focus out of the panel: two clicks at one place of the
-    // screen choose an item and leave it again, the other items as they were.
-    QFETCH(QString, window);
-    QFETCH(QString, list);
-    plat::MsgBoxRecorder boxes;
-    plat::ReportWindow *w = open(window, QSize(800, 450));
-    QVERIFY(w);
-    plat::ScrollingPanel *view = viewOf(w);
-    auto *l = control<plat::ListBox>(w, list);
-    QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
-    outside->setFocus(Qt::TabFocusReason);
-    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
-    QVERIFY2(l->isEnabled() && l->listCount() > 1, qPrintable(QString::number(l->listCount())));
-    const QRect seen = cutAtAnEdge(view, l);
-    QVERIFY2(!seen.isEmpty() && !wholeInView(view, l), qPrintable(placeText(view, l)));
-    const QPoint scrolled = scrollPlace(view);
-    // An item that shows whole in the part of the list the view shows.
-    const QRect items = seen.intersected(QRect(l->viewport()->mapTo(l, QPoint()), l->viewport()->size()));
-    int item = -1;
-    for (int i = 0; i < l->listCount() && item < 0; ++i) {
-        const QRect r(
-            l->viewport()->mapTo(l, l->visualItemRect(l->item(i)).topLeft()), l->visualItemRect(l->item(i)).size());
-        if (r.top() >= items.top() && r.bottom() <= items.bottom() && r.left() < items.right() - 8)
-            item = i;
+    QVERIFY2(waitfor::until(on.done), qPrintable(placeText(view, target)));
+    QVERIFY2(waitfor::until([&] { return asWholeAsFits(view, target); }), qPrintable(placeText(view, target)));
+    QVERIFY2(
+        view->viewport()->rect().contains(target->mapTo(view->viewport(), on.at)), qPrintable(placeText(view, target)));
+    if (popup) {
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->pos() - target->mapToGlobal(QPoint()), under);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(waitfor::until([&] { return !popup || !popup->isVisible(); }));
     }
-    QVERIFY2(item >= 0, qPrintable(rectText(items)));
-    QList<bool> chosen;
-    for (int i = 0; i < l->listCount(); ++i)
-        chosen << l->selected(i);
-    // Near the item's left, in the part that shows.
-    const QRect r = l->visualItemRect(l->item(item));
-    const hand::Click pointer(l, QPoint(items.left() + 8, l->viewport()->mapTo(l, r.center()).y()));
-    pointer.click();
-    QVERIFY2(waitfor::until([&] { return l->selected(item) != chosen[item]; }), qPrintable(l->list(item)));
-    pointer.click();
-    QVERIFY2(waitfor::until([&] { return l->selected(item) == chosen[item]; }), qPrintable(l->list(item)));
-    QVERIFY(waitfor::idle());
-    for (int i = 0; i < l->listCount(); ++i)
-        QVERIFY2(l->selected(i) == chosen[i], qPrintable(l->list(i)));
-    QCOMPARE(scrollPlace(view), scrolled);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Wait.h"
+#include "WindowClick.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,6 +20,20 @@ inline QString toolTipAt(QWidget *surface, const QPoint &at)
     QHelpEvent help(QEvent::ToolTip, at, surface->mapToGlobal(at));
     QApplication::sendEvent(surface, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// What the user reads as the tool tip once the pointer, brought through the window system onto `at` of
+// `widget` as a hand brings it, rests there until the tip shows: its text, or empty when none shows
+// within the wait.
+inline QString hoveredToolTip(QWidget *widget, const QPoint &at)
+{
+    QToolTip::hideText();
+    if (!waitfor::until([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(an earlier tip stays)");
+    hand::Click(widget, at).glide();
+    if (!waitfor::until([] { return QToolTip::isVisible(); }))
+        return QString();
+    return QToolTip::text();
 }
 
 // The same over the middle of the part of an item that the view shows; "(not shown)" when none shows.

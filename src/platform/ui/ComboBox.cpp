@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include "platform/ui/PlatformError.h"
+#include "platform/ui/PopupFollow.h"
 
 #include <QAbstractItemView>
 #include <QScreen>
@@ -19,6 +20,7 @@ namespace {
 
 ComboBox::ComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_listFollow(new PopupFollow(this))
 {
     // Typed text never becomes an item.
     setInsertPolicy(QComboBox::NoInsert);
@@ -95,6 +97,7 @@ void ComboBox::showPopup()
     QWidget *popup = list->window();
     if (!popup->isVisible())
         return;
+    m_listFollow->follow(popup);
     int widest = 0;
     for (int i = 0; i < count(); ++i) {
         const QModelIndex index = model()->index(i, modelColumn(), rootModelIndex());

@@ -4,6 +4,8 @@
 
 namespace plat {
 
+class PopupFollow;
+
 // A drop-down list (choice only) or, when editable, a box whose text can be typed over the chosen
 // item. Items keep the order they were added; each has a whole number beside it (item data). A new
 // box has no choice (listIndex -1, empty text), also after items are added.
@@ -36,13 +38,17 @@ public:
     // The shown text: the typed text in an editable box, the chosen item's text otherwise.
     QString text() const { return currentText(); }
 
-    // The list opens at least as wide as its widest entry, within the screen, however narrow the box.
+    // The list opens at least as wide as its widest entry, within the screen, however narrow the box,
+    // and stays under the box wherever the box goes while it shows.
     void showPopup() override;
     // The width the closed box, were it `width` pixels wide, gives its chosen entry's text.
     int textRoom(int width) const;
 
 signals:
     void vbClick();
+
+private:
+    PopupFollow *m_listFollow;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/ui/DatePicker.h"
 
 #include "platform/ui/Beep.h"
+#include "platform/ui/PopupFollow.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -49,6 +50,7 @@ namespace {
 
 DatePicker::DatePicker(QWidget *parent)
     : QDateEdit(parent)
+    , m_calendarFollow(new PopupFollow(this))
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -171,8 +173,6 @@ void DatePicker::stepBy(int steps)
 
 bool DatePicker::event(QEvent *event)
 {
-    if (event->type() == QEvent::Move && m_calendar)
-        keepCalendarUnder();
     // The calendar is made on its first opening; from then on each of its openings is watched.
     if (event->type() == QEvent::ChildPolished) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
@@ -324,47 +324,17 @@ void DatePicker::focusInEvent(QFocusEvent *event)
 
 void DatePicker::focusOutEvent(QFocusEvent *event)
 {
-    // The calendar just showed: a panel that scrolls the box whole once the click that opened it is
-    // over would otherwise leave it where the box stood.
+    // The calendar just showed: it stays under the box wherever the box goes while it shows.
     if (event->reason() == Qt::PopupFocusReason) {
         QWidget *popup = QApplication::activePopupWidget();
         if (popup && isCalendarOf(this, popup))
-            followWith(popup);
+            m_calendarFollow->follow(popup);
     } else {
         qApp->removeEventFilter(this);
         m_watchingClicks = false;
         finishTyping();
     }
     QDateEdit::focusOutEvent(event);
-}
-
-void DatePicker::followWith(QWidget *calendar)
-{
-    stopFollowing();
-    m_calendar = calendar;
-    m_calendarAnchor = mapToGlobal(QPoint());
-    // The box's own moves come to event(); its parents' are watched.
-    for (QWidget *w = this; !w->isWindow(); w = w->parentWidget()) {
-        w->parentWidget()->installEventFilter(this);
-        m_followed.append(w->parentWidget());
-    }
-}
-
-void DatePicker::keepCalendarUnder()
-{
-    const QPoint now = mapToGlobal(QPoint());
-    m_calendar->move(m_calendar->pos() + now - m_calendarAnchor);
-    m_calendarAnchor = now;
-}
-
-void DatePicker::stopFollowing()
-{
-    for (const QPointer<QWidget> &w : std::as_const(m_followed)) {
-        if (w)
-            w->removeEventFilter(this);
-    }
-    m_followed.clear();
-    m_calendar = nullptr;
 }
 
 void DatePicker::contextMenuEvent(QContextMenuEvent *event)
@@ -436,14 +406,6 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
         auto *popup = static_cast<QWidget *>(watched);
         if (!popup->focusWidget())
             popup->findChild<QCalendarWidget *>()->setFocus(Qt::PopupFocusReason);
-    }
-    if (m_calendar) {
-        if (watched == m_calendar && type == QEvent::Hide) {
-            stopFollowing();
-        } else if (type == QEvent::Move && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isAncestorOf(this)) {
-            keepCalendarUnder();
-        }
     }
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
         || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;

@@ -3,12 +3,12 @@
 #include "platform/ui/DateTyping.h"
 
 #include <QDateEdit>
-#include <QList>
-#include <QPointer>
 
 #include <optional>
 
 namespace plat {
+
+class PopupFollow;
 
 // A date box with a drop-down calendar. The default format is "yyyy-MM-dd"; a custom format uses the
 // letters yyyy, MM and dd as written ("yyyyMM", "yyyy年MM月"). A format without a day shows a month:
@@ -59,9 +59,6 @@ private:
     void paste();
     void finishTyping();
     void showTyping();
-    void followWith(QWidget *calendar);
-    void keepCalendarUnder();
-    void stopFollowing();
 
     std::optional<DateTyping> m_typing;
     bool m_monthOnly = false;
@@ -69,11 +66,7 @@ private:
     bool m_syncing = false;
     bool m_watchingClicks = false;
     int m_wheelRest = 0;
-    // The calendar that shows, where the box stood on the screen when the calendar was last placed, and
-    // the box's parents, whose moves it follows.
-    QPointer<QWidget> m_calendar;
-    QPoint m_calendarAnchor;
-    QList<QPointer<QWidget>> m_followed;
+    PopupFollow *m_calendarFollow;
 };
 
 } // namespace plat

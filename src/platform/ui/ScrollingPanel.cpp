@@ -15,7 +15,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -50,19 +49,33 @@ namespace {
         return control;
     }
 
+    // The control of the panel a press came down on: the nearest that a click gives the focus to (a
+    // list, not its viewport or scroll bar; a date box, not its edit), none on the panel's ground or a
+    // caption.
+    QWidget *clickedControl(QWidget *pressed, const QWidget *panel)
+    {
+        for (QWidget *w = pressed; w && w != panel; w = w->parentWidget()) {
+            if (w->focusPolicy() & Qt::ClickFocus)
+                return boxOf(w, panel);
+        }
+        return nullptr;
+    }
+
+    // The widget is the control, within it, or in a popup of it (a drop-down list, a calendar).
+    bool partOf(const QWidget *widget, const QWidget *control)
+    {
+        for (const QWidget *w = widget; w; w = w->parentWidget()) {
+            if (w == control)
+                return true;
+        }
+        return false;
+    }
+
     // The window's focus is on the control or within it.
     bool hasFocusWithin(const QWidget *control)
     {
         const QWidget *focus = control->window()->focusWidget();
         return focus && (focus == control || control->isAncestorOf(focus));
-    }
-
-    // A box one types into: a date box, a text box, a drop-down one can type in.
-    bool typedInto(const QWidget *box)
-    {
-        if (const auto *combo = qobject_cast<const QComboBox *>(box))
-            return combo->isEditable();
-        return qobject_cast<const QAbstractSpinBox *>(box) || qobject_cast<const QLineEdit *>(box);
     }
 
     // The window a control's focus belongs to: its child window of the main window, or its own.
@@ -149,7 +162,7 @@ bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
             focusCame(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::FocusOut:
-            focusLeft(static_cast<QWidget *>(watched));
+            focusLeft(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::Wheel:
             if (wheelOverBox(watched, event))
@@ -267,10 +280,9 @@ void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
     if (back && !byKey)
         return;
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        // A click acts on what the user pointed at where it stands; only a box one types into is worth
-        // bringing whole, and only once its own click is over. A focus a press elsewhere brings moves
-        // nothing.
-        if (typedInto(box) && PressWatch::instance()->heldWithin(box)) {
+        // A click acts on what the user pointed at where it stands; the control comes whole only once
+        // its own click is over. A focus a press elsewhere brings moves nothing.
+        if (PressWatch::instance()->heldWithin(box)) {
             bringWhole(box);
         } else {
             m_follow = nullptr;
@@ -283,22 +295,27 @@ void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
 
 void ScrollingPanel::pressCame(QWidget *pressed)
 {
-    // A box one types into, clicked where it shows in part, comes whole once the click is over, also
-    // one that had the focus already: that click brings no focus to tell of it.
+    // A control clicked where it shows in part comes whole once the click is over, whatever kind it
+    // is, also one that had the focus already: that click brings no focus to tell of it.
     QWidget *panel = widget();
     if (!panel || !panel->isAncestorOf(pressed))
         return;
-    QWidget *box = boxOf(pressed, panel);
-    if (typedInto(box))
-        wholeAfterRelease(box);
+    if (QWidget *control = clickedControl(pressed, panel))
+        wholeAfterRelease(control);
 }
 
-void ScrollingPanel::focusLeft(QWidget *control)
+void ScrollingPanel::focusLeft(QWidget *control, Qt::FocusReason reason)
 {
+    const QWidget *now = QApplication::focusWidget();
+    // The work of a click took the focus from the control clicked (a run it started, a message it
+    // showed): what the user looks at next is that work, and the control stays where it stands, also
+    // once the focus comes back to it. A popup, the control's own drop-down list or calendar among
+    // them, is part of the click.
+    if (m_afterRelease && reason != Qt::PopupFocusReason && !(now && partOf(now, m_afterRelease)))
+        m_afterRelease = nullptr;
     // The control keeps the focus of its window while the focus is nowhere, in another window or a
     // popup, or on the frame around the control (a child window that is left or pressed on takes it
     // or clears it for the moment); another control of the window takes it.
-    const QWidget *now = QApplication::focusWidget();
     if (m_focused && now && frameOf(now) == frameOf(control) && !now->isAncestorOf(control) && now != m_focused
         && !m_focused->isAncestorOf(now))
         m_focused = nullptr;
@@ -324,23 +341,30 @@ void ScrollingPanel::wholeAfterRelease(QWidget *control)
         m_afterRelease = nullptr;
         // Not if the click took the focus somewhere else.
         if (control && hasFocusWithin(control))
-            showWhole(control);
+            showWhole(control, true);
     });
 }
 
-void ScrollingPanel::showWhole(QWidget *control)
+void ScrollingPanel::showWhole(QWidget *control, bool clicked)
 {
     QWidget *panel = widget();
     if (!panel || control == panel || !panel->isAncestorOf(control))
         return;
     const QRect place(control->mapTo(panel, QPoint()), control->size());
-    // The least scroll that shows it whole; one larger than the view shows its top left.
-    auto bring = [](QScrollBar *bar, int start, int length, int seen) {
+    // The least scroll that shows it whole. One larger than the view shows its top left; clicked, it
+    // fills the view by the least scroll, so that the place clicked stays in view.
+    auto bring = [clicked](QScrollBar *bar, int start, int length, int seen) {
         const int at = bar->value();
-        if (start < at || length > seen)
+        if (length > seen && clicked) {
+            if (start > at)
+                bar->setValue(start);
+            else if (start + length < at + seen)
+                bar->setValue(start + length - seen);
+        } else if (start < at || length > seen) {
             bar->setValue(start);
-        else if (start + length > at + seen)
+        } else if (start + length > at + seen) {
             bar->setValue(start + length - seen);
+        }
     };
     bring(horizontalScrollBar(), place.left(), place.width(), viewport()->width());
     bring(verticalScrollBar(), place.top(), place.height(), viewport()->height());

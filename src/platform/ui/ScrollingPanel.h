@@ -18,8 +18,10 @@ namespace plat {
 // The view is no stop of the tab order and a click on the panel's ground leaves the focus where it was.
 // Between a press and its release the panel never moves: what the user clicks is what the user saw. A
 // control of the panel that takes the focus from the keyboard or from the window is scrolled into view
-// whole; one the user clicks stays where it stands, except a box one types into, which comes whole
-// once its click's button is let go, also when it had the focus already. What the user scrolls stays
+// whole; one the user clicks, of whatever kind (a list, a tree, a box, a check box, a button), comes
+// whole once its click's button is let go, also when it had the focus already, unless the click's own
+// work (a run) took the focus from it meanwhile; one larger than the view fills it, the place clicked
+// kept in view. What the user scrolls stays
 // scrolled: the focus coming back to the control that had it (the window activated again, a popup
 // closed, a press on the scroll bar) or coming while a button is held anywhere but on that control
 // moves nothing; a key that brings the focus to it brings it whole. A focus move the main window does not
@@ -66,13 +68,14 @@ private:
     // The control of the panel its window keeps for the user (MdiMainWindow), or that has the focus of its
     // window, kept while the focus is away (a top-level window).
     QWidget *kept() const;
-    void focusLeft(QWidget *control);
+    void focusLeft(QWidget *control, Qt::FocusReason reason);
     void pressCame(QWidget *pressed);
     // Shown whole at once or, while a mouse button is down, once it comes up.
     void bringWhole(QWidget *control);
     // Shown whole once the mouse button comes up, if it has the focus then.
     void wholeAfterRelease(QWidget *control);
-    void showWhole(QWidget *control);
+    // `clicked`: shown at the release of a click on it.
+    void showWhole(QWidget *control, bool clicked = false);
     bool wheelOverBox(QObject *watched, QEvent *event);
     void followBars();
     // The control to keep whole as the view changes size, if any.

@@ -4,6 +4,7 @@
 #include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/CutCaption.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PlatformError.h"
@@ -314,7 +315,7 @@ void ComparisonWindow::applyGeometry(ComparisonChartGeometry g)
     place(Picture4, g.picture4);
     placeChartFrame(chartFrame(), g.frameParts());
     place(Label6[0], g.officeHeading);
-    Label6[0]->setText(g.officeHeadingText);
+    plat::showCaption(*Label6[0], g.officeHeadingText, m_officeHeading);
     for (size_t i = 1; i < g.officeCaptions.size(); ++i) {
         Label6[int(i)]->setStyle(g.officeStyle, font());
         place(Label6[int(i)], g.officeCaptions[i]);

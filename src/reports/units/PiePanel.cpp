@@ -1,5 +1,6 @@
 #include "reports/units/PiePanel.h"
 
+#include "platform/ui/CutCaption.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -53,8 +54,7 @@ QRect PiePanel::captionBox() const
 void PiePanel::fitCaption()
 {
     m_shown = fitPieCaption(m_address, m_area, QFontMetrics(font()), captionBox().width());
-    const QString whole = caption();
-    setToolTip(m_shown == whole ? QString() : whole);
+    plat::tipCutCaption(*this, m_shown, caption());
 }
 
 void PiePanel::resizeEvent(QResizeEvent *event)

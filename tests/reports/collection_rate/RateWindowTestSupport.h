@@ -2,6 +2,7 @@
 
 #include "ControlLookup.h"
 #include "TestDatabase.h"
+#include "ToolTipAt.h"
 #include "Wait.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -128,6 +129,13 @@ inline QString headingFault(QWidget *w, const QString &title)
             .arg(code->text())
             .arg(codeLeft);
     return {};
+}
+
+// The tip the user reads with the pointer resting on a comparison window's axis title Label6(0).
+inline QString headingTip(QWidget *w)
+{
+    QLabel *heading = label(w, "Label6", 0);
+    return hoveredToolTip(heading, heading->rect().center());
 }
 
 // Statements that give department D1 `count` more offices of a kind (商用物业 0 or 1), codes 30 up.

@@ -558,7 +558,8 @@ void FrmCommercialComparisonTest::tooManyOffices()
 
 // Maximised in a narrow main window, a run of many offices leaves little room before the first code:
 // the axis title "项目代号" ends short of it, cut with "…" where it must be, and stands whole again
-// where a run of few offices leaves it room.
+// where a run of few offices leaves it room. Cut, it reads whole as the tip the pointer resting on it
+// shows.
 void FrmCommercialComparisonTest::axisTitleGivesWayToTheFirstCode()
 {
     TestDatabase many;
@@ -580,10 +581,12 @@ void FrmCommercialComparisonTest::axisTitleGivesWayToTheFirstCode()
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(headingFault(w, QStringLiteral("项目代号")), QString());
     QVERIFY(label(w, "Label6", 0)->text() != QStringLiteral("项目代号"));
+    QCOMPARE(headingTip(w), QStringLiteral("项目代号"));
 
     run({ "21" }, AllItems, "2023");
     QCOMPARE(label(w, "Label6", 0)->text(), QStringLiteral("项目代号"));
     QCOMPARE(headingFault(w, QStringLiteral("项目代号")), QString());
+    QCOMPARE(toolTipAt(label(w, "Label6", 0), label(w, "Label6", 0)->rect().center()), QString());
 }
 
 QTEST_MAIN(FrmCommercialComparisonTest)

@@ -796,7 +796,8 @@ void FrmOfficeComparisonTest::departmentWithoutOffices()
 
 // Maximised in a narrow main window, a run of many offices leaves little room before the first code:
 // the axis title "小区代号" ends short of it, cut with "…" where it must be, and stands whole again
-// where a run of few offices leaves it room.
+// where a run of few offices leaves it room. Cut, it reads whole as the tip the pointer resting on it
+// shows.
 void FrmOfficeComparisonTest::axisTitleGivesWayToTheFirstCode()
 {
     TestDatabase many;
@@ -820,10 +821,12 @@ void FrmOfficeComparisonTest::axisTitleGivesWayToTheFirstCode()
     QCOMPARE(label(w, "Label6", 1)->text(), QStringLiteral("01"));
     QCOMPARE(headingFault(w, QStringLiteral("小区代号")), QString());
     QVERIFY(label(w, "Label6", 0)->text() != QStringLiteral("小区代号"));
+    QCOMPARE(headingTip(w), QStringLiteral("小区代号"));
 
     run({ "01" }, "2023");
     QCOMPARE(label(w, "Label6", 0)->text(), QStringLiteral("小区代号"));
     QCOMPARE(headingFault(w, QStringLiteral("小区代号")), QString());
+    QCOMPARE(toolTipAt(label(w, "Label6", 0), label(w, "Label6", 0)->rect().center()), QString());
 }
 
 QTEST_MAIN(FrmOfficeComparisonTest)
