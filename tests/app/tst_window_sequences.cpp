@@ -1157,6 +1157,8 @@ private:
         if (!s.window.isEmpty() && !sub && s.kind != Kind::Menu)
             return QStringLiteral("the window is not open");
         auto titleClick = [&](QStyle::SubControl part, bool twice, bool whole) -> QString {
+            if (!waitTitleBarLaidOut(sub))
+                return QStringLiteral("its title bar was not laid out");
             const QRect r = titleBarRect(sub, part);
             std::optional<QPoint> at = whole ? (uncovered(sub, r.center()) ? std::optional(r.center()) : std::nullopt)
                                              : shownPointOf(sub, part);
@@ -1441,6 +1443,8 @@ private:
                 return QStringLiteral("no icon in the menu bar");
             hand::Click(icon, icon->rect().center()).click();
         } else {
+            if (!waitTitleBarLaidOut(sub))
+                return QStringLiteral("its title bar was not laid out");
             const QRect r = titleBarRect(sub, QStyle::SC_TitleBarSysMenu);
             if (r.isEmpty() || !uncovered(sub, r.center()))
                 return QStringLiteral("covered");
@@ -1742,6 +1746,8 @@ private:
         auto onLabel = [&](QPoint p) { return outside(p) && hitsTitleBarPart(sub, p, QStyle::SC_TitleBarLabel); };
         std::optional<QPoint> at;
         if (!sub->isMaximized()) {
+            if (!waitTitleBarLaidOut(sub))
+                return QStringLiteral("its title bar was not laid out");
             const QRect r = titleBarRect(sub, QStyle::SC_TitleBarLabel);
             for (int x = r.center().x(); x <= r.right() - 2 && !at; x += 4) {
                 if (onLabel(QPoint(x, r.center().y())))
