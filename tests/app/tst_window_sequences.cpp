@@ -649,6 +649,46 @@ struct CutLeave
     QSize view;
 };
 
+// The least room the area had (without scroll bars) at the resizes a child took while restored, while it
+// is installed: the area it was cut to, or restored in; none while it took no resize restored. A child
+// kept maximised or minimised is not cut, whatever the area does meanwhile.
+class RestoredRoom : public QObject
+{
+public:
+    RestoredRoom(QMdiSubWindow *sub, const QMdiArea *area)
+        : m_sub(sub)
+        , m_area(area)
+        , m_state(sub->windowState())
+    {
+        sub->installEventFilter(this);
+    }
+    ~RestoredRoom() override
+    {
+        if (m_sub)
+            m_sub->removeEventFilter(this);
+    }
+    std::optional<QSize> least;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        // The state as its changes tell it: a maximised child the area resizes shows no maximised state
+        // while the resize reaches it, until the child puts it back.
+        if (e->type() == QEvent::WindowStateChange && m_sub)
+            m_state = m_sub->windowState();
+        if (e->type() == QEvent::Resize && m_area && !(m_state & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+            const QSize room = m_area->maximumViewportSize();
+            least = least ? least->boundedTo(room) : room;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_sub;
+    QPointer<const QMdiArea> m_area;
+    Qt::WindowStates m_state;
+};
+
 // Answers every message box the program shows while it lives, once the window system shows it, through
 // the box's own window: Enter, Esc, or a click on its first button.
 class BoxAnswer
@@ -2019,6 +2059,7 @@ private:
         // What each window was before the step.
         std::map<QString, Seen> before;
         std::map<QString, std::unique_ptr<ResizeCount>> resizes, viewResizes;
+        std::map<QString, std::unique_ptr<RestoredRoom>> restoredRooms;
         for (const area::Child &c : m_model.children()) {
             plat::ReportWindow *w = windowOf(c.name);
             if (!w)
@@ -2034,6 +2075,7 @@ private:
             }
             before[c.name] = seen;
             resizes[c.name] = std::make_unique<ResizeCount>(w);
+            restoredRooms[c.name] = std::make_unique<RestoredRoom>(w->subWindow(), m_main.mdiArea());
         }
         const QSize areaBefore = viewport()->size();
         const QString activeBefore = m_model.active();
@@ -2082,6 +2124,11 @@ private:
         if (skipped.isEmpty())
             follow(s);
         faults << m_followFaults;
+        // The room a window was cut to while restored within the step.
+        for (const auto &[name, room] : restoredRooms) {
+            if (room->least && m_model.isOpen(name))
+                m_leastArea[name] = m_leastArea.value(name, *room->least).boundedTo(*room->least);
+        }
         for (const QString &name : std::as_const(m_resized)) {
             area::Child *c = m_model.find(name);
             if (c && !(skipped.isEmpty() && s.kind == Kind::Run && name == s.window))
@@ -2280,17 +2327,13 @@ private:
                 }
             }
 
-            // Its place and size while restored: cut to the area as it is, or, restored for a moment
-            // within a step (the main window resized, then the window's activation handler maximising
-            // it), to the area of then: the least the area was at the steps it began or ended restored
-            // or changed its state in, since it was last seen restored. A window kept maximised or
-            // minimised through a step is not cut. The area is its room without scroll bars: those
-            // another window's place brings up cut no window.
+            // Its place and size while restored: cut to the area as it is, or to the least room the area
+            // had as the window took a resize while restored since it was last seen restored (restored for
+            // a moment within a step: the main window resized, then the window's activation handler
+            // maximising it). A window kept maximised or minimised is not cut, however the area shrinks
+            // meanwhile. The area is its room without scroll bars: those another window's place brings
+            // up cut no window.
             const QSize area = m_main.mdiArea()->maximumViewportSize();
-            const State stateNow = stateOf(sub);
-            if (!known || was->second.state == State::Restored || stateNow == State::Restored
-                || was->second.state != stateNow)
-                m_leastArea[c.name] = m_leastArea.value(c.name, area).boundedTo(area);
             if (stateOf(sub) == State::Restored) {
                 const QRect now = sub->geometry();
                 if (m_normal.contains(c.name)) {
