@@ -147,6 +147,19 @@ const QList<OwnLayout> &ownLayouts()
     return list;
 }
 
+// The panels a window hides for good (its keeper told so) when it hides them outside a run: a kept
+// control in one gives way to the next control of the chain. Any other widget its layout hides, hides the
+// kept control for the moment only.
+const QMap<QString, QStringList> &panelsHiddenForGood()
+{
+    static const QMap<QString, QStringList> panels {
+        { QStringLiteral("frm综合月报表B"),
+            { QStringLiteral("Picture6"), QStringLiteral("Frame7"), QStringLiteral("Frame2"), QStringLiteral("Frame3"),
+                QStringLiteral("Picture1") } },
+    };
+    return panels;
+}
+
 const QList<LoginSet> &loginSets()
 {
     static const QList<LoginSet> sets {
@@ -1844,6 +1857,7 @@ private:
             c.panel = panelOf(w);
             c.popups = popupControls(w);
         }
+        c.panelsForGood = panelsHiddenForGood().value(name);
         for (const OwnLayout &l : ownLayouts()) {
             if (l.window == name && l.pick.isEmpty()) {
                 c.shownOnResize = l.shows;
