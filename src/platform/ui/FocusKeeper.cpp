@@ -463,8 +463,9 @@ QWidget *FocusKeeper::nextTabStop(const QWidget *within, QWidget *from)
         return nullptr;
     QWidget *next = from->nextInFocusChain();
     for (int left = 10000; next && next != from && left > 0; next = next->nextInFocusChain(), --left) {
-        // Seen from the form: a child window minimised or not shown yet has its tab stops all the same.
-        if (within->isAncestorOf(next) && next->isVisibleTo(within) && next->isEnabled()
+        // Seen from the form: a child window minimised, not shown yet, or disabled for a moment by the
+        // main window (restored behind the one in front) has its tab stops all the same.
+        if (within->isAncestorOf(next) && next->isVisibleTo(within) && next->isEnabledTo(within)
             && (next->focusPolicy() & Qt::TabFocus))
             return next;
     }

@@ -118,8 +118,9 @@ public:
     bool counts(const QWidget *w) const { return why(w) == Reason::Counts; }
     // The control can take the focus now.
     static bool canTakeFocus(const QWidget *control);
-    // The first control after `from` in the tab order of the form `within` that can take the focus; null
-    // when none.
+    // The first control after `from` in the tab order of the form `within` that can take the focus, seen
+    // from the form (whatever hides or disables the child window around it for the moment); null when
+    // none.
     static QWidget *nextTabStop(const QWidget *within, QWidget *from);
     // The keeper of the main window that holds `w` in a child, and that child; null when there is none.
     static FocusKeeper *of(const QWidget *w, QMdiSubWindow **sub);
