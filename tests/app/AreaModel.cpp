@@ -78,12 +78,9 @@ void Child::resized() { laidOut(shownOnResize, hiddenOnResize); }
 
 void Child::laidOut(const QStringList &shown, const QStringList &hidden)
 {
-    // A kept control the step hides stays hidden until the window's next step: it gives way to the next
-    // control of the chain, as one hidden for good does.
+    const auto forGood = [&](const QString &w) { return hidden.contains(w) && panelsForGood.contains(w); };
     const auto inHidden = [&](const TabPlace &p) {
-        return p.name == kept
-            && (hidden.contains(p.name)
-                || std::any_of(p.within.begin(), p.within.end(), [&](const QString &w) { return hidden.contains(w); }));
+        return p.name == kept && (forGood(p.name) || std::any_of(p.within.begin(), p.within.end(), forGood));
     };
     const bool givesWay = std::any_of(chain.begin(), chain.end(), inHidden);
     for (const QString &n : shown) {

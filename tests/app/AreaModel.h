@@ -48,6 +48,9 @@ struct Child
     // What its own layout shows and hides each time the window changes size.
     QStringList shownOnResize;
     QStringList hiddenOnResize;
+    // The panels its window hides for good when it hides them outside a run (its condition panels it
+    // swaps).
+    QStringList panelsForGood;
 
     // Where Tab (Shift+Tab when `back`) moves the focus from the control it keeps: the next control
     // of the chain Tab stops at that shows and is enabled, round the end; from a control off the chain
@@ -61,8 +64,9 @@ struct Child
     void toggle(const QStringList &toggled, const QStringList &disabled);
     // The window changed size: its layout showed and hid its own widgets (laidOut).
     void resized();
-    // A step of the window's own showed and hid those widgets; a kept control it hid gives way to the next
-    // control of the chain.
+    // A step of the window's own outside a run showed and hid those widgets. A kept control in a panel it
+    // hid for good gives way to the next control of the chain; one it hid otherwise, for the moment,
+    // stays kept and waits, as a disabled one does.
     void laidOut(const QStringList &shown, const QStringList &hidden);
     // The control is on the chain and can take the focus now.
     bool takes(const QString &name) const;

@@ -147,6 +147,19 @@ const QList<OwnLayout> &ownLayouts()
     return list;
 }
 
+// The panels a window hides for good (its keeper told so) when it hides them outside a run: a kept
+// control in one gives way to the next control of the chain. Any other widget its layout hides, hides the
+// kept control for the moment only.
+const QMap<QString, QStringList> &panelsHiddenForGood()
+{
+    static const QMap<QString, QStringList> panels {
+        { QStringLiteral("frm综合月报表B"),
+            { QStringLiteral("Picture6"), QStringLiteral("Frame7"), QStringLiteral("Frame2"), QStringLiteral("Frame3"),
+                QStringLiteral("Picture1") } },
+    };
+    return panels;
+}
+
 const QList<LoginSet> &loginSets()
 {
     static const QList<LoginSet> sets {
@@ -647,6 +660,46 @@ struct CutLeave
 {
     bool allowed = false;
     QSize view;
+};
+
+// The least room the area had (without scroll bars) at the resizes a child took while restored, while it
+// is installed: the area it was cut to, or restored in; none while it took no resize restored. A child
+// kept maximised or minimised is not cut, whatever the area does meanwhile.
+class RestoredRoom : public QObject
+{
+public:
+    RestoredRoom(QMdiSubWindow *sub, const QMdiArea *area)
+        : m_sub(sub)
+        , m_area(area)
+        , m_state(sub->windowState())
+    {
+        sub->installEventFilter(this);
+    }
+    ~RestoredRoom() override
+    {
+        if (m_sub)
+            m_sub->removeEventFilter(this);
+    }
+    std::optional<QSize> least;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        // The state as its changes tell it: a maximised child the area resizes shows no maximised state
+        // while the resize reaches it, until the child puts it back.
+        if (e->type() == QEvent::WindowStateChange && m_sub)
+            m_state = m_sub->windowState();
+        if (e->type() == QEvent::Resize && m_area && !(m_state & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+            const QSize room = m_area->maximumViewportSize();
+            least = least ? least->boundedTo(room) : room;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_sub;
+    QPointer<const QMdiArea> m_area;
+    Qt::WindowStates m_state;
 };
 
 // Answers every message box the program shows while it lives, once the window system shows it, through
@@ -1157,6 +1210,8 @@ private:
         if (!s.window.isEmpty() && !sub && s.kind != Kind::Menu)
             return QStringLiteral("the window is not open");
         auto titleClick = [&](QStyle::SubControl part, bool twice, bool whole) -> QString {
+            if (!waitTitleBarLaidOut(sub))
+                return QStringLiteral("its title bar was not laid out");
             const QRect r = titleBarRect(sub, part);
             std::optional<QPoint> at = whole ? (uncovered(sub, r.center()) ? std::optional(r.center()) : std::nullopt)
                                              : shownPointOf(sub, part);
@@ -1441,6 +1496,8 @@ private:
                 return QStringLiteral("no icon in the menu bar");
             hand::Click(icon, icon->rect().center()).click();
         } else {
+            if (!waitTitleBarLaidOut(sub))
+                return QStringLiteral("its title bar was not laid out");
             const QRect r = titleBarRect(sub, QStyle::SC_TitleBarSysMenu);
             if (r.isEmpty() || !uncovered(sub, r.center()))
                 return QStringLiteral("covered");
@@ -1742,6 +1799,8 @@ private:
         auto onLabel = [&](QPoint p) { return outside(p) && hitsTitleBarPart(sub, p, QStyle::SC_TitleBarLabel); };
         std::optional<QPoint> at;
         if (!sub->isMaximized()) {
+            if (!waitTitleBarLaidOut(sub))
+                return QStringLiteral("its title bar was not laid out");
             const QRect r = titleBarRect(sub, QStyle::SC_TitleBarLabel);
             for (int x = r.center().x(); x <= r.right() - 2 && !at; x += 4) {
                 if (onLabel(QPoint(x, r.center().y())))
@@ -1798,6 +1857,7 @@ private:
             c.panel = panelOf(w);
             c.popups = popupControls(w);
         }
+        c.panelsForGood = panelsHiddenForGood().value(name);
         for (const OwnLayout &l : ownLayouts()) {
             if (l.window == name && l.pick.isEmpty()) {
                 c.shownOnResize = l.shows;
@@ -2013,6 +2073,7 @@ private:
         // What each window was before the step.
         std::map<QString, Seen> before;
         std::map<QString, std::unique_ptr<ResizeCount>> resizes, viewResizes;
+        std::map<QString, std::unique_ptr<RestoredRoom>> restoredRooms;
         for (const area::Child &c : m_model.children()) {
             plat::ReportWindow *w = windowOf(c.name);
             if (!w)
@@ -2028,6 +2089,7 @@ private:
             }
             before[c.name] = seen;
             resizes[c.name] = std::make_unique<ResizeCount>(w);
+            restoredRooms[c.name] = std::make_unique<RestoredRoom>(w->subWindow(), m_main.mdiArea());
         }
         const QSize areaBefore = viewport()->size();
         const QString activeBefore = m_model.active();
@@ -2076,6 +2138,11 @@ private:
         if (skipped.isEmpty())
             follow(s);
         faults << m_followFaults;
+        // The room a window was cut to while restored within the step.
+        for (const auto &[name, room] : restoredRooms) {
+            if (room->least && m_model.isOpen(name))
+                m_leastArea[name] = m_leastArea.value(name, *room->least).boundedTo(*room->least);
+        }
         for (const QString &name : std::as_const(m_resized)) {
             area::Child *c = m_model.find(name);
             if (c && !(skipped.isEmpty() && s.kind == Kind::Run && name == s.window))
@@ -2274,17 +2341,13 @@ private:
                 }
             }
 
-            // Its place and size while restored: cut to the area as it is, or, restored for a moment
-            // within a step (the main window resized, then the window's activation handler maximising
-            // it), to the area of then: the least the area was at the steps it began or ended restored
-            // or changed its state in, since it was last seen restored. A window kept maximised or
-            // minimised through a step is not cut. The area is its room without scroll bars: those
-            // another window's place brings up cut no window.
+            // Its place and size while restored: cut to the area as it is, or to the least room the area
+            // had as the window took a resize while restored since it was last seen restored (restored for
+            // a moment within a step: the main window resized, then the window's activation handler
+            // maximising it). A window kept maximised or minimised is not cut, however the area shrinks
+            // meanwhile. The area is its room without scroll bars: those another window's place brings
+            // up cut no window.
             const QSize area = m_main.mdiArea()->maximumViewportSize();
-            const State stateNow = stateOf(sub);
-            if (!known || was->second.state == State::Restored || stateNow == State::Restored
-                || was->second.state != stateNow)
-                m_leastArea[c.name] = m_leastArea.value(c.name, area).boundedTo(area);
             if (stateOf(sub) == State::Restored) {
                 const QRect now = sub->geometry();
                 if (m_normal.contains(c.name)) {

@@ -1807,17 +1807,23 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
 void WindowSwitchingTest::aPanelTheLayoutSwapsAwayGivesItsControlsPlace_data()
 {
     QTest::addColumn<bool>("away"); // the user is in another window as the layout hides the panel
-    QTest::addRow("the user in the window") << false;
-    QTest::addRow("the user in another window") << true;
+    // The window is maximised behind the other, which the user restores: it is restored behind it (for
+    // that moment disabled by the main window), instead of the main window resized.
+    QTest::addColumn<bool>("behind");
+    QTest::addRow("the user in the window") << false << false;
+    QTest::addRow("the user in another window") << true << false;
+    QTest::addRow("restored behind the window the user restores") << true << true;
 }
 
 void WindowSwitchingTest::aPanelTheLayoutSwapsAwayGivesItsControlsPlace()
 {
     // 综合月报表 maximised, its lower conditions shown by 显示选择条件 and 统计年月 clicked; the main window
-    // resized: the window's layout puts its condition panels back, hiding the lower one for good. The
-    // window keeps the next control of the tab order after 统计年月, 统计, with the focus on it, whether the
-    // user was in it then or in another window and comes back: one decides, the same way each time.
+    // resized, or the window restored: the window's layout puts its condition panels back, hiding the
+    // lower one for good. The window keeps the next control of the tab order after 统计年月, 统计, with the
+    // focus on it, whether the user was in it then or in another window and comes back: one decides, the
+    // same way each time.
     QFETCH(bool, away);
+    QFETCH(bool, behind);
     demo::logIn(demo::Commercial);
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
@@ -1835,14 +1841,21 @@ void WindowSwitchingTest::aPanelTheLayoutSwapsAwayGivesItsControlsPlace()
     hand::Click(month, month->rect().center()).click();
     QVERIFY(waitfor::until([&] { return month->hasFocus(); }));
     QCOMPARE(keptName(main, sub), QStringLiteral("Text1"));
+    QPointer<plat::ReportWindow> other;
     if (away) {
-        QVERIFY(openMaximised(main, { QStringLiteral("Frm小区收缴率") }).size() == 1);
-        QVERIFY(waitfor::until([&] { return main.activeChild() != w; }));
+        other = openMaximised(main, { QStringLiteral("Frm小区收缴率") }).value(0);
+        QVERIFY(other);
+        QVERIFY(waitfor::until([&] { return main.activeChild() == other; }));
     }
 
-    const QSize smaller = main.size() - QSize(120, 80);
-    main.resize(smaller);
-    QVERIFY(waitfor::until([&] { return main.size() == smaller; }));
+    if (behind) {
+        QVERIFY(restoreMaximisedChild(main, other->subWindow(), true));
+        QVERIFY(waitfor::until([&] { return !sub->isMaximized() && !other->subWindow()->isMaximized(); }));
+    } else {
+        const QSize smaller = main.size() - QSize(120, 80);
+        main.resize(smaller);
+        QVERIFY(waitfor::until([&] { return main.size() == smaller; }));
+    }
     QVERIFY(waitfor::idle());
     QVERIFY2(!lower->isVisible(), "the layout left the lower conditions shown");
     if (away) {

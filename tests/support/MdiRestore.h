@@ -2,12 +2,14 @@
 
 #include "WindowClick.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -64,6 +66,24 @@ inline QRect titleBarRect(const QMdiSubWindow *sub, QStyle::SubControl part)
 {
     const QStyleOptionTitleBar opt = titleBarOption(sub);
     return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub);
+}
+
+// A child moves the places where its title bar takes a press (its buttons, its caption, its frame's
+// edges) to its new size only when a timer its last resize started fires, a fifth of a second later, or
+// as it is activated or let go of sooner; a press before then lands where those places were at the old
+// size, and a button pressed there does nothing. The child runs no other timer of its own: with none
+// pending, its title bar is laid out for the size it has.
+inline bool titleBarLaidOut(const QMdiSubWindow *sub)
+{
+    const QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance(sub->thread());
+    return !loop || loop->registeredTimers(const_cast<QMdiSubWindow *>(sub)).isEmpty();
+}
+
+// Waits, as a hand that sees the child come to its new size, until its title bar is laid out for it.
+[[nodiscard]] inline bool waitTitleBarLaidOut(const QMdiSubWindow *sub)
+{
+    const QPointer<const QMdiSubWindow> child(sub);
+    return waitfor::until([&child] { return !child || titleBarLaidOut(child); });
 }
 
 // The point of the title bar hits that part as the child tells its parts apart, and so do the points a

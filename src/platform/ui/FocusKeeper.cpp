@@ -228,6 +228,7 @@ void FocusKeeper::adopt(QMdiSubWindow *sub)
 void FocusKeeper::forget(const QMdiSubWindow *sub)
 {
     m_kept.remove(sub);
+    m_stateChanges.remove(sub);
     for (auto it = m_during.begin(); it != m_during.end();)
         it = it->first.second == sub ? m_during.erase(it) : std::next(it);
 }
@@ -309,19 +310,30 @@ bool FocusKeeper::mainBack()
 
 void FocusKeeper::stateChanging(QMdiSubWindow *sub)
 {
-    if (count(Reason::StateChanging, sub))
+    if (m_stateChanges.contains(sub))
         return;
     // Until the change is told (or the loop turns, if it changes nothing after all) the focus passes
-    // through other controls. Begun once per child (above): the first of the two ends it, the other
-    // finds nothing to end.
+    // through other controls. Begun once per child (above), and ended by the first of its own two ends:
+    // the other, or an earlier change's end still queued, finds it over.
+    const quint64 change = ++m_lastStateChange;
+    m_stateChanges.insert(sub, change);
     begin(Reason::StateChanging, sub);
     QMetaObject::invokeMethod(
         this,
-        [this, key = static_cast<const QMdiSubWindow *>(sub)] { end(Reason::StateChanging, key); },
+        [this, key = static_cast<const QMdiSubWindow *>(sub), change] { stateChangeOver(key, change); },
         Qt::QueuedConnection);
 }
 
-void FocusKeeper::stateChangeTold(QMdiSubWindow *sub) { end(Reason::StateChanging, sub); }
+void FocusKeeper::stateChangeTold(QMdiSubWindow *sub) { stateChangeOver(sub, m_stateChanges.value(sub)); }
+
+void FocusKeeper::stateChangeOver(const QMdiSubWindow *sub, quint64 change)
+{
+    const auto it = m_stateChanges.find(sub);
+    if (it == m_stateChanges.end() || it.value() != change)
+        return;
+    m_stateChanges.erase(it);
+    end(Reason::StateChanging, sub);
+}
 
 void FocusKeeper::stateChanged(QMdiSubWindow *sub)
 {
@@ -451,8 +463,9 @@ QWidget *FocusKeeper::nextTabStop(const QWidget *within, QWidget *from)
         return nullptr;
     QWidget *next = from->nextInFocusChain();
     for (int left = 10000; next && next != from && left > 0; next = next->nextInFocusChain(), --left) {
-        // Seen from the form: a child window minimised or not shown yet has its tab stops all the same.
-        if (within->isAncestorOf(next) && next->isVisibleTo(within) && next->isEnabled()
+        // Seen from the form: a child window minimised, not shown yet, or disabled for a moment by the
+        // main window (restored behind the one in front) has its tab stops all the same.
+        if (within->isAncestorOf(next) && next->isVisibleTo(within) && next->isEnabledTo(within)
             && (next->focusPolicy() & Qt::TabFocus))
             return next;
     }

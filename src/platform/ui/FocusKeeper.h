@@ -118,8 +118,9 @@ public:
     bool counts(const QWidget *w) const { return why(w) == Reason::Counts; }
     // The control can take the focus now.
     static bool canTakeFocus(const QWidget *control);
-    // The first control after `from` in the tab order of the form `within` that can take the focus; null
-    // when none.
+    // The first control after `from` in the tab order of the form `within` that can take the focus, seen
+    // from the form (whatever hides or disables the child window around it for the moment); null when
+    // none.
     static QWidget *nextTabStop(const QWidget *within, QWidget *from);
     // The keeper of the main window that holds `w` in a child, and that child; null when there is none.
     static FocusKeeper *of(const QWidget *w, QMdiSubWindow **sub);
@@ -213,6 +214,9 @@ private:
     void handBack(QMdiSubWindow *sub);
     // The child is gone: what is kept and under way for it goes with it.
     void forget(const QMdiSubWindow *sub);
+    // One of the two ends of the child's state change `change` (its telling, or the loop's turn): it
+    // ends that change if it is still the one under way.
+    void stateChangeOver(const QMdiSubWindow *sub, quint64 change);
     // The keys rest in the child.
     void rest(QMdiSubWindow *sub);
     // A hold of the child is under way: a run or a fill.
@@ -228,6 +232,10 @@ private:
     QHash<const QMdiSubWindow *, QPointer<QWidget>> m_kept;
     // The reasons under way, by the child they hold for (null: the whole area), and how many times.
     std::map<std::pair<Reason, const QMdiSubWindow *>, int> m_during;
+    // The state change under way for each child, by the number it was begun with, and the last number
+    // given.
+    QHash<const QMdiSubWindow *, quint64> m_stateChanges;
+    quint64 m_lastStateChange = 0;
     // The window's focus when another window (a message box) last took the activation from it.
     QPointer<QWidget> m_focusWhenLeft;
     // The last widget to take the focus, and why.

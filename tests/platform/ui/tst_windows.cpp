@@ -4,6 +4,7 @@
 #include "Wait.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/FocusKeeper.h"
 #include "platform/ui/FrameSettling.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiMainWindow.h"
@@ -178,6 +179,7 @@ private slots:
     void stepKeysGoInTheOpeningOrder();
     void areaHasItsActiveChildBackAfterTheMainWindowIsRestored_data();
     void areaHasItsActiveChildBackAfterTheMainWindowIsRestored();
+    void stateChangeLastsUntilItsOwnEnd();
 };
 
 void WindowsTest::initTestCase()
@@ -970,6 +972,37 @@ void WindowsTest::areaHasItsActiveChildBackAfterTheMainWindowIsRestored()
                        .arg(main.mdiArea()->activeSubWindow() ? main.mdiArea()->activeSubWindow()->windowTitle()
                                                               : QStringLiteral("none"))));
     QCOMPARE(main.activeChild(), second);
+}
+
+void WindowsTest::stateChangeLastsUntilItsOwnEnd()
+{
+    // A child's state change begun while the end of the one before is still queued lasts until its own
+    // end: a focus move meanwhile is no user's choice, whatever the earlier change's end says.
+    using Reason = plat::FocusKeeper::Reason;
+    plat::MdiMainWindow main;
+    main.resize(800, 560);
+    showActive(main);
+    RunWindow *w = openChild(main, QSize(300, 200));
+    QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+    QVERIFY(waitfor::idle());
+    plat::FocusKeeper *keeper = main.focusKeeper();
+    QMdiSubWindow *sub = w->subWindow();
+
+    // Maximised: the change is told at once, its end for the loop's turn still queued.
+    sub->showMaximized();
+    QVERIFY(sub->isMaximized());
+    QVERIFY(!keeper->during(Reason::StateChanging));
+    // Read once the earlier change's queued end has run, before the next change's own.
+    std::optional<Reason> between;
+    QObject probe;
+    QMetaObject::invokeMethod(&probe, [&] { between = keeper->why(w->run); }, Qt::QueuedConnection);
+    // The next change begins, to be told later.
+    keeper->stateChanging(sub);
+    QCOMPARE(keeper->why(w->run), Reason::StateChanging);
+    QVERIFY(waitfor::until([&] { return between.has_value(); }));
+    QCOMPARE(*between, Reason::StateChanging);
+    // Its own end comes as the loop turns.
+    QVERIFY(waitfor::until([&] { return !keeper->during(Reason::StateChanging); }));
 }
 
 QTEST_MAIN(WindowsTest)
