@@ -754,6 +754,40 @@ void WindowSwitchingTest::whileARunGoesOnNoKeyReachesItsWindow()
     QVERIFY(waitfor::idle());
 }
 
+namespace {
+
+// The main window shown, a run's window opened in it with another beside it (the first of the run
+// table the login may open), its boxes ticked so that the run reaches its report; the windows' names
+// as they unload.
+struct BesideARun
+{
+    QString other;
+    QPointer<plat::ReportWindow> window;
+    QWidget *button = nullptr; // the run's
+    QStringList unloaded;
+};
+
+void openBesideARun(
+    shell::MDIForm1 &main, const QString &window, const QStringList &ticks, const QString &run, BesideARun &out)
+{
+    showMain(main);
+    for (const RunButton &r : runButtons()) {
+        if (out.other.isEmpty() && r.window != window && main.entry(r.window) && main.entry(r.window)->isEnabled())
+            out.other = r.window;
+    }
+    QVERIFY(fromMenu(main, out.other));
+    out.window = fromMenu(main, window);
+    QVERIFY(out.window);
+    QCOMPARE(hand::tickBoxes(out.window, ticks).size(), ticks.size());
+    out.button = control<QWidget>(out.window, run);
+    for (const plat::ReportWindow *child : main.childWindows()) {
+        QObject::connect(child, &plat::ReportWindow::unloaded, &main,
+            [&out, name = child->objectName()] { out.unloaded << name; });
+    }
+}
+
+} // namespace
+
 void WindowSwitchingTest::mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasEnded_data()
 {
     QTest::addColumn<QString>("window");
@@ -781,22 +815,11 @@ void WindowSwitchingTest::mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasE
     shell::ProgramEnd::setHandler([&ends] { ++ends; });
     const auto noEnd = qScopeGuard([] { shell::ProgramEnd::setHandler({}); });
     shell::MDIForm1 main;
-    showMain(main);
-    QString other;
-    for (const RunButton &r : runButtons()) {
-        if (other.isEmpty() && r.window != window && main.entry(r.window) && main.entry(r.window)->isEnabled())
-            other = r.window;
-    }
-    QVERIFY(fromMenu(main, other));
-    QPointer<plat::ReportWindow> w = fromMenu(main, window);
-    QVERIFY(w);
-    QCOMPARE(hand::tickBoxes(w, ticks).size(), ticks.size());
-    QStringList unloaded;
-    for (const plat::ReportWindow *child : main.childWindows()) {
-        connect(child, &plat::ReportWindow::unloaded, &main,
-            [&unloaded, name = child->objectName()] { unloaded << name; });
-    }
-    auto *button = control<QWidget>(w, run);
+    BesideARun opened;
+    openBesideARun(main, window, ticks, run, opened);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *button = opened.button;
 
     bool acted = false;
     bool runningAsActed = false;
@@ -806,20 +829,20 @@ void WindowSwitchingTest::mainWindowClosedDuringARunEndsTheProgramOnceTheRunHasE
         acted = true;
         runningAsActed = !button->isEnabled();
         main.windowHandle()->close();
-        unloadedAsClosed = unloaded;
+        unloadedAsClosed = opened.unloaded;
         openAsClosed = main.isVisible();
     });
     hand::Click(button, button->rect().center()).click();
     QVERIFY(waitfor::until([&] { return acted; }));
     QVERIFY2(runningAsActed, qPrintable(QStringLiteral("the run was over before the user acted; ") + boxes.texts().join(QLatin1Char('|'))));
-    QCOMPARE(unloadedAsClosed, QStringList { other });
+    QCOMPARE(unloadedAsClosed, QStringList { opened.other });
     QVERIFY2(openAsClosed, "the main window closed under the run");
     QVERIFY2(waitfor::until([&] { return ends > 0; }),
         qPrintable(QStringLiteral("the program did not end; closed: %1; the main window %2")
-                .arg(unloaded.join(QStringLiteral(", ")), main.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"))));
+                .arg(opened.unloaded.join(QStringLiteral(", ")), main.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"))));
     QVERIFY(waitfor::idle());
     QCOMPARE(ends, 1);
-    QCOMPARE(unloaded, (QStringList { other, window }));
+    QCOMPARE(opened.unloaded, (QStringList { opened.other, window }));
     QVERIFY(!main.isVisible());
     QVERIFY(waitfor::until([&] { return main.childWindows().isEmpty(); }));
 }
@@ -881,22 +904,11 @@ void WindowSwitchingTest::logOffDuringARunGoesOnOnceTheRunHasEnded()
         shell::CommandLineText().clear();
         plat::AppInfo::setProgramDir(oldProgramDir);
     });
-    showMain(main);
-    QString other;
-    for (const RunButton &r : runButtons()) {
-        if (other.isEmpty() && r.window != window && main.entry(r.window) && main.entry(r.window)->isEnabled())
-            other = r.window;
-    }
-    QVERIFY(fromMenu(main, other));
-    QPointer<plat::ReportWindow> w = fromMenu(main, window);
-    QVERIFY(w);
-    QCOMPARE(hand::tickBoxes(w, ticks).size(), ticks.size());
-    QStringList unloaded;
-    for (const plat::ReportWindow *child : main.childWindows()) {
-        connect(child, &plat::ReportWindow::unloaded, &main,
-            [&unloaded, name = child->objectName()] { unloaded << name; });
-    }
-    auto *button = control<QWidget>(w, run);
+    BesideARun opened;
+    openBesideARun(main, window, ticks, run, opened);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *button = opened.button;
     const QString told = QStringLiteral("没有找到") + shell::MDIForm1::productShellTitle() + QStringLiteral("的窗口。");
     const auto toldShell = [&] { return int(boxes.texts().filter(told).size()); };
 
@@ -912,29 +924,29 @@ void WindowSwitchingTest::logOffDuringARunGoesOnOnceTheRunHasEnded()
         chosen = hand::chooseByPointer(main.entry(QStringLiteral("注销")));
         if (close == QLatin1String("after"))
             main.windowHandle()->close();
-        unloadedAsChosen = unloaded;
+        unloadedAsChosen = opened.unloaded;
     });
     hand::Click(button, button->rect().center()).click();
     QVERIFY(waitfor::until([&] { return acted; }));
     QVERIFY2(runningAsActed, qPrintable(QStringLiteral("the run was over before the user acted; ") + boxes.texts().join(QLatin1Char('|'))));
     QVERIFY(chosen);
-    QCOMPARE(unloadedAsChosen, QStringList { other });
+    QCOMPARE(unloadedAsChosen, QStringList { opened.other });
     QCOMPARE(logins, 0);
     if (!close.isEmpty()) {
         QVERIFY2(waitfor::until([&] { return ends > 0; }), "the program did not end");
         QVERIFY(waitfor::idle());
         QCOMPARE(ends, 1);
         QCOMPARE(logins, 0);
-        QCOMPARE(unloaded, (QStringList { other, window }));
+        QCOMPARE(opened.unloaded, (QStringList { opened.other, window }));
         QVERIFY(!main.isVisible());
         return;
     }
     QVERIFY2(waitfor::until([&] { return logins > 0 || toldShell() > 0; }),
         qPrintable(QStringLiteral("the log-off did not go on; closed: %1; %2")
-                .arg(unloaded.join(QStringLiteral(", ")), boxes.texts().join(QLatin1Char('|')))));
+                .arg(opened.unloaded.join(QStringLiteral(", ")), boxes.texts().join(QLatin1Char('|')))));
     QVERIFY(waitfor::idle());
-    QCOMPARE(unloaded, (QStringList { other, window }));
-    QVERIFY(!w);
+    QCOMPARE(opened.unloaded, (QStringList { opened.other, window }));
+    QVERIFY(!opened.window);
     if (fromShell) {
         QCOMPARE(logins, 0);
         QCOMPARE(toldShell(), 1);
