@@ -199,9 +199,12 @@ QString stateText(const QMdiSubWindow *sub)
 }
 
 // A part of the title bar of a child that is not maximised (a button, its caption), pressed through
-// the window.
+// the window once the child has moved its title bar's press places to its size, as a hand that sees it
+// there would.
 hand::Click titleBarPart(QMdiSubWindow *sub, QStyle::SubControl part)
 {
+    if (!waitTitleBarLaidOut(sub))
+        qWarning("the title bar of %s was not laid out for its size", qPrintable(sub->windowTitle()));
     return hand::Click(sub, titleBarRect(sub, part).center());
 }
 
