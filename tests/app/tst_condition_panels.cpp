@@ -53,8 +53,8 @@
 // control of the panel that takes the focus from the keyboard or the window comes into view whole, a
 // click through the window system acts where the user pointed and never moves the panel before its
 // release, after which the control clicked comes whole, the focused control stays whole as the view
-// shrinks, the wheel over a box of a panel that
-// scrolls moves the panel, not the box, and the panel stays where its own scroll bar leaves it.
+// shrinks, the wheel over a box of a panel that scrolls moves the panel, not the box, and the panel
+// stays where its own scroll bar leaves it.
 class ConditionPanelTest : public QObject
 {
     Q_OBJECT

@@ -249,6 +249,26 @@ QString keptName(const shell::MDIForm1 &main, const QMdiSubWindow *sub)
     return kept ? kept->objectName() : QStringLiteral("(none)");
 }
 
+// Another program takes the focus while the main window is minimised: `other` stands for its window.
+void focusAnotherProgram(QWidget &other)
+{
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.setGeometry(1400, 800, 200, 100);
+    other.show();
+    other.windowHandle()->requestActivate();
+    QVERIFY(waitfor::active(&other));
+}
+
+// The window system shows the minimised main window again and gives it the focus back itself.
+void windowSystemShowsAgain(shell::MDIForm1 &main)
+{
+    QWindow *top = main.windowHandle();
+    top->showNormal();
+    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
+    top->requestActivate();
+    QVERIFY(waitfor::active(&main));
+}
+
 // The window system minimises the main window, by its show or by its state ("show" or "state"), and
 // shows it again, active. With `elsewhere`, another program has the focus meanwhile, and the window
 // system shows the window again and gives it the focus back itself.
@@ -262,21 +282,20 @@ void minimiseAndShowAgain(shell::MDIForm1 &main, const QString &minimise, bool e
     QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
     QWidget other;
     if (elsewhere) {
-        other.setWindowTitle(QStringLiteral("another program"));
-        other.setGeometry(1400, 800, 200, 100);
-        other.show();
-        other.windowHandle()->requestActivate();
-        QVERIFY(waitfor::active(&other));
+        focusAnotherProgram(other);
+        if (QTest::currentTestFailed())
+            return;
     }
     QVERIFY(waitfor::idle());
-    if (elsewhere)
-        top->showNormal();
-    else
+    if (elsewhere) {
+        windowSystemShowsAgain(main);
+        if (QTest::currentTestFailed())
+            return;
+    } else {
         main.showNormal();
-    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
-    if (elsewhere)
-        top->requestActivate();
-    QVERIFY(waitfor::active(&main));
+        QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
+        QVERIFY(waitfor::active(&main));
+    }
     QVERIFY(waitfor::idle());
 }
 
@@ -647,19 +666,16 @@ void WindowSwitchingTest::mainCaptionWhileMinimisedNamesTheWindowInFront()
     top->showMinimized();
     QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) != 0; }));
     QWidget elsewhere;
-    elsewhere.setWindowTitle(QStringLiteral("another program"));
-    elsewhere.setGeometry(1400, 800, 200, 100);
-    elsewhere.show();
-    elsewhere.windowHandle()->requestActivate();
-    QVERIFY(waitfor::active(&elsewhere));
+    focusAnotherProgram(elsewhere);
+    if (QTest::currentTestFailed())
+        return;
     look();
     QVERIFY(waitfor::idle());
     look();
     QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("minimised, the caption read ") + seen.join(QStringLiteral(", then "))));
-    top->showNormal();
-    QVERIFY(waitfor::until([&] { return (top->windowStates() & Qt::WindowMinimized) == 0; }));
-    top->requestActivate();
-    QVERIFY(waitfor::active(&main));
+    windowSystemShowsAgain(main);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(waitfor::idle());
     look();
     QCOMPARE(main.activeChild(), opened.last().data());

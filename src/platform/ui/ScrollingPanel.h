@@ -21,10 +21,9 @@ namespace plat {
 // whole; one the user clicks, of whatever kind (a list, a tree, a box, a check box, a button), comes
 // whole once its click's button is let go, also when it had the focus already, unless the click's own
 // work (a run) took the focus from it meanwhile; one larger than the view fills it, the place clicked
-// kept in view. What the user scrolls stays
-// scrolled: the focus coming back to the control that had it (the window activated again, a popup
-// closed, a press on the scroll bar) or coming while a button is held anywhere but on that control
-// moves nothing; a key that brings the focus to it brings it whole. A focus move the main window does not
+// kept in view. What the user scrolls stays scrolled: the focus coming back to the control that had it
+// (the window activated again, a popup closed, a press on the scroll bar) or coming while a button is
+// held anywhere but on that control moves nothing; a key that brings the focus to it brings it whole. A focus move the main window does not
 // count as the user's or the window's own (MdiMainWindow::countsFocus) moves nothing either. When the view
 // changes size or shows or hides a scroll bar, the control of the panel that has the window's focus, or
 // that its child window keeps for the user while another window is in front, comes back into view whole.
