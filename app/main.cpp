@@ -1,7 +1,7 @@
 #include "ReportWindows.h"
 
-#include "platform/ui/AppInfo.h"
-#include "platform/ui/Console.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Console.h"
 #include "shell/AdministratorSetup.h"
 #include "shell/ApplicationSetup.h"
 #include "shell/CommandLine.h"

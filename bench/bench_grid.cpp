@@ -1,10 +1,10 @@
 // Fills a report grid of 100 000 rows × 30 columns through the calls the reports make, then paints a
 // screenful at the bottom. Prints the times; run it offscreen (QT_QPA_PLATFORM=offscreen).
 
+#include "platform/core/Twips.h"
 #include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
-#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -18,11 +18,11 @@
 #include "OffscreenDesktop.h"
 #include "Wait.h"
 
+#include "platform/core/Clock.h"
 #include "platform/db/Session.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/MsgBox.h"

@@ -12,6 +12,7 @@
 
 #include "BenchSupport.h"
 #include "DemoOptions.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -19,7 +20,6 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ListBox.h"

@@ -1,9 +1,9 @@
 #include "services/GridServices.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/VbFormat.h"
 
 #include <QSet>
 #include <QWidget>

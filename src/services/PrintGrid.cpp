@@ -3,11 +3,11 @@
 #include "PrintPageFrame.h"
 #include "PrintPagination.h"
 
+#include "platform/core/Twips.h"
 #include "platform/grid/GridStore.h"
 #include "platform/print/PrinterSurface.h"
 #include "platform/print/QPrinterSurface.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Twips.h"
 
 #include <QList>
 

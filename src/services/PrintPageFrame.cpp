@@ -1,9 +1,9 @@
 #include "PrintPageFrame.h"
 
+#include "platform/core/Clock.h"
+#include "platform/core/VbFormat.h"
 #include "platform/grid/GridStore.h"
 #include "platform/print/PrinterSurface.h"
-#include "platform/ui/Clock.h"
-#include "platform/ui/VbFormat.h"
 
 namespace {
 const QString Song = QStringLiteral("宋体");

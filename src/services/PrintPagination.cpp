@@ -1,6 +1,6 @@
 #include "PrintPagination.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
 #include "services/WindowServices.h"
 
+#include "platform/core/NumericKey.h"
+#include "platform/core/Twips.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumericKey.h"
 #include "platform/ui/NumericKeyFilter.h"
-#include "platform/ui/Twips.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

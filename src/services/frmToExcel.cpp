@@ -4,16 +4,16 @@
 #include "services/GridServices.h"
 #include "services/WindowServices.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/Clock.h"
+#include "platform/core/PlatformError.h"
 #include "platform/excel/RangeNom.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
-#include "platform/ui/AppInfo.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/PlatformError.h"
 #include "platform/ui/Shell.h"
 
 #include <QCheckBox>

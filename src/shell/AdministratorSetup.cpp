@@ -1,7 +1,7 @@
 #include "shell/AdministratorSetup.h"
 
-#include "platform/ui/AppSettings.h"
-#include "platform/ui/Console.h"
+#include "platform/core/AppSettings.h"
+#include "platform/core/Console.h"
 #include "shell/BuiltInAdministrator.h"
 #include "shell/ShellSettings.h"
 

@@ -1,12 +1,12 @@
 #include "shell/ApplicationSetup.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Twips.h"
 #include "platform/db/Query.h"
-#include "platform/ui/AppInfo.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/QtTranslation.h"
 #include "platform/ui/RunStart.h"
-#include "platform/ui/Twips.h"
 #include "shell/BannerPicture.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "shell/BannerPicture.h"
 
+#include "platform/core/Twips.h"
 #include "platform/ui/BannerSlices.h"
-#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QLinearGradient>

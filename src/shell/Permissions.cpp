@@ -1,9 +1,9 @@
 #include "shell/Permissions.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/PlatformError.h"
 #include "services/SpecialPermission.h"
 
 namespace shell {

@@ -1,6 +1,6 @@
 #include "shell/ShellSettings.h"
 
-#include "platform/ui/AppSettings.h"
+#include "platform/core/AppSettings.h"
 
 namespace shell {
 

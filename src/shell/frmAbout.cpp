@@ -1,6 +1,6 @@
 #include "shell/frmAbout.h"
 
-#include "platform/ui/AppInfo.h"
+#include "platform/core/AppInfo.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Shell.h"
 #include "services/WindowServices.h"

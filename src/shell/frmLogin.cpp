@@ -2,12 +2,12 @@
 
 #include "shell/BannerPicture.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/PlatformError.h"
 #include "platform/db/Query.h"
-#include "platform/ui/AppInfo.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/PlatformError.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "shell/BuiltInAdministrator.h"
 #include "shell/Connect.h"

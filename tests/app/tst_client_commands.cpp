@@ -1,4 +1,4 @@
-#include "platform/ui/Console.h"
+#include "platform/core/Console.h"
 #include "shell/BuiltInAdministrator.h"
 
 #include <QFile>

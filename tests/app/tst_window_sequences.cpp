@@ -12,6 +12,7 @@
 #include "Wait.h"
 #include "MenuChoice.h"
 #include "WindowClick.h"
+#include "platform/core/Twips.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/ScrollingPanel.h"
-#include "platform/ui/Twips.h"
 #include "shell/MDIForm1.h"
 #include "shell/ReportRegistry.h"
 

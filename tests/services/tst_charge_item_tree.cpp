@@ -2,9 +2,9 @@
 #include "services/ChargeItemTree.h"
 #include "services/TreeSelection.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/db/Connection.h"
 #include "platform/tree/CheckTree.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QTest>
 

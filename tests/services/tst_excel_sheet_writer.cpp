@@ -1,11 +1,11 @@
 #include "services/ExcelSheetWriter.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/excel/CellRange.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/excel/ZipPackage.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/PlatformError.h"
 
 #include "../platform/excel/OpenpyxlProbe.h"
 #include "../platform/excel/ShownWidths.h"

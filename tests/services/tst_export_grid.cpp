@@ -2,8 +2,8 @@
 #include "services/frmToExcel.h"
 #include "Wait.h"
 
+#include "platform/core/Twips.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QLineEdit>

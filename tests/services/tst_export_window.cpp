@@ -1,17 +1,17 @@
 #include "services/OfferColumnsToExcel.h"
 #include "services/frmToExcel.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Twips.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
-#include "platform/ui/AppInfo.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Shell.h"
-#include "platform/ui/Twips.h"
 
 #include "../platform/excel/OpenpyxlProbe.h"
 

@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 #include "services/OfficeBuildingTree.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/tree/CheckTree.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 #include "services/PrintGrid.h"
 #include "services/PrintPageFrame.h"
 
+#include "platform/core/Clock.h"
 #include "platform/grid/GridStore.h"
 #include "platform/print/QPrinterSurface.h"
 #include "platform/print/RecordingSurface.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
 

@@ -1,7 +1,7 @@
 #include "services/WindowServices.h"
 
+#include "platform/core/Twips.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QLineEdit>

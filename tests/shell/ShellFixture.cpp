@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
+#include "platform/core/AppSettings.h"
 #include "platform/db/basDBUtility.h"
-#include "platform/ui/AppSettings.h"
 #include "shell/BuiltInAdministrator.h"
 #include "shell/ShellSettings.h"
 

@@ -11,7 +11,7 @@
 #include "shell/ReportRegistry.h"
 #include "shell/ShellSettings.h"
 
-#include "platform/ui/AppSettings.h"
+#include "platform/core/AppSettings.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
+#include "platform/core/Console.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
-#include "platform/ui/Console.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ReportWindow.h"

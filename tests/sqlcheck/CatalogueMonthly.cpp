@@ -1,6 +1,6 @@
 #include "SqlCatalogue.h"
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 #include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/MonthlyStatements.h"
 #include "reports/monthly/OpeningBalanceStatements.h"

@@ -1,11 +1,11 @@
 #include "SqlCatalogue.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ScratchTable.h"
 #include "platform/db/Session.h"
-#include "platform/ui/PlatformError.h"
 #include "services/ChargeItemTree.h"
 #include "services/DepartmentOffices.h"
 #include "services/DepartmentTree.h"

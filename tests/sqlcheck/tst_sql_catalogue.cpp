@@ -2,10 +2,10 @@
 // each comes from; tools/sqlcheck/check.js parses them with a T-SQL grammar.
 #include "SqlCatalogue.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/Twips.h"
 #include "platform/ui/MdiMainWindow.h"
-#include "platform/ui/Twips.h"
 #include "Wait.h"
 
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
 #include "DemoDatabase.h"
 
 #include "DemoGenerator.h"
+#include "platform/core/AppSettings.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/basDBUtility.h"
-#include "platform/ui/AppSettings.h"
-#include "platform/ui/Clock.h"
 
 #include <QSettings>
 

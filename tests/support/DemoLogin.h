@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/AppInfo.h"
 #include "platform/db/Session.h"
-#include "platform/ui/AppInfo.h"
 #include "shell/Permissions.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "platform/db/ConnectionSettings.h"
 
-#include "platform/ui/AppSettings.h"
+#include "platform/core/AppSettings.h"
 
 namespace db {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 
 #include <QList>
 

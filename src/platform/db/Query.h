@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/Money.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Money.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,11 +1,11 @@
 #include "platform/excel/Workbook.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/excel/SharedStrings.h"
 #include "platform/excel/StyleSheet.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/excel/XmlPart.h"
 #include "platform/excel/ZipPackage.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QFile>
 #include <QFileInfo>

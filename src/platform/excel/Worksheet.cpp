@@ -1,10 +1,10 @@
 #include "platform/excel/Worksheet.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/excel/SharedStrings.h"
 #include "platform/excel/ShownText.h"
 #include "platform/excel/StyleSheet.h"
 #include "platform/excel/XmlText.h"
-#include "platform/ui/PlatformError.h"
 
 #include <algorithm>
 #include <charconv>

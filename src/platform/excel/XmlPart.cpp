@@ -1,6 +1,6 @@
 #include "platform/excel/XmlPart.h"
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 
 #include <sstream>
 

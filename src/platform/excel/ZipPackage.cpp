@@ -1,6 +1,6 @@
 #include "platform/excel/ZipPackage.h"
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 
 #include <zip.h>
 

@@ -1,8 +1,8 @@
 #include "platform/grid/GridStore.h"
 
+#include "platform/core/PlatformError.h"
+#include "platform/core/VbFormat.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/VbFormat.h"
 
 #include <QMetaMethod>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "platform/grid/GridWidget.h"
 
+#include "platform/core/NumericKey.h"
+#include "platform/core/PlatformError.h"
+#include "platform/core/Twips.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/NumericKey.h"
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "platform/print/PrinterSurface.h"
 
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/Twips.h"
+#include "platform/core/PlatformError.h"
+#include "platform/core/Twips.h"
 
 #include <QStringList>
 

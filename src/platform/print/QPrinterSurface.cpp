@@ -1,8 +1,8 @@
 #include "platform/print/QPrinterSurface.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

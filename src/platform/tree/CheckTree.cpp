@@ -1,7 +1,7 @@
 #include "platform/tree/CheckTree.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/ui/CutItemTip.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

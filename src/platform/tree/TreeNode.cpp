@@ -1,7 +1,7 @@
 #include "platform/tree/TreeNode.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/tree/CheckTree.h"
-#include "platform/ui/PlatformError.h"
 
 namespace plat {
 

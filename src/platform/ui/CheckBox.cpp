@@ -1,6 +1,6 @@
 #include "platform/ui/CheckBox.h"
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/ComboBox.h"
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 #include "platform/ui/PopupFollow.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "platform/ui/Fonts.h"
 
-#include "platform/ui/Twips.h"
+#include "platform/core/Twips.h"
 
 #include <QApplication>
 #include <QFontInfo>

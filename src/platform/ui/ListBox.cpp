@@ -1,7 +1,7 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/ui/CutItemTip.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QHelpEvent>
 

@@ -1,10 +1,10 @@
 #include "platform/ui/MdiMainWindow.h"
 
+#include "platform/core/Twips.h"
 #include "platform/ui/EnterPressesButton.h"
 #include "platform/ui/MainWindowPlacement.h"
 #include "platform/ui/PressWatch.h"
 #include "platform/ui/ReportWindow.h"
-#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/ui/MsgBox.h"
 
-#include "platform/ui/AppInfo.h"
+#include "platform/core/AppInfo.h"
 #include "platform/ui/Modal.h"
 
 #include <QApplication>

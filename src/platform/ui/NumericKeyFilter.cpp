@@ -1,7 +1,7 @@
 #include "platform/ui/NumericKeyFilter.h"
 
+#include "platform/core/NumericKey.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumericKey.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 #include "platform/ui/ReportWindow.h"
 
-#include "platform/ui/AppInfo.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/PlatformError.h"
+#include "platform/core/Twips.h"
 #include "platform/ui/EnterPressesButton.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QLayout>

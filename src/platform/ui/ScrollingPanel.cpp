@@ -3,7 +3,7 @@
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/PressWatch.h"
 
-#include "platform/ui/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
 #include <QAbstractItemView>

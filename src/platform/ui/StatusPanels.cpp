@@ -1,8 +1,8 @@
 #include "platform/ui/StatusPanels.h"
 
-#include "platform/ui/Clock.h"
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/Twips.h"
+#include "platform/core/Clock.h"
+#include "platform/core/PlatformError.h"
+#include "platform/core/Twips.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "platform/ui/TwipsPlacer.h"
 
-#include "platform/ui/Twips.h"
+#include "platform/core/Twips.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "reports/collection_rate/BarCaptions.h"
 
+#include "platform/core/Twips.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Twips.h"
 
 #include <QSizeF>
 

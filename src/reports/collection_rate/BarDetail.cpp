@@ -1,6 +1,6 @@
 #include "reports/collection_rate/BarDetail.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 
 #include <algorithm>
 

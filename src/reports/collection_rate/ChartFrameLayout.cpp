@@ -1,7 +1,7 @@
 #include "reports/collection_rate/ChartFrameLayout.h"
 
-#include "platform/ui/Twips.h"
-#include "platform/ui/VbFormat.h"
+#include "platform/core/Twips.h"
+#include "platform/core/VbFormat.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "reports/collection_rate/ChartLine.h"
 
-#include "platform/ui/Twips.h"
+#include "platform/core/Twips.h"
 
 #include <QPainter>
 

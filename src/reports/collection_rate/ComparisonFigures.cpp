@@ -1,6 +1,6 @@
 #include "reports/collection_rate/ComparisonFigures.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 
 namespace collection_rate {
 

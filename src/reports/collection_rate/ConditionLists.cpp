@@ -1,9 +1,9 @@
 #include "reports/collection_rate/ConditionLists.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/basDBUtility.h"
-#include "platform/ui/VbFormat.h"
 
 namespace collection_rate {
 

@@ -7,7 +7,7 @@
 #include "platform/tree/ImageList.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/ChartWindowParts.h"
 #include "reports/collection_rate/CommercialComparisonSums.h"

@@ -1,6 +1,6 @@
 #include "reports/collection_rate/MonthPeriod.h"
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 
 #include <QRegularExpression>
 

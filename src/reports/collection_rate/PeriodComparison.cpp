@@ -1,7 +1,7 @@
 #include "reports/collection_rate/PeriodComparison.h"
 
-#include "platform/ui/Clock.h"
-#include "platform/ui/VbFormat.h"
+#include "platform/core/Clock.h"
+#include "platform/core/VbFormat.h"
 #include "reports/collection_rate/PeriodTexts.h"
 
 namespace collection_rate {

@@ -1,7 +1,7 @@
 #include "reports/collection_rate/PeriodTexts.h"
 
-#include "platform/ui/Clock.h"
-#include "platform/ui/VbFormat.h"
+#include "platform/core/Clock.h"
+#include "platform/core/VbFormat.h"
 
 namespace collection_rate {
 

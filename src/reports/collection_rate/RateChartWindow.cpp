@@ -1,11 +1,11 @@
 #include "reports/collection_rate/RateChartWindow.h"
 
+#include "platform/core/PlatformError.h"
+#include "platform/core/Twips.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/PlatformError.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartFrameLayout.h"

@@ -1,6 +1,6 @@
 #include "reports/collection_rate/ResidentialRuns.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 #include "reports/collection_rate/ArrearsQueries.h"
 #include "reports/collection_rate/BillPeriodConditions.h"
 #include "reports/collection_rate/ConditionLists.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Money.h"
+#include "platform/core/Money.h"
 #include "reports/collection_rate/BarFigures.h"
 
 #include <QString>

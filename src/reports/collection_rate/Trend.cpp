@@ -1,6 +1,6 @@
 #include "reports/collection_rate/Trend.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 #include "reports/collection_rate/PeriodTexts.h"
 
 namespace collection_rate {

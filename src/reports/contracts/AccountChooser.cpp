@@ -1,7 +1,7 @@
 #include "reports/contracts/AccountChooser.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/VbFormat.h"
 #include "reports/contracts/ContractReceiptQueries.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "reports/contracts/ContractListing.h"
 
+#include "platform/core/Money.h"
+#include "platform/core/VbFormat.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Money.h"
-#include "platform/ui/VbFormat.h"
 
 #include <algorithm>
 #include <cmath>

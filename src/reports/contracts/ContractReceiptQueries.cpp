@@ -1,8 +1,8 @@
 #include "reports/contracts/ContractReceiptQueries.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/ui/VbFormat.h"
 #include "reports/contracts/ReceiptAllocation.h"
 
 #include <QDateTime>

@@ -1,12 +1,12 @@
 #include "reports/contracts/ContractReceiptRecording.h"
 
+#include "platform/core/NumericKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumericKey.h"
 #include "reports/contracts/ContractReceiptQueries.h"
 #include "reports/contracts/ReceiptAllocation.h"
 

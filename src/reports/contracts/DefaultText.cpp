@@ -1,7 +1,7 @@
 #include "reports/contracts/DefaultText.h"
 
-#include "platform/ui/Money.h"
-#include "platform/ui/VbFormat.h"
+#include "platform/core/Money.h"
+#include "platform/core/VbFormat.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

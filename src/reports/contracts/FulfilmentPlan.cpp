@@ -1,9 +1,9 @@
 #include "reports/contracts/FulfilmentPlan.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/PlatformError.h"
 #include "reports/contracts/DefaultText.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "reports/contracts/PaymentView.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/VbColor.h"
-#include "platform/ui/VbFormat.h"
 #include "reports/contracts/DefaultText.h"
 
 #include <cmath>

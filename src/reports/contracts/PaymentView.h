@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/Money.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Money.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "reports/contracts/PlanStatistics.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/VbFormat.h"
 #include "reports/contracts/DefaultText.h"
 #include "services/GridServices.h"
 

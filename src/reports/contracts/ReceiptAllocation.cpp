@@ -1,6 +1,6 @@
 #include "reports/contracts/ReceiptAllocation.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 
 namespace contracts {
 

@@ -1,6 +1,6 @@
 #include "reports/monthly/BillRecord.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 
 #include <QDate>
 #include <QDateTime>

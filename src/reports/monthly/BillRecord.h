@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Money.h"
+#include "platform/core/Money.h"
 
 #include <QString>
 #include <QVariant>

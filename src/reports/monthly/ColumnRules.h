@@ -3,7 +3,7 @@
 #include "reports/monthly/BillRecord.h"
 #include "reports/monthly/ReportMonth.h"
 
-#include "platform/ui/Money.h"
+#include "platform/core/Money.h"
 
 namespace monthly {
 

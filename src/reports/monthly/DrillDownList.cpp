@@ -1,10 +1,10 @@
 #include "reports/monthly/DrillDownList.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/VbColor.h"
-#include "platform/ui/VbFormat.h"
 #include "services/GridServices.h"
 
 #include <cmath>

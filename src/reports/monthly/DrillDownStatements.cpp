@@ -3,7 +3,7 @@
 #include "reports/monthly/MonthlyStatements.h"
 #include "reports/monthly/ReportMonth.h"
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 
 namespace monthly {
 

@@ -2,7 +2,7 @@
 
 #include "reports/monthly/ReportMonth.h"
 
-#include "platform/ui/AppInfo.h"
+#include "platform/core/AppInfo.h"
 #include "platform/ui/MsgBox.h"
 
 namespace monthly {

@@ -4,12 +4,12 @@
 #include "reports/monthly/EngineFeedback.h"
 #include "reports/monthly/OpeningBalanceStatements.h"
 
+#include "platform/core/PlatformError.h"
+#include "platform/core/VbFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/VbFormat.h"
 
 namespace monthly {
 

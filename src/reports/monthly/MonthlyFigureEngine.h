@@ -4,8 +4,8 @@
 #include "reports/monthly/MonthlyRunContext.h"
 #include "reports/monthly/ReportMonth.h"
 
+#include "platform/core/Money.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Money.h"
 
 #include <QHash>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "reports/monthly/ReportMonth.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QHash>
 

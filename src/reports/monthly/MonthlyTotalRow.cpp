@@ -1,8 +1,8 @@
 #include "reports/monthly/MonthlyTotalRow.h"
 
+#include "platform/core/Money.h"
+#include "platform/core/VbFormat.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/Money.h"
-#include "platform/ui/VbFormat.h"
 
 namespace monthly {
 

@@ -1,7 +1,7 @@
 #include "reports/monthly/ReportNumberFile.h"
 
-#include "platform/ui/AppInfo.h"
-#include "platform/ui/TextFileAnsi.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/TextFileAnsi.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
 #include "reports/payroll/PayItemTree.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QSet>
 

@@ -1,5 +1,7 @@
 #include "reports/payroll/PayrollRun.h"
 
+#include "platform/core/Money.h"
+#include "platform/core/VbFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlDialect.h"
@@ -7,9 +9,7 @@
 #include "platform/grid/GridStore.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Money.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/VbFormat.h"
 #include "services/GridServices.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "reports/personnel/ContractStatus.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 
 namespace personnel {
 

@@ -1,8 +1,8 @@
 #include "reports/personnel/PersonnelCells.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/VbFormat.h"
 
 #include <QDateTime>
 

@@ -1,11 +1,11 @@
 #include "reports/personnel/StatisticsRuns.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/VbColor.h"
-#include "platform/ui/VbFormat.h"
 #include "reports/personnel/PersonnelCells.h"
 #include "services/GridServices.h"
 

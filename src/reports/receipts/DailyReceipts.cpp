@@ -1,11 +1,11 @@
 #include "reports/receipts/DailyReceipts.h"
 
+#include "platform/core/Money.h"
+#include "platform/core/VbFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Money.h"
-#include "platform/ui/VbFormat.h"
 #include "services/GridServices.h"
 
 namespace receipts {

@@ -1,8 +1,8 @@
 #include "reports/receipts/WindowParts.h"
 
+#include "platform/core/AppInfo.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
-#include "platform/ui/AppInfo.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TwipsPlacer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/PlatformError.h"
+#include "platform/core/PlatformError.h"
 #include "platform/ui/WindowBuilding.h"
 
 #include <QString>

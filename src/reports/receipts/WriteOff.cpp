@@ -1,10 +1,10 @@
 #include "reports/receipts/WriteOff.h"
 
+#include "platform/core/VbFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/VbFormat.h"
 #include "services/GridServices.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Money.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "reports/units/BoardWalk.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 #include "reports/units/BoardQuery.h"
 
 namespace units {

@@ -1,6 +1,6 @@
 #include "reports/units/BuildingStatistics.h"
 
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 
 #include <algorithm>
 #include <cmath>

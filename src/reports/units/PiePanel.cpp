@@ -1,7 +1,7 @@
 #include "reports/units/PiePanel.h"
 
+#include "platform/core/Twips.h"
 #include "platform/ui/CutCaption.h"
-#include "platform/ui/Twips.h"
 
 #include <QEvent>
 #include <QPainter>

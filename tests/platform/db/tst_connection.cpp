@@ -1,9 +1,9 @@
 #include "Prerequisite.h"
+#include "platform/core/AppSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/basDBUtility.h"
-#include "platform/ui/AppSettings.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/Connect.h"
 

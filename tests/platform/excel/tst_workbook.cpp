@@ -1,12 +1,12 @@
 #include "OpenpyxlProbe.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/excel/CellRange.h"
 #include "platform/excel/RangeNom.h"
 #include "platform/excel/ShownText.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/excel/ZipPackage.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
+#include "platform/core/Twips.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/ReportWindow.h"
-#include "platform/ui/Twips.h"
 #include "ScreenCheck.h"
 #include "Wait.h"
 

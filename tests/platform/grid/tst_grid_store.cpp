@@ -1,7 +1,7 @@
+#include "platform/core/PlatformError.h"
 #include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/PlatformError.h"
 #include "Wait.h"
 
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
+#include "platform/core/PlatformError.h"
+#include "platform/core/Twips.h"
 #include "platform/grid/FillGuard.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/Twips.h"
 #include "Wait.h"
 
 #include <QPushButton>

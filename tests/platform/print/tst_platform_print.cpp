@@ -1,9 +1,9 @@
 #include "Prerequisite.h"
+#include "platform/core/PlatformError.h"
 #include "platform/print/QPrinterSurface.h"
 #include "platform/print/RecordingSurface.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/PlatformError.h"
 
 #include <QDialog>
 #include <QFile>

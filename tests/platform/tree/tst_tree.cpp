@@ -1,7 +1,7 @@
+#include "platform/core/PlatformError.h"
 #include "platform/tree/CheckTree.h"
 #include "platform/tree/ImageList.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/PlatformError.h"
 
 #include "ToolTipAt.h"
 #include "Wait.h"

@@ -1,14 +1,14 @@
 #include "ModalWait.h"
 #include "ScreenCheck.h"
 #include "TextFit.h"
-#include "platform/ui/AppInfo.h"
-#include "platform/ui/Clock.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Clock.h"
+#include "platform/core/TextFileAnsi.h"
+#include "platform/core/Twips.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PacedProgress.h"
 #include "platform/ui/PointerGuard.h"
-#include "platform/ui/TextFileAnsi.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 #include "MdiRestore.h"
 #include "ScreenCheck.h"
 #include "Wait.h"
+#include "platform/core/Twips.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/FocusKeeper.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/RunGuard.h"
-#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "ControlLookup.h"
 #include "TextFit.h"
-#include "platform/ui/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "reports/collection_rate/CaptionedBar.h"
 #include "reports/collection_rate/ChartCaption.h"

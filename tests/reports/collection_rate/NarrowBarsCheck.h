@@ -3,8 +3,8 @@
 #include "ControlLookup.h"
 #include "RateWindowTestSupport.h"
 #include "Wait.h"
+#include "platform/core/Twips.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Twips.h"
 #include "reports/collection_rate/ClickableLabel.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/ui/Clock.h"
+#include "platform/core/Clock.h"
 #include "reports/collection_rate/PeriodChartLayout.h"
 #include "reports/collection_rate/PeriodComparison.h"
 #include "reports/collection_rate/PeriodRates.h"

@@ -9,20 +9,20 @@
 #include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/frm综合月报表B.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
 #include "platform/tree/CheckTree.h"
-#include "platform/ui/AppInfo.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OptionButton.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
 
 #include <QApplication>

@@ -6,13 +6,13 @@
 #include "reports/monthly/MonthlyFigureEngine.h"
 #include "reports/monthly/OpeningBalanceStatements.h"
 
+#include "platform/core/PlatformError.h"
+#include "platform/core/VbFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/VbFormat.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 #include "reports/monthly/MonthlyWorkbook.h"
 #include "reports/monthly/ReportNumberFile.h"
 
+#include "platform/core/PlatformError.h"
+#include "platform/core/TextFileAnsi.h"
 #include "platform/excel/CellRange.h"
 #include "platform/excel/CellRef.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/PlatformError.h"
-#include "platform/ui/TextFileAnsi.h"
 
 #include "../../platform/excel/OpenpyxlProbe.h"
 #include "../../platform/excel/ShownWidths.h"

@@ -6,10 +6,10 @@
 #include "reports/monthly/MonthlyReportHeader.h"
 #include "reports/monthly/MonthlyStatements.h"
 
+#include "platform/core/AppInfo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridStore.h"
-#include "platform/ui/AppInfo.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 

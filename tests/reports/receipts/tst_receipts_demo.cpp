@@ -2,16 +2,16 @@
 
 #include "DemoDatabase.h"
 #include "Wait.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Twips.h"
 #include "reports/receipts/frm收款日报表.h"
 #include "reports/receipts/frm租金收缴情况.h"
 

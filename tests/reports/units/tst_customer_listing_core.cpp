@@ -1,7 +1,7 @@
+#include "platform/core/Money.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Money.h"
 #include "reports/units/CustomerListing.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/ui/AppSettings.h"
+#include "platform/core/AppSettings.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Twips.h"
+#include "platform/core/Twips.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/TextFileAnsi.h"
+#include "platform/core/TextFileAnsi.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "platform/ui/NumericKey.h"
+#include "platform/core/NumericKey.h"
 
 #include <QRegularExpression>
 

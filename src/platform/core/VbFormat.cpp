@@ -1,4 +1,4 @@
-#include "platform/ui/VbFormat.h"
+#include "platform/core/VbFormat.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/AppInfo.h"
+#include "platform/core/AppInfo.h"
 
 #include <QCoreApplication>
 #include <QStringList>

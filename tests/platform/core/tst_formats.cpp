@@ -1,6 +1,6 @@
-#include "platform/ui/Money.h"
-#include "platform/ui/NumericKey.h"
-#include "platform/ui/VbFormat.h"
+#include "platform/core/Money.h"
+#include "platform/core/NumericKey.h"
+#include "platform/core/VbFormat.h"
 
 #include <QTest>
 

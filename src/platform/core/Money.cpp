@@ -1,4 +1,4 @@
-#include "platform/ui/Money.h"
+#include "platform/core/Money.h"
 
 #include <QVariant>
 
