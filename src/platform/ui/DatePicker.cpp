@@ -3,6 +3,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/PopupFollow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QApplication>
@@ -44,6 +45,23 @@ namespace {
     {
         return popup->isWidgetType() && static_cast<const QWidget *>(popup)->windowType() == Qt::Popup
             && static_cast<const QWidget *>(popup)->parentWidget() == box && popup->findChild<QCalendarWidget *>();
+    }
+
+    // The grid of days of a box's calendar, where its keys go.
+    bool isCalendarDaysOf(const QWidget *box, const QObject *watched)
+    {
+        return qobject_cast<const QAbstractItemView *>(watched)
+            && isCalendarOf(box, static_cast<const QWidget *>(watched)->window());
+    }
+
+    // A key the box takes from its open calendar: a character typed, or Tab leaving.
+    bool typedIntoBox(const QKeyEvent *key)
+    {
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return true;
+        return !key->text().isEmpty() && key->text().at(0).isPrint();
     }
 
 } // namespace
@@ -176,8 +194,10 @@ bool DatePicker::event(QEvent *event)
     // The calendar is made on its first opening; from then on each of its openings is watched.
     if (event->type() == QEvent::ChildPolished) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
-        if (isCalendarOf(this, child))
+        if (isCalendarOf(this, child)) {
             child->installEventFilter(this);
+            keepCalendarForPicking(static_cast<QWidget *>(child));
+        }
     }
     // Tab leaves the box, as it leaves any other, rather than walking its fields.
     if (event->type() == QEvent::KeyPress) {
@@ -189,6 +209,18 @@ bool DatePicker::event(QEvent *event)
         }
     }
     return QDateEdit::event(event);
+}
+
+// The calendar is for picking a day: only a pick (Enter, a click on a day) puts one in the box. Qt's
+// drop-down writes each day the highlight moves to into the box at once, and Esc or a click outside
+// then keeps it; its own date entry makes a date of whatever digits come. Neither is used.
+void DatePicker::keepCalendarForPicking(QWidget *popup)
+{
+    auto *calendar = popup->findChild<QCalendarWidget *>();
+    calendar->setDateEditEnabled(false);
+    disconnect(popup, SIGNAL(newDateSelected(QDate)), this, SLOT(setDate(QDate)));
+    if (auto *days = calendar->findChild<QAbstractItemView *>())
+        days->installEventFilter(this);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
@@ -406,6 +438,17 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
         auto *popup = static_cast<QWidget *>(watched);
         if (!popup->focusWidget())
             popup->findChild<QCalendarWidget *>()->setFocus(Qt::PopupFocusReason);
+    }
+    // Typing while the calendar shows is typing into the box: the calendar closes, the box takes the key.
+    if (type == QEvent::KeyPress && isCalendarDaysOf(this, watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (typedIntoBox(key)) {
+            static_cast<QWidget *>(watched)->window()->close();
+            QKeyEvent typed(
+                QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(this, &typed);
+            return true;
+        }
     }
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
         || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;

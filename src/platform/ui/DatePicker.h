@@ -23,6 +23,11 @@ class PopupFollow;
 // other pasted text is refused. No click steps the date, not even one on the frame. The calendar stays
 // under the box while it shows, wherever the box is moved to, and takes the keys on every opening, even
 // after the box or a parent was disabled and enabled again.
+//
+// The calendar is for picking: its keys move the highlighted day, and only Enter or a click on a day
+// puts a day in the box. Esc, Tab or a click outside close it with the box's date as it was. A
+// character typed while it shows closes it and is typed into the box, as into the box itself; Tab then
+// leaves the box. Its month buttons, year box and wheel only browse.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -59,6 +64,7 @@ private:
     void paste();
     void finishTyping();
     void showTyping();
+    void keepCalendarForPicking(QWidget *popup);
 
     std::optional<DateTyping> m_typing;
     bool m_monthOnly = false;

@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -168,6 +169,17 @@ constexpr int LeftEdge = -1;
 constexpr int TopEdge = -2;
 constexpr int BottomEdge = -3;
 constexpr int Arrow = -4;
+
+// How an open calendar is left (see dateBoxCalendarIsForPicking).
+enum class CalendarEnd
+{
+    Esc,
+    Tab,
+    Enter,
+    ClickDay,
+    ClickOutside,
+    Typing
+};
 
 // How a date box stands in a scrolling panel: whole, or half of it under the view's foot or above its top.
 enum class Cut { None, Below, Above };
@@ -348,6 +360,8 @@ private slots:
     void dateBoxClickActsOnWhatItPoints();
     void dateBoxCalendarTakesKeysAfterDisabling_data();
     void dateBoxCalendarTakesKeysAfterDisabling();
+    void dateBoxCalendarIsForPicking_data();
+    void dateBoxCalendarIsForPicking();
     void statusPanelsByNumber();
 };
 
@@ -1546,6 +1560,147 @@ void ControlsTest::dateBoxCalendarTakesKeysAfterDisabling()
     disabled->setEnabled(false);
     disabled->setEnabled(true);
     pickByKeys(Qt::Key_Down, QDate(2025, 7, 23));
+}
+
+void ControlsTest::dateBoxCalendarIsForPicking_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QDate>("from"); // the box's date when its calendar opens
+    QTest::addColumn<QKeySequence>("moves"); // keys that move the highlighted day
+    QTest::addColumn<CalendarEnd>("end");
+    QTest::addColumn<QString>("typed"); // the keys typed, for CalendarEnd::Typing
+    QTest::addColumn<QDate>("date"); // the box's value once it is left
+    QTest::addColumn<int>("beeps");
+
+    const QDate day(2024, 6, 13);
+    const QDate month(2024, 6, 1);
+    const QKeySequence left(Qt::Key_Left);
+    using E = CalendarEnd;
+    QTest::newRow("date, Left, Esc") << "yyyy-MM-dd" << day << left << E::Esc << "" << day << 0;
+    QTest::newRow("date, PgUp, Esc") << "yyyy-MM-dd" << day << QKeySequence(Qt::Key_PageUp) << E::Esc << "" << day << 0;
+    QTest::newRow("date, Ctrl+End, Esc") << "yyyy-MM-dd" << day << QKeySequence(Qt::CTRL | Qt::Key_End) << E::Esc << ""
+                                         << day << 0;
+    QTest::newRow("month, Left, Esc") << "yyyyMM" << month << left << E::Esc << "" << month << 0;
+    QTest::newRow("month, Up, Esc") << "yyyyMM" << month << QKeySequence(Qt::Key_Up) << E::Esc << "" << month << 0;
+    QTest::newRow("yyyy年MM月, Left, Esc") << "yyyy年MM月" << month << left << E::Esc << "" << month << 0;
+    QTest::newRow("date, Left, Enter") << "yyyy-MM-dd" << day << left << E::Enter << "" << QDate(2024, 6, 12) << 0;
+    QTest::newRow("month, Left, Enter") << "yyyyMM" << month << left << E::Enter << "" << QDate(2024, 5, 1) << 0;
+    QTest::newRow("yyyy年MM月, Left, Enter")
+        << "yyyy年MM月" << month << left << E::Enter << "" << QDate(2024, 5, 1) << 0;
+    QTest::newRow("date, Left, click on the day")
+        << "yyyy-MM-dd" << day << left << E::ClickDay << "" << QDate(2024, 6, 12) << 0;
+    QTest::newRow("month, Left, click on the day")
+        << "yyyyMM" << month << left << E::ClickDay << "" << QDate(2024, 5, 1) << 0;
+    QTest::newRow("date, Left, click outside") << "yyyy-MM-dd" << day << left << E::ClickOutside << "" << day << 0;
+    QTest::newRow("month, Up, click outside")
+        << "yyyyMM" << month << QKeySequence(Qt::Key_Up) << E::ClickOutside << "" << month << 0;
+    QTest::newRow("date, PgUp, Tab") << "yyyy-MM-dd" << day << QKeySequence(Qt::Key_PageUp) << E::Tab << "" << day << 0;
+    QTest::newRow("yyyy年MM月, Left, Tab") << "yyyy年MM月" << month << left << E::Tab << "" << month << 0;
+    QTest::newRow("date, typed") << "yyyy-MM-dd" << day << QKeySequence() << E::Typing << "20240101"
+                                 << QDate(2024, 1, 1) << 0;
+    QTest::newRow("date, Left, typed") << "yyyy-MM-dd" << day << left << E::Typing << "20240101" << QDate(2024, 1, 1)
+                                       << 0;
+    QTest::newRow("month, typed") << "yyyyMM" << month << QKeySequence() << E::Typing << "202301" << QDate(2023, 1, 1)
+                                  << 0;
+    QTest::newRow("yyyy年MM月, typed") << "yyyy年MM月" << month << QKeySequence() << E::Typing << "202301"
+                                       << QDate(2023, 1, 1) << 0;
+    // The refused 3 beeps, and leaving with the refusal standing goes back with a beep, as typing does.
+    QTest::newRow("month, typed month refused")
+        << "yyyyMM" << month << QKeySequence() << E::Typing << "202313" << month << 2;
+}
+
+// A box's calendar opened by its arrow through the window, as a hand does, is for picking: the keys
+// that move in it move its highlighted day and leave the box's date alone; Enter picks that day; Esc,
+// Tab and a click outside close it with the date the box had; a date typed while it shows goes to the
+// box's own typing. The box is left by Tab and its value read.
+void ControlsTest::dateBoxCalendarIsForPicking()
+{
+    QFETCH(QString, format);
+    QFETCH(QDate, from);
+    QFETCH(QKeySequence, moves);
+    QFETCH(CalendarEnd, end);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QFETCH(int, beeps);
+
+    QWidget window;
+    window.resize(400, 420);
+    auto *before = new QLineEdit(&window);
+    before->setGeometry(10, 10, 200, before->sizeHint().height());
+    auto *box = new plat::DatePicker(&window);
+    box->setCustomFormat(format);
+    box->setValue(from);
+    box->setGeometry(10, 50, 200, box->sizeHint().height());
+    auto *next = new QLineEdit(&window);
+    next->setGeometry(250, 50, 100, next->sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    before->setFocus();
+    QVERIFY(waitfor::until([before] { return before->hasFocus(); }));
+    QWindow *top = window.windowHandle();
+    auto *edit = box->findChild<QLineEdit *>();
+    const int beepsBefore = plat::Beep::count();
+
+    hand::Click(box, calendarArrow(box).center()).click();
+    QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
+    QWidget *popup = QApplication::activePopupWidget();
+    auto *calendar = popup->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->selectedDate(), from);
+    for (int i = 0; i < moves.count(); ++i)
+        QTest::keyClick(top, moves[i].key(), moves[i].keyboardModifiers());
+    // The highlighted day moved; the box still holds its own.
+    QCOMPARE(calendar->selectedDate() != from, !moves.isEmpty());
+    QCOMPARE(box->value(), from);
+    QCOMPARE(edit->text(), from.toString(format));
+
+    switch (end) {
+    case CalendarEnd::Esc:
+        QTest::keyClick(top, Qt::Key_Escape);
+        break;
+    case CalendarEnd::Tab:
+        QTest::keyClick(top, Qt::Key_Tab);
+        break;
+    case CalendarEnd::Enter:
+        QTest::keyClick(top, Qt::Key_Return);
+        break;
+    case CalendarEnd::ClickDay: {
+        // The one cell that shows the highlighted day's number.
+        auto *days = calendar->findChild<QAbstractItemView *>();
+        const QString number = QString::number(calendar->selectedDate().day());
+        QModelIndexList cells;
+        for (int row = 0; row < days->model()->rowCount(); ++row) {
+            for (int column = 0; column < days->model()->columnCount(); ++column) {
+                const QModelIndex cell = days->model()->index(row, column);
+                if (cell.data().toString() == number)
+                    cells << cell;
+            }
+        }
+        QCOMPARE(cells.size(), 1);
+        hand::Click(days->viewport(), days->visualRect(cells.first()).center()).click();
+        break;
+    }
+    case CalendarEnd::ClickOutside:
+        hand::Click(before, before->rect().center()).click();
+        break;
+    case CalendarEnd::Typing:
+        for (const QChar c : typed)
+            QTest::keyClick(top, c.toLatin1());
+        break;
+    }
+    QVERIFY(waitfor::until([] { return !QApplication::activePopupWidget(); }));
+    if (end == CalendarEnd::Tab) {
+        // Tab goes on from the box, as typed into it.
+        QVERIFY(waitfor::until([next] { return next->hasFocus(); }));
+    } else if (end != CalendarEnd::ClickOutside) {
+        QVERIFY(waitfor::until([box] { return box->hasFocus(); }));
+        QTest::keyClick(top, Qt::Key_Tab);
+        QVERIFY(waitfor::until([next] { return next->hasFocus(); }));
+    }
+    QCOMPARE(box->value(), date);
+    QCOMPARE(edit->text(), date.toString(format));
+    QCOMPARE(plat::Beep::count() - beepsBefore, beeps);
 }
 
 void ControlsTest::statusPanelsByNumber()
