@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NoCancelButton.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
@@ -39,6 +40,7 @@ frm合同履行计划::frm合同履行计划(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     setFixedSize(plat::Twips::toPixels(DesignWidth), plat::Twips::toPixels(DesignHeight));
+    plat::NoCancelButton::install(this);
 
     Frame1 = named(new QGroupBox(QStringLiteral("合同信息"), this), QStringLiteral("Frame1"));
     place(Frame1, 120, 60, 9450, 780);
