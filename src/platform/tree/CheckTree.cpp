@@ -4,6 +4,8 @@
 #include "platform/ui/CutItemTip.h"
 
 #include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
 
@@ -157,6 +159,37 @@ void CheckTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
     emit dblClick();
+}
+
+void CheckTree::keyPressEvent(QKeyEvent *event)
+{
+    const QPersistentModelIndex before = selectedIndex();
+    QTreeWidget::keyPressEvent(event);
+    reportKeySelection(before);
+}
+
+void CheckTree::inputMethodEvent(QInputMethodEvent *event)
+{
+    // A letter that comes through an input method searches the tree as a typed one does.
+    const QPersistentModelIndex before = selectedIndex();
+    QTreeWidget::inputMethodEvent(event);
+    reportKeySelection(before);
+}
+
+QPersistentModelIndex CheckTree::selectedIndex() const
+{
+    const QList<QTreeWidgetItem *> items = selectedItems();
+    return items.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(indexFromItem(items.first()));
+}
+
+void CheckTree::reportKeySelection(const QPersistentModelIndex &before)
+{
+    const QPersistentModelIndex after = selectedIndex();
+    if (m_silent > 0 || after == before || !after.isValid())
+        return;
+    QTreeWidgetItem *item = itemFromIndex(after);
+    if (isNode(item))
+        emit nodeKeySelect(TreeNode(this, item));
 }
 
 bool CheckTree::viewportEvent(QEvent *event)

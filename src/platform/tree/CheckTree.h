@@ -15,8 +15,10 @@ namespace plat {
 // means a node without a key).
 //
 // Events: nodeCheck only for a tick the user made (mouse or space bar), after the node's state has
-// changed; nodeClick for the user's click on a node (not on its check box); nodeExpand for the
-// user's expansion. Ticks, expansions and selections made in code raise nothing.
+// changed; nodeClick for the user's click on a node (not on its check box); nodeKeySelect when a key
+// of the user (an arrow, a page key, Home or End, a typed letter's search) moved the selection onto
+// another node, once the key is done; nodeExpand for the user's expansion. Ticks, expansions and
+// selections made in code raise nothing, nor does the selection a click moves (nodeClick tells it).
 //
 // A node the tree shows cut (shortened with "…" or past its edge) shows whole as its tool tip.
 class CheckTree : public QTreeWidget
@@ -64,12 +66,15 @@ public:
 signals:
     void nodeCheck(const plat::TreeNode &node);
     void nodeClick(const plat::TreeNode &node);
+    void nodeKeySelect(const plat::TreeNode &node);
     void nodeExpand(const plat::TreeNode &node);
     void dblClick();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -110,6 +115,9 @@ private:
     int indexOf(const QTreeWidgetItem *item) const;
     void applyCheckState(QTreeWidgetItem *item) const;
     void applyImage(QTreeWidgetItem *item) const;
+    QPersistentModelIndex selectedIndex() const;
+    // Raises nodeKeySelect when the key just handled moved the selection off `before` onto a node.
+    void reportKeySelection(const QPersistentModelIndex &before);
 
     void onItemChanged(QTreeWidgetItem *item, int column);
     void onItemClicked(QTreeWidgetItem *item);

@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/Twips.h"
+#include "platform/ui/NoCancelButton.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/VbColor.h"
 #include "platform/core/VbFormat.h"
@@ -45,6 +46,7 @@ frm合同付款处理::frm合同付款处理(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     setFixedSize(plat::Twips::toPixels(DesignWidth), plat::Twips::toPixels(DesignHeight));
+    plat::NoCancelButton::install(this);
 
     Frame1 = named(new QGroupBox(QStringLiteral("合同信息"), this), QStringLiteral("Frame1"));
     place(Frame1, 120, 60, 9360, 1140);

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/Twips.h"
+#include "platform/ui/NoCancelButton.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/ui/WindowBuilding.h"
 #include "reports/contracts/ContractHandOver.h"
@@ -39,6 +40,7 @@ frm合同履行计划::frm合同履行计划(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(plat::Fonts::font(QStringLiteral("宋体"), 9));
     setFixedSize(plat::Twips::toPixels(DesignWidth), plat::Twips::toPixels(DesignHeight));
+    plat::NoCancelButton::install(this);
 
     Frame1 = named(new QGroupBox(QStringLiteral("合同信息"), this), QStringLiteral("Frame1"));
     place(Frame1, 120, 60, 9450, 780);

@@ -18,6 +18,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NoCancelButton.h"
 #include "platform/ui/NumericKeyFilter.h"
 #include "platform/core/PlatformError.h"
 #include "platform/ui/PointerGuard.h"
@@ -121,6 +122,7 @@ frm合同收款处理::frm合同收款处理(QWidget *parent)
     setFixedSize(plat::Twips::toPixels(ClientWidth), plat::Twips::toPixels(ClientHeight));
     Image1[0] = tickPicture();
     plat::EnterPressesButton::install();
+    plat::NoCancelButton::install(this);
     buildContractBlock();
     buildPlanBlock();
     buildEntryBlock();

@@ -3,6 +3,7 @@
 #include "platform/tree/ImageList.h"
 #include "platform/ui/Fonts.h"
 
+#include "NodeClick.h"
 #include "ToolTipAt.h"
 #include "Wait.h"
 
@@ -95,6 +96,8 @@ private slots:
     void codeTicksRaiseNothing();
     void userTicksRaiseOneEventWithNewState();
     void userClicksRaiseNodeClickButTicksDoNot();
+    void userKeysRaiseNodeKeySelect_data();
+    void userKeysRaiseNodeKeySelect();
     void userExpandsChildlessNodeWithForcedIndicator();
     void removeRenumbersAndClearRestarts();
     void coloursAndImagesReadBackAsWritten();
@@ -264,6 +267,71 @@ void TreeTest::userClicksRaiseNodeClickButTicksDoNot()
     connect(&tree, &plat::CheckTree::dblClick, &tree, [&doubleClicks] { ++doubleClicks; });
     QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, QPoint(row.right() - 10, row.center().y()));
     QCOMPARE(doubleClicks, 1);
+}
+
+void TreeTest::userKeysRaiseNodeKeySelect_data()
+{
+    QTest::addColumn<bool>("checkBoxes");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("selected"); // what nodeKeySelect told, in order
+    QTest::newRow("Up") << false << "$0102" << QList<int> { Qt::Key_Up } << QStringList { "$0101" };
+    QTest::newRow("Down") << false << "$0102" << QList<int> { Qt::Key_Down } << QStringList { "$02" };
+    QTest::newRow("Home") << false << "$0102" << QList<int> { Qt::Key_Home } << QStringList { "$01" };
+    QTest::newRow("End") << false << "$0102" << QList<int> { Qt::Key_End } << QStringList { "$0201" };
+    QTest::newRow("PgUp") << false << "$0201" << QList<int> { Qt::Key_PageUp } << QStringList { "$01" };
+    QTest::newRow("Up, then Down") << false << "$0102" << QList<int> { Qt::Key_Up, Qt::Key_Down }
+                                   << QStringList { "$0101", "$0102" };
+    QTest::newRow("Up on the first node") << false << "$01" << QList<int> { Qt::Key_Up } << QStringList();
+    QTest::newRow("Left, collapsing") << false << "$02" << QList<int> { Qt::Key_Left } << QStringList();
+    // Each letter of the search moves on to the next node whose text begins with what was typed.
+    for (const bool boxes : { false, true }) {
+        QTest::addRow("typed 02%s", boxes ? ", check boxes" : "")
+            << boxes << "$0101" << QList<int> { Qt::Key_0, Qt::Key_2 } << QStringList { "$0102", "$02" };
+    }
+}
+
+void TreeTest::userKeysRaiseNodeKeySelect()
+{
+    QFETCH(bool, checkBoxes);
+    QFETCH(QString, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, selected);
+    plat::CheckTree tree;
+    tree.setCheckBoxes(checkBoxes);
+    tree.resize(300, 200);
+    QCOMPARE(load(tree,
+                 nodeLines({ "$01|01 总部", "$0101|0101 一处|$01", "$0102|0102 二处|$01", "$02|02 分部",
+                     "$0201|0201 三处|$02" })),
+        0);
+    tree.expandAll();
+    tree.show();
+    QVERIFY(waitfor::active(&tree));
+    QStringList clicked, keyed;
+    int checks = 0;
+    connect(&tree, &plat::CheckTree::nodeClick, &tree, [&clicked](const plat::TreeNode &n) { clicked << n.key(); });
+    connect(&tree, &plat::CheckTree::nodeKeySelect, &tree, [&keyed](const plat::TreeNode &n) { keyed << n.key(); });
+    connect(&tree, &plat::CheckTree::nodeCheck, &tree, [&checks] { ++checks; });
+
+    // The click that chose the first node told it once, as a click.
+    QVERIFY(hand::clickNode(&tree, start));
+    QCOMPARE(clicked, QStringList { start });
+    QCOMPARE(keyed, QStringList());
+    QCOMPARE(tree.selectedNode().key(), start);
+
+    for (const int key : keys)
+        QTest::keyClick(tree.windowHandle(), Qt::Key(key));
+    QCOMPARE(keyed, selected);
+    QCOMPARE(tree.selectedNode().key(), selected.isEmpty() ? start : selected.last());
+    QCOMPARE(clicked, QStringList { start });
+    // The search chooses a node; it ticks none.
+    QCOMPARE(checks, 0);
+    QCOMPARE(tickedKeys(tree), QStringList());
+
+    // A selection made in code tells nothing.
+    tree.nodeByKey("$0201").setSelected(true);
+    tree.setCurrentItem(tree.topLevelItem(0));
+    QCOMPARE(keyed, selected);
 }
 
 void TreeTest::userExpandsChildlessNodeWithForcedIndicator()

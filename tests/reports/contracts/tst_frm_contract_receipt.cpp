@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "EscapeAndClose.h"
 #include "PostAtRelease.h"
 #include "Wait.h"
 #include "WindowClick.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -149,6 +151,8 @@ private slots:
     void enterAfterTheNumberListHidesRecordsNothing();
     void historyPanelKeepsTheFocusOffWhatItCovers_data();
     void historyPanelKeepsTheFocusOffWhatItCovers();
+    void escapeClosesNothing_data();
+    void escapeClosesNothing();
     void recordingOnTheDemoCompany();
 
 private:
@@ -1029,6 +1033,46 @@ void FrmContractReceiptTest::historyPanelKeepsTheFocusOffWhatItCovers()
     const QStringList again = tabStops(w, 40, back);
     for (const char *name : { "Text1", "Command1", "Text5", "MSFlexGrid1" })
         QVERIFY2(again.contains(QString::fromUtf8(name)), qPrintable(again.join(QLatin1Char(' '))));
+}
+
+void FrmContractReceiptTest::escapeClosesNothing_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<contractwindow::CloseBy>("closeBy");
+    using contractwindow::CloseBy;
+    QTest::newRow("付款单位, then 关闭") << "Text5" << CloseBy::Button;
+    QTest::newRow("经办人, then the close box") << "Combo4" << CloseBy::WindowManager;
+    QTest::newRow("收款日期, then the close box") << "DTPicker1" << CloseBy::WindowManager;
+    QTest::newRow("the plan, then 关闭") << "MSFlexGrid1" << CloseBy::Button;
+    QTest::newRow("确定, then the close box") << "Command1" << CloseBy::WindowManager;
+}
+
+void FrmContractReceiptTest::escapeClosesNothing()
+{
+    QFETCH(QString, focus);
+    QFETCH(contractwindow::CloseBy, closeBy);
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QVERIFY(waitfor::active(w));
+    QSignalSpy finished(w, &QDialog::finished);
+    // The two due instalments are taken; the user types his own amount over their sum.
+    hand::Click(box(w, "Text1"), box(w, "Text1")->rect().center()).click();
+    QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const char digit : { '1', '2', '0' })
+        QTest::keyClick(w->windowHandle(), digit);
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("120"));
+    const QStringList taken = planRows(w);
+
+    QVERIFY(contractwindow::escapeAt(control<QWidget>(w, focus)));
+    QVERIFY(w->isVisible());
+    QCOMPARE(focusedControlName(w), focus);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("120"));
+    QCOMPARE(planRows(w), taken);
+    QVERIFY(m_boxes->calls().isEmpty());
+
+    QVERIFY(contractwindow::closed(w, button(w, "Command2"), closeBy));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 0);
 }
 
 void FrmContractReceiptTest::recordingOnTheDemoCompany()

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "EscapeAndClose.h"
 #include "TestDatabase.h"
 #include "platform/core/AppInfo.h"
 #include "platform/db/Connection.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -71,6 +73,8 @@ private slots:
     void widthsAndHeightsGrowFromTheDesign();
     void openedModalThroughTheRegistersSeam();
     void failureKeepsTheRowsWithoutAlignment();
+    void escapeClosesNothing_data();
+    void escapeClosesNothing();
 
 private:
     frm合同履行计划 *show(const QString &number);
@@ -185,6 +189,35 @@ void FulfilmentPlanTest::failureKeepsTheRowsWithoutAlignment()
     QCOMPARE(nodes(w).colAlignment(2), 1); // the design's "<"
     QCOMPARE(nodes(w).colAlignment(4), 9); // no final alignment
     QVERIFY(control<QWidget>(w, "Picture1")->isVisible());
+}
+
+void FulfilmentPlanTest::escapeClosesNothing_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<contractwindow::CloseBy>("closeBy");
+    using contractwindow::CloseBy;
+    QTest::newRow("the nodes, then 退出") << "MSFlexGrid2" << CloseBy::Button;
+    QTest::newRow("合同编号, then the close box") << "Text4(0)" << CloseBy::WindowManager;
+    QTest::newRow("退出, then the close box") << "Command6" << CloseBy::WindowManager;
+}
+
+void FulfilmentPlanTest::escapeClosesNothing()
+{
+    QFETCH(QString, focus);
+    QFETCH(contractwindow::CloseBy, closeBy);
+    QWidget *w = show(QStringLiteral("P01"));
+    QSignalSpy finished(m_window.get(), &QDialog::finished);
+    const QStringList shown = rowsOf(nodes(w));
+    QCOMPARE(shown.size(), 3);
+
+    QVERIFY(contractwindow::escapeAt(control<QWidget>(w, focus)));
+    QVERIFY(w->isVisible());
+    QCOMPARE(focusedControlName(w), focus);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(rowsOf(nodes(w)), shown);
+
+    QVERIFY(contractwindow::closed(m_window.get(), control<QPushButton>(w, "Command6"), closeBy));
+    QCOMPARE(finished.count(), 1);
 }
 
 QTEST_MAIN(FulfilmentPlanTest)

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "EscapeAndClose.h"
 #include "TestDatabase.h"
 #include "platform/core/AppInfo.h"
 #include "platform/db/Connection.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -85,6 +87,8 @@ private slots:
     void failuresLeaveTheWindowUsable();
     void historyPanelKeepsTheFocusOffWhatItCovers_data();
     void historyPanelKeepsTheFocusOffWhatItCovers();
+    void escapeClosesNothing_data();
+    void escapeClosesNothing();
     void layout();
 
 private:
@@ -327,6 +331,44 @@ void PaymentViewTest::historyPanelKeepsTheFocusOffWhatItCovers()
     const QStringList again = tabStops(w, 10, back);
     for (const QString &name : covered)
         QVERIFY2(again.contains(name), qPrintable(again.join(QLatin1Char(' '))));
+}
+
+void PaymentViewTest::escapeClosesNothing_data()
+{
+    QTest::addColumn<bool>("withPanel");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<contractwindow::CloseBy>("closeBy");
+    using contractwindow::CloseBy;
+    QTest::newRow("the plan, then 关闭") << false << "MSFlexGrid1" << CloseBy::Button;
+    QTest::newRow("合同名称, then the close box") << false << "Text3(1)" << CloseBy::WindowManager;
+    QTest::newRow("the payments panel, then the close box") << true << "MSFlexGrid2" << CloseBy::WindowManager;
+    QTest::newRow("the panel's 关闭, then 关闭") << true << "Command6" << CloseBy::Button;
+}
+
+void PaymentViewTest::escapeClosesNothing()
+{
+    QFETCH(bool, withPanel);
+    QFETCH(QString, focus);
+    QFETCH(contractwindow::CloseBy, closeBy);
+    auto *w = show(contract(QStringLiteral("P01"), QStringLiteral("10000.00")));
+    QVERIFY(waitfor::active(w));
+    QSignalSpy finished(w, &QDialog::finished);
+    if (withPanel) {
+        auto *more = control<QPushButton>(w, "Command3");
+        hand::Click(more, more->rect().center()).click();
+        QVERIFY(panel(w)->isVisible());
+    }
+    const QStringList payments = rowsOf(history(w), 4);
+
+    QVERIFY(contractwindow::escapeAt(control<QWidget>(w, focus)));
+    QVERIFY(w->isVisible());
+    QCOMPARE(focusedControlName(w), focus);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(panel(w)->isVisible(), withPanel);
+    QCOMPARE(rowsOf(history(w), 4), payments);
+
+    QVERIFY(contractwindow::closed(w, control<QPushButton>(w, "Command2"), closeBy));
+    QCOMPARE(finished.count(), 1);
 }
 
 void PaymentViewTest::layout()

@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
+#include "NodeClick.h"
 #include "TestDatabase.h"
 #include "ToolTipAt.h"
 #include "Wait.h"
@@ -148,6 +149,8 @@ private slots:
     void clickSelectsTheEmployeesNode_data();
     void clickSelectsTheEmployeesNode();
     void clickOnANodeTheTreeLacks();
+    void keysListTheNodeTheTreeShows_data();
+    void keysListTheNodeTheTreeShows();
     void failingFillKeepsTheRowsWritten();
     void search_data();
     void search();
@@ -646,6 +649,83 @@ void FrmRosterTest::clickOnANodeTheTreeLacks()
     clickRow(w, 3);
     QCOMPARE(tree(w)->selectedNode().key(), QStringLiteral("$0103"));
     QCOMPARE(sortedNumbers(w), (QStringList { "1", "1", "8" }));
+}
+
+void FrmRosterTest::keysListTheNodeTheTreeShows_data()
+{
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("post");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("Up") << "0201"
+                        << "P8"
+                        << "$010201" << QList<int> { Qt::Key_Up } << "$0102" << false;
+    QTest::newRow("Down") << "0201"
+                          << "P8"
+                          << "$0102" << QList<int> { Qt::Key_Down } << "$010201" << false;
+    QTest::newRow("End, an extra root") << "0201"
+                                        << "P8"
+                                        << "$0102" << QList<int> { Qt::Key_End } << "离职人员" << false;
+    QTest::newRow("typed 0103") << "0201"
+                                << "P8"
+                                << "$0102" << QList<int> { Qt::Key_0, Qt::Key_1, Qt::Key_0, Qt::Key_3 } << "$0103"
+                                << false;
+    QTest::newRow("Up, out of the own department") << "0102"
+                                                   << "P1"
+                                                   << "$0102" << QList<int> { Qt::Key_Up } << "$01" << true;
+}
+
+// A node chosen by the keys is listed as a clicked one: the rows, the count, 排序 and the export's title
+// all speak of the node the tree shows; a click lists once.
+void FrmRosterTest::keysListTheNodeTheTreeShows()
+{
+    QFETCH(QString, department);
+    QFETCH(QString, post);
+    QFETCH(QString, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    frm员工档案 *w = open(department, post);
+    QVERIFY(waitfor::active(w));
+    plat::CheckTree *t = tree(w);
+    t->expandAll();
+    plat::MsgBoxRecorder boxes;
+    QVERIFY(hand::clickNode(t, start));
+    QVERIFY(boxes.calls().isEmpty());
+    const QStringList first = rendering(w);
+    QVERIFY(!first.isEmpty());
+
+    for (const int key : keys)
+        QTest::keyClick(w->windowHandle(), Qt::Key(key));
+    const plat::TreeNode node = t->selectedNode();
+    QCOMPARE(node.key(), shown);
+    if (refused) {
+        // Refused as a click on it is, once; and a click on another such node is refused once more.
+        QCOMPARE(boxes.texts(), QStringList { QStringLiteral("不属于您的部门，无法显示相关人员信息") });
+        QCOMPARE(grid(w).rows(), 1);
+        QVERIFY(hand::clickNode(t, QStringLiteral("$0101")));
+        QCOMPARE(boxes.calls().size(), 2);
+        return;
+    }
+    QVERIFY(boxes.calls().isEmpty());
+    const QStringList listed = rendering(w);
+    QVERIFY(listed != first);
+    QCOMPARE(countLabel(w), QStringLiteral("总人数：") + QString::number(grid(w).rows() - 1));
+    const QString name = shown.startsWith(QLatin1Char('$')) ? node.text().section(QLatin1Char(' '), 1) : QString();
+    for (const QString &row : listed)
+        QCOMPARE(row.section(QLatin1Char('|'), 0, 0), name);
+    click(w, "Command8");
+    QCOMPARE(frmToExcel::instance().Text1[1]->text(), node.text() + QStringLiteral("员工名册 统计时间：2024-03-01"));
+    click(w, "Command2");
+    QCOMPARE(rendering(w), listed);
+    // The rows a click on either node lists; each click lists it once.
+    QVERIFY(hand::clickNode(t, start));
+    QCOMPARE(rendering(w), first);
+    QVERIFY(hand::clickNode(t, shown));
+    QCOMPARE(rendering(w), listed);
+    QVERIFY(boxes.calls().isEmpty());
 }
 
 void FrmRosterTest::failingFillKeepsTheRowsWritten()
