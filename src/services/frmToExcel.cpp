@@ -14,6 +14,7 @@
 #include "platform/ui/MdiMainWindow.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NoCancelButton.h"
 #include "platform/ui/Shell.h"
 
 #include <QCheckBox>
@@ -57,6 +58,8 @@ frmToExcel::frmToExcel(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     resize(560, 440);
+    // 退出 is no cancel button: Esc would lose the path and titles typed.
+    plat::NoCancelButton::install(this);
 
     auto *layout = new QVBoxLayout(this);
     auto makeLabel = [this](int i, const QString &caption) {

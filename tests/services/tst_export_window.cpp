@@ -14,6 +14,7 @@
 #include "platform/ui/Shell.h"
 
 #include "../platform/excel/OpenpyxlProbe.h"
+#include "EscapeAndClose.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -94,6 +95,8 @@ private slots:
     void sourceGridGoneFails();
     void offeredColumnsShownModal();
     void browseForFile();
+    void escapeClosesNothing_data();
+    void escapeClosesNothing();
 
 private:
     frmToExcel &configured(plat::GridStore &grid, const QString &sheet = QStringLiteral("报表"));
@@ -444,6 +447,49 @@ void TestExportWindow::browseForFile()
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls[0].dir, plat::AppInfo::programDir());
     QCOMPARE(calls[0].filter, QStringLiteral("Excel Flie *.xlsx (*.xlsx);;All flie *.* (*)"));
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+void TestExportWindow::escapeClosesNothing_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<nocancel::CloseBy>("closeBy");
+    using nocancel::CloseBy;
+    QTest::newRow("the path, then 退出") << "Text1(0)" << CloseBy::Button;
+    QTest::newRow("the title, then the close box") << "Text1(1)" << CloseBy::WindowManager;
+    QTest::newRow("the columns, then the close box") << "Grid1" << CloseBy::WindowManager;
+    QTest::newRow("退出, then 退出") << "Command3" << CloseBy::Button;
+}
+
+// 退出 is no cancel button: Esc keeps the window with what was typed in it; 退出 and the close box close it.
+void TestExportWindow::escapeClosesNothing()
+{
+    QFETCH(QString, focus);
+    QFETCH(nocancel::CloseBy, closeBy);
+    auto grid = sourceGrid(1, { "甲|乙", "1|2" });
+    frmToExcel &form = configured(*grid);
+    QPointer<frmToExcel> guard(&form);
+    QVERIFY(waitfor::active(form.Text1[0]));
+    form.Text1[0]->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([&form] { return form.Text1[0]->hasFocus(); }));
+    const QString path = m_dir.filePath(QStringLiteral("typed.xlsx"));
+    for (const QChar c : path)
+        QTest::keyClick(form.windowHandle(), c.toLatin1());
+    QVERIFY(waitfor::until([&] { return form.Text1[0]->text() == path; }));
+
+    auto *control = form.findChild<QWidget *>(focus);
+    QVERIFY(control);
+    QVERIFY(nocancel::escapeAt(control));
+    QVERIFY(frmToExcel::isLoaded());
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.Text1[0]->text(), path);
+    QCOMPARE(form.focusWidget(), control);
+
+    QVERIFY(nocancel::closed(&form, form.Command3, closeBy));
+    QVERIFY(!frmToExcel::isLoaded());
+    settle();
+    QVERIFY(guard.isNull());
+    QVERIFY(!QFile::exists(path));
     QVERIFY(m_boxes->calls().isEmpty());
 }
 

@@ -1038,8 +1038,8 @@ void FrmContractReceiptTest::historyPanelKeepsTheFocusOffWhatItCovers()
 void FrmContractReceiptTest::escapeClosesNothing_data()
 {
     QTest::addColumn<QString>("focus");
-    QTest::addColumn<contractwindow::CloseBy>("closeBy");
-    using contractwindow::CloseBy;
+    QTest::addColumn<nocancel::CloseBy>("closeBy");
+    using nocancel::CloseBy;
     QTest::newRow("付款单位, then 关闭") << "Text5" << CloseBy::Button;
     QTest::newRow("经办人, then the close box") << "Combo4" << CloseBy::WindowManager;
     QTest::newRow("收款日期, then the close box") << "DTPicker1" << CloseBy::WindowManager;
@@ -1050,7 +1050,7 @@ void FrmContractReceiptTest::escapeClosesNothing_data()
 void FrmContractReceiptTest::escapeClosesNothing()
 {
     QFETCH(QString, focus);
-    QFETCH(contractwindow::CloseBy, closeBy);
+    QFETCH(nocancel::CloseBy, closeBy);
     frm合同收款处理 *w = open(contract("C01", "空调维保"));
     QVERIFY(waitfor::active(w));
     QSignalSpy finished(w, &QDialog::finished);
@@ -1062,7 +1062,7 @@ void FrmContractReceiptTest::escapeClosesNothing()
     QCOMPARE(box(w, "Text1")->text(), QStringLiteral("120"));
     const QStringList taken = planRows(w);
 
-    QVERIFY(contractwindow::escapeAt(control<QWidget>(w, focus)));
+    QVERIFY(nocancel::escapeAt(control<QWidget>(w, focus)));
     QVERIFY(w->isVisible());
     QCOMPARE(focusedControlName(w), focus);
     QCOMPARE(finished.count(), 0);
@@ -1070,7 +1070,7 @@ void FrmContractReceiptTest::escapeClosesNothing()
     QCOMPARE(planRows(w), taken);
     QVERIFY(m_boxes->calls().isEmpty());
 
-    QVERIFY(contractwindow::closed(w, button(w, "Command2"), closeBy));
+    QVERIFY(nocancel::closed(w, button(w, "Command2"), closeBy));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据"), 0);
 }

@@ -194,8 +194,8 @@ void FulfilmentPlanTest::failureKeepsTheRowsWithoutAlignment()
 void FulfilmentPlanTest::escapeClosesNothing_data()
 {
     QTest::addColumn<QString>("focus");
-    QTest::addColumn<contractwindow::CloseBy>("closeBy");
-    using contractwindow::CloseBy;
+    QTest::addColumn<nocancel::CloseBy>("closeBy");
+    using nocancel::CloseBy;
     QTest::newRow("the nodes, then 退出") << "MSFlexGrid2" << CloseBy::Button;
     QTest::newRow("合同编号, then the close box") << "Text4(0)" << CloseBy::WindowManager;
     QTest::newRow("退出, then the close box") << "Command6" << CloseBy::WindowManager;
@@ -204,19 +204,19 @@ void FulfilmentPlanTest::escapeClosesNothing_data()
 void FulfilmentPlanTest::escapeClosesNothing()
 {
     QFETCH(QString, focus);
-    QFETCH(contractwindow::CloseBy, closeBy);
+    QFETCH(nocancel::CloseBy, closeBy);
     QWidget *w = show(QStringLiteral("P01"));
     QSignalSpy finished(m_window.get(), &QDialog::finished);
     const QStringList shown = rowsOf(nodes(w));
     QCOMPARE(shown.size(), 3);
 
-    QVERIFY(contractwindow::escapeAt(control<QWidget>(w, focus)));
+    QVERIFY(nocancel::escapeAt(control<QWidget>(w, focus)));
     QVERIFY(w->isVisible());
     QCOMPARE(focusedControlName(w), focus);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(rowsOf(nodes(w)), shown);
 
-    QVERIFY(contractwindow::closed(m_window.get(), control<QPushButton>(w, "Command6"), closeBy));
+    QVERIFY(nocancel::closed(m_window.get(), control<QPushButton>(w, "Command6"), closeBy));
     QCOMPARE(finished.count(), 1);
 }
 

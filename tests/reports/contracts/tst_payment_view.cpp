@@ -337,8 +337,8 @@ void PaymentViewTest::escapeClosesNothing_data()
 {
     QTest::addColumn<bool>("withPanel");
     QTest::addColumn<QString>("focus");
-    QTest::addColumn<contractwindow::CloseBy>("closeBy");
-    using contractwindow::CloseBy;
+    QTest::addColumn<nocancel::CloseBy>("closeBy");
+    using nocancel::CloseBy;
     QTest::newRow("the plan, then 关闭") << false << "MSFlexGrid1" << CloseBy::Button;
     QTest::newRow("合同名称, then the close box") << false << "Text3(1)" << CloseBy::WindowManager;
     QTest::newRow("the payments panel, then the close box") << true << "MSFlexGrid2" << CloseBy::WindowManager;
@@ -349,7 +349,7 @@ void PaymentViewTest::escapeClosesNothing()
 {
     QFETCH(bool, withPanel);
     QFETCH(QString, focus);
-    QFETCH(contractwindow::CloseBy, closeBy);
+    QFETCH(nocancel::CloseBy, closeBy);
     auto *w = show(contract(QStringLiteral("P01"), QStringLiteral("10000.00")));
     QVERIFY(waitfor::active(w));
     QSignalSpy finished(w, &QDialog::finished);
@@ -360,14 +360,14 @@ void PaymentViewTest::escapeClosesNothing()
     }
     const QStringList payments = rowsOf(history(w), 4);
 
-    QVERIFY(contractwindow::escapeAt(control<QWidget>(w, focus)));
+    QVERIFY(nocancel::escapeAt(control<QWidget>(w, focus)));
     QVERIFY(w->isVisible());
     QCOMPARE(focusedControlName(w), focus);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(panel(w)->isVisible(), withPanel);
     QCOMPARE(rowsOf(history(w), 4), payments);
 
-    QVERIFY(contractwindow::closed(w, control<QPushButton>(w, "Command2"), closeBy));
+    QVERIFY(nocancel::closed(w, control<QPushButton>(w, "Command2"), closeBy));
     QCOMPARE(finished.count(), 1);
 }
 

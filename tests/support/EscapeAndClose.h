@@ -1,6 +1,6 @@
 #pragma once
 
-// The contract windows that have no cancel button, worked by the keyboard and closed as the user closes
+// The top-level windows that have no cancel button, worked by the keyboard and closed as the user closes
 // them: Esc typed with the focus on one of their controls, then their own close button or the window
 // manager's close.
 
@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QWindow>
 
-namespace contractwindow {
+namespace nocancel {
 
 // Gives the control the focus in its active window and types Esc there as a keyboard does, through the
 // window; whether the focus got there and the loop then ran dry.
@@ -34,11 +34,11 @@ enum class CloseBy
     WindowManager,
 };
 
-} // namespace contractwindow
+} // namespace nocancel
 
-Q_DECLARE_METATYPE(contractwindow::CloseBy)
+Q_DECLARE_METATYPE(nocancel::CloseBy)
 
-namespace contractwindow {
+namespace nocancel {
 
 // Closes the dialog by its own button clicked as a hand clicks it, or by the window manager's close (the
 // close box); whether it was closed.
@@ -51,4 +51,4 @@ namespace contractwindow {
     return waitfor::until([dialog] { return !dialog->isVisible(); });
 }
 
-} // namespace contractwindow
+} // namespace nocancel
