@@ -320,6 +320,8 @@ private slots:
     void listIndexOfSingleAndMultipleChoice();
     void listScrollsToItsWidestEntry_data();
     void listScrollsToItsWidestEntry();
+    void typingInAListOfSeveralChoicesChoosesNothing_data();
+    void typingInAListOfSeveralChoicesChoosesNothing();
     void cutListEntriesShowWholeAsTheirToolTips_data();
     void cutListEntriesShowWholeAsTheirToolTips();
     void comboOpensAsWideAsItsWidestEntry_data();
@@ -418,6 +420,74 @@ void ControlsTest::listIndexOfSingleAndMultipleChoice()
     QVERIFY(!multi.selected(0));
     QCOMPARE(clicks, 1);
     QCOMPARE(errorNumberOf([&] { multi.setListIndex(2); }), plat::err::InvalidProperty);
+}
+
+void ControlsTest::typingInAListOfSeveralChoicesChoosesNothing_data()
+{
+    QTest::addColumn<bool>("multi");
+    // Typed through the window: letters, digits and " " as keys, "\x01" Ctrl+A, "↧" a drag from the second
+    // item to the fourth.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::addColumn<int>("clicks"); // vbClick raised
+    // The first item chosen and current.
+    QTest::newRow("several, a letter") << true << "s" << 2 << QList<int> { 0 } << 0;
+    QTest::newRow("several, a code typed whole") << true << "s02" << 3 << QList<int> { 0 } << 0;
+    QTest::newRow("several, a digit") << true << "3" << 1 << QList<int> { 0 } << 0;
+    QTest::newRow("several, a letter, then Space") << true << "s " << 2 << QList<int> { 0, 2 } << 1;
+    QTest::newRow("several, Ctrl+A") << true << "\x01" << 0 << QList<int> { 0, 1, 2, 3, 4 } << 1;
+    QTest::newRow("several, a drag") << true << "↧" << 3 << QList<int> { 0, 1, 2, 3 } << 3;
+    QTest::newRow("one, a letter") << false << "s" << 2 << QList<int> { 2 } << 1;
+    QTest::newRow("one, a digit") << false << "3" << 1 << QList<int> { 1 } << 1;
+}
+
+void ControlsTest::typingInAListOfSeveralChoicesChoosesNothing()
+{
+    // In a list of several choices a typed letter or digit moves the focus frame to the item it begins,
+    // as the arrows do, and chooses nothing; Space chooses it. A list of one choice chooses what it
+    // finds.
+    QFETCH(bool, multi);
+    QFETCH(QString, keys);
+    QFETCH(int, current);
+    QFETCH(QList<int>, chosen);
+    QFETCH(int, clicks);
+    QWidget window;
+    auto *list = new plat::ListBox(&window);
+    list->setMultiSelect(multi);
+    for (const char *office : { "21 商业中心", "31 东区商场", "S01 一号楼", "S02 二号楼", "S03 三号楼" })
+        list->addItem(QString::fromUtf8(office));
+    list->setSelected(0, true);
+    list->setListIndex(0);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([&] { return list->hasFocus(); }));
+    int raised = 0;
+    connect(list, &plat::ListBox::vbClick, list, [&] { ++raised; });
+    QWindow *top = window.windowHandle();
+    for (const QChar key : keys) {
+        if (key == QChar(u'\x01')) {
+            QTest::keyClick(top, Qt::Key_A, Qt::ControlModifier);
+        } else if (key == QChar(u'↧')) {
+            const QPoint from = list->visualItemRect(list->item(1)).center();
+            const QPoint to = list->visualItemRect(list->item(3)).center();
+            hand::Click(list->viewport(), from).drag(to - from);
+        } else {
+            QTest::keyClick(top, key.toLatin1());
+        }
+    }
+    QCOMPARE(multi ? list->listIndex() : list->currentRow(), current);
+    QList<int> got;
+    for (int i = 0; i < list->listCount(); ++i) {
+        if (list->selected(i))
+            got << i;
+    }
+    QCOMPARE(got, chosen);
+    QCOMPARE(raised, clicks);
 }
 
 void ControlsTest::listScrollsToItsWidestEntry_data()
