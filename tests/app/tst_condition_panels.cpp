@@ -39,7 +39,6 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,7 +52,7 @@
 // control of the panel that takes the focus from the keyboard or the window comes into view whole, a
 // click through the window system acts where the user pointed and never moves the panel before its
 // release, after which the control clicked comes whole, the focused control stays whole as the view
-// shrinks, the wheel over a box of a panel that scrolls moves the panel, not the box, and the panel
+// shrinks, the wheel over a box without the focus moves the panel that scrolls, never the box, and the panel
 // stays where its own scroll bar leaves it.
 class ConditionPanelTest : public QObject
 {
@@ -390,16 +389,6 @@ QString boxState(const QWidget *box)
         return date->value().toString(Qt::ISODate);
     const auto *combo = qobject_cast<const plat::ComboBox *>(box);
     return QString::number(combo->listIndex()) + QLatin1Char(' ') + combo->text();
-}
-
-// One notch of the wheel over the middle of the box, sent to it, where a real one ends after its inner
-// edit lets it pass.
-void wheel(QWidget *box, int notch)
-{
-    const QPointF at(box->width() / 2.0, box->height() / 2.0);
-    QWheelEvent e(
-        at, box->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(box, &e);
 }
 
 // The value of a scroll bar as the button comes up on it: where the press left the panel, before
@@ -1016,10 +1005,9 @@ void ConditionPanelTest::wheelOverABox_data()
 
 void ConditionPanelTest::wheelOverABox()
 {
-    // The wheel over a box of a panel that scrolls, the box without the focus, scrolls the panel: the
-    // box keeps its value and the focus stays where it was; a real wheel would not give the box the
-    // focus either. A box with the focus steps, the panel still. Where the panel shows whole, the
-    // wheel steps the box as it does anywhere else.
+    // A real wheel over a box of the panel, the box without the focus, scrolls the panel where it
+    // scrolls and does nothing where it shows whole: the box keeps its value and takes no focus, which
+    // stays where it was. A box with the focus steps, the panel still.
     QFETCH(QString, window);
     QFETCH(QString, box);
     QFETCH(bool, focused);
@@ -1035,8 +1023,6 @@ void ConditionPanelTest::wheelOverABox()
     if (fits) {
         m_screen->main.resize(1600, 1000);
         QVERIFY(waitfor::until([&] { return !view->scrolls(); }));
-        // A real wheel gives such a box the focus, as it does anywhere else.
-        QCOMPARE(b->focusPolicy(), Qt::WheelFocus);
     } else {
         scrollToShow(view, b);
         QVERIFY(wholeInView(view, b));
@@ -1053,21 +1039,20 @@ void ConditionPanelTest::wheelOverABox()
     const QString value = boxState(b);
     // Away from the end the panel stands at, where it moves.
     const bool down = fits || focused || before < bar->maximum();
-    wheel(b, down ? -120 : 120);
-    if (fits || focused) {
+    hand::Click(b, b->rect().center()).wheel(down ? -1 : 1);
+    if (focused) {
         QVERIFY2(waitfor::until([&] { return boxState(b) != value; }), qPrintable(value));
         QCOMPARE(bar->value(), before);
     } else {
-        if (down)
+        if (fits)
+            QVERIFY(waitfor::idle());
+        else if (down)
             QVERIFY2(waitfor::until([&] { return bar->value() > before; }), qPrintable(QString::number(bar->value())));
         else
             QVERIFY2(waitfor::until([&] { return bar->value() < before; }), qPrintable(QString::number(bar->value())));
         QCOMPARE(boxState(b), value);
-        QCOMPARE(QApplication::focusWidget(), focus);
     }
-    // A real wheel gives the focus to a box that asks for it before the box sees the wheel.
-    if (!fits)
-        QVERIFY((b->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+    QCOMPARE(QApplication::focusWidget(), focus);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 

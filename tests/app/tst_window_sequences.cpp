@@ -49,7 +49,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWheelEvent>
 #include <QKeyEvent>
 
 #include <functional>
@@ -1335,12 +1334,7 @@ private:
             QPoint at;
             if (const QString why = clickPoint(w, c, c->rect(), at, true); !why.isEmpty())
                 return why;
-            const hand::Click pointer(c, at);
-            pointer.glide();
-            const QPointF inWindow = c->mapTo(&m_main, QPointF(at));
-            QWheelEvent turn(inWindow, m_main.mapToGlobal(inWindow), QPoint(), QPoint(0, s.back ? 120 : -120),
-                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(handle(), &turn);
+            hand::Click(c, at).wheel(s.back ? 1 : -1);
             return {};
         }
         case Kind::SystemMenu:

@@ -14,13 +14,17 @@
 //     hand::Click(unit, unit->rect().center()).doubleClick();
 //     QVERIFY(hand::Click(arrow, at).hold([&] { return bar->value() >= 40; }));
 //     hand::Click(handle, at).drag(QPoint(0, 30));
+//     hand::Click(box, box->rect().center()).wheel(-1);
 
 #include "Wait.h"
 
+#include <QApplication>
 #include <QPoint>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 
@@ -87,6 +91,20 @@ public:
         for (int i = 1; i <= steps; ++i)
             QTest::mouseMove(handle(), m_at + by * i / steps);
         QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_at + by);
+    }
+    // Notches of the wheel turned over the point, away from the user (`notches` > 0) or towards, as the
+    // window system hands a turn to the top-level window: the pointer glides there first, and Qt gives the
+    // focus to a control under it whose focus policy asks for it (Qt::WheelFocus) before any widget sees
+    // the turn, as it does for a real wheel and not for an event sent to a widget.
+    void wheel(int notches) const
+    {
+        glide();
+        const QPointF at(m_at);
+        QWheelEvent turn(at, m_window->mapToGlobal(at), QPoint(),
+            QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+            false);
+        QSpontaneKeyEvent::setSpontaneous(&turn);
+        qApp->notify(handle(), &turn);
     }
     // Where a widget stands in the window.
     QPoint placeOf(const QWidget *w) const { return w->mapTo(m_window, QPoint()); }

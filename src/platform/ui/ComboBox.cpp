@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ ComboBox::ComboBox(QWidget *parent)
 {
     // Typed text never becomes an item.
     setInsertPolicy(QComboBox::NoInsert);
+    // Not Qt's wheel focus: a real wheel would give the box the focus before the box sees the turn.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QComboBox::activated, this, [this] { emit vbClick(); });
 }
 
@@ -115,6 +118,16 @@ void ComboBox::showPopup()
     if (area.left() < screenArea.left())
         area.moveLeft(screenArea.left());
     popup->setGeometry(area);
+}
+
+void ComboBox::wheelEvent(QWheelEvent *event)
+{
+    // A box the pointer only passes over keeps its choice; its parents take the turn.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 int ComboBox::textRoom(int width) const

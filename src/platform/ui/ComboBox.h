@@ -12,6 +12,9 @@ class PopupFollow;
 //
 // vbClick is raised when the user picks an item and when the code changes listIndex, before
 // setListIndex returns; filling and clearing raise nothing.
+//
+// The wheel steps the choice only while the box has the focus. Over a box without it the wheel changes
+// nothing and gives no focus: it goes on to what lies under the box (a panel that scrolls).
 class ComboBox : public QComboBox
 {
     Q_OBJECT
@@ -46,6 +49,9 @@ public:
 
 signals:
     void vbClick();
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     PopupFollow *m_listFollow;

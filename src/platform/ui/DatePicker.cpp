@@ -72,6 +72,8 @@ DatePicker::DatePicker(QWidget *parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // Not Qt's wheel focus: a real wheel would give the box the focus before the box sees the turn.
+    setFocusPolicy(Qt::StrongFocus);
     lineEdit()->installEventFilter(this);
     // A date set otherwise than by typing (the window, the calendar) is whole: the typing shows it.
     connect(this, &QDateTimeEdit::dateChanged, this, [this](const QDate &date) {
@@ -307,14 +309,17 @@ void DatePicker::inputMethodEvent(QInputMethodEvent *event)
 
 void DatePicker::wheelEvent(QWheelEvent *event)
 {
+    // A box the pointer only passes over keeps its date; its parents take the turn.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     DateTyping *fields = typing();
     if (!fields) {
         QDateEdit::wheelEvent(event);
         return;
     }
-    // The field under the pointer steps; a box without the focus takes it first.
-    if (!hasFocus())
-        setFocus(Qt::MouseFocusReason);
+    // The field under the pointer steps.
     m_wheelRest += event->angleDelta().y();
     const int steps = m_wheelRest / 120;
     m_wheelRest -= steps * 120;

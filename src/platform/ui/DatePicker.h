@@ -16,7 +16,9 @@ class PopupFollow;
 //
 // Typing goes field by field (see DateTyping): Tab, Shift+Tab and Ctrl+A make the first field current,
 // a click the field under the pointer, Left and Right the next or previous one. Up, Down, PgUp and
-// PgDn step the current field, the wheel the field under the pointer. Leaving the box (Tab, Shift+Tab,
+// PgDn step the current field, the wheel the field under the pointer, in a box that has the focus only:
+// over a box without it the wheel changes nothing and gives no focus, it goes on to what lies under the
+// box (a panel that scrolls). Leaving the box (Tab, Shift+Tab,
 // a click elsewhere, before what was clicked acts) or Enter completes the typing; after Enter the next
 // digit starts a new date. A refused keystroke beeps; a refusal left standing sends the box back, with a
 // beep, to the value it had when the user came in. A paste that types a whole date replaces the date;

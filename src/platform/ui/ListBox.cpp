@@ -124,6 +124,22 @@ void ListBox::setSelected(int index, bool on)
         item->setSelected(on);
 }
 
+void ListBox::keyboardSearch(const QString &search)
+{
+    m_searching = true;
+    QListWidget::keyboardSearch(search);
+    m_searching = false;
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    // Qt's search makes the item it finds current with the command of a change that has no event, in a
+    // multiple-choice list a toggle: a typed letter would choose or unchoose an item.
+    if (m_searching && m_multi)
+        return QItemSelectionModel::NoUpdate;
+    return QListWidget::selectionCommand(index, event);
+}
+
 bool ListBox::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {

@@ -5,7 +5,9 @@
 namespace plat {
 
 // A list of text items, unsorted, in the order they were added, each with a whole number beside it
-// (item data). Single choice, or multiple choice where a click chooses or unchooses one item.
+// (item data). Single choice, or multiple choice where a click chooses or unchooses one item. A letter
+// or digit typed goes to the next item it begins: in a single-choice list it chooses it; in a
+// multiple-choice list it only moves the focus frame there, as the arrows do, and Space chooses.
 //
 // vbClick is raised for every change of the choice, whether the user or the code made it, before the
 // changing call returns; filling, removing and clearing raise nothing.
@@ -41,17 +43,22 @@ public:
     // An index outside the list raises PlatformError 381.
     void setSelected(int index, bool on);
 
+    void keyboardSearch(const QString &search) override;
+
 signals:
     void vbClick();
 
 protected:
     bool viewportEvent(QEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex &index, const QEvent *event = nullptr) const override;
 
 private:
     QListWidgetItem *itemOf(int index) const;
 
     bool m_multi = false;
     int m_silent = 0;
+    bool m_searching = false;
 };
 
 } // namespace plat

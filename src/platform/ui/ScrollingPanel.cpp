@@ -30,9 +30,6 @@ namespace plat {
 
 namespace {
 
-    // What the wheel gives a control on top of a strong focus.
-    constexpr int WheelBit = Qt::WheelFocus & ~Qt::StrongFocus;
-
     // A box whose value the wheel steps: a date box, a drop-down list.
     bool isBox(const QObject *object)
     {
@@ -134,9 +131,6 @@ ScrollingPanel::ScrollingPanel(QWidget *panel)
     setFocusPolicy(Qt::NoFocus);
     watch(panel);
     PressWatch::instance()->tell(this, [this](QWidget *pressed) { pressCame(pressed); });
-    // A bar shows or hides as the view is placed, or, while the view is hidden, as it next shows.
-    horizontalScrollBar()->installEventFilter(this);
-    verticalScrollBar()->installEventFilter(this);
 }
 
 void ScrollingPanel::watch(QObject *object)
@@ -164,17 +158,10 @@ bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusOut:
             focusLeft(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
-        case QEvent::Wheel:
-            if (wheelOverBox(watched, event))
-                return true;
-            break;
         default:
             break;
         }
     }
-    if ((watched == horizontalScrollBar() || watched == verticalScrollBar())
-        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        followBars();
     if (watched == panel) {
         switch (event->type()) {
         case QEvent::ShowToParent:
@@ -368,35 +355,6 @@ void ScrollingPanel::showWhole(QWidget *control, bool clicked)
     };
     bring(horizontalScrollBar(), place.left(), place.width(), viewport()->width());
     bring(verticalScrollBar(), place.top(), place.height(), viewport()->height());
-}
-
-bool ScrollingPanel::wheelOverBox(QObject *watched, QEvent *event)
-{
-    if (!isBox(watched) || static_cast<QWidget *>(watched)->hasFocus() || !scrolls())
-        return false;
-    // As over the panel's ground; what the bar leaves goes on to the view's parents, not to the box.
-    wheelEvent(static_cast<QWheelEvent *>(event));
-    return true;
-}
-
-void ScrollingPanel::followBars()
-{
-    // A real wheel gives the focus to a box that asks for it before any filter sees the wheel: while
-    // the panel scrolls, its boxes take the focus by a click or a key only.
-    if (scrolls()) {
-        for (QWidget *w : widget()->findChildren<QWidget *>()) {
-            if (isBox(w) && (w->focusPolicy() & WheelBit) && !m_wheelHeld.contains(w)) {
-                w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~WheelBit));
-                m_wheelHeld.append(w);
-            }
-        }
-        return;
-    }
-    for (const QPointer<QWidget> &w : std::as_const(m_wheelHeld)) {
-        if (w && w->focusPolicy() != Qt::NoFocus)
-            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() | WheelBit));
-    }
-    m_wheelHeld.clear();
 }
 
 double ScrollingPanel::barWidth() const

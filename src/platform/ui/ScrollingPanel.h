@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QScrollArea>
@@ -75,13 +74,9 @@ private:
     void wholeAfterRelease(QWidget *control);
     // `clicked`: shown at the release of a click on it.
     void showWhole(QWidget *control, bool clicked = false);
-    bool wheelOverBox(QObject *watched, QEvent *event);
-    void followBars();
     // The control to keep whole as the view changes size, if any.
     QWidget *followed() const;
 
-    // The boxes whose wheel focus is held back while a scroll bar shows.
-    QList<QPointer<QWidget>> m_wheelHeld;
     // The control of the panel that has the focus of its top-level window, kept while the focus is away
     // from the window or on the window's frame.
     QPointer<QWidget> m_focused;

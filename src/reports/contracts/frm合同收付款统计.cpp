@@ -16,6 +16,7 @@
 #include "platform/core/PlatformError.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/core/Twips.h"
+#include "platform/ui/TabStrip.h"
 #include "platform/ui/TwipsPlacer.h"
 #include "platform/core/VbFormat.h"
 #include "platform/ui/WindowBuilding.h"
@@ -28,8 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabBar>
-#include <QTabWidget>
 
 using contracts::PlanKind;
 using plat::TwipsPlacer;
@@ -80,7 +79,7 @@ frm合同收付款统计::frm合同收付款统计(QWidget *parent)
     Command3 = named(new QPushButton(QStringLiteral("退出"), Picture1), QStringLiteral("Command3"));
     place(Command3, 2460, 1020, 1080, 420);
 
-    SSTab1 = named(new QTabWidget(this), QStringLiteral("SSTab1"));
+    SSTab1 = named(new plat::TabStrip(this), QStringLiteral("SSTab1"));
     place(SSTab1, LeftWidth, 0, DesignWidth - LeftWidth, DesignHeight - 300);
     auto addTab = [this](PlanKind kind, const QString &name, const QString &caption) {
         auto *page = new QWidget;

@@ -11,13 +11,13 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 
 namespace plat {
 class CheckTree;
 class DatePicker;
 class GridWidget;
 class StatusPanels;
+class TabStrip;
 } // namespace plat
 
 // 合同收付款统计: the receipt or payment plan instalments of one department's contracts that fall due
@@ -56,7 +56,7 @@ private:
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
     QPushButton *Command3 = nullptr;
-    QTabWidget *SSTab1 = nullptr;
+    plat::TabStrip *SSTab1 = nullptr;
     plat::GridWidget *MSFlexGrid1 = nullptr;
     plat::GridWidget *MSFlexGrid2 = nullptr;
     plat::StatusPanels *StatusBar1 = nullptr;

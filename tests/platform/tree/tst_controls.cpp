@@ -16,6 +16,7 @@
 #include "platform/ui/ScrollingPanel.h"
 #include "platform/ui/SelectTextOnFocus.h"
 #include "platform/ui/StatusPanels.h"
+#include "platform/ui/TabStrip.h"
 #include "platform/ui/TwipsPlacer.h"
 
 #include "DateBoxInput.h"
@@ -45,12 +46,14 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -329,12 +332,16 @@ private slots:
     void listIndexOfSingleAndMultipleChoice();
     void listScrollsToItsWidestEntry_data();
     void listScrollsToItsWidestEntry();
+    void typingInAListOfSeveralChoicesChoosesNothing_data();
+    void typingInAListOfSeveralChoicesChoosesNothing();
     void cutListEntriesShowWholeAsTheirToolTips_data();
     void cutListEntriesShowWholeAsTheirToolTips();
     void comboOpensAsWideAsItsWidestEntry_data();
     void comboOpensAsWideAsItsWidestEntry();
     void comboStartsWithoutChoiceAndClicksOnCodeChange();
     void editableComboTypedTextHasNoIndex();
+    void wheelStepsOnlyTheControlWithTheFocus_data();
+    void wheelStepsOnlyTheControlWithTheFocus();
     void checkBoxClicksOnCodeChanges();
     void optionGroupChoosesOneOrNone();
     void optionGroupSpansArraysAndContainers();
@@ -429,6 +436,74 @@ void ControlsTest::listIndexOfSingleAndMultipleChoice()
     QCOMPARE(errorNumberOf([&] { multi.setListIndex(2); }), plat::err::InvalidProperty);
 }
 
+void ControlsTest::typingInAListOfSeveralChoicesChoosesNothing_data()
+{
+    QTest::addColumn<bool>("multi");
+    // Typed through the window: letters, digits and " " as keys, "\x01" Ctrl+A, "↧" a drag from the second
+    // item to the fourth.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::addColumn<int>("clicks"); // vbClick raised
+    // The first item chosen and current.
+    QTest::newRow("several, a letter") << true << "s" << 2 << QList<int> { 0 } << 0;
+    QTest::newRow("several, a code typed whole") << true << "s02" << 3 << QList<int> { 0 } << 0;
+    QTest::newRow("several, a digit") << true << "3" << 1 << QList<int> { 0 } << 0;
+    QTest::newRow("several, a letter, then Space") << true << "s " << 2 << QList<int> { 0, 2 } << 1;
+    QTest::newRow("several, Ctrl+A") << true << "\x01" << 0 << QList<int> { 0, 1, 2, 3, 4 } << 1;
+    QTest::newRow("several, a drag") << true << "↧" << 3 << QList<int> { 0, 1, 2, 3 } << 3;
+    QTest::newRow("one, a letter") << false << "s" << 2 << QList<int> { 2 } << 1;
+    QTest::newRow("one, a digit") << false << "3" << 1 << QList<int> { 1 } << 1;
+}
+
+void ControlsTest::typingInAListOfSeveralChoicesChoosesNothing()
+{
+    // In a list of several choices a typed letter or digit moves the focus frame to the item it begins,
+    // as the arrows do, and chooses nothing; Space chooses it. A list of one choice chooses what it
+    // finds.
+    QFETCH(bool, multi);
+    QFETCH(QString, keys);
+    QFETCH(int, current);
+    QFETCH(QList<int>, chosen);
+    QFETCH(int, clicks);
+    QWidget window;
+    auto *list = new plat::ListBox(&window);
+    list->setMultiSelect(multi);
+    for (const char *office : { "21 商业中心", "31 东区商场", "S01 一号楼", "S02 二号楼", "S03 三号楼" })
+        list->addItem(QString::fromUtf8(office));
+    list->setSelected(0, true);
+    list->setListIndex(0);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([&] { return list->hasFocus(); }));
+    int raised = 0;
+    connect(list, &plat::ListBox::vbClick, list, [&] { ++raised; });
+    QWindow *top = window.windowHandle();
+    for (const QChar key : keys) {
+        if (key == QChar(u'\x01')) {
+            QTest::keyClick(top, Qt::Key_A, Qt::ControlModifier);
+        } else if (key == QChar(u'↧')) {
+            const QPoint from = list->visualItemRect(list->item(1)).center();
+            const QPoint to = list->visualItemRect(list->item(3)).center();
+            hand::Click(list->viewport(), from).drag(to - from);
+        } else {
+            QTest::keyClick(top, key.toLatin1());
+        }
+    }
+    QCOMPARE(multi ? list->listIndex() : list->currentRow(), current);
+    QList<int> got;
+    for (int i = 0; i < list->listCount(); ++i) {
+        if (list->selected(i))
+            got << i;
+    }
+    QCOMPARE(got, chosen);
+    QCOMPARE(raised, clicks);
+}
+
 void ControlsTest::listScrollsToItsWidestEntry_data()
 {
     QTest::addColumn<QString>("style");
@@ -506,6 +581,80 @@ void ControlsTest::cutListEntriesShowWholeAsTheirToolTips()
     QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), waitfor::Bound);
     QCOMPARE(tip(1), QString());
     QCOMPARE(tip(0), QString());
+}
+
+void ControlsTest::wheelStepsOnlyTheControlWithTheFocus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("focused");
+    for (const char *kind : { "drop-down", "editable drop-down", "date box", "month box", "tab strip" }) {
+        QTest::addRow("%s without the focus", kind) << QString::fromUtf8(kind) << false;
+        QTest::addRow("%s with the focus", kind) << QString::fromUtf8(kind) << true;
+    }
+}
+
+void ControlsTest::wheelStepsOnlyTheControlWithTheFocus()
+{
+    // A notch towards the user and one away, a real wheel's, over a control without the focus: nothing
+    // changes and the focus stays where it was. Over the control with the focus each notch steps it.
+    QFETCH(QString, kind);
+    QFETCH(bool, focused);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    layout->addWidget(before);
+    QWidget *control = nullptr;
+    QWidget *under = nullptr; // where the wheel turns
+    std::function<QString()> state;
+    if (kind.endsWith(QStringLiteral("drop-down"))) {
+        auto *combo = new plat::ComboBox(&window);
+        combo->setEditable(kind.startsWith(QStringLiteral("editable")));
+        combo->addItems({ QStringLiteral("1004 刘洋"), QStringLiteral("1009 吴敏"), QStringLiteral("1012 王芳") });
+        combo->setListIndex(1);
+        control = under = combo;
+        state = [combo] { return QString::number(combo->listIndex()) + QLatin1Char(' ') + combo->text(); };
+    } else if (kind.endsWith(QStringLiteral("box"))) {
+        auto *date = new plat::DatePicker(&window);
+        if (kind.startsWith(QStringLiteral("month")))
+            date->setCustomFormat(QStringLiteral("yyyyMM"));
+        date->setValue(QDate(2024, 6, 15));
+        control = under = date;
+        state = [date] { return date->value().toString(Qt::ISODate); };
+    } else {
+        auto *tabs = new plat::TabStrip(&window);
+        for (const char *page : { "  合同收款统计  ", "  合同付款统计  ", "  其他  " })
+            tabs->addTab(new QWidget, QString::fromUtf8(page));
+        tabs->setCurrentIndex(1);
+        control = tabs;
+        under = tabs->tabBar();
+        state = [tabs] { return QString::number(tabs->currentIndex()); };
+    }
+    layout->addWidget(control);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    QWidget *focus = focused ? control : before;
+    focus->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([&] { return focus->hasFocus(); }));
+    const QString start = state();
+    const hand::Click over(under, under->rect().center());
+    QString last = start;
+    for (const int notch : { -1, 1 }) {
+        over.wheel(notch);
+        QVERIFY(waitfor::idle());
+        if (focused) {
+            QVERIFY2(state() != last, qPrintable(last));
+            last = state();
+        } else {
+            QCOMPARE(state(), start);
+        }
+        QVERIFY2(focus->hasFocus(),
+            qPrintable(QApplication::focusWidget()
+                    ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                    : QStringLiteral("nothing has the focus")));
+    }
+    // Down and up again: back where it started.
+    QCOMPARE(state(), start);
 }
 
 void ControlsTest::comboOpensAsWideAsItsWidestEntry_data()
@@ -1085,8 +1234,6 @@ void ControlsTest::dateBoxTakesTypedText_data()
                                           << QDate(2019, 7, 15) << 0;
     QTest::newRow("PgUp steps the year by ten") << dashed << july << ByTab << "⇞" << "2035-07-15"
                                                 << QDate(2035, 7, 15) << 0;
-    QTest::newRow("wheel over the day, box without focus") << dashed << july << ByNothing << "⇣d" << "2025-07-14"
-                                                           << QDate(2025, 7, 14) << 0;
     QTest::newRow("wheel over the month after the day typed") << dashed << july << 9 << "31⇡M" << "2025-08-31"
                                                               << QDate(2025, 8, 31) << 0;
     QTest::newRow("pasted other text refused") << dashed << july << ByTab << "«2020»" << "2025-07-15" << july << 1;

@@ -16,6 +16,7 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/print/RecordingSurface.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/MsgBox.h"
@@ -128,6 +129,7 @@ private slots:
     void tickingAndTheEditor();
     void spreadingInTheWindow();
     void recordingFromTheWindow();
+    void wheelOverBoxesWithoutTheFocusChangesNothingRecorded();
     void balanceWithFourDecimalsIsRecorded();
     void openBalancesBelowTheCentAndOverpaid();
     void unconfirmedAmountInTheEditor();
@@ -374,6 +376,53 @@ void FrmContractReceiptTest::recordingFromTheWindow()
         1);
     QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001' AND 入库单编号 = 'B01'"), 2);
     QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE (ID = 1 AND 余额 = 0) OR (ID = 2 AND 余额 = 20)"), 2);
+}
+
+void FrmContractReceiptTest::wheelOverBoxesWithoutTheFocusChangesNothingRecorded()
+{
+    // The user chooses 银行-网上银行 and leaves 经办人 and 收款日期 as they load; the amount has the focus. A
+    // notch of a real wheel away from the user and one towards, over 经办人, 收款方式 and 收款日期 in turn,
+    // changes none of them and takes no focus, and 确定 records what the user chose.
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    prepareC01Receipt();
+    // The number list, dropped over 经办人, closed by a double click on the number it offers.
+    auto *numbers = control<plat::ListBox>(w, "List1");
+    const QPoint first = numbers->visualItemRect(numbers->item(0)).center();
+    hand::Click(numbers->viewport(), first).doubleClick();
+    QVERIFY(waitfor::until([&] { return !numbers->isVisible(); }));
+    QCOMPARE(box(w, "text4")->text(), QStringLiteral("0001"));
+    plat::ComboBox *handler = combo(w, "Combo4");
+    plat::ComboBox *method = combo(w, "Combo1");
+    auto *day = control<plat::DatePicker>(w, "DTPicker1");
+    method->setListIndex(1);
+    QLineEdit *amount = box(w, "Text1");
+    amount->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([&] { return amount->hasFocus(); }));
+    auto chosen = [&] { return QStringList { handler->text(), method->text(), day->value().toString(Qt::ISODate) }; };
+    const QStringList expected { QStringLiteral("1004 刘洋"), QStringLiteral("银行-网上银行"),
+        QStringLiteral("2024-06-15") };
+    QCOMPARE(chosen(), expected);
+    for (QWidget *b :
+        { static_cast<QWidget *>(handler), static_cast<QWidget *>(method), static_cast<QWidget *>(day) }) {
+        const QPoint middle = b->rect().center();
+        const QWidget *under = w->childAt(b->mapTo(w, middle));
+        QVERIFY2(under && (under == b || b->isAncestorOf(under)), qPrintable(b->objectName()));
+        for (const int notch : { 1, -1 }) {
+            hand::Click(b, middle).wheel(notch);
+            QVERIFY(waitfor::idle());
+            QCOMPARE(chosen(), expected);
+            QVERIFY2(amount->hasFocus(), qPrintable(focusedControlName(w)));
+        }
+    }
+    QPushButton *ok = button(w, "Command1");
+    hand::Click(ok, ok->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return label(w, "Label2") == QStringLiteral("处理完成"); }));
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据 WHERE ID = 2 AND 开票日期 = '2024-06-15' AND 开票人 = '刘洋' AND "
+                   "收款人 = '刘洋' AND 收款方式 = '银行-网上银行'"),
+        1);
 }
 
 void FrmContractReceiptTest::balanceWithFourDecimalsIsRecorded()

@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "ToolTipAt.h"
 #include "Wait.h"
+#include "WindowClick.h"
 
 #include "reports/monthly/DrillDownStatements.h"
 #include "reports/monthly/frm综合月报表B.h"
@@ -65,6 +66,7 @@ private slots:
     void loadFillsTheConditions();
     void officeChoice_data();
     void officeChoice();
+    void aTypedLetterChoosesNoOffice();
     void groupingSwitches();
     void chargeItemTicks();
     void roomPicker();
@@ -279,6 +281,34 @@ void FrmMonthlyReportTest::officeChoice()
     QCOMPARE(got, state.replace(QStringLiteral("0010 ++"), QStringLiteral("0010 +-")));
     QVERIFY(control<QWidget>(m_window, "Frame1")->isEnabled());
     QVERIFY(boxes.calls().isEmpty());
+}
+
+void FrmMonthlyReportTest::aTypedLetterChoosesNoOffice()
+{
+    // With C1 chosen by a click, a typed C moves the focus frame to C2 and chooses nothing: one office, and
+    // the grouping stays the user's. Space chooses C2, and two offices force the office grouping.
+    plat::MsgBoxRecorder boxes;
+    open();
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(waitfor::active(m_window));
+    plat::ListBox *list = offices();
+    QVERIFY(list->list(1).startsWith(QStringLiteral("C2 ")));
+    hand::Click(list->viewport(), list->visualItemRect(list->item(0)).center()).click();
+    QVERIFY(waitfor::until([&] { return list->selected(0) && list->hasFocus(); }));
+    QVERIFY(opt("Option1", 2)->value());
+    QWindow *top = m_window->windowHandle();
+    QTest::keyClick(top, 'c');
+    QCOMPARE(list->listIndex(), 1);
+    QVERIFY(list->selected(0));
+    QVERIFY(!list->selected(1));
+    QVERIFY(opt("Option1", 2)->value());
+    QVERIFY(opt("Option1", 1)->isEnabled());
+    QTest::keyClick(top, ' ');
+    QVERIFY(list->selected(0));
+    QVERIFY(list->selected(1));
+    QVERIFY(opt("Option1", 0)->value());
+    QVERIFY(!opt("Option1", 1)->isEnabled());
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
 void FrmMonthlyReportTest::groupingSwitches()
