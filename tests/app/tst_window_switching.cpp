@@ -107,6 +107,8 @@ private slots:
     void focusMoveOfARunScrollsNoPanel_data();
     void aPanelTheLayoutSwapsAwayGivesItsControlsPlace_data();
     void aPanelTheLayoutSwapsAwayGivesItsControlsPlace();
+    void aControlTheLayoutHidesForTheMomentStaysKept_data();
+    void aControlTheLayoutHidesForTheMomentStaysKept();
     void focusMoveOfARunScrollsNoPanel();
 
 private:
@@ -1896,6 +1898,77 @@ void WindowSwitchingTest::aPanelTheLayoutSwapsAwayGivesItsControlsPlace()
     }
     QVERIFY2(keptName(main, sub) == QLatin1String("Command1") && focusedControlName(w) == QLatin1String("Command1"),
         qPrintable(QStringLiteral("%1 kept, the focus on %2").arg(keptName(main, sub), focusedControlName(w))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::aControlTheLayoutHidesForTheMomentStaysKept_data()
+{
+    QTest::addColumn<bool>("restore"); // the board restored by the menu bar's button, else the main window resized
+    QTest::addRow("the window restored") << true;
+    QTest::addRow("the main window resized") << false;
+}
+
+void WindowSwitchingTest::aControlTheLayoutHidesForTheMomentStaysKept()
+{
+    // 房源一览表 maximised with an office's board, its statistics strip shown by 统计信息 and a cell of the
+    // strip's first table clicked; the window restored, or the main window resized: the board is laid
+    // out again without the strip, Qt moving the focus on from it as Tab would, to the office list. That
+    // is no move of the user's: the table stays the control kept, the keys rest meanwhile, and an arrow
+    // key meant for the table picks no other office.
+    QFETCH(bool, restore);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main);
+    plat::ReportWindow *board = fromMenu(main, QStringLiteral("frm房源一览表"));
+    QVERIFY(board);
+    QMdiSubWindow *sub = board->subWindow();
+    QVERIFY(waitfor::until([&] { return sub->isMaximized(); }));
+    auto *offices = control<plat::ComboBox>(board, QStringLiteral("Combo1"));
+    offices->setListIndex(0);
+    QVERIFY(waitfor::idle());
+    auto *statistics = control<QPushButton>(board, QStringLiteral("Command9"));
+    hand::Click(statistics, statistics->rect().center()).click();
+    auto *strip = control<QWidget>(board, QStringLiteral("Picture5"));
+    QVERIFY(waitfor::until([&] { return strip->isVisible(); }));
+    auto *table = control<plat::GridWidget>(board, QStringLiteral("MSFlexGrid2(0)"));
+    const QPoint cell = plat::Twips::toPixels(table->cellRectTwips(1, 1)).center().toPoint() - table->viewport()->pos();
+    hand::Click(table->viewport(), cell).click();
+    QVERIFY(waitfor::until([&] { return focusedControlName(board) == QLatin1String("MSFlexGrid2(0)"); }));
+    QCOMPARE(keptName(main, sub), QStringLiteral("MSFlexGrid2(0)"));
+
+    if (restore) {
+        QVERIFY(restoreMaximisedChild(main, sub, true));
+        QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
+    } else {
+        const QSize smaller = main.size() - QSize(120, 80);
+        main.resize(smaller);
+        QVERIFY(waitfor::until([&] { return main.size() == smaller; }));
+    }
+    QVERIFY(waitfor::idle());
+    QVERIFY2(!strip->isVisible(), "the layout left the statistics strip shown");
+    QVERIFY2(keptName(main, sub) == QLatin1String("MSFlexGrid2(0)")
+            && focusedControlName(board) == QLatin1String("FocusRest"),
+        qPrintable(QStringLiteral("%1 kept, the focus on %2").arg(keptName(main, sub), focusedControlName(board))));
+    const plat::GridStore &g = control<plat::GridWidget>(board, QStringLiteral("MSFlexGrid1"))->store();
+    const auto boardCells = [&] {
+        QStringList out;
+        for (int r = 0; r < g.rows(); ++r) {
+            for (int c = 0; c < g.cols(); ++c)
+                out << g.textMatrix(r, c);
+        }
+        return out;
+    };
+    const QString office = offices->text();
+    const QStringList cells = boardCells();
+
+    QTest::keyClick(main.windowHandle(), Qt::Key_Down);
+    QVERIFY(waitfor::idle());
+    QCOMPARE(offices->text(), office);
+    QVERIFY2(boardCells() == cells, "the board was built anew");
+    QCOMPARE(keptName(main, sub), QStringLiteral("MSFlexGrid2(0)"));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());
 }

@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <utility>
+
 namespace plat {
 
 FocusRest::FocusRest(QWidget *window)
@@ -60,6 +62,8 @@ namespace {
         return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
             || reason == Qt::MenuBarFocusReason;
     }
+
+    bool tabbing(Qt::FocusReason reason) { return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason; }
 } // namespace
 
 FocusKeeper::FocusKeeper(MdiMainWindow &main, QMdiArea &area)
@@ -145,6 +149,8 @@ FocusKeeper::Reason FocusKeeper::why(const QWidget *w) const
         return Reason::PressedElsewhere;
     if (w == m_lastFocusIn && comesBack(m_lastFocusReason))
         return Reason::CameBack;
+    if (w == m_lastFocusIn && m_movedOnFromHidden)
+        return Reason::MovedOnFromHidden;
     return Reason::Counts;
 }
 
@@ -155,7 +161,7 @@ bool FocusKeeper::inChild(const QMdiSubWindow *sub, const QWidget *w)
 
 bool FocusKeeper::byUser(const QWidget *w) const
 {
-    return w == m_lastFocusIn
+    return w == m_lastFocusIn && !m_movedOnFromHidden
         && (m_lastFocusReason == Qt::MouseFocusReason || m_lastFocusReason == Qt::TabFocusReason
             || m_lastFocusReason == Qt::BacktabFocusReason || m_lastFocusReason == Qt::ShortcutFocusReason);
 }
@@ -193,10 +199,11 @@ bool FocusKeeper::decide(QMdiSubWindow *sub, Event event, QWidget *w)
         keeps = w;
         break;
     case Event::HoldsOver:
-        // Still hidden as the last hold ends: hidden for good, and the next control of the tab order
-        // takes its place, as the focus would have moved on to it.
+        // Hidden by the holds and still hidden as the last one ends: hidden for good, and the next
+        // control of the tab order takes its place, as the focus would have moved on to it. One a layout
+        // had hidden before they began is still hidden for the moment.
         if (!control || holding(sub) || !sub->widget() || !sub->isAncestorOf(control)
-            || control->isVisibleTo(sub->widget()))
+            || control->isVisibleTo(sub->widget()) || control == m_hiddenAsHoldsBegan.value(sub))
             return false;
         keeps = nextTabStop(sub->widget(), control);
         break;
@@ -228,6 +235,7 @@ void FocusKeeper::adopt(QMdiSubWindow *sub)
 void FocusKeeper::forget(const QMdiSubWindow *sub)
 {
     m_kept.remove(sub);
+    m_hiddenAsHoldsBegan.remove(sub);
     m_stateChanges.remove(sub);
     for (auto it = m_during.begin(); it != m_during.end();)
         it = it->first.second == sub ? m_during.erase(it) : std::next(it);
@@ -245,14 +253,27 @@ void FocusKeeper::focusChanged(QWidget *now)
     // A focus coming back was given back as it came in (eventFilter).
     if (reason == Reason::PressedElsewhere || (now && now == sub && aside(sub) == Reason::Counts))
         postGiveBack(sub);
+    // Qt moved the focus on from a control as its layout hid it: the control kept takes it, or the keys
+    // rest, before the next key can act where Qt put it.
+    if (reason == Reason::MovedOnFromHidden)
+        giveBack(sub);
 }
 
 bool FocusKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+    if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+        // Heard before the widget: one that hides itself as it loses the focus still shows here. Qt
+        // hiding a control that has the focus (or a widget it lies in) moves the focus on as Tab would,
+        // from a control that no longer shows; the user's Tab leaves one that does. A child window given
+        // that move hands it on to its next control as Tab: still Qt's.
+        const auto *w = static_cast<QWidget *>(watched);
+        const bool handsOn = w == m_lastFocusIn && m_movedOnFromHidden && qobject_cast<const QMdiSubWindow *>(w);
+        m_leftHidden = tabbing(static_cast<QFocusEvent *>(event)->reason()) && (!w->isVisible() || handsOn);
+    } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         m_lastFocusIn = w;
         m_lastFocusReason = static_cast<QFocusEvent *>(event)->reason();
+        m_movedOnFromHidden = std::exchange(m_leftHidden, false) && tabbing(m_lastFocusReason);
         // A closing popup sends its focus back to the widget that had it without a focus change.
         if (QMdiSubWindow *sub = m_area.activeSubWindow();
             comesBack(m_lastFocusReason) && sub && sub->isAncestorOf(w))
@@ -362,6 +383,12 @@ bool FocusKeeper::keepOwnFocus(QMdiSubWindow *sub)
 
 void FocusKeeper::holdStarted(QMdiSubWindow *sub)
 {
+    if (!holding(sub)) {
+        QWidget *control = kept(sub);
+        const bool hidden
+            = control && sub->widget() && sub->isAncestorOf(control) && !control->isVisibleTo(sub->widget());
+        m_hiddenAsHoldsBegan.insert(sub, hidden ? control : nullptr);
+    }
     FocusRest::of(sub)->holdBegun();
     begin(Reason::Quiet, sub);
     // Before the step disables or hides anything: Qt would move the focus on to the next control, where

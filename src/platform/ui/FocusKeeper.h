@@ -63,7 +63,8 @@ private:
 //   child's own state changes; the area's own activations from the main window's minimising until it is
 //   back; a move inside a quiet hold (a control disabled or hidden for a run or a fill, a rebuild); Qt's
 //   choice while a child is activated whose control cannot take the focus; a press that came down
-//   elsewhere; the focus coming back as a popup, the menu bar or another window lets it go; the rest.
+//   elsewhere; the focus coming back as a popup, the menu bar or another window lets it go; Qt's own move
+//   on, as Tab would, from a control hidden under the focus; the rest.
 // - Whenever a child is the active one and not minimised, and nothing modal or popup is open, the focus
 //   is on the control it keeps. While that control cannot take the focus for the moment (disabled by a
 //   run, hidden by a fill, covered by the window's own floating panel), the keys rest where they act on
@@ -82,9 +83,10 @@ private:
 // - What a child keeps when its kept control is hidden is decided here alone, and no other function
 //   moves the focus as the user's Tab for the window: a control its window hid for good gives way to the
 //   next control of the tab order after it, whether the user is in the window or not. Hidden for good:
-//   still hidden as the child's last hold ends, or in a panel the window hides as a whole outside a hold
-//   (panelHidden: 综合月报表's condition panels its layout swaps). One hidden otherwise, for the moment (a
-//   layout's own hide outside those), waits as a disabled one does.
+//   hidden during the child's holds and still hidden as the last ends, or in a panel the window hides as
+//   a whole outside a hold (panelHidden: 综合月报表's condition panels its layout swaps). One hidden
+//   otherwise, for the moment (a layout's own hide outside those: 房源一览表's statistics strip at each
+//   resize), waits as a disabled one does: the keys rest at once, not where Qt moved the focus on from it.
 // - The kept control comes whole in its scrolling panel when the focus reaches it by a key, and when the
 //   panel's view changed size since the user last saw it; the focus coming back to it in a view of the
 //   same size leaves the panel where the user took it, and a focus move that does not count scrolls no
@@ -106,6 +108,7 @@ public:
         Choosing, // Qt chooses a control for a child whose own cannot take the focus
         PressedElsewhere, // a press came down on something else
         CameBack, // a popup, the menu bar or another window let the focus go
+        MovedOnFromHidden, // Qt moved the focus on, as Tab would, from a control hidden under it
         Resting, // the keys rest in the child
     };
 
@@ -232,15 +235,20 @@ private:
     QHash<const QMdiSubWindow *, QPointer<QWidget>> m_kept;
     // The reasons under way, by the child they hold for (null: the whole area), and how many times.
     std::map<std::pair<Reason, const QMdiSubWindow *>, int> m_during;
+    // The control each child kept, hidden already, as its first hold began; null when it showed.
+    QHash<const QMdiSubWindow *, QPointer<QWidget>> m_hiddenAsHoldsBegan;
     // The state change under way for each child, by the number it was begun with, and the last number
     // given.
     QHash<const QMdiSubWindow *, quint64> m_stateChanges;
     quint64 m_lastStateChange = 0;
     // The window's focus when another window (a message box) last took the activation from it.
     QPointer<QWidget> m_focusWhenLeft;
-    // The last widget to take the focus, and why.
+    // The last widget to take the focus, and why; whether Qt moved it there from a control hidden under it
+    // (the last widget to lose the focus by Tab no longer showed as it lost it).
     QPointer<QWidget> m_lastFocusIn;
     Qt::FocusReason m_lastFocusReason = Qt::OtherFocusReason;
+    bool m_movedOnFromHidden = false;
+    bool m_leftHidden = false;
 };
 
 } // namespace plat
