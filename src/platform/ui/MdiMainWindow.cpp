@@ -439,7 +439,9 @@ bool MdiMainWindow::closeChildrenThen(std::function<void()> again)
 
 bool MdiMainWindow::closeChildrenFor(Asking asking, std::function<void()> again)
 {
-    QList<QPointer<QMdiSubWindow>> closed = std::exchange(m_awaited, {});
+    // Each request settles the one waiting: it waits on below, or it is over.
+    const std::optional<RunWait> waiting = takeRunWait();
+    QList<QPointer<QMdiSubWindow>> closed = waiting ? waiting->children : QList<QPointer<QMdiSubWindow>> {};
     QList<QMdiSubWindow *> left;
     for (QMdiSubWindow *sub : m_area->subWindowList()) {
         if (sub->isHidden())
@@ -455,37 +457,37 @@ bool MdiMainWindow::closeChildrenFor(Asking asking, std::function<void()> again)
         if (sub && sub->isHidden())
             delete sub.data();
     }
-    if (left.isEmpty()) {
-        m_afterRuns = {};
-        m_mainCloseAwaits = false;
+    if (left.isEmpty())
         return true;
-    }
+    // One that stays open for good stops the request, and whatever waited with it.
     for (QMdiSubWindow *sub : std::as_const(left)) {
         const auto *window = qobject_cast<ReportWindow *>(sub->widget());
         if (!window || !window->isClosingAfterRun())
             return false;
     }
-    // The runs lie beneath the caller on the one thread: it cannot wait for them where it stands.
-    if (asking == Asking::MainClose || !m_mainCloseAwaits) {
-        m_afterRuns = std::move(again);
-        m_mainCloseAwaits = asking == Asking::MainClose;
-    }
+    // The runs lie beneath the caller on the one thread: it cannot wait for them where it stands. This
+    // request waits for them, unless the main window's own close waited: that one waits on, for them.
+    RunWait wait = waiting && waiting->mainClose && asking != Asking::MainClose
+        ? *waiting
+        : RunWait { {}, std::move(again), asking == Asking::MainClose };
+    wait.children = { left.cbegin(), left.cend() };
     for (QMdiSubWindow *sub : std::as_const(left)) {
-        m_awaited << sub;
         connect(qobject_cast<ReportWindow *>(sub->widget()), &ReportWindow::unloaded, this, &MdiMainWindow::runsEnded,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
+    m_runWait = std::move(wait);
     return false;
 }
 
 void MdiMainWindow::runsEnded()
 {
-    for (const QPointer<QMdiSubWindow> &sub : std::as_const(m_awaited)) {
+    if (!m_runWait)
+        return;
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(m_runWait->children)) {
         if (sub && !sub->isHidden())
             return;
     }
-    m_mainCloseAwaits = false;
-    if (const std::function<void()> again = std::exchange(m_afterRuns, {}))
+    if (const std::function<void()> again = takeRunWait()->again)
         again();
 }
 

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QMdiArea;
@@ -166,7 +168,18 @@ private:
     void showActiveInMenuBar();
     enum class Asking { Other, MainClose };
     bool closeChildrenFor(Asking asking, std::function<void()> again);
-    // The awaited children have closed once their runs ended: what waited for them asks again.
+    // The request that waits for runs before the main window closes or logs off: the children that close
+    // once their runs have ended, what asks again when they all have, and whether that is the main
+    // window's own close.
+    struct RunWait
+    {
+        QList<QPointer<QMdiSubWindow>> children;
+        std::function<void()> again;
+        bool mainClose = false;
+    };
+    // The waiting request, taken away: none waits any more.
+    std::optional<RunWait> takeRunWait() { return std::exchange(m_runWait, std::nullopt); }
+    // An awaited child has closed once its run ended: when they all have, what waited for them asks again.
     void runsEnded();
     // Activates the child `by` places on from the current one in the order the children were opened.
     void stepChild(int by);
@@ -202,10 +215,8 @@ private:
     QPointer<QMdiSubWindow> m_closing;
     QPointer<QMdiSubWindow> m_successor;
     QList<QPointer<QMdiSubWindow>> m_stackingAtClose;
-    // The children whose runs are awaited before asking again, and what asks then.
-    QList<QPointer<QMdiSubWindow>> m_awaited;
-    std::function<void()> m_afterRuns;
-    bool m_mainCloseAwaits = false;
+    // At most one request waits for runs at a time.
+    std::optional<RunWait> m_runWait;
     bool m_mainResizePosted = false;
     MainWindowPlacement *m_placement = nullptr;
     // Last: it goes first, before the children it keeps controls of.
