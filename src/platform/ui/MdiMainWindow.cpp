@@ -441,21 +441,25 @@ bool MdiMainWindow::closeChildrenFor(Asking asking, std::function<void()> again)
 {
     // Each request settles the one waiting: it waits on below, or it is over.
     const std::optional<RunWait> waiting = takeRunWait();
-    QList<QPointer<QMdiSubWindow>> closed = waiting ? waiting->children : QList<QPointer<QMdiSubWindow>> {};
-    QList<QMdiSubWindow *> left;
-    for (QMdiSubWindow *sub : m_area->subWindowList()) {
-        if (sub->isHidden())
-            continue;
-        if (sub->close())
-            closed << sub;
-        else
-            left << sub;
-    }
-    // Closed, a child only waits for the loop to delete it; the caller's next loop (the login's) would
-    // keep it, and a maximised one's name and buttons in the main window, until that loop ends.
-    for (const QPointer<QMdiSubWindow> &sub : std::as_const(closed)) {
+    // Closed, a child only waits for the loop to delete it: it goes at once, before the next one closes.
+    // Still maximised in the area, it would take back the menu bar's buttons and the caption as the next
+    // one's leave (the area gives them back to the child maximised before, closed or not), and pass
+    // them on as it goes; the caller's next loop (the login's) would keep it until that loop ends.
+    const auto letGo = [](const QPointer<QMdiSubWindow> &sub) {
         if (sub && sub->isHidden())
             delete sub.data();
+    };
+    if (waiting)
+        std::for_each(waiting->children.cbegin(), waiting->children.cend(), letGo);
+    const QList<QMdiSubWindow *> children = m_area->subWindowList();
+    QList<QMdiSubWindow *> left;
+    for (const QPointer<QMdiSubWindow> &sub : QList<QPointer<QMdiSubWindow>>(children.cbegin(), children.cend())) {
+        if (!sub || sub->isHidden())
+            continue;
+        if (sub->close())
+            letGo(sub);
+        else
+            left << sub;
     }
     if (left.isEmpty())
         return true;

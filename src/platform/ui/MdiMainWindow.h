@@ -106,11 +106,11 @@ public:
     // others are closed and the refusing ones stay open.
     bool closeAllChildren();
     // Closes every child for something that needs them all closed (the log-off, the main window's own
-    // close) and lets go at once of those closed for it, so that no loop it opens next keeps them. True
-    // when none is left. Otherwise, when the ones left close once their runs have ended, `again` runs
-    // from the event loop once they have all closed, where it asks anew; one that stays open for good
-    // drops it. One such wait at a time: a later one takes its place, except that nothing takes the
-    // place of the main window's own close.
+    // close), letting go of each as it closes, before the next one closes: none is left to take back the
+    // caption, and no loop the caller opens next keeps them. True when none is left. Otherwise, when the
+    // ones left close once their runs have ended, `again` runs from the event loop once they have all
+    // closed, where it asks anew; one that stays open for good drops it. One such wait at a time: a later
+    // one takes its place, except that nothing takes the place of the main window's own close.
     bool closeChildrenThen(std::function<void()> again);
 
     // Menus. `caption` defaults to the name.
