@@ -104,6 +104,8 @@ private slots:
     void mainWindowBackFromMinimisedMaximisesAChildThatMaximisesItself_data();
     void mainWindowBackFromMinimisedMaximisesAChildThatMaximisesItself();
     void logOffLeavesNoClosedWindowBehindTheLogin();
+    void logOffAfterAHeldRunLeavesNoClosedWindowInTheCaption_data();
+    void logOffAfterAHeldRunLeavesNoClosedWindowInTheCaption();
     void focusMoveOfARunScrollsNoPanel_data();
     void aPanelTheLayoutSwapsAwayGivesItsControlsPlace_data();
     void aPanelTheLayoutSwapsAwayGivesItsControlsPlace();
@@ -1783,6 +1785,77 @@ void WindowSwitchingTest::logOffLeavesNoClosedWindowBehindTheLogin()
     QVERIFY2(othersKept, "the log-off deleted an object not its own");
     QCOMPARE(told, toldWith(QString(), false));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+}
+
+void WindowSwitchingTest::logOffAfterAHeldRunLeavesNoClosedWindowInTheCaption_data()
+{
+    QTest::addColumn<QStringList>("chosen"); // the menu entries in that order: the last window runs
+
+    const QString daily = QStringLiteral("frm收款日报表");
+    const QString rents = QStringLiteral("frm租金收缴情况");
+    const QString pay = QStringLiteral("frm工资明细统计");
+    QTest::addRow("in the order opened") << QStringList { daily, rents, pay };
+    // Its buttons stand in the menu bar after those of the one opened after it, and before the running one's.
+    QTest::addRow("收款日报表统计 brought back before 工资明细统计") << QStringList { daily, rents, daily, pay };
+}
+
+void WindowSwitchingTest::logOffAfterAHeldRunLeavesNoClosedWindowInTheCaption()
+{
+    // Three windows maximised (each activated while one is), the user clicks 统计 in the last one, whose run
+    // holds the loop, then chooses 退出系统 → 注销 and clicks the main window's close button: both come once
+    // the run is over. The windows close, and neither as the login shows nor after does the main window
+    // name one of them or show its buttons; a window opened later is named alone.
+    QFETCH(QStringList, chosen);
+    demo::logIn(demo::Commercial);
+    plat::MsgBoxRecorder boxes;
+    int ends = 0;
+    QString toldAtLogin;
+    shell::MDIForm1 main;
+    plat::Modal::setHandler([&](QDialog &d) {
+        if (d.objectName() == QStringLiteral("frmLogin"))
+            toldAtLogin = toldByMain(main);
+        return int(QDialog::Rejected);
+    });
+    shell::ProgramEnd::setHandler([&ends] { ++ends; });
+    const auto restore = qScopeGuard([] {
+        plat::Modal::setHandler({});
+        shell::ProgramEnd::setHandler({});
+        shell::Forms::destroyAll();
+    });
+    showMain(main);
+    for (const QString &name : std::as_const(chosen))
+        QVERIFY2(fromMenu(main, name), qPrintable(name));
+    QPointer<plat::ReportWindow> running = main.activeChild();
+    QVERIFY(running && running->objectName() == chosen.last());
+    QCOMPARE(stacking(main).filter(QStringLiteral("maximised")).size(), 3);
+    const RunButton *run = runButtonOf(chosen.last());
+    QVERIFY(run && !run->turnsLoop);
+    QCOMPARE(hand::tickBoxes(running, run->ticks).size(), run->ticks.size());
+    auto *button = control<QWidget>(running, run->button);
+
+    bool acted = false;
+    bool chosenLogOff = false;
+    PostAtRelease act(button, [&] {
+        acted = true;
+        chosenLogOff = hand::chooseByPointer(main.entry(QStringLiteral("注销")));
+        main.windowHandle()->close();
+    });
+    hand::Click(button, button->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return acted; }));
+    QVERIFY(chosenLogOff);
+    QVERIFY(waitfor::idle());
+    QCOMPARE(toldAtLogin, toldWith(QString(), false));
+    QVERIFY(main.childWindows().isEmpty());
+    QCOMPARE(toldByMain(main), toldWith(QString(), false));
+    QVERIFY(ends > 0);
+
+    // The next login shows the main window again.
+    showMain(main);
+    const QList<QPointer<plat::ReportWindow>> next = openMaximised(main, { QStringLiteral("frm工资汇总表") });
+    QCOMPARE(next.size(), 1);
+    QCOMPARE(toldByMain(main), toldWith(next.first()->subWindow()->windowTitle(), true));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
 }
 
 void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel_data()

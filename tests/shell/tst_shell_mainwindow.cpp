@@ -8,6 +8,7 @@
 #include "platform/core/Twips.h"
 #include "platform/db/Session.h"
 #include "platform/db/basDBUtility.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/ReportWindow.h"
 #include "shell/ApplicationSetup.h"
 #include "shell/BannerPicture.h"
@@ -22,12 +23,15 @@
 #include "shell/frmLogin.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -56,11 +60,23 @@ protected:
     void Form_Unload(bool &Cancel) override
     {
         m_log->append(m_name + QStringLiteral(":unload"));
-        Cancel = *m_refuse;
+        if (running)
+            closeAfterRun(Cancel);
+        else
+            Cancel = *m_refuse;
     }
 
 public:
+    // Its run ends: a close that came meanwhile goes on.
+    void endRun()
+    {
+        running = false;
+        closeIfAsked();
+    }
+
     int resizes = 0;
+    // Its run goes on: a close waits for it.
+    bool running = false;
 
 private:
     QString m_name;
@@ -122,6 +138,8 @@ private slots:
     void closingTheMainWindowRunsEachChildsClosingWork_data();
     void closingTheMainWindowRunsEachChildsClosingWork();
     void logOffAfterAStartFromTheProductShell();
+    void logOffWaitingForARun_data();
+    void logOffWaitingForARun();
     void switchModule_data();
     void switchModule();
     void aboutBox();
@@ -406,7 +424,7 @@ void ShellMainWindowTest::logOffAfterAStartFromTheProductShell()
     m_log.clear();
     plat::MsgBoxRecorder recorder;
     main.entry(QStringLiteral("注销"))->trigger();
-    QCOMPARE(m_log, QStringList { "甲:unload" });
+    QCOMPARE(m_log.filter(QStringLiteral(":unload")), QStringList { "甲:unload" });
     QFile written(signal);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), plat::TextFileAnsi::toGbk(QStringLiteral("注销")) + "\r\n");
@@ -415,6 +433,55 @@ void ShellMainWindowTest::logOffAfterAStartFromTheProductShell()
     QVERIFY(main.isVisible());
     QVERIFY(main.childWindows().isEmpty());
     QCOMPARE(m_ends, 0);
+}
+
+void ShellMainWindowTest::logOffWaitingForARun_data()
+{
+    // While the log-off waits for the run, 乙 opened and 注销 chosen again, 乙 refusing to close.
+    QTest::addColumn<bool>("stoppedMeanwhile");
+
+    QTest::addRow("the run ends") << false;
+    QTest::addRow("注销 again, stopped by a window that stays open") << true;
+}
+
+void ShellMainWindowTest::logOffWaitingForARun()
+{
+    // 注销 during 甲's run closes 甲 once the run has ended, and then the login shows. A log-off that a window
+    // staying open stops meanwhile drops the waiting one: the run's end then asks nothing, not even of the
+    // window that stayed (its user would answer again), and no login shows.
+    QFETCH(bool, stoppedMeanwhile);
+    shell::MDIForm1 &main = makeMain();
+    main.show();
+    int logins = 0;
+    plat::Modal::setHandler([&logins](QDialog &d) {
+        if (d.objectName() == QStringLiteral("frmLogin"))
+            ++logins;
+        return int(QDialog::Rejected);
+    });
+    const auto noHandler = qScopeGuard([] { plat::Modal::setHandler({}); });
+    QPointer<Probe> running = static_cast<Probe *>(main.openReport(QStringLiteral("Frm甲")));
+    QVERIFY(running);
+    running->running = true;
+    main.entry(QStringLiteral("注销"))->trigger();
+    QVERIFY(running && running->isVisible());
+    if (stoppedMeanwhile) {
+        main.openReport(QStringLiteral("Frm乙"));
+        m_refuse乙 = true;
+        m_log.clear();
+        main.entry(QStringLiteral("注销"))->trigger();
+        QCOMPARE(m_log.filter(QStringLiteral(":unload")), (QStringList { "甲:unload", "乙:unload" }));
+        // Asked again, 乙 would close now.
+        m_refuse乙 = false;
+    }
+    m_log.clear();
+    running->endRun();
+    QVERIFY(waitfor::until([&] { return !running; }));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(logins, stoppedMeanwhile ? 0 : 1);
+    QCOMPARE(m_log.filter(QStringLiteral(":unload")), QStringList { "甲:unload" });
+    QCOMPARE(main.childWindows().size(), stoppedMeanwhile ? 1 : 0);
+    // Cancelled, the login ends the program.
+    QCOMPARE(m_ends, stoppedMeanwhile ? 0 : 1);
 }
 
 void ShellMainWindowTest::switchModule_data()

@@ -439,53 +439,59 @@ bool MdiMainWindow::closeChildrenThen(std::function<void()> again)
 
 bool MdiMainWindow::closeChildrenFor(Asking asking, std::function<void()> again)
 {
-    QList<QPointer<QMdiSubWindow>> closed = std::exchange(m_awaited, {});
+    // Each request settles the one waiting: it waits on below, or it is over.
+    const std::optional<RunWait> waiting = takeRunWait();
+    // Closed, a child only waits for the loop to delete it: it goes at once, before the next one closes.
+    // Still maximised in the area, it would take back the menu bar's buttons and the caption as the next
+    // one's leave (the area gives them back to the child maximised before, closed or not), and pass
+    // them on as it goes; the caller's next loop (the login's) would keep it until that loop ends.
+    const auto letGo = [](const QPointer<QMdiSubWindow> &sub) {
+        if (sub && sub->isHidden())
+            delete sub.data();
+    };
+    if (waiting)
+        std::for_each(waiting->children.cbegin(), waiting->children.cend(), letGo);
+    const QList<QMdiSubWindow *> children = m_area->subWindowList();
     QList<QMdiSubWindow *> left;
-    for (QMdiSubWindow *sub : m_area->subWindowList()) {
-        if (sub->isHidden())
+    for (const QPointer<QMdiSubWindow> &sub : QList<QPointer<QMdiSubWindow>>(children.cbegin(), children.cend())) {
+        if (!sub || sub->isHidden())
             continue;
         if (sub->close())
-            closed << sub;
+            letGo(sub);
         else
             left << sub;
     }
-    // Closed, a child only waits for the loop to delete it; the caller's next loop (the login's) would
-    // keep it, and a maximised one's name and buttons in the main window, until that loop ends.
-    for (const QPointer<QMdiSubWindow> &sub : std::as_const(closed)) {
-        if (sub && sub->isHidden())
-            delete sub.data();
-    }
-    if (left.isEmpty()) {
-        m_afterRuns = {};
-        m_mainCloseAwaits = false;
+    if (left.isEmpty())
         return true;
-    }
+    // One that stays open for good stops the request, and whatever waited with it.
     for (QMdiSubWindow *sub : std::as_const(left)) {
         const auto *window = qobject_cast<ReportWindow *>(sub->widget());
         if (!window || !window->isClosingAfterRun())
             return false;
     }
-    // The runs lie beneath the caller on the one thread: it cannot wait for them where it stands.
-    if (asking == Asking::MainClose || !m_mainCloseAwaits) {
-        m_afterRuns = std::move(again);
-        m_mainCloseAwaits = asking == Asking::MainClose;
-    }
+    // The runs lie beneath the caller on the one thread: it cannot wait for them where it stands. This
+    // request waits for them, unless the main window's own close waited: that one waits on, for them.
+    RunWait wait = waiting && waiting->mainClose && asking != Asking::MainClose
+        ? *waiting
+        : RunWait { {}, std::move(again), asking == Asking::MainClose };
+    wait.children = { left.cbegin(), left.cend() };
     for (QMdiSubWindow *sub : std::as_const(left)) {
-        m_awaited << sub;
         connect(qobject_cast<ReportWindow *>(sub->widget()), &ReportWindow::unloaded, this, &MdiMainWindow::runsEnded,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
+    m_runWait = std::move(wait);
     return false;
 }
 
 void MdiMainWindow::runsEnded()
 {
-    for (const QPointer<QMdiSubWindow> &sub : std::as_const(m_awaited)) {
+    if (!m_runWait)
+        return;
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(m_runWait->children)) {
         if (sub && !sub->isHidden())
             return;
     }
-    m_mainCloseAwaits = false;
-    if (const std::function<void()> again = std::exchange(m_afterRuns, {}))
+    if (const std::function<void()> again = takeRunWait()->again)
         again();
 }
 

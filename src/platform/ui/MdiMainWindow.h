@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QMdiArea;
@@ -104,11 +106,11 @@ public:
     // others are closed and the refusing ones stay open.
     bool closeAllChildren();
     // Closes every child for something that needs them all closed (the log-off, the main window's own
-    // close) and lets go at once of those closed for it, so that no loop it opens next keeps them. True
-    // when none is left. Otherwise, when the ones left close once their runs have ended, `again` runs
-    // from the event loop once they have all closed, where it asks anew; one that stays open for good
-    // drops it. One such wait at a time: a later one takes its place, except that nothing takes the
-    // place of the main window's own close.
+    // close), letting go of each as it closes, before the next one closes: none is left to take back the
+    // caption, and no loop the caller opens next keeps them. True when none is left. Otherwise, when the
+    // ones left close once their runs have ended, `again` runs from the event loop once they have all
+    // closed, where it asks anew; one that stays open for good drops it. One such wait at a time: a later
+    // one takes its place, except that nothing takes the place of the main window's own close.
     bool closeChildrenThen(std::function<void()> again);
 
     // Menus. `caption` defaults to the name.
@@ -166,7 +168,18 @@ private:
     void showActiveInMenuBar();
     enum class Asking { Other, MainClose };
     bool closeChildrenFor(Asking asking, std::function<void()> again);
-    // The awaited children have closed once their runs ended: what waited for them asks again.
+    // The request that waits for runs before the main window closes or logs off: the children that close
+    // once their runs have ended, what asks again when they all have, and whether that is the main
+    // window's own close.
+    struct RunWait
+    {
+        QList<QPointer<QMdiSubWindow>> children;
+        std::function<void()> again;
+        bool mainClose = false;
+    };
+    // The waiting request, taken away: none waits any more.
+    std::optional<RunWait> takeRunWait() { return std::exchange(m_runWait, std::nullopt); }
+    // An awaited child has closed once its run ended: when they all have, what waited for them asks again.
     void runsEnded();
     // Activates the child `by` places on from the current one in the order the children were opened.
     void stepChild(int by);
@@ -202,10 +215,8 @@ private:
     QPointer<QMdiSubWindow> m_closing;
     QPointer<QMdiSubWindow> m_successor;
     QList<QPointer<QMdiSubWindow>> m_stackingAtClose;
-    // The children whose runs are awaited before asking again, and what asks then.
-    QList<QPointer<QMdiSubWindow>> m_awaited;
-    std::function<void()> m_afterRuns;
-    bool m_mainCloseAwaits = false;
+    // At most one request waits for runs at a time.
+    std::optional<RunWait> m_runWait;
     bool m_mainResizePosted = false;
     MainWindowPlacement *m_placement = nullptr;
     // Last: it goes first, before the children it keeps controls of.
