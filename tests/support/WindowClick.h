@@ -9,6 +9,7 @@
 // bar's button leaves the button's hover behind, and the press is lost.
 //
 //     hand::Click(button, button->rect().center()).click();
+//     hand::Click(node, at).click(Qt::ControlModifier);
 //     const hand::Click press(box, QPoint(1, 5));
 //     press.press(); ...; press.release();
 //     hand::Click(unit, unit->rect().center()).doubleClick();
@@ -46,16 +47,20 @@ public:
         QTest::mouseMove(handle(), near);
         QTest::mouseMove(handle(), m_at);
     }
-    void press() const
+    // With `modifiers` the keys a hand holds down while it clicks (Ctrl+click).
+    void press(Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
         glide();
-        QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, m_at);
+        QTest::mousePress(handle(), Qt::LeftButton, modifiers, m_at);
     }
-    void release() const { QTest::mouseRelease(handle(), Qt::LeftButton, Qt::NoModifier, m_at); }
-    void click() const
+    void release(Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
-        press();
-        release();
+        QTest::mouseRelease(handle(), Qt::LeftButton, modifiers, m_at);
+    }
+    void click(Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        press(modifiers);
+        release(modifiers);
     }
     // The right button pressed and let go, as a hand asks for a control's own menu. The menu opens at the
     // press and is worked before the release comes.

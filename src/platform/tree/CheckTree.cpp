@@ -152,11 +152,38 @@ TreeNode CheckTree::selectedNode() const
 void CheckTree::mousePressEvent(QMouseEvent *event)
 {
     m_tickedByPress = nullptr;
+    m_pressing = true;
+    m_pressedIndex = indexAt(event->position().toPoint());
+    m_selectedBeforePress = selectedIndex();
+    m_pressToldClick = false;
     QTreeWidget::mousePressEvent(event);
+}
+
+void CheckTree::mouseMoveEvent(QMouseEvent *event)
+{
+    // Qt's single choice follows the pointer while the button is held; the choice stays on the node pressed.
+    if (selectionMode() == SingleSelection && (event->buttons() & Qt::LeftButton))
+        return;
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void CheckTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    if (!m_pressing)
+        return;
+    m_pressing = false;
+    // A press that chose a node and ended in no click on it still tells the window, once.
+    if (!m_pressToldClick)
+        reportSelection(m_selectedBeforePress);
 }
 
 void CheckTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second press of a double click, for the release that follows.
+    m_pressing = true;
+    m_selectedBeforePress = selectedIndex();
+    m_pressToldClick = false;
     QTreeWidget::mouseDoubleClickEvent(event);
     emit dblClick();
 }
@@ -165,7 +192,7 @@ void CheckTree::keyPressEvent(QKeyEvent *event)
 {
     const QPersistentModelIndex before = selectedIndex();
     QTreeWidget::keyPressEvent(event);
-    reportKeySelection(before);
+    reportSelection(before);
 }
 
 void CheckTree::inputMethodEvent(QInputMethodEvent *event)
@@ -173,7 +200,22 @@ void CheckTree::inputMethodEvent(QInputMethodEvent *event)
     // A letter that comes through an input method searches the tree as a typed one does.
     const QPersistentModelIndex before = selectedIndex();
     QTreeWidget::inputMethodEvent(event);
-    reportKeySelection(before);
+    reportSelection(before);
+}
+
+QItemSelectionModel::SelectionFlags CheckTree::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+    if (selectionMode() != SingleSelection || !event)
+        return command;
+    // Ctrl on the selected node would leave the tree with none chosen.
+    if (command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    // Qt chooses at the release where the press chose nothing (a press on the selected node or on no node);
+    // only a release on the node pressed chooses, as a click.
+    if (event->type() == QEvent::MouseButtonRelease && index != QModelIndex(m_pressedIndex))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 QPersistentModelIndex CheckTree::selectedIndex() const
@@ -182,14 +224,14 @@ QPersistentModelIndex CheckTree::selectedIndex() const
     return items.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(indexFromItem(items.first()));
 }
 
-void CheckTree::reportKeySelection(const QPersistentModelIndex &before)
+void CheckTree::reportSelection(const QPersistentModelIndex &before)
 {
     const QPersistentModelIndex after = selectedIndex();
     if (m_silent > 0 || after == before || !after.isValid())
         return;
     QTreeWidgetItem *item = itemFromIndex(after);
     if (isNode(item))
-        emit nodeKeySelect(TreeNode(this, item));
+        emit nodeSelect(TreeNode(this, item));
 }
 
 bool CheckTree::viewportEvent(QEvent *event)
@@ -261,8 +303,10 @@ void CheckTree::onItemClicked(QTreeWidgetItem *item)
         m_tickedByPress = nullptr;
         return;
     }
-    if (isNode(item))
+    if (isNode(item)) {
+        m_pressToldClick = true;
         emit nodeClick(TreeNode(this, item));
+    }
 }
 
 void CheckTree::onItemExpanded(QTreeWidgetItem *item)

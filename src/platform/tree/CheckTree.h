@@ -15,10 +15,16 @@ namespace plat {
 // means a node without a key).
 //
 // Events: nodeCheck only for a tick the user made (mouse or space bar), after the node's state has
-// changed; nodeClick for the user's click on a node (not on its check box); nodeKeySelect when a key
-// of the user (an arrow, a page key, Home or End, a typed letter's search) moved the selection onto
-// another node, once the key is done; nodeExpand for the user's expansion. Ticks, expansions and
-// selections made in code raise nothing, nor does the selection a click moves (nodeClick tells it).
+// changed; nodeClick for the user's click on a node (not on its check box); nodeSelect when the user
+// moved the selection onto another node other than by a click on it: a key (an arrow, a page key, Home
+// or End, a typed letter's search), once the key is done, or a press that chose the node and ended in no
+// click on it (let go off the node, the right button), at the release; nodeExpand for the user's
+// expansion. Ticks, expansions and selections made in code raise nothing.
+//
+// So the selection is the node the window was last told of: a drag with the button held does not carry
+// it along (it stays on the node pressed, as in a Windows tree view, and the release chooses nothing
+// more), and Ctrl with a click or the space bar on the selected node keeps it (the one choice never goes
+// empty).
 //
 // A node the tree shows cut (shortened with "…" or past its edge) shows whole as its tool tip.
 class CheckTree : public QTreeWidget
@@ -66,16 +72,20 @@ public:
 signals:
     void nodeCheck(const plat::TreeNode &node);
     void nodeClick(const plat::TreeNode &node);
-    void nodeKeySelect(const plat::TreeNode &node);
+    void nodeSelect(const plat::TreeNode &node);
     void nodeExpand(const plat::TreeNode &node);
     void dblClick();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex &index, const QEvent *event = nullptr) const override;
 
 private:
     friend class TreeNode;
@@ -116,8 +126,8 @@ private:
     void applyCheckState(QTreeWidgetItem *item) const;
     void applyImage(QTreeWidgetItem *item) const;
     QPersistentModelIndex selectedIndex() const;
-    // Raises nodeKeySelect when the key just handled moved the selection off `before` onto a node.
-    void reportKeySelection(const QPersistentModelIndex &before);
+    // Raises nodeSelect when the key or press just handled moved the selection off `before` onto a node.
+    void reportSelection(const QPersistentModelIndex &before);
 
     void onItemChanged(QTreeWidgetItem *item, int column);
     void onItemClicked(QTreeWidgetItem *item);
@@ -136,6 +146,11 @@ private:
     int m_silent = 0;
     // The node the current mouse press ticked, so the same click does not also count as a node click.
     QTreeWidgetItem *m_tickedByPress = nullptr;
+    // The current press: where it was made, the selection before it, and whether its release told nodeClick.
+    bool m_pressing = false;
+    QPersistentModelIndex m_pressedIndex;
+    QPersistentModelIndex m_selectedBeforePress;
+    bool m_pressToldClick = false;
 };
 
 } // namespace plat

@@ -200,9 +200,10 @@ void frm员工档案::wireEvents()
     auto listNode
         = [this](const plat::TreeNode &node) { trapped(SystemTitle, [this, node] { TreeView1_NodeClick(node); }); };
     connect(TreeView1, &plat::CheckTree::nodeClick, this, listNode);
-    // A department reached by the keys is listed as a clicked one, so the list, the export's title, 排序
-    // and the head counts, which read the tree's selected node, speak of the department the tree shows.
-    connect(TreeView1, &plat::CheckTree::nodeKeySelect, this, listNode);
+    // A department reached by the keys, or by a press let go off it, is listed as a clicked one, so the list,
+    // the export's title, 排序 and the head counts, which read the tree's selected node, speak of the
+    // department the tree shows.
+    connect(TreeView1, &plat::CheckTree::nodeSelect, this, listNode);
     connect(MSFlexGrid1, &plat::GridWidget::clicked, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &plat::GridWidget::focusLost, this, [this] { MSFlexGrid1_LostFocus(); });
     // Enter in the value box runs the search, as 查询 does.

@@ -96,8 +96,10 @@ private slots:
     void codeTicksRaiseNothing();
     void userTicksRaiseOneEventWithNewState();
     void userClicksRaiseNodeClickButTicksDoNot();
-    void userKeysRaiseNodeKeySelect_data();
-    void userKeysRaiseNodeKeySelect();
+    void userKeysRaiseNodeSelect_data();
+    void userKeysRaiseNodeSelect();
+    void selectionIsTheNodeTheWindowWasTold_data();
+    void selectionIsTheNodeTheWindowWasTold();
     void userExpandsChildlessNodeWithForcedIndicator();
     void removeRenumbersAndClearRestarts();
     void coloursAndImagesReadBackAsWritten();
@@ -269,12 +271,12 @@ void TreeTest::userClicksRaiseNodeClickButTicksDoNot()
     QCOMPARE(doubleClicks, 1);
 }
 
-void TreeTest::userKeysRaiseNodeKeySelect_data()
+void TreeTest::userKeysRaiseNodeSelect_data()
 {
     QTest::addColumn<bool>("checkBoxes");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QList<int>>("keys");
-    QTest::addColumn<QStringList>("selected"); // what nodeKeySelect told, in order
+    QTest::addColumn<QStringList>("selected"); // what nodeSelect told, in order
     QTest::newRow("Up") << false << "$0102" << QList<int> { Qt::Key_Up } << QStringList { "$0101" };
     QTest::newRow("Down") << false << "$0102" << QList<int> { Qt::Key_Down } << QStringList { "$02" };
     QTest::newRow("Home") << false << "$0102" << QList<int> { Qt::Key_Home } << QStringList { "$01" };
@@ -291,7 +293,7 @@ void TreeTest::userKeysRaiseNodeKeySelect_data()
     }
 }
 
-void TreeTest::userKeysRaiseNodeKeySelect()
+void TreeTest::userKeysRaiseNodeSelect()
 {
     QFETCH(bool, checkBoxes);
     QFETCH(QString, start);
@@ -310,7 +312,7 @@ void TreeTest::userKeysRaiseNodeKeySelect()
     QStringList clicked, keyed;
     int checks = 0;
     connect(&tree, &plat::CheckTree::nodeClick, &tree, [&clicked](const plat::TreeNode &n) { clicked << n.key(); });
-    connect(&tree, &plat::CheckTree::nodeKeySelect, &tree, [&keyed](const plat::TreeNode &n) { keyed << n.key(); });
+    connect(&tree, &plat::CheckTree::nodeSelect, &tree, [&keyed](const plat::TreeNode &n) { keyed << n.key(); });
     connect(&tree, &plat::CheckTree::nodeCheck, &tree, [&checks] { ++checks; });
 
     // The click that chose the first node told it once, as a click.
@@ -332,6 +334,90 @@ void TreeTest::userKeysRaiseNodeKeySelect()
     tree.nodeByKey("$0201").setSelected(true);
     tree.setCurrentItem(tree.topLevelItem(0));
     QCOMPARE(keyed, selected);
+}
+
+void TreeTest::selectionIsTheNodeTheWindowWasTold_data()
+{
+    QTest::addColumn<bool>("checkBoxes");
+    QTest::addColumn<QString>("gesture"); // drag, ctrl-click, ctrl-space, right-click
+    QTest::addColumn<QString>("from"); // the node pressed, or none: the empty area below the nodes
+    QTest::addColumn<QString>("to"); // where a drag lets go, likewise
+    QTest::addColumn<QString>("shown"); // the node selected after
+    QTest::addColumn<QStringList>("clicked"); // what nodeClick told after the first click, in order
+    QTest::addColumn<QStringList>("selected"); // what nodeSelect told
+
+    const QStringList none;
+    auto row = [](const char *name, bool boxes, const char *gesture, const char *from, const char *to,
+                   const char *shown, const QStringList &clicked, const QStringList &selected) {
+        QTest::newRow(name) << boxes << QString(gesture) << QString(from) << QString(to) << QString(shown) << clicked
+                            << selected;
+    };
+    row("drag from one node to another", false, "drag", "$0101", "$02", "$0101", none, { "$0101" });
+    row("drag from the chosen node to another", false, "drag", "$0102", "$0201", "$0102", none, none);
+    row("drag from no node onto one", false, "drag", "", "$0101", "$0102", none, none);
+    row("press, then release off the node", false, "drag", "$0201", "", "$0201", none, { "$0201" });
+    row("drag between nodes with check boxes", true, "drag", "$02", "$0101", "$02", none, { "$02" });
+    row("Ctrl+click on the chosen node", false, "ctrl-click", "$0102", "", "$0102", { "$0102" }, none);
+    row("Ctrl+Space on the chosen node", false, "ctrl-space", "$0102", "", "$0102", none, none);
+    row("right click on another node", false, "right-click", "$0201", "", "$0201", none, { "$0201" });
+}
+
+// The selection of the tree is the node the window was last told of, by nodeClick or nodeSelect, once:
+// a drag does not carry it, a press let go elsewhere tells the node it chose, Ctrl keeps it.
+void TreeTest::selectionIsTheNodeTheWindowWasTold()
+{
+    QFETCH(bool, checkBoxes);
+    QFETCH(QString, gesture);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, clicked);
+    QFETCH(QStringList, selected);
+    plat::CheckTree tree;
+    tree.setCheckBoxes(checkBoxes);
+    tree.resize(300, 200);
+    QCOMPARE(load(tree,
+                 nodeLines({ "$01|01 总部", "$0101|0101 一处|$01", "$0102|0102 二处|$01", "$02|02 分部",
+                     "$0201|0201 三处|$02" })),
+        0);
+    tree.expandAll();
+    tree.show();
+    QVERIFY(waitfor::active(&tree));
+    QStringList clicks, selects, checks;
+    connect(&tree, &plat::CheckTree::nodeClick, &tree, [&clicks](const plat::TreeNode &n) { clicks << n.key(); });
+    connect(&tree, &plat::CheckTree::nodeSelect, &tree, [&selects](const plat::TreeNode &n) { selects << n.key(); });
+    connect(&tree, &plat::CheckTree::nodeCheck, &tree,
+        [&checks](const plat::TreeNode &n) { checks << n.key() + (n.checked() ? "+" : "-"); });
+    QVERIFY(hand::clickNode(&tree, "$0102"));
+    QCOMPARE(clicks, QStringList { "$0102" });
+    clicks.clear();
+
+    // The middle of a node's row, or a place below the last node.
+    auto at = [&tree](const QString &key) {
+        if (key.isEmpty())
+            return QPoint(tree.viewport()->width() / 2, tree.viewport()->height() - 8);
+        const plat::TreeNode node = tree.nodeByKey(key);
+        return tree.visualItemRect(tree.findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0))
+            .center();
+    };
+    QVERIFY(!tree.indexAt(at(QString())).isValid());
+    const QPoint pressed = at(from);
+    const hand::Click hand(tree.viewport(), pressed);
+    if (gesture == "drag")
+        hand.drag(at(to) - pressed);
+    else if (gesture == "ctrl-click")
+        hand.click(Qt::ControlModifier);
+    else if (gesture == "ctrl-space")
+        QTest::keyClick(tree.windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+    else
+        hand.rightClick();
+
+    const plat::TreeNode chosen = tree.selectedNode();
+    QCOMPARE(chosen ? chosen.key() : QString(), shown);
+    QCOMPARE(clicks, clicked);
+    QCOMPARE(selects, selected);
+    // Ticks only a press on a box makes.
+    QCOMPARE(checks, QStringList());
 }
 
 void TreeTest::userExpandsChildlessNodeWithForcedIndicator()

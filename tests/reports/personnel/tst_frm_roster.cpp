@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "ToolTipAt.h"
 #include "Wait.h"
+#include "WindowClick.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Twips.h"
@@ -151,6 +152,7 @@ private slots:
     void clickOnANodeTheTreeLacks();
     void keysListTheNodeTheTreeShows_data();
     void keysListTheNodeTheTreeShows();
+    void dragListsTheNodeTheTreeShows();
     void failingFillKeepsTheRowsWritten();
     void search_data();
     void search();
@@ -726,6 +728,49 @@ void FrmRosterTest::keysListTheNodeTheTreeShows()
     QVERIFY(hand::clickNode(t, shown));
     QCOMPARE(rendering(w), listed);
     QVERIFY(boxes.calls().isEmpty());
+}
+
+// A department clicked, then a press on another dragged over the tree to a third and let go there: the
+// tree shows the department pressed, and the rows, the count, the head counts and the export's title speak
+// of it.
+void FrmRosterTest::dragListsTheNodeTheTreeShows()
+{
+    frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
+    QVERIFY(waitfor::active(w));
+    plat::CheckTree *t = tree(w);
+    t->expandAll();
+    plat::MsgBoxRecorder boxes;
+    QVERIFY(hand::clickNode(t, QStringLiteral("$0201")));
+    const QStringList first = rendering(w);
+    QVERIFY(!first.isEmpty());
+
+    auto row = [t](const char *key) {
+        const plat::TreeNode node = t->nodeByKey(QString::fromUtf8(key));
+        return t->visualItemRect(t->findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0)).center();
+    };
+    const QPoint pressed = row("$0101");
+    hand::Click(t->viewport(), pressed).drag(row("$0103") - pressed);
+
+    const plat::TreeNode node = t->selectedNode();
+    QVERIFY(node);
+    QVERIFY(boxes.calls().isEmpty());
+    const QStringList listed = rendering(w);
+    QVERIFY(listed != first);
+    const QString name = node.text().section(QLatin1Char(' '), 1);
+    for (const QString &line : listed)
+        QCOMPARE(line.section(QLatin1Char('|'), 0, 0), name);
+    const QString count = QStringLiteral("总人数：") + QString::number(grid(w).rows() - 1);
+    QCOMPARE(countLabel(w), count);
+    click(w, "Command9");
+    auto *heads = control<plat::ListBox>(w, "List1");
+    QStringList lines;
+    for (int i = 0; i < heads->listCount(); ++i)
+        lines << heads->list(i);
+    QVERIFY2(lines.contains(count), qPrintable(lines.join(QLatin1Char(','))));
+    click(w, "Command8");
+    QCOMPARE(frmToExcel::instance().Text1[1]->text(), node.text() + QStringLiteral("员工名册 统计时间：2024-03-01"));
+    // The department pressed, where the drag began.
+    QCOMPARE(node.key(), QStringLiteral("$0101"));
 }
 
 void FrmRosterTest::failingFillKeepsTheRowsWritten()
