@@ -33,8 +33,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -51,9 +53,10 @@
 // scrolls in is no stop of the tab order and takes no focus from a click on the panel's ground, a
 // control of the panel that takes the focus from the keyboard or the window comes into view whole, a
 // click through the window system acts where the user pointed and never moves the panel before its
-// release, after which the control clicked comes whole, the focused control stays whole as the view
-// shrinks, the wheel over a box without the focus moves the panel that scrolls, never the box, and the panel
-// stays where its own scroll bar leaves it.
+// release, the control clicked comes whole once the double-click time has passed (a second click before
+// then lands where the first did), the focused control stays whole as the view shrinks, the wheel over a
+// box without the focus moves the panel that scrolls, never the box, and the panel stays where its own
+// scroll bar leaves it.
 class ConditionPanelTest : public QObject
 {
     Q_OBJECT
@@ -74,6 +77,8 @@ private slots:
     void everyItemOfACutTreeTicks();
     void aClickedCutControlComesWhole_data();
     void aClickedCutControlComesWhole();
+    void aClickIsOverOnceTheDoubleClickTimeHasPassed_data();
+    void aClickIsOverOnceTheDoubleClickTimeHasPassed();
     void focusStaysWholeAsTheWindowShrinks_data();
     void focusStaysWholeAsTheWindowShrinks();
     void wheelOverABox_data();
@@ -391,6 +396,20 @@ QString boxState(const QWidget *box)
     return QString::number(combo->listIndex()) + QLatin1Char(' ') + combo->text();
 }
 
+// What the user has chosen in a list or ticked in a tree, entry by entry.
+QList<int> entryStates(QWidget *control)
+{
+    QList<int> states;
+    if (auto *list = qobject_cast<plat::ListBox *>(control)) {
+        for (int i = 0; i < list->listCount(); ++i)
+            states << int(list->selected(i));
+    } else if (auto *tree = qobject_cast<plat::CheckTree *>(control)) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            states << int((*it)->checkState(0));
+    }
+    return states;
+}
+
 // The value of a scroll bar as the button comes up on it: where the press left the panel, before
 // anything that follows the release moves it.
 class ValueAtRelease : public QObject
@@ -652,11 +671,12 @@ void ConditionPanelTest::focusedControlComesWhole_data()
 
 void ConditionPanelTest::focusedControlComesWhole()
 {
-    // A box the user clicks where it shows in half comes into view whole once the button is let go,
-    // not before: between the press and the release it stays under the pointer. A date box's calendar,
-    // opened by the press on its arrow, stays under the box as it comes whole. One the window gives the
-    // focus to comes whole at once. A box that has the focus already, cut in half by the user's scroll,
-    // comes whole after a click on it too, and takes what is typed next.
+    // A box the user clicks where it shows in half comes into view whole once its click is over (the
+    // double-click time after the release), not before: between the press and the release it stays
+    // under the pointer. A date box's calendar, opened by the press on its arrow, stays under the box as
+    // it comes whole. One the window gives the focus to comes whole at once. A box that has the focus
+    // already, cut in half by the user's scroll, comes whole after a click on it too, and takes what is
+    // typed next.
     QFETCH(QString, window);
     QFETCH(bool, click);
     QFETCH(bool, arrow);
@@ -838,9 +858,9 @@ void ConditionPanelTest::aClickedCutControlComesWhole()
 {
     // A control the view cuts, the focus out of the panel: a click through the window on the part that
     // shows does its work there (chooses the item under the pointer, ticks the box, drops the list
-    // down, takes the focus), the panel still until the button is let go; then the control comes whole
-    // into view (one larger than the view fills it, the place clicked kept in view), whatever kind it
-    // is. A list it dropped down stays under it.
+    // down, takes the focus), the panel still while the button is down; once the click is over (the
+    // double-click time after the release) the control comes whole into view (one larger than the view
+    // fills it, the place clicked kept in view), whatever kind it is. A list it dropped down stays under it.
     QFETCH(QString, window);
     QFETCH(QString, name);
     QFETCH(QString, cut);
@@ -885,6 +905,142 @@ void ConditionPanelTest::aClickedCutControlComesWhole()
         QTest::keyClick(popup, Qt::Key_Escape);
         QVERIFY(waitfor::until([&] { return !popup || !popup->isVisible(); }));
     }
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    // What follows the click within the double-click time: "click", a second click at the same place `gap` ms
+    // after the first; "key", a digit typed; "wheel", a notch of the wheel over the panel's ground.
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("gap");
+    // The main window's inside: an 800 × 600 screen's, lower for a tree that shows whole there.
+    QTest::addColumn<QSize>("inside");
+    const struct
+    {
+        const char *window, *control, *then;
+        int gap;
+        const char *what;
+        QSize inside;
+    } rows[] = { { "收缴率统计", "List3", "click", 80, "a double click", { 800, 575 } },
+        { "收缴率统计", "List3", "click", 300, "a second click 300 ms after the first", { 800, 575 } },
+        { "收缴率统计", "List3", "wheel", 0, "a wheel notch over the panel", { 800, 575 } },
+        { "工资汇总统计", "TreeView2", "click", 80, "a double click", { 800, 450 } },
+        { "人事统计信息", "DTPicker1(1)", "click", 80, "a double click", { 800, 575 } },
+        { "人事统计信息", "DTPicker1(1)", "key", 0, "a digit typed", { 800, 575 } } };
+    for (const auto &r : rows)
+        QTest::addRow("%s %s, %s, %d x %d", r.window, r.control, r.what, r.inside.width(), r.inside.height())
+            << QString::fromUtf8(r.window) << QString::fromUtf8(r.control) << QString::fromUtf8(r.then) << r.gap
+            << r.inside;
+}
+
+void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed()
+{
+    // On an 800 × 600 screen, a list or tree whose first entries show at the panel's foot, or a date box whose
+    // arrow the view's right edge cuts off, the focus out of the panel; a click on the first entry, or on the box's
+    // text by the view's edge. A second click at the same place within the double-click time lands on what the first
+    // pointed at, the panel still between them: no entry but the first click's changes, the box opens no calendar;
+    // the control comes whole once the double-click time has passed since the second. A digit typed into the box
+    // brings it whole at once. The wheel over the panel leaves it where the wheel took it, the control cut.
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QString, then);
+    QFETCH(int, gap);
+    QFETCH(QSize, inside);
+    plat::MsgBoxRecorder boxes;
+    // Longer than a loaded machine takes to run the loop dry after the click; the events' times tell the window
+    // system how far apart two clicks are.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+    hints->setMouseDoubleClickInterval(2000);
+    plat::ReportWindow *w = open(window, inside);
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *target = control<QWidget>(w, name);
+    if (auto *tree = qobject_cast<plat::CheckTree *>(target))
+        tree->expandAll();
+    QWidget *outside = control<QWidget>(w, panelWindow(window).outside);
+    outside->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
+    QVERIFY(waitfor::idle());
+
+    auto *date = qobject_cast<plat::DatePicker *>(target);
+    QPoint at;
+    if (date) {
+        // The view's right edge at the arrow's left, the click on the text half an arrow short of it: the box
+        // brought whole moves the arrow under the pointer.
+        const QRect arrow = calendarArrow(date);
+        const QPoint corner = date->mapTo(view->panel(), QPoint());
+        scrollTo(view, corner.x() + arrow.left() - view->viewport()->width(), view->verticalScrollBar()->value());
+        QVERIFY2(shownPart(view, date).width() == arrow.left(), qPrintable(placeText(view, date)));
+        at = QPoint(arrow.left() - arrow.width() / 2, date->height() / 2);
+    } else {
+        const QRect shown = cutByTheArrow(view, target, 20, false);
+        QVERIFY2(!shown.isEmpty(), qPrintable(placeText(view, target)));
+        const ClickOn on = clickOn(target, shown);
+        QVERIFY2(on.done, qPrintable(rectText(shown)));
+        at = on.at;
+    }
+    const QList<int> states = entryStates(target);
+    const QDate day = date ? date->value() : QDate();
+    const QPoint scrolled = scrollPlace(view);
+
+    const hand::Click pointer(target, at);
+    pointer.click();
+    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+    // What the click set going has run, as it has by the time a hand acts again.
+    QVERIFY(waitfor::idle());
+    QCOMPARE(scrollPlace(view), scrolled);
+    QVERIFY(view->clickPending());
+    // The entry clicked (with those under it, in a tree).
+    const QList<int> first = entryStates(target);
+    QList<int> changed;
+    for (int i = 0; i < states.size(); ++i) {
+        if (first.at(i) != states.at(i))
+            changed << i;
+    }
+    QVERIFY(date || !changed.isEmpty());
+
+    if (then == QLatin1String("key")) {
+        auto *edit = date->findChild<QLineEdit *>();
+        const QString text = edit->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QVERIFY(waitfor::idle());
+        QVERIFY2(wholeInView(view, date), qPrintable(placeText(view, date)));
+        QVERIFY(!view->clickPending());
+        QVERIFY2(edit->text() != text, qPrintable(text));
+    } else if (then == QLatin1String("wheel")) {
+        // Up, away from the foot the list stands at, as the platform hands a notch to the window.
+        const QPoint ground = groundPoint(view);
+        QVERIFY(view->panel()->rect().contains(ground));
+        hand::Click(view->panel(), ground).wheel(1);
+        QVERIFY2(waitfor::until([&] { return scrollPlace(view) != scrolled; }), qPrintable(placeText(view, target)));
+        const QPoint wheeled = scrollPlace(view);
+        QVERIFY(waitfor::until([&] { return !view->clickPending(); }));
+        QVERIFY(waitfor::idle());
+        QCOMPARE(scrollPlace(view), wheeled);
+        QVERIFY2(!asWholeAsFits(view, target), qPrintable(placeText(view, target)));
+    } else {
+        pointer.clickAgain(gap);
+        QVERIFY2(waitfor::until([&] { return asWholeAsFits(view, target); }), qPrintable(placeText(view, target)));
+        QVERIFY(!view->clickPending());
+        QVERIFY(waitfor::idle());
+        if (date) {
+            const QWidget *popup = QApplication::activePopupWidget();
+            QVERIFY2(!popup, qPrintable(popup ? popup->metaObject()->className() : ""));
+            QCOMPARE(date->value(), day);
+        } else {
+            const QList<int> now = entryStates(target);
+            for (int i = 0; i < states.size(); ++i) {
+                if (!changed.contains(i))
+                    QVERIFY2(now.at(i) == states.at(i), qPrintable(QStringLiteral("entry %1 changed").arg(i)));
+            }
+        }
+    }
+    QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 

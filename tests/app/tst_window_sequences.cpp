@@ -939,7 +939,8 @@ private:
     }
 
     // Every maximised child fills the area and every minimised one lies in it: the area's own
-    // arranging after a resize is done.
+    // arranging after a resize is done. No control clicked where a panel cut it still waits to come whole:
+    // the user lets a click be over, the double-click time, before the next thing.
     bool areaSettled() const
     {
         const QRect area = viewport()->rect();
@@ -950,6 +951,10 @@ private:
                 return false;
             if (sub->isMinimized() && !area.contains(sub->geometry()))
                 return false;
+            for (const plat::ScrollingPanel *view : sub->findChildren<plat::ScrollingPanel *>()) {
+                if (view->clickPending())
+                    return false;
+            }
         }
         return true;
     }

@@ -1872,9 +1872,10 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
     // the view's foot cuts the row of buttons and clicks 统计 where it shows: the run disables it, and
     // the keys rest meanwhile instead of moving on to the next button, cut too (Qt's own move, which the
     // panel would bring whole). No focus move of the run is the user's: the panel stays where the user
-    // left it, through the run and as the focus comes back to 统计. Two things keep it so since the rest
-    // point, and the row fails only with both undone: the keys resting before the run disables 统计, and
-    // the panel moving for no focus move the keeper does not count (ScrollingPanel::focusCame).
+    // left it, through the run and as the focus comes back to 统计, also once the double-click time after the
+    // click has passed. Two things keep it so since the rest point, and the row fails only with both undone: the
+    // keys resting before the run disables 统计, and the panel moving for no focus move the keeper does not count
+    // (ScrollingPanel::focusCame).
     QFETCH(QString, window);
     QVERIFY2(demo::logInFor(window), qPrintable(window));
     plat::MsgBoxRecorder boxes;
@@ -1902,6 +1903,7 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
 
     hand::Click(run, shown().center()).click();
     QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty() && run->isEnabled(); }));
+    QVERIFY(waitfor::until([&] { return !view->clickPending(); }));
     QVERIFY(waitfor::idle());
     QVERIFY2(bar->value() == scrolled,
         qPrintable(QStringLiteral("the panel moved from %1 to %2").arg(scrolled).arg(bar->value())));

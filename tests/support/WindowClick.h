@@ -13,6 +13,7 @@
 //     const hand::Click press(box, QPoint(1, 5));
 //     press.press(); ...; press.release();
 //     hand::Click(unit, unit->rect().center()).doubleClick();
+//     const hand::Click twice(list, at); twice.click(); QVERIFY(waitfor::idle()); twice.clickAgain(80);
 //     QVERIFY(hand::Click(arrow, at).hold([&] { return bar->value() >= 40; }));
 //     hand::Click(handle, at).drag(QPoint(0, 30));
 //     hand::Click(box, box->rect().center()).wheel(-1);
@@ -76,6 +77,16 @@ public:
     {
         glide();
         QTest::mouseDClick(handle(), Qt::LeftButton, Qt::NoModifier, m_at);
+    }
+    // A second click here `gapMs` after a click(), as a hand clicks twice without moving: what the first click set
+    // going runs before the second press comes (wait for it between the two), and the window system makes that press
+    // a double click where the gap is within the double-click time.
+    void clickAgain(int gapMs) const
+    {
+        // QTest's clock goes past the double-click time at each release, so that its clicks never pair.
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+        QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, m_at, gapMs);
+        release();
     }
     // The button pressed and held still until `done` holds (a scroll bar's arrow repeating, say), then
     // let go; whether `done` held within the wait's bound. The button comes up either way.

@@ -15,11 +15,13 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -84,7 +86,7 @@ namespace {
         return w;
     }
 
-    // Calls `done` once at the next release that leaves no mouse button down. Watched for the whole
+    // Calls `done` once after the next release that leaves no mouse button down. Watched for the whole
     // application: the window system hands it to a window before any widget's own filter (a date
     // box's) can take it.
     class ReleaseWatch : public QObject
@@ -129,6 +131,15 @@ ScrollingPanel::ScrollingPanel(QWidget *panel)
     setVisible(!hidden);
     // The view shows no focus of its own: the panel's controls are the stops.
     setFocusPolicy(Qt::NoFocus);
+    m_clickWait = new QTimer(this);
+    m_clickWait->setSingleShot(true);
+    connect(m_clickWait, &QTimer::timeout, this, [this] { clickSettled(); });
+    // What the user scrolls after a click (the wheel, the bar) stays scrolled.
+    for (QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!m_showing)
+                dropClicked();
+        });
     watch(panel);
     PressWatch::instance()->tell(this, [this](QWidget *pressed) { pressCame(pressed); });
 }
@@ -157,6 +168,9 @@ bool ScrollingPanel::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::FocusOut:
             focusLeft(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+            break;
+        case QEvent::KeyPress:
+            keyCame(static_cast<QKeyEvent *>(event));
             break;
         default:
             break;
@@ -263,14 +277,15 @@ void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
     // What the user scrolled stays scrolled: the focus coming back to the control that had it (from
     // another window, a popup, or the child window's frame, which takes a press on the scroll bar and
     // hands the focus back) moves nothing. A key that brings it comes whole, back or not.
-    const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    const bool byKey
+        = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (back && !byKey)
         return;
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
         // A click acts on what the user pointed at where it stands; the control comes whole only once
         // its own click is over. A focus a press elsewhere brings moves nothing.
         if (PressWatch::instance()->heldWithin(box)) {
-            bringWhole(box);
+            clickCame(box);
         } else {
             m_follow = nullptr;
             m_afterRelease = nullptr;
@@ -282,13 +297,75 @@ void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
 
 void ScrollingPanel::pressCame(QWidget *pressed)
 {
-    // A control clicked where it shows in part comes whole once the click is over, whatever kind it
-    // is, also one that had the focus already: that click brings no focus to tell of it.
     QWidget *panel = widget();
-    if (!panel || !panel->isAncestorOf(pressed))
+    if (!panel)
         return;
-    if (QWidget *control = clickedControl(pressed, panel))
-        wholeAfterRelease(control);
+    // A press on the view's own bars: the user scrolls, and a control clicked before stays where the
+    // user takes it.
+    if (isAncestorOf(pressed) && !panel->isAncestorOf(pressed)) {
+        dropClicked();
+        return;
+    }
+    if (!panel->isAncestorOf(pressed))
+        return;
+    // A control clicked where it shows in part comes whole once the click is over, whatever kind it
+    // is, also one that had the focus already: that click brings no focus to tell of it. A press on
+    // the panel's ground or a caption only puts off the control clicked before.
+    clickCame(clickedControl(pressed, panel));
+}
+
+void ScrollingPanel::clickCame(QWidget *control)
+{
+    // The click is over only once no second one follows within the double-click time: a second press
+    // lands on what the first pointed at, not on what the panel brought under the pointer.
+    m_clickWait->stop();
+    if (control)
+        m_clicked = control;
+    if (m_clicked)
+        watchRelease();
+}
+
+void ScrollingPanel::clickSettled()
+{
+    if (!m_clicked)
+        return;
+    // A button held down elsewhere (a window's title bar) moves nothing: wait anew from its release.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        watchRelease();
+        return;
+    }
+    QWidget *control = m_clicked;
+    m_clicked = nullptr;
+    // Not if the click took the focus somewhere else.
+    if (hasFocusWithin(control))
+        showWhole(control, true);
+}
+
+void ScrollingPanel::keyCame(const QKeyEvent *key)
+{
+    // Typing into the control clicked brings it whole at once: the user looks at what is typed.
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        return;
+    default:
+        break;
+    }
+    QWidget *control = m_clicked;
+    if (!control)
+        return;
+    dropClicked();
+    if (hasFocusWithin(control))
+        bringWhole(control);
+}
+
+void ScrollingPanel::dropClicked()
+{
+    m_clickWait->stop();
+    m_clicked = nullptr;
 }
 
 void ScrollingPanel::focusLeft(QWidget *control, Qt::FocusReason reason)
@@ -298,8 +375,13 @@ void ScrollingPanel::focusLeft(QWidget *control, Qt::FocusReason reason)
     // showed): what the user looks at next is that work, and the control stays where it stands, also
     // once the focus comes back to it. A popup, the control's own drop-down list or calendar among
     // them, is part of the click.
-    if (m_afterRelease && reason != Qt::PopupFocusReason && !(now && partOf(now, m_afterRelease)))
+    auto tookFrom = [&](const QWidget *clicked) {
+        return clicked && reason != Qt::PopupFocusReason && !(now && partOf(now, clicked));
+    };
+    if (tookFrom(m_afterRelease))
         m_afterRelease = nullptr;
+    if (tookFrom(m_clicked))
+        dropClicked();
     // The control keeps the focus of its window while the focus is nowhere, in another window or a
     // popup, or on the frame around the control (a child window that is left or pressed on takes it
     // or clears it for the moment); another control of the window takes it.
@@ -319,6 +401,11 @@ void ScrollingPanel::bringWhole(QWidget *control)
 void ScrollingPanel::wholeAfterRelease(QWidget *control)
 {
     m_afterRelease = control;
+    watchRelease();
+}
+
+void ScrollingPanel::watchRelease()
+{
     if (m_releaseWatch)
         return;
     m_releaseWatch = new ReleaseWatch(this, [this] {
@@ -326,35 +413,55 @@ void ScrollingPanel::wholeAfterRelease(QWidget *control)
         m_releaseWatch = nullptr;
         QWidget *control = m_afterRelease;
         m_afterRelease = nullptr;
-        // Not if the click took the focus somewhere else.
+        // Not if the focus went somewhere else meanwhile.
         if (control && hasFocusWithin(control))
             showWhole(control, true);
+        // A control clicked that shows as whole as it can has nothing to wait for.
+        if (m_clicked && wholeScroll(m_clicked, true) == scrollPlace())
+            m_clicked = nullptr;
+        if (m_clicked)
+            m_clickWait->start(QApplication::doubleClickInterval());
     });
 }
 
+QPoint ScrollingPanel::scrollPlace() const { return { horizontalScrollBar()->value(), verticalScrollBar()->value() }; }
+
+bool ScrollingPanel::clickPending() const { return !m_clicked.isNull(); }
+
 void ScrollingPanel::showWhole(QWidget *control, bool clicked)
 {
-    QWidget *panel = widget();
+    const QPoint to = wholeScroll(control, clicked);
+    m_showing = true;
+    horizontalScrollBar()->setValue(to.x());
+    verticalScrollBar()->setValue(to.y());
+    m_showing = false;
+}
+
+QPoint ScrollingPanel::wholeScroll(const QWidget *control, bool clicked) const
+{
+    const QWidget *panel = widget();
     if (!panel || control == panel || !panel->isAncestorOf(control))
-        return;
+        return scrollPlace();
     const QRect place(control->mapTo(panel, QPoint()), control->size());
     // The least scroll that shows it whole. One larger than the view shows its top left; clicked, it
     // fills the view by the least scroll, so that the place clicked stays in view.
-    auto bring = [clicked](QScrollBar *bar, int start, int length, int seen) {
+    auto bring = [clicked](const QScrollBar *bar, int start, int length, int seen) {
         const int at = bar->value();
+        int to = at;
         if (length > seen && clicked) {
             if (start > at)
-                bar->setValue(start);
+                to = start;
             else if (start + length < at + seen)
-                bar->setValue(start + length - seen);
+                to = start + length - seen;
         } else if (start < at || length > seen) {
-            bar->setValue(start);
+            to = start;
         } else if (start + length > at + seen) {
-            bar->setValue(start + length - seen);
+            to = start + length - seen;
         }
+        return std::clamp(to, bar->minimum(), bar->maximum());
     };
-    bring(horizontalScrollBar(), place.left(), place.width(), viewport()->width());
-    bring(verticalScrollBar(), place.top(), place.height(), viewport()->height());
+    return { bring(horizontalScrollBar(), place.left(), place.width(), viewport()->width()),
+        bring(verticalScrollBar(), place.top(), place.height(), viewport()->height()) };
 }
 
 double ScrollingPanel::barWidth() const
