@@ -82,6 +82,20 @@ QPoint checkBoxCentre(plat::CheckTree &tree, const plat::TreeNode &node)
     return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
 }
 
+// Two offices of two levels each (01 with 0101 and 0102, 02 with 0201), expanded, in an active window.
+[[nodiscard]] bool showTwoLevels(plat::CheckTree &tree, bool checkBoxes)
+{
+    tree.setCheckBoxes(checkBoxes);
+    tree.resize(300, 200);
+    const QList<NodeLine> nodes = nodeLines(
+        { "$01|01 总部", "$0101|0101 一处|$01", "$0102|0102 二处|$01", "$02|02 分部", "$0201|0201 三处|$02" });
+    if (load(tree, nodes) != 0)
+        return false;
+    tree.expandAll();
+    tree.show();
+    return waitfor::active(&tree);
+}
+
 } // namespace
 
 class TreeTest : public QObject
@@ -300,15 +314,7 @@ void TreeTest::userKeysRaiseNodeSelect()
     QFETCH(QList<int>, keys);
     QFETCH(QStringList, selected);
     plat::CheckTree tree;
-    tree.setCheckBoxes(checkBoxes);
-    tree.resize(300, 200);
-    QCOMPARE(load(tree,
-                 nodeLines({ "$01|01 总部", "$0101|0101 一处|$01", "$0102|0102 二处|$01", "$02|02 分部",
-                     "$0201|0201 三处|$02" })),
-        0);
-    tree.expandAll();
-    tree.show();
-    QVERIFY(waitfor::active(&tree));
+    QVERIFY(showTwoLevels(tree, checkBoxes));
     QStringList clicked, keyed;
     int checks = 0;
     connect(&tree, &plat::CheckTree::nodeClick, &tree, [&clicked](const plat::TreeNode &n) { clicked << n.key(); });
@@ -374,15 +380,7 @@ void TreeTest::selectionIsTheNodeTheWindowWasTold()
     QFETCH(QStringList, clicked);
     QFETCH(QStringList, selected);
     plat::CheckTree tree;
-    tree.setCheckBoxes(checkBoxes);
-    tree.resize(300, 200);
-    QCOMPARE(load(tree,
-                 nodeLines({ "$01|01 总部", "$0101|0101 一处|$01", "$0102|0102 二处|$01", "$02|02 分部",
-                     "$0201|0201 三处|$02" })),
-        0);
-    tree.expandAll();
-    tree.show();
-    QVERIFY(waitfor::active(&tree));
+    QVERIFY(showTwoLevels(tree, checkBoxes));
     QStringList clicks, selects, checks;
     connect(&tree, &plat::CheckTree::nodeClick, &tree, [&clicks](const plat::TreeNode &n) { clicks << n.key(); });
     connect(&tree, &plat::CheckTree::nodeSelect, &tree, [&selects](const plat::TreeNode &n) { selects << n.key(); });
