@@ -2,6 +2,7 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/ui/PopupFollow.h"
+#include "platform/ui/WheelFollowsFocus.h"
 
 #include <QAbstractItemView>
 #include <QScreen>
@@ -25,8 +26,7 @@ ComboBox::ComboBox(QWidget *parent)
 {
     // Typed text never becomes an item.
     setInsertPolicy(QComboBox::NoInsert);
-    // Not Qt's wheel focus: a real wheel would give the box the focus before the box sees the turn.
-    setFocusPolicy(Qt::StrongFocus);
+    wheelfocus::askNoWheelFocus(*this);
     connect(this, &QComboBox::activated, this, [this] { emit vbClick(); });
 }
 
@@ -122,12 +122,8 @@ void ComboBox::showPopup()
 
 void ComboBox::wheelEvent(QWheelEvent *event)
 {
-    // A box the pointer only passes over keeps its choice; its parents take the turn.
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(event);
+    if (!wheelfocus::passedOn(*this, event))
+        QComboBox::wheelEvent(event);
 }
 
 int ComboBox::textRoom(int width) const

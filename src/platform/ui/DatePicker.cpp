@@ -2,6 +2,7 @@
 
 #include "platform/ui/Beep.h"
 #include "platform/ui/PopupFollow.h"
+#include "platform/ui/WheelFollowsFocus.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -72,8 +73,7 @@ DatePicker::DatePicker(QWidget *parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    // Not Qt's wheel focus: a real wheel would give the box the focus before the box sees the turn.
-    setFocusPolicy(Qt::StrongFocus);
+    wheelfocus::askNoWheelFocus(*this);
     lineEdit()->installEventFilter(this);
     // A date set otherwise than by typing (the window, the calendar) is whole: the typing shows it.
     connect(this, &QDateTimeEdit::dateChanged, this, [this](const QDate &date) {
@@ -309,11 +309,8 @@ void DatePicker::inputMethodEvent(QInputMethodEvent *event)
 
 void DatePicker::wheelEvent(QWheelEvent *event)
 {
-    // A box the pointer only passes over keeps its date; its parents take the turn.
-    if (!hasFocus()) {
-        event->ignore();
+    if (wheelfocus::passedOn(*this, event))
         return;
-    }
     DateTyping *fields = typing();
     if (!fields) {
         QDateEdit::wheelEvent(event);

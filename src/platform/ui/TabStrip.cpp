@@ -1,5 +1,7 @@
 #include "platform/ui/TabStrip.h"
 
+#include "platform/ui/WheelFollowsFocus.h"
+
 #include <QTabBar>
 #include <QWheelEvent>
 
@@ -15,12 +17,8 @@ namespace {
     protected:
         void wheelEvent(QWheelEvent *event) override
         {
-            // A strip the pointer only passes over keeps its tab; its parents take the turn.
-            if (!hasFocus()) {
-                event->ignore();
-                return;
-            }
-            QTabBar::wheelEvent(event);
+            if (!wheelfocus::passedOn(*this, event))
+                QTabBar::wheelEvent(event);
         }
     };
 
