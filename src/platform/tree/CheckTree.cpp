@@ -152,11 +152,16 @@ TreeNode CheckTree::selectedNode() const
 void CheckTree::mousePressEvent(QMouseEvent *event)
 {
     m_tickedByPress = nullptr;
-    m_pressing = true;
     m_pressedIndex = indexAt(event->position().toPoint());
+    pressBegan();
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CheckTree::pressBegan()
+{
+    m_pressing = true;
     m_selectedBeforePress = selectedIndex();
     m_pressToldClick = false;
-    QTreeWidget::mousePressEvent(event);
 }
 
 void CheckTree::mouseMoveEvent(QMouseEvent *event)
@@ -181,9 +186,7 @@ void CheckTree::mouseReleaseEvent(QMouseEvent *event)
 void CheckTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The second press of a double click, for the release that follows.
-    m_pressing = true;
-    m_selectedBeforePress = selectedIndex();
-    m_pressToldClick = false;
+    pressBegan();
     QTreeWidget::mouseDoubleClickEvent(event);
     emit dblClick();
 }

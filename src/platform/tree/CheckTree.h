@@ -126,6 +126,8 @@ private:
     void applyCheckState(QTreeWidgetItem *item) const;
     void applyImage(QTreeWidgetItem *item) const;
     QPersistentModelIndex selectedIndex() const;
+    // A press comes down: what is selected before it, for its release to tell a change of it.
+    void pressBegan();
     // Raises nodeSelect when the key or press just handled moved the selection off `before` onto a node.
     void reportSelection(const QPersistentModelIndex &before);
 
