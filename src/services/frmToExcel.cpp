@@ -104,6 +104,8 @@ frmToExcel::frmToExcel(QWidget *parent)
     chooser.setRows(2);
     chooser.setFixedRows(1);
     chooser.setFixedCols(0);
+    // A header's click marks its column as the mark row's does.
+    Grid1->setHeaderClick(plat::GridWidget::HeaderClick::Column);
     frameLayout->addWidget(Grid1);
     layout->addWidget(Shape1, 1);
 

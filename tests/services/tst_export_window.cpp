@@ -15,6 +15,9 @@
 
 #include "../platform/excel/OpenpyxlProbe.h"
 #include "EscapeAndClose.h"
+#include "GridPlaces.h"
+#include "Wait.h"
+#include "WindowClick.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -83,7 +86,8 @@ private slots:
     void configHeaders_data();
     void configHeaders();
     void secondConfigKeepsPathAndCheck();
-    void clicksMarkAndUnmark();
+    void clicksMarkTheColumnHit_data();
+    void clicksMarkTheColumnHit();
     void okNeedsTitleAndSheet_data();
     void okNeedsTitleAndSheet();
     void okWithoutPath();
@@ -202,21 +206,66 @@ void TestExportWindow::secondConfigKeepsPathAndCheck()
     QCOMPARE(form.StatusBar1->currentMessage(), QStringLiteral("提示: 打“√”表示要输出的列，双击可取消选择。"));
 }
 
-void TestExportWindow::clicksMarkAndUnmark()
+void TestExportWindow::clicksMarkTheColumnHit_data()
 {
+    QTest::addColumn<QStringList>("gestures"); // "click" or "double", on a cell "r,c" or on the ground "below"
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<QStringList>("exported"); // the workbook's column headings
+    const QStringList taken { "√", "", "√" };
+    const QStringList withoutName { "序号", "部门" };
+    QTest::addRow("a double click clears its column") << QStringList { "double 1,1" } << taken << withoutName;
+    QTest::addRow("then a click on the ground below")
+        << QStringList { "double 1,1", "click below" } << taken << withoutName;
+    QTest::addRow("then a double click on the ground below")
+        << QStringList { "double 1,1", "click 1,2", "double below" } << taken << withoutName;
+    QTest::addRow("a header's click marks its column")
+        << QStringList { "double 1,1", "click 0,1" } << QStringList { "√", "√", "√" }
+        << QStringList { "序号", "姓名", "部门" };
+    QTest::addRow("a header's double click clears its column")
+        << QStringList { "double 0,1" } << taken << withoutName;
+}
+
+void TestExportWindow::clicksMarkTheColumnHit()
+{
+    QFETCH(QStringList, gestures);
+    QFETCH(QStringList, marks);
+    QFETCH(QStringList, exported);
     auto grid = sourceGrid(1, { "序号|姓名|部门", "1|张三|财务" });
     frmToExcel &form = configured(*grid);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     plat::GridWidget *chooser = form.Grid1;
-    auto centreOf = [chooser](int r, int c) {
-        const QRectF px = plat::Twips::toPixels(chooser->cellRectTwips(r, c));
-        return px.center().toPoint() - chooser->viewport()->geometry().topLeft();
-    };
-    QTest::mouseDClick(chooser->viewport(), Qt::LeftButton, {}, centreOf(1, 1));
-    QCOMPARE(chooserRow(form, 1), QStringList({ "√", "", "√" }));
-    QTest::mouseClick(chooser->viewport(), Qt::LeftButton, {}, centreOf(0, 1)); // the header picks its column too
-    QCOMPARE(chooserRow(form, 1), QStringList({ "√", "√", "√" }));
+    for (const QString &gesture : gestures) {
+        const QString place = gesture.section(u' ', 1);
+        QPoint at;
+        if (place == u"below") {
+            at = gridplace::groundBelow(chooser);
+            QVERIFY(gridplace::isGround(chooser, at));
+        } else {
+            at = gridplace::cell(chooser, place.section(u',', 0, 0).toInt(), place.section(u',', 1).toInt());
+        }
+        const hand::Click hand(chooser->viewport(), at);
+        if (gesture.startsWith(u"double"))
+            hand.doubleClick();
+        else
+            hand.click();
+        QVERIFY(waitfor::idle());
+    }
+    QCOMPARE(chooserRow(form, 1), marks);
     QCOMPARE(chooser->store().colAlignment(1), 4);
+
+    const QString path = m_dir.filePath(QStringLiteral("chosen.xlsx"));
+    form.Text1[0]->setText(path);
+    hand::Click(form.Command2, form.Command2->rect().center()).click();
+    QVERIFY(waitfor::until([] { return !frmToExcel::isLoaded(); }));
+    QVERIFY(m_boxes->calls().isEmpty());
+    const QJsonObject cells
+        = OpenpyxlProbe::cells(OpenpyxlProbe::read(path, { QStringLiteral("报表") }), QStringLiteral("报表"));
+    QStringList headings;
+    for (const char *a1 : { "A4", "B4", "C4", "D4" }) {
+        if (cells.contains(QLatin1String(a1)))
+            headings << cells.value(QLatin1String(a1)).toObject().value(QStringLiteral("value")).toString();
+    }
+    QCOMPARE(headings, exported);
 }
 
 void TestExportWindow::okNeedsTitleAndSheet_data()

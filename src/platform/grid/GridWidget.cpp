@@ -613,6 +613,19 @@ void GridWidget::paintArea(QPainter &p, const GridArea &a, const QRect &rect, co
 
 // ---------------------------------------------------------------- mouse, keyboard, wheel, focus
 
+bool GridWidget::chosenCell(const QPoint &pos, int *row, int *col) const
+{
+    if (!cellAt(pos, row, col))
+        return false;
+    return *row >= m_store->fixedRows() || m_headerClick == HeaderClick::Column;
+}
+
+void GridWidget::makeCurrent(int row, int col)
+{
+    m_store->setRow(row < m_store->fixedRows() ? m_store->row() : row);
+    m_store->setCol(col);
+}
+
 void GridWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -621,12 +634,14 @@ void GridWidget::mousePressEvent(QMouseEvent *event)
     }
     setFocus(Qt::MouseFocusReason);
     m_pressed = true;
+    m_pressRow = -1;
+    m_pressCol = -1;
     int r = -1;
     int c = -1;
-    if (cellAt(event->position().toPoint(), &r, &c)) {
-        const int row = r < m_store->fixedRows() ? m_store->row() : r;
-        m_store->setRow(row);
-        m_store->setCol(c);
+    if (chosenCell(event->position().toPoint(), &r, &c)) {
+        m_pressRow = r;
+        m_pressCol = c;
+        makeCurrent(r, c);
     }
     event->accept();
 }
@@ -640,9 +655,14 @@ void GridWidget::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     int r = -1;
     int c = -1;
-    cellAt(event->position().toPoint(), &r, &c);
+    // The release's own cell, which exists whatever ran since the press, holds the pressed one.
+    const bool onPressedCell = m_pressRow >= 0 && chosenCell(event->position().toPoint(), &r, &c)
+        && paintedArea(r, c).contains(m_pressRow, m_pressCol);
     event->accept();
-    emit clicked(r, c);
+    if (onPressedCell)
+        emit clicked(m_pressRow, m_pressCol);
+    else
+        emit clickedNoCell();
 }
 
 void GridWidget::mouseDoubleClickEvent(QMouseEvent *event)
@@ -653,10 +673,12 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent *event)
     }
     // The release that ends a double click is no second click.
     m_pressed = false;
+    event->accept();
     int r = -1;
     int c = -1;
-    cellAt(event->position().toPoint(), &r, &c);
-    event->accept();
+    if (!chosenCell(event->position().toPoint(), &r, &c))
+        return;
+    makeCurrent(r, c);
     emit doubleClicked(r, c);
 }
 

@@ -14,13 +14,20 @@ struct GridArea;
 /**
  * The flex grid on screen: paints a GridStore with its fixed rows and columns frozen, merged cells drawn
  * once, per-cell colours, bold text and pictures, the selection and the grid lines. Scrolling moves
- * whole rows and columns (TopRow, LeftCol). A click moves the current cell and emits clicked(); the
- * keyboard moves the current cell without a click.
+ * whole rows and columns (TopRow, LeftCol). A click on a cell moves the current cell and emits clicked();
+ * the keyboard moves the current cell without a click.
  *
- * Clicks: the current column always becomes the clicked column; the current row becomes the clicked row
- * unless that row is a fixed (header) row, in which case the current row stays. So a click on a header
- * picks its column, a click on a frozen column picks its row, and the current row is never a header row
- * by the mouse. clicked() is emitted for every click, also outside the cells (current cell unchanged).
+ * Clicks: a click acts on the cell it hits, never on a cell it does not. The left button's press
+ * chooses the cell under it: a cell of the scrolling part or of a frozen column becomes the current cell
+ * (a frozen column picks its row); a fixed (header) row chooses nothing, unless the grid's headers pick
+ * their column (HeaderClick::Column): then its column becomes the current column and the current row
+ * stays, so the current row is never a header row by the mouse. The ground outside the cells chooses
+ * nothing, and a press that chooses nothing moves nothing. A release on the cell the press chose (a
+ * merged block is one cell) emits clicked() for it. Every other click is a click on no cell: on the
+ * ground, on a header that chooses nothing, or released elsewhere than on the cell pressed (the current
+ * cell stays where the press put it); it emits clickedNoCell() and never clicked(). A double click's
+ * second press chooses as a press does and emits doubleClicked() for its cell; on no cell it does
+ * nothing.
  */
 class GridWidget : public QAbstractScrollArea
 {
@@ -31,6 +38,13 @@ public:
     {
         Native, // the scroll area's own wheel scrolling
         OneRowPerNotch, // every wheel message moves the top row by one (see wheelOneRow)
+    };
+
+    // What a click on a fixed (header) row chooses.
+    enum class HeaderClick
+    {
+        NoCell, // nothing: the header is no row to act on
+        Column, // its column, in the current row (a chooser's header marks its column)
     };
 
     explicit GridWidget(QWidget *parent = nullptr);
@@ -79,15 +93,21 @@ public:
     // is the last row); upwards it moves back by one. A top row the grid refuses is ignored.
     void wheelOneRow(bool down);
 
+    HeaderClick headerClick() const { return m_headerClick; }
+    void setHeaderClick(HeaderClick choice) { m_headerClick = choice; }
+
     // Repaints at once.
     void refresh();
 
     QSize sizeHint() const override;
 
 signals:
-    // The mouse row and column are those of the cell under the mouse, -1 outside the cells.
+    // A click or double click on a cell: the cell hit, where the current cell moved first (for a header
+    // under HeaderClick::Column, its column in the current row).
     void clicked(int mouseRow, int mouseCol);
     void doubleClicked(int mouseRow, int mouseCol);
+    // A click that chose no cell; the current cell is as it was before it, or where its press put it.
+    void clickedNoCell();
     // The top row or the left column changed (user or code).
     void scrolled();
     void focusLost();
@@ -133,11 +153,16 @@ private:
     QString shownText(const GridArea &a, const QString &text, const QRect &inner, const QFont &font) const;
     int columnRoom() const;
     void moveCurrent(int row, int col);
+    bool chosenCell(const QPoint &viewportPos, int *row, int *col) const;
+    void makeCurrent(int row, int col);
     void ensureVisible(int row, int col);
 
     GridStore *m_store;
     WheelMode m_wheelMode = WheelMode::Native;
+    HeaderClick m_headerClick = HeaderClick::NoCell;
     bool m_pressed = false;
+    int m_pressRow = -1; // the cell the press chose, -1 for none
+    int m_pressCol = -1;
     bool m_syncing = false;
     int m_shownTop = -1;
     int m_shownLeft = -1;

@@ -322,6 +322,8 @@ void frm人事统计信息::wireEvents()
         [this](const plat::TreeNode &node) { trapped([this, node] { TreeView1_NodeCheck(node); }); });
     for (plat::GridWidget *g : { MSFlexGrid1, MSFlexGrid2 }) {
         connect(g, &plat::GridWidget::clicked, this, [this, g] { trapped([this, g] { gridClick(*g); }); });
+        // The click takes the wheel for the grid, wherever on it the click lands.
+        connect(g, &plat::GridWidget::clickedNoCell, this, [this, g] { trapped([this, g] { gridClick(*g); }); });
         connect(g, &plat::GridWidget::focusLost, this, [this, g] { trapped([this, g] { gridLostFocus(*g); }); });
     }
 }

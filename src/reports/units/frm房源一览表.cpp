@@ -177,6 +177,9 @@ frm房源一览表::frm房源一览表(QWidget *parent)
     connect(Command7, &QPushButton::clicked, this, [this] { guarded([this] { Command7_Click(); }); });
     connect(MSFlexGrid1, &plat::GridWidget::clicked, this,
             [this](int r, int c) { guarded([this, r, c] { MSFlexGrid1_Click(r, c); }); });
+    // A click on the board's ground only takes the marker and the card away.
+    connect(MSFlexGrid1, &plat::GridWidget::clickedNoCell, this,
+            [this] { guarded([this] { MSFlexGrid1_Click(-1, -1); }); });
     connect(MSFlexGrid1, &plat::GridWidget::scrolled, this,
             [this] { guarded([this] { MSFlexGrid1_Scroll(); }); });
     connect(FlatScrollBar1, &QScrollBar::valueChanged, this,

@@ -5,6 +5,7 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/Fonts.h"
 #include "Wait.h"
+#include "WindowClick.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,6 +45,19 @@ std::unique_ptr<GridWidget> makeGrid(int rows, int cols, int fixedRows = 1, int 
     return w;
 }
 
+// What the clicks report: "click r,c", "double r,c" or "no cell", each with the current cell it leaves.
+void logClicks(GridWidget &w, QObject *context, QStringList &log)
+{
+    QObject::connect(&w, &GridWidget::clicked, context, [&](int r, int c) {
+        log << QStringLiteral("click %1,%2 at %3,%4").arg(r).arg(c).arg(w.store().row()).arg(w.store().col());
+    });
+    QObject::connect(&w, &GridWidget::doubleClicked, context, [&](int r, int c) {
+        log << QStringLiteral("double %1,%2 at %3,%4").arg(r).arg(c).arg(w.store().row()).arg(w.store().col());
+    });
+    QObject::connect(&w, &GridWidget::clickedNoCell, context,
+        [&] { log << QStringLiteral("no cell at %1,%2").arg(w.store().row()).arg(w.store().col()); });
+}
+
 } // namespace
 
 class TestGridWidget : public QObject
@@ -54,7 +68,10 @@ private slots:
     void init() { Twips::setDpi(96); }
     void clickLandsOnCell_data();
     void clickLandsOnCell();
-    void doubleClickFollowsOneClick();
+    void pressAndReleaseOnOneCellMakeAClick_data();
+    void pressAndReleaseOnOneCellMakeAClick();
+    void doubleClickActsOnTheCellHit_data();
+    void doubleClickActsOnTheCellHit();
     void fixedRowsStayInPlace();
     void cellGeometryWithFrozenColumns();
     void topRowLimits();
@@ -75,54 +92,117 @@ private slots:
 void TestGridWidget::clickLandsOnCell_data()
 {
     QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
     QTest::addColumn<int>("topRow");
     QTest::addColumn<int>("leftCol");
+    QTest::addColumn<bool>("headerPicksColumn");
     QTest::addColumn<QPoint>("pos");
-    QTest::addColumn<QList<int>>("expected"); // Row, Col after the click, then the signal's mouse row and column
+    QTest::addColumn<QString>("expected"); // what the click reports, with the current cell
 
     const QPoint body(40 + 2 * 40 + 5, 20 + 3 * 20 + 5);
-    QTest::addRow("unscrolled") << 60 << 1 << 1 << body << QList<int> { 4, 3, 4, 3 };
-    QTest::addRow("scrolled down and right") << 60 << 20 << 5 << body << QList<int> { 23, 7, 23, 7 };
-    QTest::addRow("frozen column picks the row") << 60 << 20 << 5 << QPoint(5, body.y()) << QList<int> { 23, 0, 23, 0 };
-    QTest::addRow("header picks the column, row stays")
-        << 60 << 20 << 5 << QPoint(body.x(), 5) << QList<int> { 2, 7, 0, 7 };
-    QTest::addRow("corner") << 60 << 20 << 5 << QPoint(5, 5) << QList<int> { 2, 0, 0, 0 };
-    QTest::addRow("below the last row") << 5 << 1 << 1 << QPoint(body.x(), 150) << QList<int> { 2, 1, -1, 3 };
+    QTest::addRow("unscrolled") << 60 << 30 << 1 << 1 << false << body << "click 4,3 at 4,3";
+    QTest::addRow("scrolled down and right") << 60 << 30 << 20 << 5 << false << body << "click 23,7 at 23,7";
+    QTest::addRow("frozen column picks the row")
+        << 60 << 30 << 20 << 5 << false << QPoint(5, body.y()) << "click 23,0 at 23,0";
+    QTest::addRow("header is no cell") << 60 << 30 << 20 << 5 << false << QPoint(body.x(), 5) << "no cell at 2,1";
+    QTest::addRow("corner is no cell") << 60 << 30 << 20 << 5 << false << QPoint(5, 5) << "no cell at 2,1";
+    QTest::addRow("header picks the column where headers do, row stays")
+        << 60 << 30 << 20 << 5 << true << QPoint(body.x(), 5) << "click 0,7 at 2,7";
+    QTest::addRow("corner where headers pick their column")
+        << 60 << 30 << 20 << 5 << true << QPoint(5, 5) << "click 0,0 at 2,0";
+    QTest::addRow("below the last row") << 5 << 30 << 1 << 1 << false << QPoint(body.x(), 150) << "no cell at 2,1";
+    QTest::addRow("below the last row where headers pick their column")
+        << 5 << 30 << 1 << 1 << true << QPoint(body.x(), 150) << "no cell at 2,1";
+    QTest::addRow("right of the last column") << 60 << 4 << 1 << 1 << false << QPoint(250, body.y()) << "no cell at 2,1";
 }
 
 void TestGridWidget::clickLandsOnCell()
 {
     QFETCH(int, rows);
+    QFETCH(int, cols);
     QFETCH(int, topRow);
     QFETCH(int, leftCol);
+    QFETCH(bool, headerPicksColumn);
     QFETCH(QPoint, pos);
-    QFETCH(QList<int>, expected);
-    auto w = makeGrid(rows, 30);
+    QFETCH(QString, expected);
+    auto w = makeGrid(rows, cols);
     w->setTopRow(topRow);
     w->setLeftCol(leftCol);
+    if (headerPicksColumn)
+        w->setHeaderClick(GridWidget::HeaderClick::Column);
     w->store().setRow(2);
     w->store().setCol(1);
-    QSignalSpy spy(w.get(), &GridWidget::clicked);
-    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, pos);
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(
-        QList<int>({ w->store().row(), w->store().col(), spy.at(0).at(0).toInt(), spy.at(0).at(1).toInt() }), expected);
+    QStringList log;
+    logClicks(*w, this, log);
+    hand::Click(w->viewport(), pos).click();
+    QCOMPARE(log, QStringList { expected });
     QCOMPARE(QList<int>({ w->topRow(), w->leftCol() }), QList<int>({ topRow, leftCol }));
 }
 
-void TestGridWidget::doubleClickFollowsOneClick()
+void TestGridWidget::pressAndReleaseOnOneCellMakeAClick_data()
 {
-    auto w = makeGrid(10, 5);
+    QTest::addColumn<QPoint>("pressed");
+    QTest::addColumn<QPoint>("released");
+    QTest::addColumn<QString>("expected");
+    const QPoint cell(40 + 40 + 5, 20 + 20 + 5); // 2,2
+    const QPoint ground(40 + 5, 150); // below the 5 rows
+    QTest::addRow("one cell") << cell << cell + QPoint(20, 10) << "click 2,2 at 2,2";
+    // the press chose the cell, the release did not confirm it
+    QTest::addRow("released on another cell") << cell << cell + QPoint(40, 0) << "no cell at 2,2";
+    QTest::addRow("released on the ground") << cell << ground << "no cell at 2,2";
+    QTest::addRow("pressed on the ground") << ground << cell << "no cell at 1,1";
+    QTest::addRow("pressed on a header") << QPoint(cell.x(), 5) << cell << "no cell at 1,1";
+    QTest::addRow("one merged cell") << QPoint(40 + 2 * 40 + 5, 20 + 2 * 20 + 5) << QPoint(40 + 3 * 40 + 5, 20 + 2 * 20 + 5)
+                                     << "click 3,3 at 3,3";
+}
+
+void TestGridWidget::pressAndReleaseOnOneCellMakeAClick()
+{
+    QFETCH(QPoint, pressed);
+    QFETCH(QPoint, released);
+    QFETCH(QString, expected);
+    auto w = makeGrid(5, 6);
+    GridStore &g = w->store();
+    // 3,3 and 3,4 hold one text and merge into one cell
+    g.setTextMatrix(3, 3, QStringLiteral("同"));
+    g.setTextMatrix(3, 4, QStringLiteral("同"));
+    g.setMergeCells(merge::Free);
+    g.setMergeRow(3, true);
     QStringList log;
-    connect(w.get(), &GridWidget::clicked, this,
-        [&](int r, int c) { log << QStringLiteral("click %1,%2 col %3").arg(r).arg(c).arg(w->store().col()); });
-    connect(w.get(), &GridWidget::doubleClicked, this,
-        [&](int r, int c) { log << QStringLiteral("double %1,%2").arg(r).arg(c); });
-    // What the window system delivers: press, release, then press, double click, release.
-    const QPoint pos(40 + 40 + 5, 20 + 5);
-    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, pos);
-    QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, pos);
-    QCOMPARE(log, QStringList({ "click 1,2 col 2", "double 1,2" }));
+    logClicks(*w, this, log);
+    hand::Click(w->viewport(), pressed).press();
+    hand::Click(w->viewport(), released).release();
+    QCOMPARE(log, QStringList { expected });
+}
+
+void TestGridWidget::doubleClickActsOnTheCellHit_data()
+{
+    QTest::addColumn<bool>("headerPicksColumn");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<QStringList>("expected");
+    const QPoint cell(40 + 40 + 5, 20 + 5); // 1,2
+    QTest::addRow("a cell") << false << cell << QStringList { "click 1,2 at 1,2", "double 1,2 at 1,2" };
+    QTest::addRow("the ground") << false << QPoint(cell.x(), 150) << QStringList { "no cell at 1,1" };
+    QTest::addRow("a header") << false << QPoint(cell.x(), 5) << QStringList { "no cell at 1,1" };
+    QTest::addRow("a header where headers pick their column")
+        << true << QPoint(cell.x(), 5) << QStringList { "click 0,2 at 1,2", "double 0,2 at 1,2" };
+    QTest::addRow("the ground where headers pick their column")
+        << true << QPoint(cell.x(), 150) << QStringList { "no cell at 1,1" };
+}
+
+void TestGridWidget::doubleClickActsOnTheCellHit()
+{
+    // What the window system delivers: press, release, then a double click and its release.
+    QFETCH(bool, headerPicksColumn);
+    QFETCH(QPoint, pos);
+    QFETCH(QStringList, expected);
+    auto w = makeGrid(5, 5);
+    if (headerPicksColumn)
+        w->setHeaderClick(GridWidget::HeaderClick::Column);
+    QStringList log;
+    logClicks(*w, this, log);
+    hand::Click(w->viewport(), pos).doubleClick();
+    QCOMPARE(log, expected);
 }
 
 void TestGridWidget::fixedRowsStayInPlace()

@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "EscapeAndClose.h"
+#include "GridPlaces.h"
 #include "PostAtRelease.h"
 #include "Wait.h"
 #include "WindowClick.h"
@@ -133,6 +134,8 @@ private slots:
     void balanceWithFourDecimalsIsRecorded();
     void openBalancesBelowTheCentAndOverpaid();
     void unconfirmedAmountInTheEditor();
+    void clicksOnNoInstalmentKeepTheTypedAmount_data();
+    void clicksOnNoInstalmentKeepTheTypedAmount();
     void secondClickAndCloseDuringTheRecording();
     void enterPressedAsTheRecordingStartsActsOnNothing_data();
     void enterPressedAsTheRecordingStartsActsOnNothing();
@@ -501,6 +504,60 @@ void FrmContractReceiptTest::unconfirmedAmountInTheEditor()
         count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001' AND 合同收款计划ID = 12 AND 收款金额 = 20"),
         1);
     QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = 12 AND 余额 = 30"), 1);
+}
+
+void FrmContractReceiptTest::clicksOnNoInstalmentKeepTheTypedAmount_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addRow("ground below the rows") << "below";
+    QTest::addRow("ground right of the columns") << "right";
+    QTest::addRow("header 选择") << "header";
+}
+
+void FrmContractReceiptTest::clicksOnNoInstalmentKeepTheTypedAmount()
+{
+    // 15 typed into the first instalment, then two clicks where no instalment is: neither the ticks nor
+    // 收款金额 change, and 确定 records the 15 typed.
+    QFETCH(QString, where);
+    frm合同收款处理 *w = open(contract("C03", "文印服务"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    combo(w, "Combo5")->setListIndex(0);
+    combo(w, "Combo1")->setListIndex(0);
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    hand::Click(grid->viewport(), gridplace::cell(grid, 1, 2)).click();
+    QLineEdit *editor = box(w, "text2");
+    QVERIFY(waitfor::until([&] { return editor->isVisible() && editor->hasFocus(); }));
+    QTest::keyClicks(editor, QStringLiteral("15"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("145.00"));
+    const QStringList typed = planRows(w);
+    QCOMPARE(typed.first(), QStringLiteral("1|√|2024-01-01|100.00|0.00|100.00|15|5102|10"));
+
+    const QPoint at = where == u"below" ? gridplace::groundBelow(grid)
+        : where == u"right"             ? gridplace::groundRight(grid)
+                                        : gridplace::cell(grid, 0, 1);
+    QVERIFY(grid->viewport()->rect().contains(at));
+    QVERIFY(where == u"header" || gridplace::isGround(grid, at));
+    QCOMPARE(w->childAt(grid->viewport()->mapTo(w, at)), grid->viewport());
+    for (int i = 0; i < 2; ++i) {
+        hand::Click(grid->viewport(), at).click();
+        QVERIFY(waitfor::idle());
+        QCOMPARE(planRows(w), typed);
+        QCOMPARE(box(w, "Text1")->text(), QStringLiteral("145.00"));
+    }
+
+    QPushButton *ok = button(w, "Command1");
+    hand::Click(ok, ok->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return label(w, "Label2") == QStringLiteral("处理完成"); }));
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+    QCOMPARE(count("SELECT COUNT(*) FROM 票据开票数据 WHERE 金额 = 145"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001' AND ((合同收款计划ID = 10 AND 收款金额 = "
+                   "15) OR (合同收款计划ID = 12 AND 收款金额 = 50) OR (合同收款计划ID = 13 AND 收款金额 = 80))"),
+        3);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001'"), 3);
+    QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = 10 AND 余额 = 85"), 1);
 }
 
 void FrmContractReceiptTest::secondClickAndCloseDuringTheRecording()

@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "GridPlaces.h"
 #include "ScreenCheck.h"
 #include "TestDatabase.h"
 
@@ -110,6 +111,8 @@ private slots:
     void clickPaintsAndPlacesTheButton();
     void layoutChangesHideTheButton_data();
     void layoutChangesHideTheButton();
+    void clicksOnNoFigureLeaveTheButton_data();
+    void clicksOnNoFigureLeaveTheButton();
     void keyboardMovesTheButton_data();
     void keyboardMovesTheButton();
     void keysDuringTheListMoveTheButtonAfter_data();
@@ -622,6 +625,52 @@ void MonthlyRunTest::layoutChangesHideTheButton()
     QVERIFY(waitfor::idle());
 
     QCOMPARE(button->isHidden(), hides);
+}
+
+void MonthlyRunTest::clicksOnNoFigureLeaveTheButton_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // pressed after the figure's click
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QPoint>("current"); // (column, row): where the button stands, before the click and after
+    const QList<int> down { Qt::Key_Down };
+    QTest::newRow("header of another figure") << QList<int>() << "header" << QPoint(5, 3);
+    QTest::newRow("header, after a key") << down << "header" << QPoint(5, 4);
+    QTest::newRow("ground below 合计, after a key") << down << "below" << QPoint(5, 4);
+}
+
+void MonthlyRunTest::clicksOnNoFigureLeaveTheButton()
+{
+    // A figure clicked (its row painted, the button on it), maybe a key that takes the button along: a
+    // click on a header or on the grey ground moves neither the button nor the painted row.
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, where);
+    QFETCH(QPoint, current);
+    plat::MsgBoxRecorder boxes;
+    QVERIFY(runActive());
+    const plat::GridStore &g = m_window->reportGrid();
+    QCOMPARE(g.rows(), 6);
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    auto *button = control<QPushButton>(m_window, "Command10");
+    hand::Click(grid->viewport(), gridplace::cell(grid, 3, 5)).click();
+    QVERIFY(waitfor::until([&] { return button->isVisible(); }));
+    for (int key : keys)
+        QTest::keyClick(grid, Qt::Key(key));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(QPoint(g.col(), g.row()), current);
+    const QRect before = button->geometry();
+
+    const QPoint at = where == u"header" ? gridplace::cell(grid, 2, 7) : gridplace::groundBelow(grid);
+    QVERIFY(where == u"header" || gridplace::isGround(grid, at));
+    QCOMPARE(m_window->childAt(grid->viewport()->mapTo(m_window, at)), grid->viewport());
+    hand::Click(grid->viewport(), at).click();
+    QVERIFY(waitfor::idle());
+
+    QCOMPARE(QPoint(g.col(), g.row()), current);
+    QCOMPARE(m_window->highlightedRow(), 3);
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->geometry(), before);
+    checkButtonListsTheCell(current);
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 void MonthlyRunTest::keyboardMovesTheButton_data()

@@ -1,5 +1,6 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
+#include "GridPlaces.h"
 #include "NodeClick.h"
 #include "TestDatabase.h"
 #include "ToolTipAt.h"
@@ -29,6 +30,7 @@
 #include "services/TreePlaceholders.h"
 #include "services/frmToExcel.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +149,7 @@ private slots:
     void longDepartmentNamesLeaveColumnsToScroll();
     void cutDepartmentNamesShowWholeAsTheirToolTips();
     void clickMovesTheMark();
+    void clickBelowTheRowsMovesNothing();
     void clickSelectsTheEmployeesNode_data();
     void clickSelectsTheEmployeesNode();
     void clickOnANodeTheTreeLacks();
@@ -602,6 +605,40 @@ void FrmRosterTest::clickMovesTheMark()
     QCOMPARE(g.rows(), 1);
     clickRow(w, 0);
     QCOMPARE(w->highlightedRow(), 0);
+}
+
+void FrmRosterTest::clickBelowTheRowsMovesNothing()
+{
+    // A search's row clicked, Down onto a row of another department, then a click on the grey ground
+    // below the rows: the mark and the tree stay with the row clicked.
+    frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    control<plat::ComboBox>(w, "Combo6")->setListIndex(0);
+    control<QLineEdit>(w, "Text1")->setText(QStringLiteral("张"));
+    click(w, "Command3");
+    const plat::GridStore &g = grid(w);
+    int row = 1;
+    while (row + 1 < g.rows() && g.textMatrix(row, 1) == g.textMatrix(row + 1, 1))
+        ++row;
+    QVERIFY2(row + 1 < g.rows(), "no two rows of different departments");
+    auto *view = control<plat::GridWidget>(w, "MSFlexGrid1");
+    hand::Click(view->viewport(), gridplace::cell(view, row, 5)).click();
+    QVERIFY(waitfor::until([&] { return w->highlightedRow() == row; }));
+    const QString node = tree(w)->selectedNode().key();
+    QVERIFY(!node.isEmpty());
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(g.row(), row + 1);
+
+    const QPoint below = gridplace::groundBelow(view);
+    QVERIFY(gridplace::isGround(view, below));
+    hand::Click(view->viewport(), below).click();
+    QVERIFY(waitfor::idle());
+    QCOMPARE(w->highlightedRow(), row);
+    QCOMPARE(g.cellBackColorAt(row, 4), g.backColorSel());
+    QVERIFY(g.cellBackColorAt(row + 1, 4) != g.backColorSel());
+    QCOMPARE(tree(w)->selectedNode().key(), node);
+    QCOMPARE(g.row(), row + 1);
 }
 
 void FrmRosterTest::clickSelectsTheEmployeesNode_data()

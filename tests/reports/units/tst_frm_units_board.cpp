@@ -1,4 +1,5 @@
 #include "ControlLookup.h"
+#include "GridPlaces.h"
 #include "ControlReach.h"
 #include "TextFit.h"
 #include "ToolTipAt.h"
@@ -21,6 +22,7 @@
 #include "reports/units/PiePanel.h"
 #include "reports/units/frm房源一览表.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -92,6 +94,8 @@ private slots:
     void longAddressGivesWayToTheArea_data();
     void longAddressGivesWayToTheArea();
     void markerAndCard();
+    void groundBesideTheBoardHidesMarkerAndCard_data();
+    void groundBesideTheBoardHidesMarkerAndCard();
     void cardShowsLargeAmountsWhole_data();
     void cardShowsLargeAmountsWhole();
     void cardOfAUnitWithoutContract();
@@ -502,6 +506,37 @@ void FrmUnitsBoardTest::markerAndCard()
     w->Picture3_Click();
     QVERIFY(TwipsPlacer::left(marker) - 6555 < 0);
     QCOMPARE(TwipsPlacer::left(card), 0.0);
+}
+
+void FrmUnitsBoardTest::groundBesideTheBoardHidesMarkerAndCard_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addRow("below the rows") << "below";
+    QTest::addRow("right of the columns") << "right";
+}
+
+void FrmUnitsBoardTest::groundBesideTheBoardHidesMarkerAndCard()
+{
+    QFETCH(QString, where);
+    frm房源一览表 *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    pick(QStringLiteral("C1"));
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *marker = control<QWidget>(w, "Picture3");
+    auto *card = control<QWidget>(w, "Picture4");
+    hand::Click(grid->viewport(), gridplace::cell(grid, 1, 1)).click();
+    QVERIFY(waitfor::until([&] { return marker->isVisible(); }));
+    hand::Click(marker, QPoint(2, 2)).click();
+    QVERIFY(waitfor::until([&] { return card->isVisible(); }));
+
+    const QPoint at = where == u"below" ? gridplace::groundBelow(grid) : gridplace::groundRight(grid);
+    QVERIFY(gridplace::isGround(grid, at));
+    hand::Click(grid->viewport(), at).click();
+    QVERIFY(waitfor::until([&] { return !marker->isVisible() && !card->isVisible(); }));
+    QVERIFY(waitfor::idle());
+    QVERIFY(!marker->isVisible());
+    QCOMPARE(QList<int>({ grid->store().row(), grid->store().col() }), QList<int>({ 1, 1 }));
 }
 
 void FrmUnitsBoardTest::cardShowsLargeAmountsWhole_data()
