@@ -113,7 +113,8 @@ void TestGridWidget::clickLandsOnCell_data()
     QTest::addRow("below the last row") << 5 << 30 << 1 << 1 << false << QPoint(body.x(), 150) << "no cell at 2,1";
     QTest::addRow("below the last row where headers pick their column")
         << 5 << 30 << 1 << 1 << true << QPoint(body.x(), 150) << "no cell at 2,1";
-    QTest::addRow("right of the last column") << 60 << 4 << 1 << 1 << false << QPoint(250, body.y()) << "no cell at 2,1";
+    QTest::addRow("right of the last column")
+        << 60 << 4 << 1 << 1 << false << QPoint(250, body.y()) << "no cell at 2,1";
 }
 
 void TestGridWidget::clickLandsOnCell()
@@ -152,8 +153,8 @@ void TestGridWidget::pressAndReleaseOnOneCellMakeAClick_data()
     QTest::addRow("released on the ground") << cell << ground << "no cell at 2,2";
     QTest::addRow("pressed on the ground") << ground << cell << "no cell at 1,1";
     QTest::addRow("pressed on a header") << QPoint(cell.x(), 5) << cell << "no cell at 1,1";
-    QTest::addRow("one merged cell") << QPoint(40 + 2 * 40 + 5, 20 + 2 * 20 + 5) << QPoint(40 + 3 * 40 + 5, 20 + 2 * 20 + 5)
-                                     << "click 3,3 at 3,3";
+    QTest::addRow("one merged cell") << QPoint(40 + 2 * 40 + 5, 20 + 2 * 20 + 5)
+                                     << QPoint(40 + 3 * 40 + 5, 20 + 2 * 20 + 5) << "click 3,3 at 3,3";
 }
 
 void TestGridWidget::pressAndReleaseOnOneCellMakeAClick()
