@@ -1389,15 +1389,9 @@ void WindowSwitchingTest::windowKeysDoNothingWhileAPopupIsOpen()
     QVERIFY(waitfor::until([&] { return b->isVisible(); }));
     QVERIFY(waitfor::idle());
     const QString before = boxText(b);
-    // A box its panel's view cuts is scrolled whole first, as the user does by the panel's bar: a click moves
-    // nothing.
+    // A box its panel's view cuts is reached by the keyboard first, which brings it whole: a click moves nothing.
     if (b->visibleRegion().boundingRect() != b->rect()) {
-        for (QWidget *p = b->parentWidget(); p; p = p->parentWidget()) {
-            if (auto *view = dynamic_cast<plat::ScrollingPanel *>(p)) {
-                view->ensureWidgetVisible(b, 0, 0);
-                break;
-            }
-        }
+        b->setFocus(Qt::TabFocusReason);
         QVERIFY2(waitfor::until([&] { return b->visibleRegion().boundingRect() == b->rect(); }),
             qPrintable(rectText(b->visibleRegion().boundingRect())));
     }
