@@ -40,6 +40,7 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -52,10 +53,10 @@
 // window that has one, on the demo database in the main window of a small screen: the view the panel
 // scrolls in is no stop of the tab order and takes no focus from a click on the panel's ground, a
 // control of the panel that takes the focus from the keyboard or the window comes into view whole, a
-// click through the window system acts where the user pointed and never moves the panel before its
-// release, the control clicked comes whole once the double-click time has passed (a second click before
-// then lands where the first did), the focused control stays whole as the view shrinks, the wheel over a
-// box without the focus moves the panel that scrolls, never the box, and the panel stays where its own
+// click through the window system acts where the user pointed and moves the panel at no time after it
+// (a second click, whenever it comes, lands where the first did), a key typed into the control with the
+// focus brings it whole, the focused control stays whole as the view shrinks, the wheel over a box
+// without the focus moves the panel that scrolls, never the box, and the panel stays where its own
 // scroll bar leaves it.
 class ConditionPanelTest : public QObject
 {
@@ -75,10 +76,12 @@ private slots:
     void focusedControlComesWhole();
     void everyItemOfACutTreeTicks_data();
     void everyItemOfACutTreeTicks();
-    void aClickedCutControlComesWhole_data();
-    void aClickedCutControlComesWhole();
-    void aClickIsOverOnceTheDoubleClickTimeHasPassed_data();
-    void aClickIsOverOnceTheDoubleClickTimeHasPassed();
+    void aClickedCutControlStaysWhereItIs_data();
+    void aClickedCutControlStaysWhereItIs();
+    void aSecondClickLandsWhereTheFirstDid_data();
+    void aSecondClickLandsWhereTheFirstDid();
+    void theKeysBringTheControlWhole_data();
+    void theKeysBringTheControlWhole();
     void focusStaysWholeAsTheWindowShrinks_data();
     void focusStaysWholeAsTheWindowShrinks();
     void wheelOverABox_data();
@@ -241,6 +244,37 @@ QPoint scrollPlace(const plat::ScrollingPanel *view)
 {
     return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
 }
+
+// The double-click time gone by, as a hand lets it go by before it acts again, and what came of it run: a
+// check that nothing moves once a click is over waits no less. Told by the test's own timer, started once
+// what the click set going has run.
+bool doubleClickTimeOver()
+{
+    QTimer over;
+    over.setSingleShot(true);
+    over.start(QApplication::doubleClickInterval());
+    return waitfor::until([&] { return !over.isActive(); }) && waitfor::idle();
+}
+
+// Whether the panel moved only before the box took a key typed into it: the box's text, each time the view
+// scrolled, still what it was before the key.
+class ScrollBeforeTheKey : public QObject
+{
+public:
+    ScrollBeforeTheKey(const plat::ScrollingPanel *view, const QWidget *box)
+        : m_edit(qobject_cast<const QLineEdit *>(box) ? static_cast<const QLineEdit *>(box)
+                                                      : box->findChild<QLineEdit *>())
+        , m_text(m_edit->text())
+    {
+        for (const QScrollBar *bar : { view->horizontalScrollBar(), view->verticalScrollBar() })
+            connect(bar, &QScrollBar::valueChanged, this, [this] { late = late || m_edit->text() != m_text; });
+    }
+    bool late = false;
+
+private:
+    const QLineEdit *m_edit;
+    QString m_text;
+};
 
 // The part of the control the view shows, in its own coordinates.
 QRect shownPart(const plat::ScrollingPanel *view, const QWidget *control)
@@ -660,23 +694,24 @@ void ConditionPanelTest::focusedControlComesWhole_data()
     // The box has the focus already, cut in half by the user's own scroll before the click.
     QTest::addColumn<bool>("focused");
     for (const PanelWindow &p : panelWindows()) {
-        QTest::addRow("%s, a click", qPrintable(p.title)) << p.title << true << false << false;
+        QTest::addRow("%s, a click, then a digit", qPrintable(p.title)) << p.title << true << false << false;
         if (p.typed.startsWith(QStringLiteral("DTPicker")))
-            QTest::addRow("%s, a click on the arrow", qPrintable(p.title)) << p.title << true << true << false;
+            QTest::addRow("%s, a click on the arrow, then a digit", qPrintable(p.title))
+                << p.title << true << true << false;
         QTest::addRow("%s, the window's own focus", qPrintable(p.title)) << p.title << false << false << false;
-        QTest::addRow("%s, a click on the box with the focus, scrolled away by the user", qPrintable(p.title))
+        QTest::addRow(
+            "%s, a click on the box with the focus, scrolled away by the user, then a digit", qPrintable(p.title))
             << p.title << true << false << true;
     }
 }
 
 void ConditionPanelTest::focusedControlComesWhole()
 {
-    // A box the user clicks where it shows in half comes into view whole once its click is over (the
-    // double-click time after the release), not before: between the press and the release it stays
-    // under the pointer. A date box's calendar, opened by the press on its arrow, stays under the box as
-    // it comes whole. One the window gives the focus to comes whole at once. A box that has the focus
-    // already, cut in half by the user's scroll, comes whole after a click on it too, and takes what is
-    // typed next.
+    // A box the user clicks where it shows in half takes the focus and stays where it stands, also once
+    // the click is over (the double-click time after the release); a date box's calendar, opened by the
+    // press on its arrow, stays under it. A digit typed into it brings it whole before the box takes the
+    // digit. One the window gives the focus to comes whole at once. A box that has the focus already, cut
+    // in half by the user's scroll, stays so after a click on it too, and comes whole by the digit.
     QFETCH(QString, window);
     QFETCH(bool, click);
     QFETCH(bool, arrow);
@@ -723,6 +758,7 @@ void ConditionPanelTest::focusedControlComesWhole()
             place.setX(calendarArrow(target).center().x());
         const hand::Click pointer(target, place);
         const QPoint before = pointer.placeOf(target);
+        const QPoint scrolled = scrollPlace(view);
         pointer.press();
         QVERIFY(waitfor::idle());
         QCOMPARE(pointer.placeOf(target), before);
@@ -734,26 +770,37 @@ void ConditionPanelTest::focusedControlComesWhole()
             under = calendar->pos() - target->mapToGlobal(QPoint());
         }
         pointer.release();
+        // The calendar holds the keys while it shows.
+        if (!arrow)
+            QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }),
+                qPrintable(focusedControlName(w)));
+        QVERIFY(doubleClickTimeOver());
+        QCOMPARE(scrollPlace(view), scrolled);
         if (arrow) {
-            QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
             QVERIFY(calendar->isVisible());
             QCOMPARE(calendar->pos() - target->mapToGlobal(QPoint()), under);
             QTest::keyClick(calendar, Qt::Key_Escape);
             QVERIFY(waitfor::until([&] { return !calendar->isVisible(); }));
+            QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }),
+                qPrintable(focusedControlName(w)));
+            QVERIFY(waitfor::idle());
+            QCOMPARE(scrollPlace(view), scrolled);
         }
-    } else {
-        target->setFocus(Qt::OtherFocusReason);
-    }
-    QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
-    QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
-    if (focused) {
+        QVERIFY2(!wholeInView(view, target), qPrintable(placeText(view, target)));
         auto *edit = qobject_cast<QLineEdit *>(target) ? static_cast<QLineEdit *>(target)
                                                        : target->findChild<QLineEdit *>();
         QVERIFY(edit);
         const QString text = edit->text();
+        const ScrollBeforeTheKey typed(view, target);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
         QVERIFY2(waitfor::until([&] { return edit->text() != text; }), qPrintable(text));
+        QVERIFY2(wholeInView(view, target) && !typed.late, qPrintable(placeText(view, target)));
         QCOMPARE(QApplication::focusWidget(), target);
+    } else {
+        target->setFocus(Qt::OtherFocusReason);
+        QVERIFY2(
+            waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+        QVERIFY2(waitfor::until([&] { return wholeInView(view, target); }), qPrintable(focusFault(view)));
     }
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
@@ -775,8 +822,8 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
 {
     // The panel scrolled past the top of a tree (its left edge, in a panel that scrolls only
     // sideways), the focus out of the panel: a click on the check box of any item the tree shows
-    // ticks that item; the tree then comes whole, or fills the view where it is larger, and the item
-    // stays whole in view.
+    // ticks that item, and the panel stays where it stands, the item whole in view, also once the
+    // click is over.
     QFETCH(QString, window);
     QFETCH(QString, tree);
     plat::MsgBoxRecorder boxes;
@@ -817,7 +864,9 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
         const Qt::CheckState before = item->checkState(0);
         hand::Click(t->viewport(), checkBoxCentre(*t, item)).click();
         QVERIFY2(waitfor::until([&] { return item->checkState(0) != before; }), qPrintable(item->text(0)));
-        QVERIFY2(waitfor::until([&] { return asWholeAsFits(view, t); }), qPrintable(placeText(view, t)));
+        QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == t; }), qPrintable(focusedControlName(w)));
+        QVERIFY(doubleClickTimeOver());
+        QCOMPARE(scrollPlace(view), scrolled);
         const QRect row(
             t->viewport()->mapTo(view->viewport(), t->visualItemRect(item).topLeft()), t->visualItemRect(item).size());
         QVERIFY2(view->viewport()->rect().contains(row), qPrintable(item->text(0) + QLatin1Char(' ') + rectText(row)));
@@ -825,7 +874,7 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
-void ConditionPanelTest::aClickedCutControlComesWhole_data()
+void ConditionPanelTest::aClickedCutControlStaysWhereItIs_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("name");
@@ -854,13 +903,13 @@ void ConditionPanelTest::aClickedCutControlComesWhole_data()
             << QString::fromUtf8(r.window) << QString::fromUtf8(r.control) << QString::fromUtf8(r.cut) << r.inside;
 }
 
-void ConditionPanelTest::aClickedCutControlComesWhole()
+void ConditionPanelTest::aClickedCutControlStaysWhereItIs()
 {
     // A control the view cuts, the focus out of the panel: a click through the window on the part that
     // shows does its work there (chooses the item under the pointer, ticks the box, drops the list
-    // down, takes the focus), the panel still while the button is down; once the click is over (the
-    // double-click time after the release) the control comes whole into view (one larger than the view
-    // fills it, the place clicked kept in view), whatever kind it is. A list it dropped down stays under it.
+    // down, takes the focus), and the panel stays where it stands, while the button is down and once
+    // the click is over (the double-click time after the release), whatever kind the control is. A list
+    // it dropped down stays under it.
     QFETCH(QString, window);
     QFETCH(QString, name);
     QFETCH(QString, cut);
@@ -896,9 +945,8 @@ void ConditionPanelTest::aClickedCutControlComesWhole()
     const QPoint under = popup ? popup->pos() - target->mapToGlobal(QPoint()) : QPoint();
     pointer.release();
     QVERIFY2(waitfor::until(on.done), qPrintable(placeText(view, target)));
-    QVERIFY2(waitfor::until([&] { return asWholeAsFits(view, target); }), qPrintable(placeText(view, target)));
-    QVERIFY2(
-        view->viewport()->rect().contains(target->mapTo(view->viewport(), on.at)), qPrintable(placeText(view, target)));
+    QVERIFY(doubleClickTimeOver());
+    QCOMPARE(scrollPlace(view), scrolled);
     if (popup) {
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->pos() - target->mapToGlobal(QPoint()), under);
@@ -908,12 +956,13 @@ void ConditionPanelTest::aClickedCutControlComesWhole()
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
-void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed_data()
+void ConditionPanelTest::aSecondClickLandsWhereTheFirstDid_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("name");
-    // What follows the click within the double-click time: "click", a second click at the same place `gap` ms
-    // after the first; "key", a digit typed; "wheel", a notch of the wheel over the panel's ground.
+    // What follows the click once the double-click time has gone by: "click", a second click at the same place
+    // whose press the window system stamps `gap` ms after the first's; "key", a digit typed; "wheel", a notch of
+    // the wheel over the panel's ground.
     QTest::addColumn<QString>("then");
     QTest::addColumn<int>("gap");
     // The main window's inside: an 800 × 600 screen's, lower for a tree that shows whole there.
@@ -926,6 +975,7 @@ void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed_data()
         QSize inside;
     } rows[] = { { "收缴率统计", "List3", "click", 80, "a double click", { 800, 575 } },
         { "收缴率统计", "List3", "click", 300, "a second click 300 ms after the first", { 800, 575 } },
+        { "收缴率统计", "List3", "click", 900, "a second click 900 ms after the first", { 800, 575 } },
         { "收缴率统计", "List3", "wheel", 0, "a wheel notch over the panel", { 800, 575 } },
         { "工资汇总统计", "TreeView2", "click", 80, "a double click", { 800, 450 } },
         { "人事统计信息", "DTPicker1(1)", "click", 80, "a double click", { 800, 575 } },
@@ -936,26 +986,26 @@ void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed_data()
             << r.inside;
 }
 
-void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed()
+void ConditionPanelTest::aSecondClickLandsWhereTheFirstDid()
 {
     // On an 800 × 600 screen, a list or tree whose first entries show at the panel's foot, or a date box whose
     // arrow the view's right edge cuts off, the focus out of the panel; a click on the first entry, or on the box's
-    // text by the view's edge. A second click at the same place within the double-click time lands on what the first
-    // pointed at, the panel still between them: no entry but the first click's changes, the box opens no calendar;
-    // the control comes whole once the double-click time has passed since the second. A digit typed into the box
-    // brings it whole at once. The wheel over the panel leaves it where the wheel took it, the control cut.
+    // text by the view's edge. The panel stays where it stands, also once the double-click time has gone by, as it
+    // has on a loaded machine by the time the program reads a second press. A second click at the same place lands
+    // on what the first pointed at, whenever it comes: within the double-click time no entry but the first click's
+    // changes and the box opens no calendar; later it takes the first click's entry back. A digit typed into the box
+    // brings it whole. The wheel over the panel leaves it where the wheel took it, the control cut.
     QFETCH(QString, window);
     QFETCH(QString, name);
     QFETCH(QString, then);
     QFETCH(int, gap);
     QFETCH(QSize, inside);
     plat::MsgBoxRecorder boxes;
-    // Longer than a loaded machine takes to run the loop dry after the click; the events' times tell the window
-    // system how far apart two clicks are.
+    // The events' times tell the window system how far apart two clicks are: 300 ms within this, 900 ms past it.
     QStyleHints *hints = QGuiApplication::styleHints();
     const int interval = hints->mouseDoubleClickInterval();
     const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
-    hints->setMouseDoubleClickInterval(2000);
+    hints->setMouseDoubleClickInterval(400);
     plat::ReportWindow *w = open(window, inside);
     QVERIFY(w);
     plat::ScrollingPanel *view = viewOf(w);
@@ -971,7 +1021,7 @@ void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed()
     QPoint at;
     if (date) {
         // The view's right edge at the arrow's left, the click on the text half an arrow short of it: the box
-        // brought whole moves the arrow under the pointer.
+        // brought whole would move the arrow under the pointer.
         const QRect arrow = calendarArrow(date);
         const QPoint corner = date->mapTo(view->panel(), QPoint());
         scrollTo(view, corner.x() + arrow.left() - view->viewport()->width(), view->verticalScrollBar()->value());
@@ -991,10 +1041,8 @@ void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed()
     const hand::Click pointer(target, at);
     pointer.click();
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
-    // What the click set going has run, as it has by the time a hand acts again.
-    QVERIFY(waitfor::idle());
+    QVERIFY(doubleClickTimeOver());
     QCOMPARE(scrollPlace(view), scrolled);
-    QVERIFY(view->clickPending());
     // The entry clicked (with those under it, in a tree).
     const QList<int> first = entryStates(target);
     QList<int> changed;
@@ -1007,11 +1055,10 @@ void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed()
     if (then == QLatin1String("key")) {
         auto *edit = date->findChild<QLineEdit *>();
         const QString text = edit->text();
+        const ScrollBeforeTheKey typed(view, date);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
-        QVERIFY(waitfor::idle());
-        QVERIFY2(wholeInView(view, date), qPrintable(placeText(view, date)));
-        QVERIFY(!view->clickPending());
-        QVERIFY2(edit->text() != text, qPrintable(text));
+        QVERIFY2(waitfor::until([&] { return edit->text() != text; }), qPrintable(text));
+        QVERIFY2(wholeInView(view, date) && !typed.late, qPrintable(placeText(view, date)));
     } else if (then == QLatin1String("wheel")) {
         // Up, away from the foot the list stands at, as the platform hands a notch to the window.
         const QPoint ground = groundPoint(view);
@@ -1019,26 +1066,104 @@ void ConditionPanelTest::aClickIsOverOnceTheDoubleClickTimeHasPassed()
         hand::Click(view->panel(), ground).wheel(1);
         QVERIFY2(waitfor::until([&] { return scrollPlace(view) != scrolled; }), qPrintable(placeText(view, target)));
         const QPoint wheeled = scrollPlace(view);
-        QVERIFY(waitfor::until([&] { return !view->clickPending(); }));
-        QVERIFY(waitfor::idle());
+        QVERIFY(doubleClickTimeOver());
         QCOMPARE(scrollPlace(view), wheeled);
         QVERIFY2(!asWholeAsFits(view, target), qPrintable(placeText(view, target)));
     } else {
         pointer.clickAgain(gap);
-        QVERIFY2(waitfor::until([&] { return asWholeAsFits(view, target); }), qPrintable(placeText(view, target)));
-        QVERIFY(!view->clickPending());
-        QVERIFY(waitfor::idle());
+        QVERIFY(doubleClickTimeOver());
+        QCOMPARE(scrollPlace(view), scrolled);
         if (date) {
             const QWidget *popup = QApplication::activePopupWidget();
             QVERIFY2(!popup, qPrintable(popup ? popup->metaObject()->className() : ""));
             QCOMPARE(date->value(), day);
         } else {
+            // A double click leaves the first click's choice; two clicks take it back, in a list.
+            const bool twice = gap < hints->mouseDoubleClickInterval();
             const QList<int> now = entryStates(target);
             for (int i = 0; i < states.size(); ++i) {
                 if (!changed.contains(i))
                     QVERIFY2(now.at(i) == states.at(i), qPrintable(QStringLiteral("entry %1 changed").arg(i)));
+                else if (qobject_cast<plat::ListBox *>(target))
+                    QVERIFY2(now.at(i) == (twice ? first : states).at(i),
+                        qPrintable(QStringLiteral("entry %1 is %2").arg(i).arg(now.at(i))));
             }
         }
+    }
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::theKeysBringTheControlWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    // "tab" and "backtab": the control reached by Tab or Shift+Tab from its neighbour, the view's foot cutting
+    // it; "typed": a digit typed into the box with the focus, the user's scroll having taken it wholly out of
+    // view, "typed after a click": the same after a click on the panel's ground.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("收缴率统计 List3, Tab onto it cut") << QStringLiteral("List3") << QStringLiteral("tab");
+    QTest::newRow("收缴率统计 List3, Shift+Tab onto it cut") << QStringLiteral("List3") << QStringLiteral("backtab");
+    QTest::newRow("收缴率统计 Text1, a digit typed, scrolled out of view")
+        << QStringLiteral("Text1") << QStringLiteral("typed");
+    QTest::newRow("收缴率统计 Text1, a digit typed after a click on the panel's ground, scrolled out of view")
+        << QStringLiteral("Text1") << QStringLiteral("typed after a click");
+}
+
+void ConditionPanelTest::theKeysBringTheControlWhole()
+{
+    // 收缴率统计 on an 800 × 600 screen. The keyboard reaching a control of the panel brings it whole at once:
+    // Tab or Shift+Tab onto a list the view cuts, and a digit typed into the year box the user has scrolled
+    // out of view, also after a click on the panel's ground, before the box takes it.
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    plat::MsgBoxRecorder boxes;
+    const QString window = QStringLiteral("收缴率统计");
+    plat::ReportWindow *w = open(window);
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *target = control<QWidget>(w, name);
+    if (how == QLatin1String("tab") || how == QLatin1String("backtab")) {
+        const bool back = how == QLatin1String("backtab");
+        // Its neighbour in the tab order, on the side the key comes from.
+        const QList<QWidget *> stops = tabStops(view);
+        QWidget *from = target;
+        do
+            from = back ? from->nextInFocusChain() : from->previousInFocusChain();
+        while (from != target && !stops.contains(from));
+        QVERIFY2(from != target, qPrintable(placeText(view, target)));
+        from->setFocus(Qt::TabFocusReason);
+        QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == from; }), qPrintable(focusedControlName(w)));
+        QVERIFY(waitfor::idle());
+        QVERIFY2(!cutByTheArrow(view, target, 20, false).isEmpty(), qPrintable(placeText(view, target)));
+        QTest::keyClick(from, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY2(
+            waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+        QVERIFY2(wholeInView(view, target), qPrintable(placeText(view, target)));
+    } else {
+        target->setFocus(Qt::TabFocusReason);
+        QVERIFY2(
+            waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
+        QVERIFY(waitfor::idle());
+        // The bar at the end away from the box, as the user drags it.
+        scrollTo(view, 0, 0);
+        if (!shownPart(view, target).isEmpty())
+            scrollToFoot(view);
+        QVERIFY2(shownPart(view, target).isEmpty(), qPrintable(placeText(view, target)));
+        if (how == QLatin1String("typed after a click")) {
+            const QPoint ground = groundPoint(view);
+            QVERIFY(view->panel()->rect().contains(ground));
+            hand::Click(view->panel(), ground).click();
+            QVERIFY(doubleClickTimeOver());
+            QCOMPARE(QApplication::focusWidget(), target);
+            QVERIFY2(shownPart(view, target).isEmpty(), qPrintable(placeText(view, target)));
+        }
+        auto *edit = qobject_cast<QLineEdit *>(target);
+        QVERIFY(edit);
+        const QString text = edit->text();
+        const ScrollBeforeTheKey typed(view, target);
+        QTest::keyClick(target, Qt::Key_0);
+        QVERIFY2(waitfor::until([&] { return edit->text() != text; }), qPrintable(text));
+        QVERIFY2(wholeInView(view, target) && !typed.late, qPrintable(placeText(view, target)));
     }
     QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));

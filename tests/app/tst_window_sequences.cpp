@@ -74,7 +74,8 @@
 // is over, as the window system hands them on. Each step is drawn
 // from a model of what the area must do (AreaModel), and after each the program is checked against
 // it: the active window, the states, the caption, the focus, the panels, and that nothing the step
-// did not act on changed. The model predicts where the focus goes: a click, Tab and Shift+Tab along
+// did not act on changed. A click moves no panel; a panel keeps what the user scrolled, by its bar or a
+// wheel turn (also one taken while a run goes on), until the keys reach a control of it. The model predicts where the focus goes: a click, Tab and Shift+Tab along
 // the window's chain of focus as it read it once when the window opened, and a run's end on its button.
 // At a turn of a run's loop every key acts on nothing: the window stays open with its conditions, and
 // the focus comes back to the run button as the run ends. A click is not dropped: on a control that
@@ -597,13 +598,6 @@ QString focusText()
     return chain.join(QStringLiteral(" in "));
 }
 
-bool typedInto(const QWidget *c)
-{
-    if (const auto *combo = qobject_cast<const QComboBox *>(c))
-        return combo->isEditable();
-    return qobject_cast<const QAbstractSpinBox *>(c) || qobject_cast<const QLineEdit *>(c);
-}
-
 // The controls of a window a click focuses: boxes one types into, lists and trees. Sorted, so that a
 // seed draws the same ones.
 QStringList clickableControls(plat::ReportWindow *w)
@@ -746,6 +740,7 @@ struct ClickWent
 {
     QString focused;
     bool closes = false;
+    bool cut = false; // the control focused stood cut by its panel's view
 };
 
 // Keys typed while a run holds the message loop: the window system keeps them until the loop turns
@@ -939,8 +934,7 @@ private:
     }
 
     // Every maximised child fills the area and every minimised one lies in it: the area's own
-    // arranging after a resize is done. No control clicked where a panel cut it still waits to come whole:
-    // the user lets a click be over, the double-click time, before the next thing.
+    // arranging after a resize is done.
     bool areaSettled() const
     {
         const QRect area = viewport()->rect();
@@ -951,10 +945,6 @@ private:
                 return false;
             if (sub->isMinimized() && !area.contains(sub->geometry()))
                 return false;
-            for (const plat::ScrollingPanel *view : sub->findChildren<plat::ScrollingPanel *>()) {
-                if (view->clickPending())
-                    return false;
-            }
         }
         return true;
     }
@@ -1323,8 +1313,10 @@ private:
             // What the user sees as he clicks: a control shown disabled takes no click.
             if (c->isEnabled()) {
                 m_clickWent.closes = exit;
-                if (c->focusPolicy() & Qt::ClickFocus)
+                if (c->focusPolicy() & Qt::ClickFocus) {
                     m_clickWent.focused = nameIn(w, c);
+                    m_clickWent.cut = !wholeIn(w, c);
+                }
             }
             hand::Click(c, at).click();
             return {};
@@ -1641,7 +1633,13 @@ private:
                     continue;
                 }
                 m_clickWent = {};
+                plat::ScrollingPanel *view = w ? panelView(w) : nullptr;
+                const int scrolled = view ? view->horizontalScrollBar()->value() + view->verticalScrollBar()->value() : 0;
                 m_posted[qsizetype(i)] = act(step);
+                // A wheel turn over the window scrolls its panel, which the panel keeps past the run's end.
+                if (view && step.kind == Kind::Wheel
+                    && view->horizontalScrollBar()->value() + view->verticalScrollBar()->value() != scrolled)
+                    m_runScrolled = true;
                 m_postedClicks[qsizetype(i)] = m_clickWent;
                 if (!m_posted.at(qsizetype(i)).isEmpty())
                     continue;
@@ -2097,6 +2095,7 @@ private:
         m_stepFaults.clear();
         m_posted.clear();
         m_runTookFocus = false;
+        m_runScrolled = false;
         m_runReached = false;
         m_runBoxes.clear();
         m_runKept.clear();
@@ -2162,7 +2161,7 @@ private:
             if ((s.kind == Kind::Run || s.kind == Kind::Popup || opened) && c.name == s.window && skipped.isEmpty()) {
                 plat::ReportWindow *w = windowOf(c.name);
                 if (plat::ScrollingPanel *view = w ? panelView(w) : nullptr)
-                    cut = { m_clickedCut, view->viewport()->size() };
+                    cut = { m_clickedCut || (s.kind == Kind::Run && runLeftCut(s)), view->viewport()->size() };
                 continue;
             }
             if (c.name != activeBefore || c.name != active)
@@ -2175,10 +2174,8 @@ private:
                 cut = { true, view->viewport()->size() };
             else if (s.kind == Kind::Tab || s.kind == Kind::ShiftTab || s.kind == Kind::ScrolledTab)
                 cut = {};
-            else if (s.kind == Kind::ClickControl) {
-                QWidget *clicked = w->findChild<QWidget *>(s.control);
-                cut = { m_clickedCut && clicked && !typedInto(clicked), view->viewport()->size() };
-            }
+            else if (s.kind == Kind::ClickControl)
+                cut = { m_clickedCut, view->viewport()->size() };
         }
 
         faults << check(s, before, resizes, viewResizes, areaBefore);
@@ -2192,6 +2189,26 @@ private:
             m_boxes->clear();
         }
         return faults;
+    }
+
+    // What a run's steps left of its window's panel: scrolled by a wheel turn, or a control the window keeps clicked
+    // where the view cut it; a click moves nothing. Tab or Shift+Tab typed ahead brings the control it reaches whole.
+    bool runLeftCut(const Step &s) const
+    {
+        if (m_typedTaken) {
+            for (int k : s.typed) {
+                if (k == KeyTab || k == KeyBacktab)
+                    return false;
+            }
+        }
+        if (m_runScrolled)
+            return true;
+        for (size_t i = 0; i < s.posted.size(); ++i) {
+            if (m_posted.value(qsizetype(i)).isEmpty() && s.posted.at(i).kind == Kind::RunClick
+                && m_postedClicks.value(qsizetype(i)).cut)
+                return true;
+        }
+        return false;
     }
 
     // ---- checking ----
@@ -2323,9 +2340,9 @@ private:
                                       sizeText(view->viewport()->size()));
                 }
                 // Its scroll as the user left it.
+                // A click moves nothing.
                 const bool aimed = (c.name == active && c.name == m_model.active()
-                                       && (s.kind == Kind::ScrollBar || s.kind == Kind::ClickControl
-                                           || s.kind == Kind::Tab || s.kind == Kind::ShiftTab
+                                       && (s.kind == Kind::ScrollBar || s.kind == Kind::Tab || s.kind == Kind::ShiftTab
                                            || s.kind == Kind::ScrolledTab))
                     || ((s.kind == Kind::Run || s.kind == Kind::Popup) && c.name == s.window);
                 const bool viewChanged = viewResizes.count(c.name) && viewResizes.at(c.name)->count > 0;
@@ -2471,6 +2488,8 @@ private:
     QStringList m_stepFaults;
     QStringList m_posted;
     bool m_runTookFocus = false;
+    // A wheel turn taken while the step's run went on scrolled its window's panel.
+    bool m_runScrolled = false;
     bool m_runReached = false;
     QStringList m_runBoxes;
     // While a run goes on: the control its window keeps (its button, or one a click focused) and its

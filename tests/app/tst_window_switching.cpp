@@ -53,6 +53,7 @@
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -1388,9 +1389,9 @@ void WindowSwitchingTest::windowKeysDoNothingWhileAPopupIsOpen()
     QVERIFY(waitfor::until([&] { return b->isVisible(); }));
     QVERIFY(waitfor::idle());
     const QString before = boxText(b);
-    // A box its panel's view cuts is clicked where it shows first: it comes whole.
+    // A box its panel's view cuts is reached by the keyboard first, which brings it whole: a click moves nothing.
     if (b->visibleRegion().boundingRect() != b->rect()) {
-        hand::Click(b, b->visibleRegion().boundingRect().center()).click();
+        b->setFocus(Qt::TabFocusReason);
         QVERIFY2(waitfor::until([&] { return b->visibleRegion().boundingRect() == b->rect(); }),
             qPrintable(rectText(b->visibleRegion().boundingRect())));
     }
@@ -1873,7 +1874,7 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
     // the keys rest meanwhile instead of moving on to the next button, cut too (Qt's own move, which the
     // panel would bring whole). No focus move of the run is the user's: the panel stays where the user
     // left it, through the run and as the focus comes back to 统计, also once the double-click time after the
-    // click has passed. Two things keep it so since the rest point, and the row fails only with both undone: the
+    // click has gone by. Two things keep it so since the rest point, and the row fails only with both undone: the
     // keys resting before the run disables 统计, and the panel moving for no focus move the keeper does not count
     // (ScrollingPanel::focusCame).
     QFETCH(QString, window);
@@ -1903,7 +1904,11 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
 
     hand::Click(run, shown().center()).click();
     QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty() && run->isEnabled(); }));
-    QVERIFY(waitfor::until([&] { return !view->clickPending(); }));
+    // The double-click time gone by, as a hand lets it go by before it acts again.
+    QTimer over;
+    over.setSingleShot(true);
+    over.start(QApplication::doubleClickInterval());
+    QVERIFY(waitfor::until([&] { return !over.isActive(); }));
     QVERIFY(waitfor::idle());
     QVERIFY2(bar->value() == scrolled,
         qPrintable(QStringLiteral("the panel moved from %1 to %2").arg(scrolled).arg(bar->value())));

@@ -10,8 +10,8 @@ class QWidget;
 namespace plat {
 
 // Keeps the popup a box opens (a drop-down list, a calendar) where it stands against the box while it
-// shows, wherever the box is moved to: a scrolling panel brings a box clicked in half whole once the
-// click that opened the popup is over.
+// shows, wherever the box is moved to: a scrolling panel whose view changes size under the popup (the
+// main window resized) brings the box, which has the focus, back whole.
 class PopupFollow : public QObject
 {
 public:

@@ -1,7 +1,6 @@
 #include "platform/ui/ScrollingPanel.h"
 
 #include "platform/ui/MdiMainWindow.h"
-#include "platform/ui/PressWatch.h"
 
 #include "platform/core/Twips.h"
 #include "platform/ui/TwipsPlacer.h"
@@ -21,7 +20,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -46,18 +44,6 @@ namespace {
                 return w;
         }
         return control;
-    }
-
-    // The control of the panel a press came down on: the nearest that a click gives the focus to (a
-    // list, not its viewport or scroll bar; a date box, not its edit), none on the panel's ground or a
-    // caption.
-    QWidget *clickedControl(QWidget *pressed, const QWidget *panel)
-    {
-        for (QWidget *w = pressed; w && w != panel; w = w->parentWidget()) {
-            if (w->focusPolicy() & Qt::ClickFocus)
-                return boxOf(w, panel);
-        }
-        return nullptr;
     }
 
     // The widget is the control, within it, or in a popup of it (a drop-down list, a calendar).
@@ -131,17 +117,7 @@ ScrollingPanel::ScrollingPanel(QWidget *panel)
     setVisible(!hidden);
     // The view shows no focus of its own: the panel's controls are the stops.
     setFocusPolicy(Qt::NoFocus);
-    m_clickWait = new QTimer(this);
-    m_clickWait->setSingleShot(true);
-    connect(m_clickWait, &QTimer::timeout, this, [this] { clickSettled(); });
-    // What the user scrolls after a click (the wheel, the bar) stays scrolled.
-    for (QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() })
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (!m_showing)
-                dropClicked();
-        });
     watch(panel);
-    PressWatch::instance()->tell(this, [this](QWidget *pressed) { pressCame(pressed); });
 }
 
 void ScrollingPanel::watch(QObject *object)
@@ -281,70 +257,23 @@ void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
         = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (back && !byKey)
         return;
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        // A click acts on what the user pointed at where it stands; the control comes whole only once
-        // its own click is over. A focus a press elsewhere brings moves nothing.
-        if (PressWatch::instance()->heldWithin(box)) {
-            clickCame(box);
-        } else {
-            m_follow = nullptr;
-            m_afterRelease = nullptr;
-        }
+    // A focus the pointer brings, at a press or a release, moves nothing: a second click lands where the first
+    // did, whenever it comes.
+    if (reason == Qt::MouseFocusReason || (!byKey && QGuiApplication::mouseButtons() != Qt::NoButton)) {
+        m_follow = nullptr;
+        m_afterRelease = nullptr;
         return;
     }
     bringWhole(box);
 }
 
-void ScrollingPanel::pressCame(QWidget *pressed)
-{
-    QWidget *panel = widget();
-    if (!panel)
-        return;
-    // A press on the view's own bars: the user scrolls, and a control clicked before stays where the
-    // user takes it.
-    if (isAncestorOf(pressed) && !panel->isAncestorOf(pressed)) {
-        dropClicked();
-        return;
-    }
-    if (!panel->isAncestorOf(pressed))
-        return;
-    // A control clicked where it shows in part comes whole once the click is over, whatever kind it
-    // is, also one that had the focus already: that click brings no focus to tell of it. A press on
-    // the panel's ground or a caption only puts off the control clicked before.
-    clickCame(clickedControl(pressed, panel));
-}
-
-void ScrollingPanel::clickCame(QWidget *control)
-{
-    // The click is over only once no second one follows within the double-click time: a second press
-    // lands on what the first pointed at, not on what the panel brought under the pointer.
-    m_clickWait->stop();
-    if (control)
-        m_clicked = control;
-    if (m_clicked)
-        watchRelease();
-}
-
-void ScrollingPanel::clickSettled()
-{
-    if (!m_clicked)
-        return;
-    // A button held down elsewhere (a window's title bar) moves nothing: wait anew from its release.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        watchRelease();
-        return;
-    }
-    QWidget *control = m_clicked;
-    m_clicked = nullptr;
-    // Not if the click took the focus somewhere else.
-    if (hasFocusWithin(control))
-        showWhole(control, true);
-}
-
 void ScrollingPanel::keyCame(const QKeyEvent *key)
 {
-    // Typing into the control clicked brings it whole at once: the user looks at what is typed.
+    // The user looks at what is typed. Tab and Shift+Tab bring the control they move to; a modifier alone types
+    // nothing.
     switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Alt:
@@ -354,34 +283,26 @@ void ScrollingPanel::keyCame(const QKeyEvent *key)
     default:
         break;
     }
-    QWidget *control = m_clicked;
-    if (!control)
+    QWidget *panel = widget();
+    QWidget *focus = window()->focusWidget();
+    if (!panel || !focus || !panel->isAncestorOf(focus))
         return;
-    dropClicked();
-    if (hasFocusWithin(control))
-        bringWhole(control);
-}
-
-void ScrollingPanel::dropClicked()
-{
-    m_clickWait->stop();
-    m_clicked = nullptr;
+    QWidget *control = boxOf(focus, panel);
+    if (wholeScroll(control, true) != scrollPlace())
+        bringWhole(control, true);
 }
 
 void ScrollingPanel::focusLeft(QWidget *control, Qt::FocusReason reason)
 {
     const QWidget *now = QApplication::focusWidget();
-    // The work of a click took the focus from the control clicked (a run it started, a message it
-    // showed): what the user looks at next is that work, and the control stays where it stands, also
-    // once the focus comes back to it. A popup, the control's own drop-down list or calendar among
-    // them, is part of the click.
-    auto tookFrom = [&](const QWidget *clicked) {
-        return clicked && reason != Qt::PopupFocusReason && !(now && partOf(now, clicked));
+    // Something took the focus from the control waiting for the release (a run, a message): what the
+    // user looks at next is that, and the control stays where it stands, also once the focus comes back
+    // to it. A popup, the control's own drop-down list or calendar among them, takes it from nothing.
+    auto tookFrom = [&](const QWidget *waiting) {
+        return waiting && reason != Qt::PopupFocusReason && !(now && partOf(now, waiting));
     };
     if (tookFrom(m_afterRelease))
         m_afterRelease = nullptr;
-    if (tookFrom(m_clicked))
-        dropClicked();
     // The control keeps the focus of its window while the focus is nowhere, in another window or a
     // popup, or on the frame around the control (a child window that is left or pressed on takes it
     // or clears it for the moment); another control of the window takes it.
@@ -390,22 +311,15 @@ void ScrollingPanel::focusLeft(QWidget *control, Qt::FocusReason reason)
         m_focused = nullptr;
 }
 
-void ScrollingPanel::bringWhole(QWidget *control)
+void ScrollingPanel::bringWhole(QWidget *control, bool keepSeen)
 {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton)
-        showWhole(control);
-    else
-        wholeAfterRelease(control);
-}
-
-void ScrollingPanel::wholeAfterRelease(QWidget *control)
-{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        showWhole(control, keepSeen);
+        return;
+    }
+    // Never under a held button, lest the release land on something else than the press (a key typed into the
+    // control, the view resized while a button is held): once it comes up, if the control still has the focus.
     m_afterRelease = control;
-    watchRelease();
-}
-
-void ScrollingPanel::watchRelease()
-{
     if (m_releaseWatch)
         return;
     m_releaseWatch = new ReleaseWatch(this, [this] {
@@ -413,42 +327,32 @@ void ScrollingPanel::watchRelease()
         m_releaseWatch = nullptr;
         QWidget *control = m_afterRelease;
         m_afterRelease = nullptr;
-        // Not if the focus went somewhere else meanwhile.
         if (control && hasFocusWithin(control))
             showWhole(control, true);
-        // A control clicked that shows as whole as it can has nothing to wait for.
-        if (m_clicked && wholeScroll(m_clicked, true) == scrollPlace())
-            m_clicked = nullptr;
-        if (m_clicked)
-            m_clickWait->start(QApplication::doubleClickInterval());
     });
 }
 
 QPoint ScrollingPanel::scrollPlace() const { return { horizontalScrollBar()->value(), verticalScrollBar()->value() }; }
 
-bool ScrollingPanel::clickPending() const { return !m_clicked.isNull(); }
-
-void ScrollingPanel::showWhole(QWidget *control, bool clicked)
+void ScrollingPanel::showWhole(QWidget *control, bool keepSeen)
 {
-    const QPoint to = wholeScroll(control, clicked);
-    m_showing = true;
+    const QPoint to = wholeScroll(control, keepSeen);
     horizontalScrollBar()->setValue(to.x());
     verticalScrollBar()->setValue(to.y());
-    m_showing = false;
 }
 
-QPoint ScrollingPanel::wholeScroll(const QWidget *control, bool clicked) const
+QPoint ScrollingPanel::wholeScroll(const QWidget *control, bool keepSeen) const
 {
     const QWidget *panel = widget();
     if (!panel || control == panel || !panel->isAncestorOf(control))
         return scrollPlace();
     const QRect place(control->mapTo(panel, QPoint()), control->size());
-    // The least scroll that shows it whole. One larger than the view shows its top left; clicked, it
-    // fills the view by the least scroll, so that the place clicked stays in view.
-    auto bring = [clicked](const QScrollBar *bar, int start, int length, int seen) {
+    // The least scroll that shows it whole. One larger than the view shows its top left or, `keepSeen`, fills the
+    // view by the least scroll.
+    auto bring = [keepSeen](const QScrollBar *bar, int start, int length, int seen) {
         const int at = bar->value();
         int to = at;
-        if (length > seen && clicked) {
+        if (length > seen && keepSeen) {
             if (start > at)
                 to = start;
             else if (start + length < at + seen)
