@@ -1,6 +1,7 @@
 #include "platform/ui/DatePicker.h"
 
 #include "platform/ui/Beep.h"
+#include "platform/ui/PopupDoubleClick.h"
 #include "platform/ui/PopupFollow.h"
 #include "platform/ui/WheelFollowsFocus.h"
 
@@ -74,6 +75,7 @@ DatePicker::DatePicker(QWidget *parent)
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     wheelfocus::askNoWheelFocus(*this);
+    PopupDoubleClick::install();
     lineEdit()->installEventFilter(this);
     // A date set otherwise than by typing (the window, the calendar) is whole: the typing shows it.
     connect(this, &QDateTimeEdit::dateChanged, this, [this](const QDate &date) {
