@@ -392,6 +392,8 @@ private slots:
     void dateBoxCalendarTakesKeysAfterDisabling();
     void dateBoxCalendarIsForPicking_data();
     void dateBoxCalendarIsForPicking();
+    void dateBoxCalendarTakesNoDateOfItsOwn_data();
+    void dateBoxCalendarTakesNoDateOfItsOwn();
     void theSecondPressOfADoubleClickOnAPopupActsOnNothing_data();
     void theSecondPressOfADoubleClickOnAPopupActsOnNothing();
     void statusPanelsByNumber();
@@ -1864,6 +1866,41 @@ void ControlsTest::dateBoxCalendarIsForPicking()
     QCOMPARE(box->value(), date);
     QCOMPARE(edit->text(), date.toString(format));
     QCOMPARE(plat::Beep::count() - beepsBefore, beeps);
+}
+
+void ControlsTest::dateBoxCalendarTakesNoDateOfItsOwn_data()
+{
+    QTest::addColumn<Qt::KeyboardModifier>("held");
+
+    QTest::newRow("Ctrl") << Qt::ControlModifier;
+    QTest::newRow("Alt") << Qt::AltModifier;
+}
+
+// Digits typed with Ctrl or Alt held into an open calendar are no typing of the box's: they make no date
+// of their own in the calendar, and Enter then picks the highlighted day.
+void ControlsTest::dateBoxCalendarTakesNoDateOfItsOwn()
+{
+    QFETCH(Qt::KeyboardModifier, held);
+
+    QWidget window;
+    window.resize(400, 420);
+    auto *box = new plat::DatePicker(&window);
+    box->setValue(QDate(2024, 6, 13));
+    box->setGeometry(10, 10, 200, box->sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    QWindow *top = window.windowHandle();
+
+    hand::Click(box, calendarArrow(box).center()).click();
+    QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
+    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    for (const char digit : { '2', '0', '2', '3', '0', '1', '0', '1' })
+        QTest::keyClick(top, digit, held);
+    QTest::keyClick(top, Qt::Key_Return);
+    QVERIFY(waitfor::until([] { return !QApplication::activePopupWidget(); }));
+    QCOMPARE(box->value(), QDate(2024, 6, 13));
 }
 
 void ControlsTest::theSecondPressOfADoubleClickOnAPopupActsOnNothing_data()
