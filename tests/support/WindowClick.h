@@ -88,6 +88,25 @@ public:
         QTest::mousePress(handle(), Qt::LeftButton, Qt::NoModifier, m_at, gapMs);
         release();
     }
+    // Here on a popup (a calendar's day, a drop-down's entry), a click whose pick closes the popup, then a second
+    // click `gapMs` after it at the same point of the screen, as a hand double-clicks there (or clicks twice, the gap
+    // past the double-click time): the window system hands the second press to the top-level window that stands
+    // there once the popup has gone. Whether the popup went and a window stood there.
+    [[nodiscard]] bool doubleClickOnPopup(int gapMs = 80) const
+    {
+        const QPoint screen = m_window->mapToGlobal(m_at);
+        click();
+        if (!waitfor::until([this] { return !m_window->isVisible(); }))
+            return false;
+        QWidget *below = QApplication::topLevelAt(screen);
+        if (!below)
+            return false;
+        const QPoint at = below->mapFromGlobal(screen);
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+        QTest::mousePress(below->windowHandle(), Qt::LeftButton, Qt::NoModifier, at, gapMs);
+        QTest::mouseRelease(below->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
     // The button pressed and held still until `done` holds (a scroll bar's arrow repeating, say), then
     // let go; whether `done` held within the wait's bound. The button comes up either way.
     template <class Done>

@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/ui/PopupDoubleClick.h"
 #include "platform/ui/PopupFollow.h"
 #include "platform/ui/WheelFollowsFocus.h"
 
@@ -27,6 +28,7 @@ ComboBox::ComboBox(QWidget *parent)
     // Typed text never becomes an item.
     setInsertPolicy(QComboBox::NoInsert);
     wheelfocus::askNoWheelFocus(*this);
+    PopupDoubleClick::install();
     connect(this, &QComboBox::activated, this, [this] { emit vbClick(); });
 }
 

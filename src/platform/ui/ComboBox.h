@@ -12,6 +12,7 @@ class PopupFollow;
 //
 // vbClick is raised when the user picks an item and when the code changes listIndex, before
 // setListIndex returns; filling and clearing raise nothing.
+// The second press of a double click on an entry of the list acts on nothing (PopupDoubleClick).
 //
 // The wheel steps the choice only while the box has the focus. Over a box without it the wheel changes
 // nothing and gives no focus: it goes on to what lies under the box (a panel that scrolls).

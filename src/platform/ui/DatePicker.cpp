@@ -1,6 +1,7 @@
 #include "platform/ui/DatePicker.h"
 
 #include "platform/ui/Beep.h"
+#include "platform/ui/PopupDoubleClick.h"
 #include "platform/ui/PopupFollow.h"
 #include "platform/ui/WheelFollowsFocus.h"
 
@@ -19,6 +20,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace plat {
 
@@ -74,6 +77,7 @@ DatePicker::DatePicker(QWidget *parent)
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     wheelfocus::askNoWheelFocus(*this);
+    PopupDoubleClick::install();
     lineEdit()->installEventFilter(this);
     // A date set otherwise than by typing (the window, the calendar) is whole: the typing shows it.
     connect(this, &QDateTimeEdit::dateChanged, this, [this](const QDate &date) {
@@ -215,12 +219,19 @@ bool DatePicker::event(QEvent *event)
 
 // The calendar is for picking a day: only a pick (Enter, a click on a day) puts one in the box. Qt's
 // drop-down writes each day the highlight moves to into the box at once, and Esc or a click outside
-// then keeps it; its own date entry makes a date of whatever digits come. Neither is used.
+// then keeps it: that connection, made by name, is cut, and a Qt that makes it otherwise is told of.
 void DatePicker::keepCalendarForPicking(QWidget *popup)
 {
     auto *calendar = popup->findChild<QCalendarWidget *>();
+    // A digit typed with Ctrl or Alt is no typing of the box's: it would open the calendar's own date entry.
     calendar->setDateEditEnabled(false);
-    disconnect(popup, SIGNAL(newDateSelected(QDate)), this, SLOT(setDate(QDate)));
+    if (!disconnect(popup, SIGNAL(newDateSelected(QDate)), this, SLOT(setDate(QDate)))) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            qWarning("DatePicker: the calendar of Qt %s is not connected as this box expects; every day its keys "
+                     "highlight goes into the box, and Esc keeps it",
+                qVersion());
+    }
     if (auto *days = calendar->findChild<QAbstractItemView *>())
         days->installEventFilter(this);
 }

@@ -29,7 +29,8 @@ class PopupFollow;
 // The calendar is for picking: its keys move the highlighted day, and only Enter or a click on a day
 // puts a day in the box. Esc, Tab or a click outside close it with the box's date as it was. A
 // character typed while it shows closes it and is typed into the box, as into the box itself; Tab then
-// leaves the box. Its month buttons, year box and wheel only browse.
+// leaves the box. Its month buttons, year box and wheel only browse. The second press of a double click on
+// a day acts on nothing (PopupDoubleClick).
 class DatePicker : public QDateEdit
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/Twips.h"
+#include "platform/tree/CheckTree.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -46,6 +47,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +56,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -186,6 +189,26 @@ enum class CalendarEnd
 
 // How a date box stands in a scrolling panel: whole, or half of it under the view's foot or above its top.
 enum class Cut { None, Below, Above };
+
+// The popup double-clicked on (see theSecondPressOfADoubleClickOnAPopupActsOnNothing) and what lies under it.
+enum class Popup { Day, Month, DropDown, EditableDropDown };
+enum class Under { List, Tree, Button };
+
+// The cell of an open calendar that shows its highlighted day's number, as the only one.
+QModelIndex highlightedDayCell(QCalendarWidget *calendar)
+{
+    auto *days = calendar->findChild<QAbstractItemView *>();
+    const QString number = QString::number(calendar->selectedDate().day());
+    QModelIndexList cells;
+    for (int row = 0; row < days->model()->rowCount(); ++row) {
+        for (int column = 0; column < days->model()->columnCount(); ++column) {
+            const QModelIndex cell = days->model()->index(row, column);
+            if (cell.data().toString() == number)
+                cells << cell;
+        }
+    }
+    return cells.size() == 1 ? cells.first() : QModelIndex();
+}
 
 // The point of a date box (its own coordinates) that a click at `spot` goes to: the frame's pixels
 // beside the middle of the text, the arrow's middle or a place of the text.
@@ -369,6 +392,10 @@ private slots:
     void dateBoxCalendarTakesKeysAfterDisabling();
     void dateBoxCalendarIsForPicking_data();
     void dateBoxCalendarIsForPicking();
+    void dateBoxCalendarTakesNoDateOfItsOwn_data();
+    void dateBoxCalendarTakesNoDateOfItsOwn();
+    void theSecondPressOfADoubleClickOnAPopupActsOnNothing_data();
+    void theSecondPressOfADoubleClickOnAPopupActsOnNothing();
     void statusPanelsByNumber();
 };
 
@@ -1813,19 +1840,10 @@ void ControlsTest::dateBoxCalendarIsForPicking()
         QTest::keyClick(top, Qt::Key_Return);
         break;
     case CalendarEnd::ClickDay: {
-        // The one cell that shows the highlighted day's number.
         auto *days = calendar->findChild<QAbstractItemView *>();
-        const QString number = QString::number(calendar->selectedDate().day());
-        QModelIndexList cells;
-        for (int row = 0; row < days->model()->rowCount(); ++row) {
-            for (int column = 0; column < days->model()->columnCount(); ++column) {
-                const QModelIndex cell = days->model()->index(row, column);
-                if (cell.data().toString() == number)
-                    cells << cell;
-            }
-        }
-        QCOMPARE(cells.size(), 1);
-        hand::Click(days->viewport(), days->visualRect(cells.first()).center()).click();
+        const QModelIndex cell = highlightedDayCell(calendar);
+        QVERIFY(cell.isValid());
+        hand::Click(days->viewport(), days->visualRect(cell).center()).click();
         break;
     }
     case CalendarEnd::ClickOutside:
@@ -1848,6 +1866,166 @@ void ControlsTest::dateBoxCalendarIsForPicking()
     QCOMPARE(box->value(), date);
     QCOMPARE(edit->text(), date.toString(format));
     QCOMPARE(plat::Beep::count() - beepsBefore, beeps);
+}
+
+void ControlsTest::dateBoxCalendarTakesNoDateOfItsOwn_data()
+{
+    QTest::addColumn<Qt::KeyboardModifier>("held");
+
+    QTest::newRow("Ctrl") << Qt::ControlModifier;
+    QTest::newRow("Alt") << Qt::AltModifier;
+}
+
+// Digits typed with Ctrl or Alt held into an open calendar are no typing of the box's: they make no date
+// of their own in the calendar, and Enter then picks the highlighted day.
+void ControlsTest::dateBoxCalendarTakesNoDateOfItsOwn()
+{
+    QFETCH(Qt::KeyboardModifier, held);
+
+    QWidget window;
+    window.resize(400, 420);
+    auto *box = new plat::DatePicker(&window);
+    box->setValue(QDate(2024, 6, 13));
+    box->setGeometry(10, 10, 200, box->sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    QWindow *top = window.windowHandle();
+
+    hand::Click(box, calendarArrow(box).center()).click();
+    QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
+    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    for (const char digit : { '2', '0', '2', '3', '0', '1', '0', '1' })
+        QTest::keyClick(top, digit, held);
+    QTest::keyClick(top, Qt::Key_Return);
+    QVERIFY(waitfor::until([] { return !QApplication::activePopupWidget(); }));
+    QCOMPARE(box->value(), QDate(2024, 6, 13));
+}
+
+void ControlsTest::theSecondPressOfADoubleClickOnAPopupActsOnNothing_data()
+{
+    QTest::addColumn<Popup>("popup");
+    QTest::addColumn<Under>("under"); // what fills the window below the box, where the popup opens
+    QTest::addColumn<bool>("late"); // the second press past the double-click time
+
+    const std::pair<Popup, const char *> popups[] = { { Popup::Day, "day" }, { Popup::Month, "month" },
+        { Popup::DropDown, "drop-down" }, { Popup::EditableDropDown, "editable drop-down" } };
+    const std::pair<Under, const char *> unders[] = { { Under::List, "list of choices" }, { Under::Tree, "tree" },
+        { Under::Button, "button" } };
+    for (const auto &[popup, popupName] : popups) {
+        for (const auto &[under, underName] : unders)
+            QTest::addRow("%s over a %s", popupName, underName) << popup << under << false;
+        QTest::addRow("%s over a list of choices, past the double-click time", popupName)
+            << popup << Under::List << true;
+    }
+}
+
+// A double click through the window on a popup's entry (a date or month box's day, a drop-down's entry) that
+// lies over another control of the window: the first click picks the entry and closes the popup, the second
+// press lands where the popup was and acts on nothing: no choice, no tick, no press, no focus moved. Past the
+// double-click time the second click acts on what it points at.
+void ControlsTest::theSecondPressOfADoubleClickOnAPopupActsOnNothing()
+{
+    QFETCH(Popup, popup);
+    QFETCH(Under, under);
+    QFETCH(bool, late);
+
+    QWidget window;
+    window.resize(420, 460);
+    const QRect below(0, 40, 420, 420);
+    auto *list = new plat::ListBox(&window);
+    auto *tree = new plat::CheckTree(&window);
+    auto *button = new QPushButton(QStringLiteral("按钮"), &window);
+    QWidget *beneath = under == Under::List ? static_cast<QWidget *>(list)
+        : under == Under::Tree             ? static_cast<QWidget *>(tree)
+                                           : static_cast<QWidget *>(button);
+    list->setMultiSelect(true);
+    tree->setCheckBoxes(true);
+    for (int i = 1; i <= 40; ++i) {
+        list->addItem(QStringLiteral("%1 选择").arg(i, 2, 10, QLatin1Char('0')));
+        tree->addRoot(QStringLiteral("K%1").arg(i), QStringLiteral("%1 项目").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    for (QWidget *w : { static_cast<QWidget *>(list), static_cast<QWidget *>(tree), static_cast<QWidget *>(button) }) {
+        w->setGeometry(below);
+        w->setVisible(w == beneath);
+    }
+    int acted = 0;
+    connect(list, &plat::ListBox::vbClick, &window, [&acted] { ++acted; });
+    for (auto signal : { &plat::CheckTree::nodeClick, &plat::CheckTree::nodeSelect, &plat::CheckTree::nodeCheck })
+        connect(tree, signal, &window, [&acted] { ++acted; });
+    connect(button, &QPushButton::clicked, &window, [&acted] { ++acted; });
+
+    const bool date = popup == Popup::Day || popup == Popup::Month;
+    plat::DatePicker *dateBox = nullptr;
+    plat::ComboBox *combo = nullptr;
+    QWidget *box = nullptr;
+    if (date) {
+        dateBox = new plat::DatePicker(&window);
+        if (popup == Popup::Month)
+            dateBox->setCustomFormat(QStringLiteral("yyyyMM"));
+        dateBox->setValue(QDate(2024, 6, 13));
+        box = dateBox;
+    } else {
+        combo = new plat::ComboBox(&window);
+        combo->setEditable(popup == Popup::EditableDropDown);
+        for (int i = 1; i <= 8; ++i)
+            combo->addItem(QStringLiteral("%1 办事处").arg(i, 2, 10, QLatin1Char('0')));
+        box = combo;
+    }
+    box->setGeometry(10, 10, 200, box->sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    box->setFocus();
+    QVERIFY(waitfor::until([box] { return box->hasFocus(); }));
+
+    // Opened by its arrow; the entry taken is the day the Left key highlights, or the drop-down's last.
+    hand::Click(box, calendarArrow(box).center()).click();
+    QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
+    QWidget *open = QApplication::activePopupWidget();
+    QAbstractItemView *entries = nullptr;
+    QModelIndex entry;
+    if (date) {
+        auto *calendar = open->findChild<QCalendarWidget *>();
+        QVERIFY(calendar);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Left);
+        entries = calendar->findChild<QAbstractItemView *>();
+        entry = highlightedDayCell(calendar);
+    } else {
+        entries = combo->view();
+        entry = combo->model()->index(combo->count() - 1, 0);
+    }
+    QVERIFY(entry.isValid());
+    const QPoint at = entries->visualRect(entry).center();
+    const QPoint screen = entries->viewport()->mapToGlobal(at);
+    const QWidget *hit = window.childAt(window.mapFromGlobal(screen));
+    QVERIFY2(hit && (hit == beneath || beneath->isAncestorOf(hit)),
+        qPrintable(QStringLiteral("the entry at %1,%2 lies over no %3")
+                .arg(screen.x()).arg(screen.y()).arg(QString::fromLatin1(beneath->metaObject()->className()))));
+
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QVERIFY(hand::Click(entries->viewport(), at).doubleClickOnPopup(late ? interval + 100 : 80));
+    QVERIFY(waitfor::idle());
+
+    if (popup == Popup::Day)
+        QCOMPARE(dateBox->value(), QDate(2024, 6, 12));
+    else if (popup == Popup::Month)
+        QCOMPARE(dateBox->value(), QDate(2024, 5, 1));
+    else
+        QCOMPARE(combo->listIndex(), combo->count() - 1);
+    if (!late) {
+        QCOMPARE(acted, 0);
+        QVERIFY(box->hasFocus());
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(tree->selectedItems().isEmpty());
+        QVERIFY(!button->isDown());
+    } else {
+        // A click of its own: it chooses the entry of the list it points at.
+        QCOMPARE(acted, 1);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem *> { list->itemAt(list->viewport()->mapFromGlobal(screen)) });
+        QVERIFY(list->hasFocus());
+    }
 }
 
 void ControlsTest::statusPanelsByNumber()

@@ -5,6 +5,7 @@
 #include "ExportedHeading.h"
 #include "TestDatabase.h"
 #include "Wait.h"
+#include "WindowClick.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -24,7 +25,9 @@
 #include "reports/payroll/frm工资项目按年月统计.h"
 #include "services/frmToExcel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -128,6 +131,7 @@ private slots:
     void selectAllCaptionsStayInsideThePanel();
     void everyControlWithinReachOnALowScreen_data();
     void everyControlWithinReachOnALowScreen();
+    void aDoubleClickOnAMonthOverThePayItemsLeavesThem();
 
 private:
     template <class W> W *open(bool commercialRight = true, const QString &department = QStringLiteral("10"));
@@ -157,6 +161,51 @@ void FrmPayrollTest::cleanup()
         frmToExcel::instance().Unload();
     plat::Clock::reset();
     db::CommercialSpecialRight() = false;
+}
+
+// The month box under the pay-item tree opens its calendar upwards over the tree, the window standing low on the
+// screen: a double click through the window on a day picks its month, and its second press, where the calendar
+// stood, neither chooses a pay item nor ticks one, nor takes the focus from the box.
+void FrmPayrollTest::aDoubleClickOnAMonthOverThePayItemsLeavesThem()
+{
+    auto *w = open<frm工资项目按年月统计>();
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    auto *box = control<plat::DatePicker>(w, "DTPicker1");
+    plat::CheckTree *items = tree(w, "TreeView2");
+    // As many pay items as a company has: they fill the tree down to the box.
+    for (int i = 3; i <= 20; ++i)
+        items->addRoot(QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("%1 其他项目").arg(i, 2, 10, QLatin1Char('0')));
+    items->expandAll();
+    const QTreeWidgetItem *current = items->currentItem();
+    const QList<QTreeWidgetItem *> selected = items->selectedItems();
+    const QStringList tickedBefore = ticked(items);
+    int told = 0;
+    for (auto signal : { &plat::CheckTree::nodeClick, &plat::CheckTree::nodeSelect, &plat::CheckTree::nodeCheck })
+        connect(items, signal, w, [&told] { ++told; });
+
+    hand::Click(box, calendarArrow(box).center()).click();
+    QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
+    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    // The first day of the calendar's top row, a day of February in March's page.
+    auto *days = calendar->findChild<QAbstractItemView *>();
+    const QModelIndex day = days->model()->index(1, 1);
+    QVERIFY(day.data().toInt() > 20);
+    const QPoint at = days->visualRect(day).center();
+    const QPoint screen = days->viewport()->mapToGlobal(at);
+    const QWidget *beneath = w->childAt(w->mapFromGlobal(screen));
+    QVERIFY2(beneath && items->isAncestorOf(beneath), "the day lies over no pay item");
+    QVERIFY(items->itemAt(items->viewport()->mapFromGlobal(screen)));
+
+    QVERIFY(hand::Click(days->viewport(), at).doubleClickOnPopup());
+    QVERIFY(waitfor::idle());
+    QCOMPARE(box->value(), QDate(2024, 2, 1));
+    QCOMPARE(told, 0);
+    QCOMPARE(items->currentItem(), current);
+    QCOMPARE(items->selectedItems(), selected);
+    QCOMPARE(ticked(items), tickedBefore);
+    QVERIFY(box->hasFocus());
 }
 
 template <class W> W *FrmPayrollTest::open(bool commercialRight, const QString &department)
