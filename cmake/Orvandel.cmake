@@ -27,13 +27,15 @@ endfunction()
 
 # orv_forbid_link(<target> <forbidden>...)
 # Fails the configuration when <target> reaches any <forbidden> library through what it links, at any depth:
-# the floors below the windows must not pull the widget library into whatever stands on them.
+# the floors below the windows must not pull the widget library into whatever stands on them. A link written
+# as a generator expression ($<$<BOOL:1>:Qt6::Widgets>, $<TARGET_NAME:platform_ui>) reaches every target it
+# names, whatever it would evaluate to: the configuration cannot know that yet.
 function(orv_forbid_link target)
     set(seen "")
     set(pending ${target})
     while(pending)
         list(POP_FRONT pending current)
-        if(current IN_LIST seen OR NOT TARGET ${current})
+        if(current IN_LIST seen OR NOT TARGET "${current}")
             continue()
         endif()
         list(APPEND seen ${current})
@@ -44,6 +46,10 @@ function(orv_forbid_link target)
         foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
             get_target_property(links ${current} ${property})
             if(links)
+                # Each name in a generator expression a link of its own; "::" of a namespace kept whole.
+                string(REPLACE "::" "\n" links "${links}")
+                string(REGEX REPLACE "\\$<|[>:,]" ";" links "${links}")
+                string(REPLACE "\n" "::" links "${links}")
                 list(APPEND pending ${links})
             endif()
         endforeach()

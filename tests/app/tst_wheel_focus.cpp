@@ -17,12 +17,14 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // The wheel in every window of the menu on the demo database, opened by a login that may open it, in a
 // main window that holds it whole: over a drop-down list, a date or month box or a tab strip that does
 // not have the focus, a real wheel's notch away from the user and one towards change nothing, and the
-// focus stays on the control that had it. Over one that has the focus each notch steps it.
+// focus stays on the control that had it. Over one that has the focus each notch steps it. A window with such
+// controls shows at least one to try; the windows that have none are named.
 class WheelFocusTest : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,14 @@ private:
 namespace {
 
 const QDate Today(2024, 6, 15);
+
+// The windows with no drop-down list, date or month box or tab strip at all: their conditions are lists,
+// trees, tick boxes and text boxes.
+const QStringList NoStepper = {
+    QStringLiteral("Frm小区收缴率"),
+    QStringLiteral("Frm商用物业收缴率横向比"),
+    QStringLiteral("frm综合月报表B"),
+};
 
 // A control whose value the wheel steps: a drop-down list, a date or month box, the tabs of a strip.
 bool stepsByTheWheel(const QWidget *w)
@@ -141,36 +151,46 @@ plat::ReportWindow *WheelFocusTest::open(const QString &window)
 void WheelFocusTest::nothingStepsWithoutTheFocus_data()
 {
     QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("steppers"); // it has controls the wheel steps
     for (const shell::ReportEntry &e : shell::ReportRegistry::entries())
-        QTest::addRow("%s", qPrintable(e.name)) << e.name;
+        QTest::addRow("%s", qPrintable(e.name)) << e.name << !NoStepper.contains(e.name);
 }
 
 void WheelFocusTest::nothingStepsWithoutTheFocus()
 {
     QFETCH(QString, window);
+    QFETCH(bool, steppers);
     plat::MsgBoxRecorder boxes;
     plat::ReportWindow *w = open(window);
     QVERIFY(w);
+    if (!steppers) {
+        const QList<QWidget *> all = w->findChildren<QWidget *>();
+        const auto stepper = std::find_if(all.begin(), all.end(), stepsByTheWheel);
+        QVERIFY2(stepper == all.end(),
+            qPrintable(QStringLiteral("named as having none, it has %1")
+                           .arg(stepper == all.end() ? QString() : nameOf(*stepper))));
+        return;
+    }
     showConditions(window, w);
     QVERIFY(waitfor::idle());
-    QList<QWidget *> steppers;
+    QList<QWidget *> shown;
     QWidget *holder = nullptr; // a control that takes the focus and that the wheel does not step
     for (QWidget *c : w->findChildren<QWidget *>()) {
         if (!c->isVisible() || !c->isEnabled())
             continue;
         if (stepsByTheWheel(c)) {
             if (pointable(c))
-                steppers << c;
+                shown << c;
         } else if (!holder && (c->focusPolicy() & Qt::ClickFocus) && !c->focusProxy() && !withinAStepper(c, w)) {
             holder = c;
         }
     }
-    if (steppers.isEmpty())
-        QSKIP("no drop-down list, date box or tab strip shows in the window");
+    // Conditions a layout or a panel hides would pass unseen.
+    QVERIFY2(!shown.isEmpty(), "no drop-down list, date box or tab strip shows in the window");
     QVERIFY(holder);
     holder->setFocus(Qt::TabFocusReason);
     QVERIFY2(waitfor::until([&] { return holder->hasFocus(); }), qPrintable(nameOf(holder)));
-    for (QWidget *c : std::as_const(steppers)) {
+    for (QWidget *c : std::as_const(shown)) {
         const QString before = stateOf(c);
         for (const int notch : { 1, -1 }) {
             hand::Click(c, c->rect().center()).wheel(notch);

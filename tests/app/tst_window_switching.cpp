@@ -1984,19 +1984,25 @@ void WindowSwitchingTest::aPanelTheLayoutSwapsAwayGivesItsControlsPlace()
 
 void WindowSwitchingTest::aControlTheLayoutHidesForTheMomentStaysKept_data()
 {
-    QTest::addColumn<bool>("restore"); // the board restored by the menu bar's button, else the main window resized
-    QTest::addRow("the window restored") << true;
-    QTest::addRow("the main window resized") << false;
+    QTest::addColumn<QString>("change"); // how the board is laid out again
+    // Qt's move on falls within the state change and counts for nothing; the fill that lays the board out
+    // again begins with the table hidden already, and must not take it for hidden for good as it ends.
+    QTest::addRow("the window restored") << "restore";
+    // Qt's move on, then that fill: both.
+    QTest::addRow("the main window resized") << "resize";
+    // No room for the board, so no fill: only Qt's move on, which must neither be kept nor leave the
+    // focus on the office list for a key that comes with the new size.
+    QTest::addRow("the main window made as low as it goes") << "lower";
 }
 
 void WindowSwitchingTest::aControlTheLayoutHidesForTheMomentStaysKept()
 {
     // 房源一览表 maximised with an office's board, its statistics strip shown by 统计信息 and a cell of the
-    // strip's first table clicked; the window restored, or the main window resized: the board is laid
-    // out again without the strip, Qt moving the focus on from it as Tab would, to the office list. That
-    // is no move of the user's: the table stays the control kept, the keys rest meanwhile, and an arrow
-    // key meant for the table picks no other office.
-    QFETCH(bool, restore);
+    // strip's first table clicked; the window restored, or the main window resized (as low as it goes,
+    // too): the board is laid out again without the strip, Qt moving the focus on from it as Tab would,
+    // to the office list. That is no move of the user's: the table stays the control kept, the keys rest
+    // meanwhile, and an arrow key meant for the table picks no other office.
+    QFETCH(QString, change);
     demo::logIn(demo::Commercial);
     plat::MsgBoxRecorder boxes;
     shell::MDIForm1 main;
@@ -2018,20 +2024,29 @@ void WindowSwitchingTest::aControlTheLayoutHidesForTheMomentStaysKept()
     QVERIFY(waitfor::until([&] { return focusedControlName(board) == QLatin1String("MSFlexGrid2(0)"); }));
     QCOMPARE(keptName(main, sub), QStringLiteral("MSFlexGrid2(0)"));
 
-    if (restore) {
+    auto *grid = control<plat::GridWidget>(board, QStringLiteral("MSFlexGrid1"));
+    const int boardHeight = grid->height();
+    if (change == QLatin1String("restore")) {
         QVERIFY(restoreMaximisedChild(main, sub, true));
         QVERIFY(waitfor::until([&] { return stateText(sub) == QLatin1String("restored"); }));
+        QVERIFY(waitfor::idle());
     } else {
-        const QSize smaller = main.size() - QSize(120, 80);
+        // As low as it goes: a view less high than the board's bars.
+        const int height = change == QLatin1String("lower") ? main.minimumSizeHint().height() : main.height() - 80;
+        const QSize smaller(main.width() - 120, height);
         main.resize(smaller);
-        QVERIFY(waitfor::until([&] { return main.size() == smaller; }));
+        // Laid out as the size changed, and the keys rest at once: the key below comes with the new size,
+        // before the program turns its loop.
+        QCOMPARE(main.size(), smaller);
     }
-    QVERIFY(waitfor::idle());
     QVERIFY2(!strip->isVisible(), "the layout left the statistics strip shown");
+    // The board kept as it was where it has no room, laid out again where it has.
+    QVERIFY2((grid->height() == boardHeight) == (change == QLatin1String("lower")),
+        qPrintable(QStringLiteral("the board %1 high, %2 before").arg(grid->height()).arg(boardHeight)));
     QVERIFY2(keptName(main, sub) == QLatin1String("MSFlexGrid2(0)")
             && focusedControlName(board) == QLatin1String("FocusRest"),
         qPrintable(QStringLiteral("%1 kept, the focus on %2").arg(keptName(main, sub), focusedControlName(board))));
-    const plat::GridStore &g = control<plat::GridWidget>(board, QStringLiteral("MSFlexGrid1"))->store();
+    const plat::GridStore &g = grid->store();
     const auto boardCells = [&] {
         QStringList out;
         for (int r = 0; r < g.rows(); ++r) {
