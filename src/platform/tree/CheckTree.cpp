@@ -157,6 +157,8 @@ CheckTree::Step CheckTree::step(QEvent::Type as, const QEvent &event, const QMod
     case QEvent::MouseButtonDblClick: {
         if (static_cast<const QMouseEvent &>(event).button() != Qt::LeftButton)
             return { false };
+        // A press on a node chooses it; Qt's view takes no command where the node's check box or expand
+        // button takes the press, which ticks or expands it only.
         const Command::SelectionFlags command = at.isValid() ? Command::ClearAndSelect : Command::NoUpdate;
         if (as == QEvent::MouseButtonDblClick)
             return { true, command, at.isValid() ? Tell::DoubleClick : Tell::Nothing };
@@ -192,14 +194,6 @@ template <class Handle> void CheckTree::userEvent(QEvent *event, QEvent::Type as
     if (press)
         m_press = { true, before };
     handle();
-    // The pointer's choice is made here, also where the node's check box took the press from Qt's view; the
-    // node pressed is not scrolled, so that nothing moves under the pointer.
-    if (press && s.command != QItemSelectionModel::NoUpdate) {
-        const bool scroll = hasAutoScroll();
-        setAutoScroll(false);
-        selectionModel()->setCurrentIndex(at, s.command | QItemSelectionModel::Rows);
-        setAutoScroll(scroll);
-    }
     if (m_silent > 0)
         return;
     QPersistentModelIndex from = before;
@@ -227,36 +221,29 @@ template <class Handle> void CheckTree::userEvent(QEvent *event, QEvent::Type as
         emit nodeSelect(TreeNode(this, item));
 }
 
-QModelIndex CheckTree::nodeAt(const QPoint &pos) const
-{
-    // The node's own place (its box, its image, its text), not the expand button or the indentation before it.
-    const QModelIndex index = indexAt(pos);
-    return index.isValid() && visualRect(index).contains(pos) ? index : QModelIndex();
-}
-
 // Qt calls a handler with an event of another type at times (a double click's second press handed on as a
 // press): each handler says what its event acts as.
 void CheckTree::mousePressEvent(QMouseEvent *event)
 {
-    userEvent(event, QEvent::MouseButtonPress, nodeAt(event->position().toPoint()),
+    userEvent(event, QEvent::MouseButtonPress, indexAt(event->position().toPoint()),
         [&] { QTreeWidget::mousePressEvent(event); });
 }
 
 void CheckTree::mouseMoveEvent(QMouseEvent *event)
 {
-    userEvent(event, QEvent::MouseMove, nodeAt(event->position().toPoint()),
+    userEvent(event, QEvent::MouseMove, indexAt(event->position().toPoint()),
         [&] { QTreeWidget::mouseMoveEvent(event); });
 }
 
 void CheckTree::mouseReleaseEvent(QMouseEvent *event)
 {
-    userEvent(event, QEvent::MouseButtonRelease, nodeAt(event->position().toPoint()),
+    userEvent(event, QEvent::MouseButtonRelease, indexAt(event->position().toPoint()),
         [&] { QTreeWidget::mouseReleaseEvent(event); });
 }
 
 void CheckTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    userEvent(event, QEvent::MouseButtonDblClick, nodeAt(event->position().toPoint()),
+    userEvent(event, QEvent::MouseButtonDblClick, indexAt(event->position().toPoint()),
         [&] { QTreeWidget::mouseDoubleClickEvent(event); });
 }
 
@@ -273,18 +260,7 @@ void CheckTree::inputMethodEvent(QInputMethodEvent *event)
 
 QItemSelectionModel::SelectionFlags CheckTree::selectionCommand(const QModelIndex &index, const QEvent *event) const
 {
-    if (!event)
-        return QTreeWidget::selectionCommand(index, event);
-    // The pointer's choice is made by userEvent; Qt's view makes the keys' one.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        return QItemSelectionModel::NoUpdate;
-    default:
-        return step(event->type(), *event, index).command;
-    }
+    return event ? step(event->type(), *event, index).command : QTreeWidget::selectionCommand(index, event);
 }
 
 QPersistentModelIndex CheckTree::selectedIndex() const

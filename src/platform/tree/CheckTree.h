@@ -17,21 +17,22 @@ namespace plat {
 //
 // A tree of one choice. The choice (the selected node) changes only by the user's left press on a node,
 // a key, or the program:
-// - a left press on a node chooses it, also one on its check box (not one on its expand button); the
-//   release chooses nothing more, wherever it comes, so a drag with the button held does not carry the
-//   choice along (as in a Windows tree view);
+// - a left press on a node chooses it, except on its check box or expand button, which tick or expand it
+//   only (a click on the box of a node not chosen leaves the choice where it was); the release chooses
+//   nothing more, wherever it comes, so a drag with the button held does not carry the choice along (as
+//   in a Windows tree view);
 // - a press on the empty ground, and any press of the right or middle button, leave the choice as it is
 //   and tell nothing (the right and middle buttons do nothing at all: no tick, no expansion);
 // - Ctrl with a click or the space bar on the chosen node keeps it: the one choice never goes empty.
 //
 // What the window is told, once the event is handled: nodeClick for a left press and release on the
 // same node, not on its check box; nodeCheck for a tick of the user's (a click on a box, the space bar),
-// after the node's state has changed; nodeSelect when the choice moved onto another node other than by
-// a click on it: by a key (an arrow, a page key, Home or End, a typed letter's search), once the key is
-// done, or by a press that ended in no click on the node it chose (let go off it, or on the box of a
-// node not chosen, after its nodeCheck), at the release; dblClick for a left double click on a node;
-// nodeExpand for the user's expansion. Ticks, expansions and selections made in code raise nothing. So
-// the choice is always the node the window was last told of.
+// after the node's state has changed, and nothing else for it; nodeSelect when the choice moved onto
+// another node other than by a click on it: by a key (an arrow, a page key, Home or End, a typed
+// letter's search), once the key is done, or by a press that ended in no click on the node it chose
+// (let go off it), at the release; dblClick for a left double click on a node; nodeExpand for the
+// user's expansion. Ticks, expansions and selections made in code raise nothing. So the choice is
+// always the node the window was last told of.
 //
 // A node the tree shows cut (shortened with "…" or past its edge) shows whole as its tool tip.
 class CheckTree : public QTreeWidget
@@ -153,9 +154,8 @@ private:
     // The tree's rule: what the user's `event`, acting as a press, a move, a release, a double click's second
     // press or a key (`as`), does at the node `at` (invalid: the empty ground, an expand button).
     Step step(QEvent::Type as, const QEvent &event, const QModelIndex &at) const;
-    // Hands the event to Qt's view (`handle`) as step() says, makes the pointer's choice, tells the window.
+    // Hands the event to Qt's view (`handle`) as step() says, then tells the window.
     template <class Handle> void userEvent(QEvent *event, QEvent::Type as, const QModelIndex &at, Handle handle);
-    QModelIndex nodeAt(const QPoint &pos) const;
 
     void onItemChanged(QTreeWidgetItem *item, int column);
     void onItemClicked(QTreeWidgetItem *item);

@@ -370,8 +370,7 @@ void TreeTest::selectionIsTheNodeTheWindowWasTold_data()
     row("right double click on another node", false, "right-double-click", "$0201", "", "$0102", none);
     row("right click on the box of another node", true, "right-click", "box $0201", "", "$0102", none);
     row("middle click on another node", false, "middle-click", "$0201", "", "$0102", none);
-    row("click on the box of a node not chosen", true, "click", "box $0201", "", "$0201",
-        { "check $0201+", "select $0201" });
+    row("click on the box of a node not chosen", true, "click", "box $0201", "", "$0102", { "check $0201+" });
     row("click on the box of the chosen node", true, "click", "box $0102", "", "$0102", { "check $0102+" });
     row("drag from one node to another", false, "drag", "$0101", "$02", "$0101", { "select $0101" });
     row("drag from the chosen node to another", false, "drag", "$0102", "$0201", "$0102", none);

@@ -338,7 +338,8 @@ void PlanStatisticsTest::groundAndOtherButtonsKeepTheDepartment()
             = t->visualItemRect(t->findItems(other.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0)).center();
         hand::Click(t->viewport(), at).rightClick();
     }
-    QCOMPARE(t->selectedNode().key(), QStringLiteral("$0104"));
+    const plat::TreeNode chosen = t->selectedNode();
+    QCOMPARE(chosen ? chosen.key() : QString(), QStringLiteral("$0104"));
     click(w, "Command1");
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'/')));
     QCOMPARE(rowsOf(grid(w, 0)), ran);
