@@ -1,4 +1,6 @@
 #include "ShellFixture.h"
+#include "Wait.h"
+#include "WindowClick.h"
 
 #include "platform/core/Console.h"
 #include "platform/db/Session.h"
@@ -99,6 +101,8 @@ private slots:
     void enterMovesTheFocusOn();
     void postChosenByKeyboard_data();
     void postChosenByKeyboard();
+    void groundAndOtherButtonsKeepThePost_data();
+    void groundAndOtherButtonsKeepThePost();
     void reloginRecomputesTheSpecialRight();
 
 private:
@@ -459,6 +463,54 @@ void ShellLoginTest::postChosenByKeyboard()
     QCOMPARE(db::CurrentLogin().UserId, QStringLiteral("1002"));
     QVERIFY(mainShown());
     QVERIFY(!shell::Forms::isLoginLoaded());
+}
+
+void ShellLoginTest::groundAndOtherButtonsKeepThePost_data()
+{
+    // ground: a click below the posts; right, right-twice, middle: on the second post
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("a click on the empty ground") << "ground";
+    QTest::newRow("a right click on the second post") << "right";
+    QTest::newRow("a right double click on the second post") << "right-twice";
+    QTest::newRow("a middle click on the second post") << "middle";
+}
+
+// The post list shown with the first post chosen: a click on its empty ground or another button's on the
+// second post keeps the first, which Enter then takes.
+void ShellLoginTest::groundAndOtherButtonsKeepThePost()
+{
+    QFETCH(QString, gesture);
+    frmLogin *dialog = startDialog();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->TxtUser->setText(QStringLiteral("1002"));
+    dialog->txtPassword->setText(QStringLiteral("xyz"));
+    plat::MsgBoxRecorder recorder;
+    dialog->cmdOK->setFocus();
+    QTRY_VERIFY(dialog->cmdOK->hasFocus());
+    QTest::keyClick(dialog->cmdOK, Qt::Key_Return);
+    plat::ListBox *list = dialog->List1;
+    QCOMPARE(list->count(), 2);
+    QVERIFY(waitfor::until([list] { return list->hasFocus(); }));
+    QCOMPARE(list->listIndex(), 0);
+    const QList<db::LoginRecord> rows = dialog->postRows();
+
+    QWidget *view = list->viewport();
+    if (gesture == "ground") {
+        const QPoint ground(view->width() / 2, view->height() - 8);
+        QVERIFY(!list->indexAt(ground).isValid());
+        hand::Click(view, ground).click();
+    } else {
+        const hand::Click second(view, list->visualItemRect(list->item(1)).center());
+        second.buttonClick(gesture == "middle" ? Qt::MiddleButton : Qt::RightButton, gesture == "right-twice");
+    }
+    QVERIFY(!mainShown());
+    QCOMPARE(list->listIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(recorder.calls().isEmpty());
+    QCOMPARE(m_ends, 0);
+    QCOMPARE(db::CurrentLogin().PostCode, rows.at(0).PostCode.trimmed());
+    QVERIFY(mainShown());
 }
 
 void ShellLoginTest::reloginRecomputesTheSpecialRight()

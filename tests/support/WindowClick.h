@@ -65,11 +65,17 @@ public:
     }
     // The right button pressed and let go, as a hand asks for a control's own menu. The menu opens at the
     // press and is worked before the release comes.
-    void rightClick() const
+    void rightClick() const { buttonClick(Qt::RightButton); }
+    // Another button (the right, the middle) pressed and let go, or twice within the double-click time.
+    void buttonClick(Qt::MouseButton button, bool twice = false) const
     {
         glide();
-        QTest::mousePress(handle(), Qt::RightButton, Qt::NoModifier, m_at);
-        QTest::mouseRelease(handle(), Qt::RightButton, Qt::NoModifier, m_at);
+        if (twice) {
+            QTest::mouseDClick(handle(), button, Qt::NoModifier, m_at);
+            return;
+        }
+        QTest::mousePress(handle(), button, Qt::NoModifier, m_at);
+        QTest::mouseRelease(handle(), button, Qt::NoModifier, m_at);
     }
     // Two clicks at the same place within the double-click time: the window system makes the second
     // press a double click, delivered to whatever stands under the pointer once the first click is over.

@@ -149,92 +149,124 @@ TreeNode CheckTree::selectedNode() const
     return items.isEmpty() ? TreeNode() : handle(items.first());
 }
 
-void CheckTree::mousePressEvent(QMouseEvent *event)
+CheckTree::Step CheckTree::step(QEvent::Type as, const QEvent &event, const QModelIndex &at) const
 {
-    m_tickedByPress = nullptr;
-    m_pressedIndex = indexAt(event->position().toPoint());
-    pressBegan();
-    QTreeWidget::mousePressEvent(event);
+    using Command = QItemSelectionModel;
+    switch (as) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (static_cast<const QMouseEvent &>(event).button() != Qt::LeftButton)
+            return { false };
+        // A press on a node chooses it; Qt's view takes no command where the node's check box or expand
+        // button takes the press, which ticks or expands it only.
+        const Command::SelectionFlags command = at.isValid() ? Command::ClearAndSelect : Command::NoUpdate;
+        if (as == QEvent::MouseButtonDblClick)
+            return { true, command, at.isValid() ? Tell::DoubleClick : Tell::Nothing };
+        return { true, command };
+    }
+    case QEvent::MouseMove:
+        // Qt's choice follows the pointer while the button is held; it stays on the node pressed.
+        return { !(static_cast<const QMouseEvent &>(event).buttons() & Qt::LeftButton) };
+    case QEvent::MouseButtonRelease:
+        if (static_cast<const QMouseEvent &>(event).button() != Qt::LeftButton)
+            return { false };
+        return { true, Command::NoUpdate, Tell::Release };
+    case QEvent::KeyPress:
+    case QEvent::InputMethod: {
+        const Command::SelectionFlags command = QTreeWidget::selectionCommand(at, &event);
+        // Ctrl+Space on the chosen node would leave the tree with none chosen.
+        return { true, command.testFlag(Command::Deselect) ? Command::NoUpdate : command, Tell::Moved };
+    }
+    default:
+        return { true, QTreeWidget::selectionCommand(at, &event) };
+    }
 }
 
-void CheckTree::pressBegan()
+template <class Handle> void CheckTree::userEvent(QEvent *event, QEvent::Type as, const QModelIndex &at, Handle handle)
 {
-    m_pressing = true;
-    m_selectedBeforePress = selectedIndex();
-    m_pressToldClick = false;
+    const Step s = step(as, *event, at);
+    if (!s.seen) {
+        event->accept();
+        return;
+    }
+    const QPersistentModelIndex before = selectedIndex();
+    const bool press = as == QEvent::MouseButtonPress || as == QEvent::MouseButtonDblClick;
+    if (press)
+        m_press = { true, before };
+    handle();
+    if (m_silent > 0)
+        return;
+    QPersistentModelIndex from = before;
+    switch (s.tell) {
+    case Tell::Nothing:
+        return;
+    case Tell::DoubleClick:
+        emit dblClick();
+        return;
+    case Tell::Release:
+        if (!m_press.on)
+            return;
+        m_press.on = false;
+        if (m_press.clicked)
+            return;
+        from = m_press.chosenBefore;
+        break;
+    case Tell::Moved:
+        break;
+    }
+    const QPersistentModelIndex after = selectedIndex();
+    if (after == from || !after.isValid())
+        return;
+    if (QTreeWidgetItem *item = itemFromIndex(after); isNode(item))
+        emit nodeSelect(TreeNode(this, item));
+}
+
+// Qt calls a handler with an event of another type at times (a double click's second press handed on as a
+// press): each handler says what its event acts as.
+void CheckTree::mousePressEvent(QMouseEvent *event)
+{
+    userEvent(event, QEvent::MouseButtonPress, indexAt(event->position().toPoint()),
+        [&] { QTreeWidget::mousePressEvent(event); });
 }
 
 void CheckTree::mouseMoveEvent(QMouseEvent *event)
 {
-    // Qt's single choice follows the pointer while the button is held; the choice stays on the node pressed.
-    if (selectionMode() == SingleSelection && (event->buttons() & Qt::LeftButton))
-        return;
-    QTreeWidget::mouseMoveEvent(event);
+    userEvent(event, QEvent::MouseMove, indexAt(event->position().toPoint()),
+        [&] { QTreeWidget::mouseMoveEvent(event); });
 }
 
 void CheckTree::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTreeWidget::mouseReleaseEvent(event);
-    if (!m_pressing)
-        return;
-    m_pressing = false;
-    // A press that chose a node and ended in no click on it still tells the window, once.
-    if (!m_pressToldClick)
-        reportSelection(m_selectedBeforePress);
+    userEvent(event, QEvent::MouseButtonRelease, indexAt(event->position().toPoint()),
+        [&] { QTreeWidget::mouseReleaseEvent(event); });
 }
 
 void CheckTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click, for the release that follows.
-    pressBegan();
-    QTreeWidget::mouseDoubleClickEvent(event);
-    emit dblClick();
+    userEvent(event, QEvent::MouseButtonDblClick, indexAt(event->position().toPoint()),
+        [&] { QTreeWidget::mouseDoubleClickEvent(event); });
 }
 
 void CheckTree::keyPressEvent(QKeyEvent *event)
 {
-    const QPersistentModelIndex before = selectedIndex();
-    QTreeWidget::keyPressEvent(event);
-    reportSelection(before);
+    userEvent(event, QEvent::KeyPress, currentIndex(), [&] { QTreeWidget::keyPressEvent(event); });
 }
 
 void CheckTree::inputMethodEvent(QInputMethodEvent *event)
 {
     // A letter that comes through an input method searches the tree as a typed one does.
-    const QPersistentModelIndex before = selectedIndex();
-    QTreeWidget::inputMethodEvent(event);
-    reportSelection(before);
+    userEvent(event, QEvent::InputMethod, currentIndex(), [&] { QTreeWidget::inputMethodEvent(event); });
 }
 
 QItemSelectionModel::SelectionFlags CheckTree::selectionCommand(const QModelIndex &index, const QEvent *event) const
 {
-    const QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
-    if (selectionMode() != SingleSelection || !event)
-        return command;
-    // Ctrl on the selected node would leave the tree with none chosen.
-    if (command.testFlag(QItemSelectionModel::Deselect))
-        return QItemSelectionModel::NoUpdate;
-    // Qt chooses at the release where the press chose nothing (a press on the selected node or on no node);
-    // only a release on the node pressed chooses, as a click.
-    if (event->type() == QEvent::MouseButtonRelease && index != QModelIndex(m_pressedIndex))
-        return QItemSelectionModel::NoUpdate;
-    return command;
+    return event ? step(event->type(), *event, index).command : QTreeWidget::selectionCommand(index, event);
 }
 
 QPersistentModelIndex CheckTree::selectedIndex() const
 {
     const QList<QTreeWidgetItem *> items = selectedItems();
     return items.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(indexFromItem(items.first()));
-}
-
-void CheckTree::reportSelection(const QPersistentModelIndex &before)
-{
-    const QPersistentModelIndex after = selectedIndex();
-    if (m_silent > 0 || after == before || !after.isValid())
-        return;
-    QTreeWidgetItem *item = itemFromIndex(after);
-    if (isNode(item))
-        emit nodeSelect(TreeNode(this, item));
 }
 
 bool CheckTree::viewportEvent(QEvent *event)
@@ -296,20 +328,17 @@ void CheckTree::onItemChanged(QTreeWidgetItem *item, int column)
         Silent silent(this);
         item->setData(0, CheckedRole, now);
     }
-    m_tickedByPress = item;
+    m_press.ticked = true;
     emit nodeCheck(TreeNode(this, item));
 }
 
 void CheckTree::onItemClicked(QTreeWidgetItem *item)
 {
-    if (item == m_tickedByPress) {
-        m_tickedByPress = nullptr;
+    // A click that ticked the node's box is told as the tick.
+    if (m_press.ticked || !isNode(item))
         return;
-    }
-    if (isNode(item)) {
-        m_pressToldClick = true;
-        emit nodeClick(TreeNode(this, item));
-    }
+    m_press.clicked = true;
+    emit nodeClick(TreeNode(this, item));
 }
 
 void CheckTree::onItemExpanded(QTreeWidgetItem *item)
@@ -326,8 +355,6 @@ void CheckTree::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int
         if (QTreeWidgetItem *item = itemFromIndex(model()->index(row, 0, parent)))
             collectSubtree(item, leaving);
     }
-    if (leaving.contains(m_tickedByPress))
-        m_tickedByPress = nullptr;
     for (const QTreeWidgetItem *item : std::as_const(leaving)) {
         const QString key = item->data(0, KeyRole).toString();
         if (!key.isEmpty() && m_keys.value(key) == item)
@@ -343,7 +370,6 @@ void CheckTree::forgetAll()
     m_keys.clear();
     m_position.clear();
     m_positionsStale = false;
-    m_tickedByPress = nullptr;
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include "platform/tree/ImageList.h"
 #include "platform/tree/TreeNode.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QTreeWidget>
 
@@ -14,17 +15,24 @@ namespace plat {
 // added, whatever their place in the display; keys are unique and compared exactly (an empty key
 // means a node without a key).
 //
-// Events: nodeCheck only for a tick the user made (mouse or space bar), after the node's state has
-// changed; nodeClick for the user's click on a node (not on its check box); nodeSelect when the user
-// moved the selection onto another node other than by a click on it: a key (an arrow, a page key, Home
-// or End, a typed letter's search), once the key is done, or a press that chose the node and ended in no
-// click on it (let go off the node, the right button), at the release; nodeExpand for the user's
-// expansion. Ticks, expansions and selections made in code raise nothing.
+// A tree of one choice. The choice (the selected node) changes only by the user's left press on a node,
+// a key, or the program:
+// - a left press on a node chooses it, except on its check box or expand button, which tick or expand it
+//   only (a click on the box of a node not chosen leaves the choice where it was); the release chooses
+//   nothing more, wherever it comes, so a drag with the button held does not carry the choice along (as
+//   in a Windows tree view);
+// - a press on the empty ground, and any press of the right or middle button, leave the choice as it is
+//   and tell nothing (the right and middle buttons do nothing at all: no tick, no expansion);
+// - Ctrl with a click or the space bar on the chosen node keeps it: the one choice never goes empty.
 //
-// So the selection is the node the window was last told of: a drag with the button held does not carry
-// it along (it stays on the node pressed, as in a Windows tree view, and the release chooses nothing
-// more), and Ctrl with a click or the space bar on the selected node keeps it (the one choice never goes
-// empty).
+// What the window is told, once the event is handled: nodeClick for a left press and release on the
+// same node, not on its check box; nodeCheck for a tick of the user's (a click on a box, the space bar),
+// after the node's state has changed, and nothing else for it; nodeSelect when the choice moved onto
+// another node other than by a click on it: by a key (an arrow, a page key, Home or End, a typed
+// letter's search), once the key is done, or by a press that ended in no click on the node it chose
+// (let go off it), at the release; dblClick for a left double click on a node; nodeExpand for the
+// user's expansion. Ticks, expansions and selections made in code raise nothing. So the choice is
+// always the node the window was last told of.
 //
 // A node the tree shows cut (shortened with "…" or past its edge) shows whole as its tool tip.
 class CheckTree : public QTreeWidget
@@ -126,10 +134,28 @@ private:
     void applyCheckState(QTreeWidgetItem *item) const;
     void applyImage(QTreeWidgetItem *item) const;
     QPersistentModelIndex selectedIndex() const;
-    // A press comes down: what is selected before it, for its release to tell a change of it.
-    void pressBegan();
-    // Raises nodeSelect when the key or press just handled moved the selection off `before` onto a node.
-    void reportSelection(const QPersistentModelIndex &before);
+
+    // What the window is told once an event of the user's is handled.
+    enum class Tell
+    {
+        Nothing,
+        Moved, // nodeSelect, if the event moved the choice
+        Release, // nodeSelect, if the press moved the choice and told no click
+        DoubleClick, // dblClick
+    };
+    // How an event of the user's bears on the choice: whether Qt's view sees it at all, the command
+    // its selection takes, and what the window is told after.
+    struct Step
+    {
+        bool seen = true;
+        QItemSelectionModel::SelectionFlags command = QItemSelectionModel::NoUpdate;
+        Tell tell = Tell::Nothing;
+    };
+    // The tree's rule: what the user's `event`, acting as a press, a move, a release, a double click's second
+    // press or a key (`as`), does at the node `at` (invalid: the empty ground, an expand button).
+    Step step(QEvent::Type as, const QEvent &event, const QModelIndex &at) const;
+    // Hands the event to Qt's view (`handle`) as step() says, then tells the window.
+    template <class Handle> void userEvent(QEvent *event, QEvent::Type as, const QModelIndex &at, Handle handle);
 
     void onItemChanged(QTreeWidgetItem *item, int column);
     void onItemClicked(QTreeWidgetItem *item);
@@ -146,13 +172,16 @@ private:
     ImageList m_images;
     bool m_checkBoxes = false;
     int m_silent = 0;
-    // The node the current mouse press ticked, so the same click does not also count as a node click.
-    QTreeWidgetItem *m_tickedByPress = nullptr;
-    // The current press: where it was made, the selection before it, and whether its release told nodeClick.
-    bool m_pressing = false;
-    QPersistentModelIndex m_pressedIndex;
-    QPersistentModelIndex m_selectedBeforePress;
-    bool m_pressToldClick = false;
+    // The press under way (a left one, up to its release): the choice before it, and whether it told
+    // a click or made a tick.
+    struct Press
+    {
+        bool on = false;
+        QPersistentModelIndex chosenBefore;
+        bool clicked = false;
+        bool ticked = false;
+    };
+    Press m_press;
 };
 
 } // namespace plat

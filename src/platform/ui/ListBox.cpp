@@ -4,13 +4,23 @@
 #include "platform/ui/CutItemTip.h"
 
 #include <QHelpEvent>
+#include <QMouseEvent>
 
 namespace plat {
 
 namespace {
     constexpr int ItemDataRole = Qt::UserRole + 1;
     constexpr int InvalidArrayIndex = 381;
-}
+
+    // The right and middle buttons choose nothing, move no focus frame and double-click nothing.
+    bool ignoredButton(QMouseEvent *event)
+    {
+        if (event->button() == Qt::LeftButton)
+            return false;
+        event->accept();
+        return true;
+    }
+} // namespace
 
 ListBox::ListBox(QWidget *parent)
     : QListWidget(parent)
@@ -131,13 +141,40 @@ void ListBox::keyboardSearch(const QString &search)
     m_searching = false;
 }
 
+void ListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (!ignoredButton(event))
+        QListWidget::mousePressEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!ignoredButton(event))
+        QListWidget::mouseReleaseEvent(event);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!ignoredButton(event))
+        QListWidget::mouseDoubleClickEvent(event);
+}
+
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
 {
     // Qt's search makes the item it finds current with the command of a change that has no event, in a
     // multiple-choice list a toggle: a typed letter would choose or unchoose an item.
     if (m_searching && m_multi)
         return QItemSelectionModel::NoUpdate;
-    return QListWidget::selectionCommand(index, event);
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (m_multi || !event)
+        return command;
+    // A single choice: Qt's clears it for a press or a release on the empty ground, a drag off the items, or
+    // Ctrl on the chosen item.
+    const bool pointer = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+        || event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonDblClick;
+    if ((pointer && !index.isValid()) || command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 bool ListBox::viewportEvent(QEvent *event)

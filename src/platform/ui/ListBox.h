@@ -9,6 +9,11 @@ namespace plat {
 // or digit typed goes to the next item it begins: in a single-choice list it chooses it; in a
 // multiple-choice list it only moves the focus frame there, as the arrows do, and Space chooses.
 //
+// The user's choice changes only by a left click on an item, the keys, or a drag across the items: a
+// click on the empty ground and any press of the right or middle button leave it as it is (the right
+// and middle buttons do nothing at all, not even a double click), and a single-choice list never goes
+// empty (Ctrl with a click or the space bar on the chosen item keeps it).
+//
 // vbClick is raised for every change of the choice, whether the user or the code made it, before the
 // changing call returns; filling, removing and clearing raise nothing.
 //
@@ -49,6 +54,9 @@ signals:
     void vbClick();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex &index, const QEvent *event = nullptr) const override;

@@ -357,6 +357,8 @@ private slots:
     void listScrollsToItsWidestEntry();
     void typingInAListOfSeveralChoicesChoosesNothing_data();
     void typingInAListOfSeveralChoicesChoosesNothing();
+    void listChoiceChangesOnlyByALeftClickOnAnItem_data();
+    void listChoiceChangesOnlyByALeftClickOnAnItem();
     void cutListEntriesShowWholeAsTheirToolTips_data();
     void cutListEntriesShowWholeAsTheirToolTips();
     void comboOpensAsWideAsItsWidestEntry_data();
@@ -529,6 +531,102 @@ void ControlsTest::typingInAListOfSeveralChoicesChoosesNothing()
     }
     QCOMPARE(got, chosen);
     QCOMPARE(raised, clicks);
+}
+
+void ControlsTest::listChoiceChangesOnlyByALeftClickOnAnItem_data()
+{
+    QTest::addColumn<bool>("multi");
+    // click, double-click, right-click, right-double-click, middle-click, ctrl-click, ctrl-space, drag
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("at"); // the item pressed; -1: the empty ground below the items
+    QTest::addColumn<int>("to"); // where a drag lets go, likewise
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::addColumn<int>("current"); // the focus frame's item
+    QTest::addColumn<int>("clicks"); // vbClick raised
+    QTest::addColumn<int>("doubleClicks"); // itemDoubleClicked raised
+    // The second item clicked first.
+    auto row = [](const char *name, bool multi, const char *gesture, int at, int to, const QList<int> &chosen,
+                   int current, int clicks, int doubleClicks = 0) {
+        QTest::newRow(name) << multi << QString(gesture) << at << to << chosen << current << clicks << doubleClicks;
+    };
+    row("one, a click on another item", false, "click", 3, 0, { 3 }, 3, 1);
+    row("one, a double click on another item", false, "double-click", 3, 0, { 3 }, 3, 1, 1);
+    row("one, a click on the empty ground", false, "click", -1, 0, { 1 }, 1, 0);
+    row("one, a double click on the empty ground", false, "double-click", -1, 0, { 1 }, 1, 0);
+    row("one, a right click on another item", false, "right-click", 3, 0, { 1 }, 1, 0);
+    row("one, a right click on the empty ground", false, "right-click", -1, 0, { 1 }, 1, 0);
+    row("one, a right double click on another item", false, "right-double-click", 3, 0, { 1 }, 1, 0);
+    row("one, a right double click on the chosen item", false, "right-double-click", 1, 0, { 1 }, 1, 0);
+    row("one, a middle click on another item", false, "middle-click", 3, 0, { 1 }, 1, 0);
+    row("one, Ctrl+click on the chosen item", false, "ctrl-click", 1, 0, { 1 }, 1, 0);
+    row("one, Ctrl+Space", false, "ctrl-space", 1, 0, { 1 }, 1, 0);
+    row("one, a drag from the last item onto the empty ground", false, "drag", 4, -1, { 4 }, 4, 1);
+    row("several, a click on another item", true, "click", 3, 0, { 1, 3 }, 3, 1);
+    row("several, a click on the empty ground", true, "click", -1, 0, { 1 }, 1, 0);
+    row("several, a right click on another item", true, "right-click", 3, 0, { 1 }, 1, 0);
+    row("several, a right double click on another item", true, "right-double-click", 3, 0, { 1 }, 1, 0);
+}
+
+void ControlsTest::listChoiceChangesOnlyByALeftClickOnAnItem()
+{
+    // The choice changes by a left click on an item (or the keys); the empty ground and the other buttons
+    // leave it, the focus frame with it, and tell nothing; a single choice never goes empty.
+    QFETCH(bool, multi);
+    QFETCH(QString, gesture);
+    QFETCH(int, at);
+    QFETCH(int, to);
+    QFETCH(QList<int>, chosen);
+    QFETCH(int, current);
+    QFETCH(int, clicks);
+    QFETCH(int, doubleClicks);
+    QWidget window;
+    auto *list = new plat::ListBox(&window);
+    list->setMultiSelect(multi);
+    for (const char *post : { "01 经理", "02 会计", "03 出纳", "04 主管", "05 文员" })
+        list->addItem(QString::fromUtf8(post));
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    window.resize(220, 240);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(waitfor::active(&window));
+    auto place = [list](int item) {
+        if (item >= 0)
+            return list->visualItemRect(list->item(item)).center();
+        return QPoint(list->viewport()->width() / 2, list->viewport()->height() - 8);
+    };
+    QVERIFY(!list->indexAt(place(-1)).isValid());
+    hand::Click(list->viewport(), place(1)).click();
+    QVERIFY(list->selected(1));
+    int raised = 0, doubled = 0;
+    connect(list, &plat::ListBox::vbClick, list, [&] { ++raised; });
+    connect(list, &QListWidget::itemDoubleClicked, list, [&] { ++doubled; });
+
+    const hand::Click hand(list->viewport(), place(at));
+    if (gesture == "click")
+        hand.click();
+    else if (gesture == "double-click")
+        hand.doubleClick();
+    else if (gesture == "ctrl-click")
+        hand.click(Qt::ControlModifier);
+    else if (gesture == "ctrl-space")
+        QTest::keyClick(window.windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+    else if (gesture == "drag")
+        hand.drag(place(to) - place(at));
+    else if (gesture == "middle-click")
+        hand.buttonClick(Qt::MiddleButton);
+    else
+        hand.buttonClick(Qt::RightButton, gesture == "right-double-click");
+
+    QList<int> got;
+    for (int i = 0; i < list->listCount(); ++i) {
+        if (list->selected(i))
+            got << i;
+    }
+    QCOMPARE(got, chosen);
+    QCOMPARE(list->currentRow(), current);
+    QCOMPARE(raised, clicks);
+    QCOMPARE(doubled, doubleClicks);
 }
 
 void ControlsTest::listScrollsToItsWidestEntry_data()

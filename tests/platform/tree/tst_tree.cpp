@@ -345,31 +345,45 @@ void TreeTest::userKeysRaiseNodeSelect()
 void TreeTest::selectionIsTheNodeTheWindowWasTold_data()
 {
     QTest::addColumn<bool>("checkBoxes");
-    QTest::addColumn<QString>("gesture"); // drag, ctrl-click, ctrl-space, right-click
-    QTest::addColumn<QString>("from"); // the node pressed, or none: the empty area below the nodes
+    // click, double-click, right-click, right-double-click, middle-click, ctrl-click, ctrl-space, drag
+    QTest::addColumn<QString>("gesture");
+    // The node pressed, "box" before it for its check box, or none: the empty ground below the nodes.
+    QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to"); // where a drag lets go, likewise
-    QTest::addColumn<QString>("shown"); // the node selected after
-    QTest::addColumn<QStringList>("clicked"); // what nodeClick told after the first click, in order
-    QTest::addColumn<QStringList>("selected"); // what nodeSelect told
+    QTest::addColumn<QString>("shown"); // the node chosen after, and the focus frame's
+    QTest::addColumn<QStringList>("told"); // what the window was told after the first click, in order
 
     const QStringList none;
     auto row = [](const char *name, bool boxes, const char *gesture, const char *from, const char *to,
-                   const char *shown, const QStringList &clicked, const QStringList &selected) {
-        QTest::newRow(name) << boxes << QString(gesture) << QString(from) << QString(to) << QString(shown) << clicked
-                            << selected;
+                   const char *shown, const QStringList &told) {
+        QTest::newRow(name) << boxes << QString(gesture) << QString(from) << QString(to) << QString(shown) << told;
     };
-    row("drag from one node to another", false, "drag", "$0101", "$02", "$0101", none, { "$0101" });
-    row("drag from the chosen node to another", false, "drag", "$0102", "$0201", "$0102", none, none);
-    row("drag from no node onto one", false, "drag", "", "$0101", "$0102", none, none);
-    row("press, then release off the node", false, "drag", "$0201", "", "$0201", none, { "$0201" });
-    row("drag between nodes with check boxes", true, "drag", "$02", "$0101", "$02", none, { "$02" });
-    row("Ctrl+click on the chosen node", false, "ctrl-click", "$0102", "", "$0102", { "$0102" }, none);
-    row("Ctrl+Space on the chosen node", false, "ctrl-space", "$0102", "", "$0102", none, none);
-    row("right click on another node", false, "right-click", "$0201", "", "$0201", none, { "$0201" });
+    // $0102 chosen by a click.
+    row("click on another node", false, "click", "$0201", "", "$0201", { "click $0201" });
+    row("Ctrl+click on another node", false, "ctrl-click", "$0201", "", "$0201", { "click $0201" });
+    row("double click on another node", false, "double-click", "$0201", "", "$0201", { "click $0201", "dblClick" });
+    row("click on the empty ground", false, "click", "", "", "$0102", none);
+    row("click on the empty ground, check boxes", true, "click", "", "", "$0102", none);
+    row("double click on the empty ground", false, "double-click", "", "", "$0102", none);
+    row("right click on another node", false, "right-click", "$0201", "", "$0102", none);
+    row("right click on the empty ground", false, "right-click", "", "", "$0102", none);
+    row("right double click on another node", false, "right-double-click", "$0201", "", "$0102", none);
+    row("right click on the box of another node", true, "right-click", "box $0201", "", "$0102", none);
+    row("middle click on another node", false, "middle-click", "$0201", "", "$0102", none);
+    row("click on the box of a node not chosen", true, "click", "box $0201", "", "$0102", { "check $0201+" });
+    row("click on the box of the chosen node", true, "click", "box $0102", "", "$0102", { "check $0102+" });
+    row("drag from one node to another", false, "drag", "$0101", "$02", "$0101", { "select $0101" });
+    row("drag from the chosen node to another", false, "drag", "$0102", "$0201", "$0102", none);
+    row("drag from the empty ground onto a node", false, "drag", "", "$0101", "$0102", none);
+    row("press, then release on the empty ground", false, "drag", "$0201", "", "$0201", { "select $0201" });
+    row("drag between nodes with check boxes", true, "drag", "$02", "$0101", "$02", { "select $02" });
+    row("Ctrl+click on the chosen node", false, "ctrl-click", "$0102", "", "$0102", { "click $0102" });
+    row("Ctrl+Space on the chosen node", false, "ctrl-space", "$0102", "", "$0102", none);
 }
 
-// The selection of the tree is the node the window was last told of, by nodeClick or nodeSelect, once:
-// a drag does not carry it, a press let go elsewhere tells the node it chose, Ctrl keeps it.
+// The choice of the tree changes only by a left press on a node (or a key) and is the node the window was
+// last told of, by nodeClick or nodeSelect, once: a drag does not carry it, a press let go elsewhere tells
+// the node it chose, the empty ground and the other buttons leave it and tell nothing, Ctrl keeps it.
 void TreeTest::selectionIsTheNodeTheWindowWasTold()
 {
     QFETCH(bool, checkBoxes);
@@ -377,45 +391,54 @@ void TreeTest::selectionIsTheNodeTheWindowWasTold()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, shown);
-    QFETCH(QStringList, clicked);
-    QFETCH(QStringList, selected);
+    QFETCH(QStringList, told);
     plat::CheckTree tree;
     QVERIFY(showTwoLevels(tree, checkBoxes));
-    QStringList clicks, selects, checks;
-    connect(&tree, &plat::CheckTree::nodeClick, &tree, [&clicks](const plat::TreeNode &n) { clicks << n.key(); });
-    connect(&tree, &plat::CheckTree::nodeSelect, &tree, [&selects](const plat::TreeNode &n) { selects << n.key(); });
+    QStringList tells;
+    connect(&tree, &plat::CheckTree::nodeClick, &tree, [&tells](const plat::TreeNode &n) { tells << "click " + n.key(); });
+    connect(
+        &tree, &plat::CheckTree::nodeSelect, &tree, [&tells](const plat::TreeNode &n) { tells << "select " + n.key(); });
     connect(&tree, &plat::CheckTree::nodeCheck, &tree,
-        [&checks](const plat::TreeNode &n) { checks << n.key() + (n.checked() ? "+" : "-"); });
+        [&tells](const plat::TreeNode &n) { tells << "check " + n.key() + (n.checked() ? "+" : "-"); });
+    connect(&tree, &plat::CheckTree::dblClick, &tree, [&tells] { tells << "dblClick"; });
     QVERIFY(hand::clickNode(&tree, "$0102"));
-    QCOMPARE(clicks, QStringList { "$0102" });
-    clicks.clear();
+    QCOMPARE(tells, QStringList { "click $0102" });
+    tells.clear();
 
-    // The middle of a node's row, or a place below the last node.
-    auto at = [&tree](const QString &key) {
-        if (key.isEmpty())
+    // The middle of a node's row, its check box, or a place below the last node.
+    auto at = [&tree](const QString &where) {
+        if (where.isEmpty())
             return QPoint(tree.viewport()->width() / 2, tree.viewport()->height() - 8);
-        const plat::TreeNode node = tree.nodeByKey(key);
+        const plat::TreeNode node = tree.nodeByKey(where.section(QLatin1Char(' '), -1));
+        if (where.startsWith(QLatin1String("box ")))
+            return checkBoxCentre(tree, node);
         return tree.visualItemRect(tree.findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0))
             .center();
     };
     QVERIFY(!tree.indexAt(at(QString())).isValid());
     const QPoint pressed = at(from);
     const hand::Click hand(tree.viewport(), pressed);
-    if (gesture == "drag")
-        hand.drag(at(to) - pressed);
+    if (gesture == "click")
+        hand.click();
+    else if (gesture == "double-click")
+        hand.doubleClick();
     else if (gesture == "ctrl-click")
         hand.click(Qt::ControlModifier);
     else if (gesture == "ctrl-space")
         QTest::keyClick(tree.windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+    else if (gesture == "drag")
+        hand.drag(at(to) - pressed);
+    else if (gesture == "middle-click")
+        hand.buttonClick(Qt::MiddleButton);
     else
-        hand.rightClick();
+        hand.buttonClick(Qt::RightButton, gesture == "right-double-click");
 
     const plat::TreeNode chosen = tree.selectedNode();
     QCOMPARE(chosen ? chosen.key() : QString(), shown);
-    QCOMPARE(clicks, clicked);
-    QCOMPARE(selects, selected);
-    // Ticks only a press on a box makes.
-    QCOMPARE(checks, QStringList());
+    QCOMPARE(tells, told);
+    // The focus frame stays on the node chosen, where the keys go on from.
+    QVERIFY(tree.currentItem());
+    QCOMPARE(tree.currentItem()->data(0, Qt::DisplayRole).toString(), chosen.text());
 }
 
 void TreeTest::userExpandsChildlessNodeWithForcedIndicator()

@@ -2,6 +2,7 @@
 #include "ExportedHeading.h"
 #include "TestDatabase.h"
 #include "Wait.h"
+#include "WindowClick.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Twips.h"
@@ -97,6 +98,8 @@ private slots:
     void adjacentRowsMergedAndFitted();
     void emptyRangeStillMergedAndFitted();
     void holderWithoutANodeIsAsked();
+    void groundAndOtherButtonsKeepTheDepartment_data();
+    void groundAndOtherButtonsKeepTheDepartment();
     void databaseErrorKeepsTheGrid();
     void exportBothTabsIntoOneWorkbook();
     void exportNamesItsGridsRun_data();
@@ -301,6 +304,46 @@ void PlanStatisticsTest::holderWithoutANodeIsAsked()
     QCOMPARE(boxes.calls()[0].title, QStringLiteral("提示"));
     QCOMPARE(g.rows(), 2);
     QCOMPARE(g.textMatrix(1, 1), QStringLiteral("earlier"));
+}
+
+void PlanStatisticsTest::groundAndOtherButtonsKeepTheDepartment_data()
+{
+    QTest::addColumn<QString>("gesture"); // ground: a click below the last node; right: a right click on 0101
+    QTest::newRow("a click on the empty ground") << "ground";
+    QTest::newRow("a right click on another department") << "right";
+}
+
+// After a run with the right to choose the department, a click on the tree's empty ground or a right click
+// on another department keeps the department chosen: 统计 runs for it again, and asks for none.
+void PlanStatisticsTest::groundAndOtherButtonsKeepTheDepartment()
+{
+    QFETCH(QString, gesture);
+    plat::MsgBoxRecorder boxes;
+    QWidget *w = open(QStringLiteral("P2"));
+    QVERIFY(waitfor::active(w));
+    plat::CheckTree *t = tree(w);
+    control<plat::DatePicker>(w, "DTPicker1")->setValue(QDate(2024, 6, 15));
+    control<plat::DatePicker>(w, "DTPicker2")->setValue(QDate(2024, 6, 15));
+    click(w, "Command1");
+    const QStringList ran = rowsOf(grid(w, 0));
+    QCOMPARE(ran, QStringList { R01a });
+
+    if (gesture == "ground") {
+        const QPoint ground(t->viewport()->width() / 2, t->viewport()->height() - 8);
+        QVERIFY(!t->indexAt(ground).isValid());
+        hand::Click(t->viewport(), ground).click();
+    } else {
+        const plat::TreeNode other = t->nodeByKey(QStringLiteral("$0101"));
+        const QPoint at
+            = t->visualItemRect(t->findItems(other.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0)).center();
+        hand::Click(t->viewport(), at).rightClick();
+    }
+    const plat::TreeNode chosen = t->selectedNode();
+    QCOMPARE(chosen ? chosen.key() : QString(), QStringLiteral("$0104"));
+    click(w, "Command1");
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(rowsOf(grid(w, 0)), ran);
+    QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("0104 财务部"));
 }
 
 void PlanStatisticsTest::databaseErrorKeepsTheGrid()

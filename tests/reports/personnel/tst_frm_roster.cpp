@@ -156,6 +156,8 @@ private slots:
     void keysListTheNodeTheTreeShows_data();
     void keysListTheNodeTheTreeShows();
     void dragListsTheNodeTheTreeShows();
+    void groundAndOtherButtonsLeaveTheDepartment_data();
+    void groundAndOtherButtonsLeaveTheDepartment();
     void failingFillKeepsTheRowsWritten();
     void search_data();
     void search();
@@ -808,6 +810,59 @@ void FrmRosterTest::dragListsTheNodeTheTreeShows()
     QCOMPARE(frmToExcel::instance().Text1[1]->text(), node.text() + QStringLiteral("员工名册 统计时间：2024-03-01"));
     // The department pressed, where the drag began.
     QCOMPARE(node.key(), QStringLiteral("$0101"));
+}
+
+void FrmRosterTest::groundAndOtherButtonsLeaveTheDepartment_data()
+{
+    QTest::addColumn<QString>("gesture"); // ground: a click below the last node; right, middle: on 0102
+    QTest::newRow("a click on the empty ground") << "ground";
+    QTest::newRow("a right click on another department") << "right";
+    QTest::newRow("a middle click on another department") << "middle";
+}
+
+// A department clicked, then a click on the tree's empty ground or another button's on another department:
+// the tree keeps the department, and the rows, 排序, 详细信息 and the export's title still speak of it.
+void FrmRosterTest::groundAndOtherButtonsLeaveTheDepartment()
+{
+    QFETCH(QString, gesture);
+    frm员工档案 *w = open(QStringLiteral("0201"), QStringLiteral("P8"));
+    QVERIFY(waitfor::active(w));
+    plat::CheckTree *t = tree(w);
+    t->expandAll();
+    plat::MsgBoxRecorder boxes;
+    QVERIFY(hand::clickNode(t, QStringLiteral("$0103")));
+    const QStringList listed = rendering(w);
+    QVERIFY(!listed.isEmpty());
+    const QString count = countLabel(w);
+
+    if (gesture == "ground") {
+        const QPoint ground(t->viewport()->width() / 2, t->viewport()->height() - 8);
+        QVERIFY(!t->indexAt(ground).isValid());
+        hand::Click(t->viewport(), ground).click();
+    } else {
+        const plat::TreeNode other = t->nodeByKey(QStringLiteral("$0102"));
+        const QPoint at
+            = t->visualItemRect(t->findItems(other.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0)).center();
+        hand::Click(t->viewport(), at).buttonClick(gesture == "right" ? Qt::RightButton : Qt::MiddleButton);
+    }
+    QVERIFY(waitfor::idle());
+
+    QVERIFY(boxes.calls().isEmpty());
+    const plat::TreeNode node = t->selectedNode();
+    QCOMPARE(node ? node.key() : QString(), QStringLiteral("$0103"));
+    QCOMPARE(rendering(w), listed);
+    QCOMPARE(countLabel(w), count);
+    click(w, "Command2");
+    QCOMPARE(rendering(w), listed);
+    click(w, "Command9");
+    auto *heads = control<plat::ListBox>(w, "List1");
+    QStringList lines;
+    for (int i = 0; i < heads->listCount(); ++i)
+        lines << heads->list(i);
+    QVERIFY2(lines.contains(count), qPrintable(lines.join(QLatin1Char(','))));
+    click(w, "Command8");
+    QCOMPARE(frmToExcel::instance().Text1[1]->text(), node.text() + QStringLiteral("员工名册 统计时间：2024-03-01"));
+    QVERIFY(boxes.calls().isEmpty());
 }
 
 void FrmRosterTest::failingFillKeepsTheRowsWritten()

@@ -4,6 +4,7 @@
 #include "DemoDatabase.h"
 #include "TestDatabase.h"
 #include "Wait.h"
+#include "WindowClick.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
@@ -116,6 +117,8 @@ private slots:
     void refusalsKeepTheGrids();
     void failingRunKeepsTheGrids();
     void otherScopesIgnoreTheTree();
+    void ageListKeepsItsChoice_data();
+    void ageListKeepsItsChoice();
     void longNamesLeaveColumnsToScroll_data();
     void longNamesLeaveColumnsToScroll();
     void printAndExport();
@@ -532,6 +535,51 @@ void FrmStatisticsTest::failingRunKeepsTheGrids()
     QVERIFY(control<plat::GridWidget>(w, "MSFlexGrid1")->isVisible());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(control<QPushButton>(w, "Command1")->isEnabled());
+}
+
+void FrmStatisticsTest::ageListKeepsItsChoice_data()
+{
+    // ground: a click below the brackets; right, right-twice: on 20岁以下
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("a click on the empty ground") << "ground";
+    QTest::newRow("a right click on another bracket") << "right";
+    QTest::newRow("a right double click on another bracket") << "right-twice";
+}
+
+// 50-60岁 clicked in the age list and run: a click on the list's empty ground or the right button on another
+// bracket keeps 50-60岁, and 统计 lists the same people again.
+void FrmStatisticsTest::ageListKeepsItsChoice()
+{
+    QFETCH(QString, gesture);
+    plat::MsgBoxRecorder boxes;
+    frm人事统计信息 *w = open(QStringLiteral("0101"));
+    QVERIFY(waitfor::active(w));
+    click(w, "Command6");
+    click(w, "Command2");
+    switchOf(w, personnel::AgeSwitch)->setValue(1);
+    plat::ListBox *ages = list(w, 6);
+    QVERIFY(waitfor::until([ages] { return ages->isVisible(); }));
+    QWidget *view = ages->viewport();
+    hand::Click(view, ages->visualItemRect(ages->item(4)).center()).click();
+    QCOMPARE(ages->listIndex(), 4);
+    click(w, "Command1");
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    const QStringList listed = column(roster(w), 1, 3);
+    QVERIFY(!listed.isEmpty());
+
+    if (gesture == "ground") {
+        // Just below the last bracket: the list is a shade taller than its entries.
+        const QPoint ground(view->width() / 2, ages->visualItemRect(ages->item(ages->count() - 1)).bottom() + 1);
+        QVERIFY(view->rect().contains(ground) && !ages->indexAt(ground).isValid());
+        hand::Click(view, ground).click();
+    } else {
+        hand::Click(view, ages->visualItemRect(ages->item(0)).center())
+            .buttonClick(Qt::RightButton, gesture == "right-twice");
+    }
+    QCOMPARE(ages->listIndex(), 4);
+    click(w, "Command1");
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(column(roster(w), 1, 3), listed);
 }
 
 void FrmStatisticsTest::otherScopesIgnoreTheTree()
