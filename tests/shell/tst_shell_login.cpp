@@ -107,6 +107,8 @@ private slots:
 
 private:
     frmLogin *startDialog();
+    // The dialog started, 1002 submitted by Enter on OK: its two posts listed, the first chosen.
+    frmLogin *postsListedByEnter();
     ShellFixture m_f;
     int m_ends = 0;
 };
@@ -139,6 +141,24 @@ frmLogin *ShellLoginTest::startDialog()
 {
     shell::Forms::start();
     return shell::Forms::isLoginLoaded() ? shell::Forms::login() : nullptr;
+}
+
+frmLogin *ShellLoginTest::postsListedByEnter()
+{
+    frmLogin *dialog = startDialog();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        return nullptr;
+    dialog->TxtUser->setText(QStringLiteral("1002"));
+    dialog->txtPassword->setText(QStringLiteral("xyz"));
+    dialog->cmdOK->setFocus();
+    if (!waitfor::until([dialog] { return dialog->cmdOK->hasFocus(); }))
+        return nullptr;
+    QTest::keyClick(dialog->cmdOK, Qt::Key_Return);
+    plat::ListBox *list = dialog->List1;
+    if (list->count() != 2 || !waitfor::until([list] { return list->hasFocus(); }) || list->listIndex() != 0)
+        return nullptr;
+    return dialog;
 }
 
 void ShellLoginTest::commandLineStart_data()
@@ -426,20 +446,10 @@ void ShellLoginTest::postChosenByKeyboard()
     QFETCH(QList<int>, keys);
     QFETCH(int, taken);
 
-    frmLogin *dialog = startDialog();
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
-    dialog->TxtUser->setText(QStringLiteral("1002"));
-    dialog->txtPassword->setText(QStringLiteral("xyz"));
     plat::MsgBoxRecorder recorder;
-    dialog->cmdOK->setFocus();
-    QTRY_VERIFY(dialog->cmdOK->hasFocus());
-    QTest::keyClick(dialog->cmdOK, Qt::Key_Return);
-
     // The list takes the focus with its first item chosen.
-    QCOMPARE(dialog->List1->count(), 2);
-    QTRY_VERIFY(dialog->List1->hasFocus());
-    QCOMPARE(dialog->List1->listIndex(), 0);
+    frmLogin *dialog = postsListedByEnter();
+    QVERIFY(dialog);
 
     const QList<db::LoginRecord> rows = dialog->postRows();
     QPointer<frmLogin> alive(dialog);
@@ -480,19 +490,10 @@ void ShellLoginTest::groundAndOtherButtonsKeepThePost_data()
 void ShellLoginTest::groundAndOtherButtonsKeepThePost()
 {
     QFETCH(QString, gesture);
-    frmLogin *dialog = startDialog();
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
-    dialog->TxtUser->setText(QStringLiteral("1002"));
-    dialog->txtPassword->setText(QStringLiteral("xyz"));
     plat::MsgBoxRecorder recorder;
-    dialog->cmdOK->setFocus();
-    QTRY_VERIFY(dialog->cmdOK->hasFocus());
-    QTest::keyClick(dialog->cmdOK, Qt::Key_Return);
+    frmLogin *dialog = postsListedByEnter();
+    QVERIFY(dialog);
     plat::ListBox *list = dialog->List1;
-    QCOMPARE(list->count(), 2);
-    QVERIFY(waitfor::until([list] { return list->hasFocus(); }));
-    QCOMPARE(list->listIndex(), 0);
     const QList<db::LoginRecord> rows = dialog->postRows();
 
     QWidget *view = list->viewport();

@@ -147,6 +147,28 @@ public:
         QSpontaneKeyEvent::setSpontaneous(&turn);
         qApp->notify(handle(), &turn);
     }
+    // A gesture by its name, as the rows of a list's or tree's choice give it: "click", "double-click", "ctrl-click",
+    // "ctrl-space" (the keys, over the window), "drag" (by `dragBy`), "middle-click", "right-click" or
+    // "right-double-click".
+    void gesture(const QString &name, QPoint dragBy = QPoint()) const
+    {
+        if (name == QLatin1String("click"))
+            click();
+        else if (name == QLatin1String("double-click"))
+            doubleClick();
+        else if (name == QLatin1String("ctrl-click"))
+            click(Qt::ControlModifier);
+        else if (name == QLatin1String("ctrl-space"))
+            QTest::keyClick(handle(), Qt::Key_Space, Qt::ControlModifier);
+        else if (name == QLatin1String("drag"))
+            drag(dragBy);
+        else if (name == QLatin1String("middle-click"))
+            buttonClick(Qt::MiddleButton);
+        else if (name == QLatin1String("right-click") || name == QLatin1String("right-double-click"))
+            buttonClick(Qt::RightButton, name == QLatin1String("right-double-click"));
+        else
+            QFAIL(qPrintable(QStringLiteral("no such gesture: ") + name));
+    }
     // Where a widget stands in the window.
     QPoint placeOf(const QWidget *w) const { return w->mapTo(m_window, QPoint()); }
 

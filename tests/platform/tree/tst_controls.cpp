@@ -602,21 +602,7 @@ void ControlsTest::listChoiceChangesOnlyByALeftClickOnAnItem()
     connect(list, &plat::ListBox::vbClick, list, [&] { ++raised; });
     connect(list, &QListWidget::itemDoubleClicked, list, [&] { ++doubled; });
 
-    const hand::Click hand(list->viewport(), place(at));
-    if (gesture == "click")
-        hand.click();
-    else if (gesture == "double-click")
-        hand.doubleClick();
-    else if (gesture == "ctrl-click")
-        hand.click(Qt::ControlModifier);
-    else if (gesture == "ctrl-space")
-        QTest::keyClick(window.windowHandle(), Qt::Key_Space, Qt::ControlModifier);
-    else if (gesture == "drag")
-        hand.drag(place(to) - place(at));
-    else if (gesture == "middle-click")
-        hand.buttonClick(Qt::MiddleButton);
-    else
-        hand.buttonClick(Qt::RightButton, gesture == "right-double-click");
+    hand::Click(list->viewport(), place(at)).gesture(gesture, place(to) - place(at));
 
     QList<int> got;
     for (int i = 0; i < list->listCount(); ++i) {

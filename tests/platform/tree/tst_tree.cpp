@@ -417,21 +417,7 @@ void TreeTest::selectionIsTheNodeTheWindowWasTold()
     };
     QVERIFY(!tree.indexAt(at(QString())).isValid());
     const QPoint pressed = at(from);
-    const hand::Click hand(tree.viewport(), pressed);
-    if (gesture == "click")
-        hand.click();
-    else if (gesture == "double-click")
-        hand.doubleClick();
-    else if (gesture == "ctrl-click")
-        hand.click(Qt::ControlModifier);
-    else if (gesture == "ctrl-space")
-        QTest::keyClick(tree.windowHandle(), Qt::Key_Space, Qt::ControlModifier);
-    else if (gesture == "drag")
-        hand.drag(at(to) - pressed);
-    else if (gesture == "middle-click")
-        hand.buttonClick(Qt::MiddleButton);
-    else
-        hand.buttonClick(Qt::RightButton, gesture == "right-double-click");
+    hand::Click(tree.viewport(), pressed).gesture(gesture, at(to) - pressed);
 
     const plat::TreeNode chosen = tree.selectedNode();
     QCOMPARE(chosen ? chosen.key() : QString(), shown);

@@ -97,6 +97,19 @@ QStringList sortedNumbers(QWidget *w)
     return numbers;
 }
 
+// 详细信息 shows the count of the listed department, and the export's title names it.
+void detailsAndExportSpeakOf(QWidget *w, const plat::TreeNode &node, const QString &count)
+{
+    click(w, "Command9");
+    auto *heads = control<plat::ListBox>(w, "List1");
+    QStringList lines;
+    for (int i = 0; i < heads->listCount(); ++i)
+        lines << heads->list(i);
+    QVERIFY2(lines.contains(count), qPrintable(lines.join(QLatin1Char(','))));
+    click(w, "Command8");
+    QCOMPARE(frmToExcel::instance().Text1[1]->text(), node.text() + QStringLiteral("员工名册 统计时间：2024-03-01"));
+}
+
 QStringList treeKeys(QWidget *w)
 {
     QStringList keys;
@@ -800,14 +813,7 @@ void FrmRosterTest::dragListsTheNodeTheTreeShows()
         QCOMPARE(line.section(QLatin1Char('|'), 0, 0), name);
     const QString count = QStringLiteral("总人数：") + QString::number(grid(w).rows() - 1);
     QCOMPARE(countLabel(w), count);
-    click(w, "Command9");
-    auto *heads = control<plat::ListBox>(w, "List1");
-    QStringList lines;
-    for (int i = 0; i < heads->listCount(); ++i)
-        lines << heads->list(i);
-    QVERIFY2(lines.contains(count), qPrintable(lines.join(QLatin1Char(','))));
-    click(w, "Command8");
-    QCOMPARE(frmToExcel::instance().Text1[1]->text(), node.text() + QStringLiteral("员工名册 统计时间：2024-03-01"));
+    detailsAndExportSpeakOf(w, node, count);
     // The department pressed, where the drag began.
     QCOMPARE(node.key(), QStringLiteral("$0101"));
 }
@@ -854,14 +860,7 @@ void FrmRosterTest::groundAndOtherButtonsLeaveTheDepartment()
     QCOMPARE(countLabel(w), count);
     click(w, "Command2");
     QCOMPARE(rendering(w), listed);
-    click(w, "Command9");
-    auto *heads = control<plat::ListBox>(w, "List1");
-    QStringList lines;
-    for (int i = 0; i < heads->listCount(); ++i)
-        lines << heads->list(i);
-    QVERIFY2(lines.contains(count), qPrintable(lines.join(QLatin1Char(','))));
-    click(w, "Command8");
-    QCOMPARE(frmToExcel::instance().Text1[1]->text(), node.text() + QStringLiteral("员工名册 统计时间：2024-03-01"));
+    detailsAndExportSpeakOf(w, node, count);
     QVERIFY(boxes.calls().isEmpty());
 }
 
