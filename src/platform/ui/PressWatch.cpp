@@ -22,17 +22,6 @@ PressWatch::PressWatch(QObject *parent)
     qApp->installEventFilter(this);
 }
 
-void PressWatch::tell(QObject *owner, std::function<void(QWidget *)> told)
-{
-    m_told.append({ owner, std::move(told) });
-}
-
-bool PressWatch::heldWithin(const QWidget *widget) const
-{
-    return QGuiApplication::mouseButtons() != Qt::NoButton && m_pressed
-        && (m_pressed == widget || widget->isAncestorOf(m_pressed));
-}
-
 bool PressWatch::heldElsewhere(const QWidget *focused) const
 {
     if (QGuiApplication::mouseButtons() == Qt::NoButton || !m_pressed || !focused)
@@ -47,16 +36,8 @@ bool PressWatch::heldElsewhere(const QWidget *focused) const
 bool PressWatch::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        && watched->isWindowType()) {
+        && watched->isWindowType())
         m_pressed = widgetAt(static_cast<QWindow *>(watched), static_cast<QMouseEvent *>(event));
-        m_told.removeIf([](const Told &t) { return !t.owner; });
-        const QPointer<QWidget> pressed = m_pressed;
-        const QList<Told> told = m_told;
-        for (const Told &t : told) {
-            if (t.owner && pressed)
-                t.told(pressed);
-        }
-    }
     return false;
 }
 

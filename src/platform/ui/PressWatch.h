@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
-
-#include <functional>
 
 class QMouseEvent;
 class QWidget;
@@ -20,11 +17,6 @@ class PressWatch : public QObject
 public:
     static PressWatch *instance();
 
-    // `told` is given the widget each press comes down on, while `owner` lives.
-    void tell(QObject *owner, std::function<void(QWidget *)> told);
-
-    // Whether the button held down now came down on the widget or within it.
-    bool heldWithin(const QWidget *widget) const;
     // Whether a button is held down that came down on something other than `focused` (or a part of
     // it, or what hands it its focus): a focus moved there by the press is none the user pointed at.
     bool heldElsewhere(const QWidget *focused) const;
@@ -36,14 +28,7 @@ private:
     explicit PressWatch(QObject *parent);
     static QWidget *widgetAt(const QWindow *window, const QMouseEvent *press);
 
-    struct Told
-    {
-        QPointer<QObject> owner;
-        std::function<void(QWidget *)> told;
-    };
-
     QPointer<QWidget> m_pressed;
-    QList<Told> m_told;
 };
 
 } // namespace plat
