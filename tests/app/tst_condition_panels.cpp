@@ -40,7 +40,6 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -243,17 +242,6 @@ QString placeText(const plat::ScrollingPanel *view, const QWidget *control)
 QPoint scrollPlace(const plat::ScrollingPanel *view)
 {
     return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
-}
-
-// The double-click time gone by, as a hand lets it go by before it acts again, and what came of it run: a
-// check that nothing moves once a click is over waits no less. Told by the test's own timer, started once
-// what the click set going has run.
-bool doubleClickTimeOver()
-{
-    QTimer over;
-    over.setSingleShot(true);
-    over.start(QApplication::doubleClickInterval());
-    return waitfor::until([&] { return !over.isActive(); }) && waitfor::idle();
 }
 
 // Whether the panel moved only before the box took a key typed into it: the box's text, each time the view
@@ -774,7 +762,7 @@ void ConditionPanelTest::focusedControlComesWhole()
         if (!arrow)
             QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }),
                 qPrintable(focusedControlName(w)));
-        QVERIFY(doubleClickTimeOver());
+        QVERIFY(waitfor::doubleClickTimeOver());
         QCOMPARE(scrollPlace(view), scrolled);
         if (arrow) {
             QVERIFY(calendar->isVisible());
@@ -865,7 +853,7 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
         hand::Click(t->viewport(), checkBoxCentre(*t, item)).click();
         QVERIFY2(waitfor::until([&] { return item->checkState(0) != before; }), qPrintable(item->text(0)));
         QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == t; }), qPrintable(focusedControlName(w)));
-        QVERIFY(doubleClickTimeOver());
+        QVERIFY(waitfor::doubleClickTimeOver());
         QCOMPARE(scrollPlace(view), scrolled);
         const QRect row(
             t->viewport()->mapTo(view->viewport(), t->visualItemRect(item).topLeft()), t->visualItemRect(item).size());
@@ -945,7 +933,7 @@ void ConditionPanelTest::aClickedCutControlStaysWhereItIs()
     const QPoint under = popup ? popup->pos() - target->mapToGlobal(QPoint()) : QPoint();
     pointer.release();
     QVERIFY2(waitfor::until(on.done), qPrintable(placeText(view, target)));
-    QVERIFY(doubleClickTimeOver());
+    QVERIFY(waitfor::doubleClickTimeOver());
     QCOMPARE(scrollPlace(view), scrolled);
     if (popup) {
         QVERIFY(popup->isVisible());
@@ -1041,7 +1029,7 @@ void ConditionPanelTest::aSecondClickLandsWhereTheFirstDid()
     const hand::Click pointer(target, at);
     pointer.click();
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
-    QVERIFY(doubleClickTimeOver());
+    QVERIFY(waitfor::doubleClickTimeOver());
     QCOMPARE(scrollPlace(view), scrolled);
     // The entry clicked (with those under it, in a tree).
     const QList<int> first = entryStates(target);
@@ -1066,12 +1054,12 @@ void ConditionPanelTest::aSecondClickLandsWhereTheFirstDid()
         hand::Click(view->panel(), ground).wheel(1);
         QVERIFY2(waitfor::until([&] { return scrollPlace(view) != scrolled; }), qPrintable(placeText(view, target)));
         const QPoint wheeled = scrollPlace(view);
-        QVERIFY(doubleClickTimeOver());
+        QVERIFY(waitfor::doubleClickTimeOver());
         QCOMPARE(scrollPlace(view), wheeled);
         QVERIFY2(!asWholeAsFits(view, target), qPrintable(placeText(view, target)));
     } else {
         pointer.clickAgain(gap);
-        QVERIFY(doubleClickTimeOver());
+        QVERIFY(waitfor::doubleClickTimeOver());
         QCOMPARE(scrollPlace(view), scrolled);
         if (date) {
             const QWidget *popup = QApplication::activePopupWidget();
@@ -1153,7 +1141,7 @@ void ConditionPanelTest::theKeysBringTheControlWhole()
             const QPoint ground = groundPoint(view);
             QVERIFY(view->panel()->rect().contains(ground));
             hand::Click(view->panel(), ground).click();
-            QVERIFY(doubleClickTimeOver());
+            QVERIFY(waitfor::doubleClickTimeOver());
             QCOMPARE(QApplication::focusWidget(), target);
             QVERIFY2(shownPart(view, target).isEmpty(), qPrintable(placeText(view, target)));
         }

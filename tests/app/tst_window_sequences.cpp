@@ -75,8 +75,9 @@
 // from a model of what the area must do (AreaModel), and after each the program is checked against
 // it: the active window, the states, the caption, the focus, the panels, and that nothing the step
 // did not act on changed. A click moves no panel; a panel keeps what the user scrolled, by its bar or a
-// wheel turn (also one taken while a run goes on), until the keys reach a control of it. The model predicts where the focus goes: a click, Tab and Shift+Tab along
-// the window's chain of focus as it read it once when the window opened, and a run's end on its button.
+// wheel turn (also one taken while a run goes on), until the keys reach a control of it. The model
+// predicts where the focus goes: a click, Tab and Shift+Tab along the window's chain of focus as it read
+// it once when the window opened, and a run's end on its button.
 // At a turn of a run's loop every key acts on nothing: the window stays open with its conditions, and
 // the focus comes back to the run button as the run ends. A click is not dropped: on a control that
 // shows enabled it goes there (on 退出 the window closes once the run has stopped), on a disabled one
@@ -1634,11 +1635,14 @@ private:
                 }
                 m_clickWent = {};
                 plat::ScrollingPanel *view = w ? panelView(w) : nullptr;
-                const int scrolled = view ? view->horizontalScrollBar()->value() + view->verticalScrollBar()->value() : 0;
+                auto scrollOf = [view] {
+                    return view ? QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value())
+                                : QPoint();
+                };
+                const QPoint scrolled = scrollOf();
                 m_posted[qsizetype(i)] = act(step);
                 // A wheel turn over the window scrolls its panel, which the panel keeps past the run's end.
-                if (view && step.kind == Kind::Wheel
-                    && view->horizontalScrollBar()->value() + view->verticalScrollBar()->value() != scrolled)
+                if (step.kind == Kind::Wheel && scrollOf() != scrolled)
                     m_runScrolled = true;
                 m_postedClicks[qsizetype(i)] = m_clickWent;
                 if (!m_posted.at(qsizetype(i)).isEmpty())
@@ -2339,8 +2343,7 @@ private:
                                       rectText(QRect(kept->mapTo(view->viewport(), QPoint()), kept->size())),
                                       sizeText(view->viewport()->size()));
                 }
-                // Its scroll as the user left it.
-                // A click moves nothing.
+                // Its scroll as the user left it: a click moves nothing.
                 const bool aimed = (c.name == active && c.name == m_model.active()
                                        && (s.kind == Kind::ScrollBar || s.kind == Kind::Tab || s.kind == Kind::ShiftTab
                                            || s.kind == Kind::ScrolledTab))

@@ -53,7 +53,6 @@
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -1904,12 +1903,7 @@ void WindowSwitchingTest::focusMoveOfARunScrollsNoPanel()
 
     hand::Click(run, shown().center()).click();
     QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty() && run->isEnabled(); }));
-    // The double-click time gone by, as a hand lets it go by before it acts again.
-    QTimer over;
-    over.setSingleShot(true);
-    over.start(QApplication::doubleClickInterval());
-    QVERIFY(waitfor::until([&] { return !over.isActive(); }));
-    QVERIFY(waitfor::idle());
+    QVERIFY(waitfor::doubleClickTimeOver());
     QVERIFY2(bar->value() == scrolled,
         qPrintable(QStringLiteral("the panel moved from %1 to %2").arg(scrolled).arg(bar->value())));
     QCOMPARE(focusedControlName(w), QStringLiteral("Command1"));

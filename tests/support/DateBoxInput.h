@@ -2,6 +2,10 @@
 
 // Reaching a date box with the mouse as a user does: a real click at a place of its text.
 
+#include "WindowClick.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -31,6 +35,16 @@ inline QRect calendarArrow(const QWidget *box)
     option.editable = true;
     option.subControls = QStyle::SC_All;
     return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+}
+
+// The box's calendar opened by a click on its arrow through the window, as a hand opens it; null if no
+// calendar shows.
+inline QCalendarWidget *openCalendar(QWidget *box)
+{
+    hand::Click(box, calendarArrow(box).center()).click();
+    if (!waitfor::until([] { return QApplication::activePopupWidget(); }))
+        return nullptr;
+    return QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
 }
 
 // A click into a box's text before the character at place (inside a field when place is within it).

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -94,6 +95,17 @@ protected:
             return false;
         },
         boundMs);
+}
+
+// The double-click time gone by, as a hand lets it go by before it acts again, and what came of it run: a check
+// that nothing moves once a click is over has no state to wait for, and waits no less. Told by a timer of the
+// test's own, started once what the click set going has run.
+[[nodiscard]] inline bool doubleClickTimeOver()
+{
+    QTimer over;
+    over.setSingleShot(true);
+    over.start(QApplication::doubleClickInterval());
+    return until([&] { return !over.isActive(); }) && idle();
 }
 
 // idle() in a helper that cannot return at a failure (one that hands back a window): a wait that

@@ -1802,9 +1802,7 @@ void ControlsTest::dateBoxCalendarTakesKeysAfterDisabling()
     QWindow *top = window.windowHandle();
 
     auto pickByKeys = [&](Qt::Key key, const QDate &picked) {
-        hand::Click(box, calendarArrow(box).center()).click();
-        QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
-        QVERIFY(QApplication::activePopupWidget()->findChild<QCalendarWidget *>());
+        QVERIFY(openCalendar(box));
         QTest::keyClick(top, key);
         QTest::keyClick(top, Qt::Key_Return);
         QVERIFY(waitfor::until([] { return !QApplication::activePopupWidget(); }));
@@ -1900,10 +1898,7 @@ void ControlsTest::dateBoxCalendarIsForPicking()
     auto *edit = box->findChild<QLineEdit *>();
     const int beepsBefore = plat::Beep::count();
 
-    hand::Click(box, calendarArrow(box).center()).click();
-    QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
-    QWidget *popup = QApplication::activePopupWidget();
-    auto *calendar = popup->findChild<QCalendarWidget *>();
+    QCalendarWidget *calendar = openCalendar(box);
     QVERIFY(calendar);
     QCOMPARE(calendar->selectedDate(), from);
     for (int i = 0; i < moves.count(); ++i)
@@ -1976,9 +1971,7 @@ void ControlsTest::dateBoxCalendarTakesNoDateOfItsOwn()
     QVERIFY(waitfor::active(&window));
     QWindow *top = window.windowHandle();
 
-    hand::Click(box, calendarArrow(box).center()).click();
-    QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
-    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QCalendarWidget *calendar = openCalendar(box);
     QVERIFY(calendar);
     for (const char digit : { '2', '0', '2', '3', '0', '1', '0', '1' })
         QTest::keyClick(top, digit, held);

@@ -184,9 +184,7 @@ void FrmPayrollTest::aDoubleClickOnAMonthOverThePayItemsLeavesThem()
     for (auto signal : { &plat::CheckTree::nodeClick, &plat::CheckTree::nodeSelect, &plat::CheckTree::nodeCheck })
         connect(items, signal, w, [&told] { ++told; });
 
-    hand::Click(box, calendarArrow(box).center()).click();
-    QVERIFY(waitfor::until([] { return QApplication::activePopupWidget(); }));
-    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QCalendarWidget *calendar = openCalendar(box);
     QVERIFY(calendar);
     // The first day of the calendar's top row, a day of February in March's page.
     auto *days = calendar->findChild<QAbstractItemView *>();

@@ -60,18 +60,12 @@ void clickCell(plat::GridWidget *grid, int r, int c)
 
 constexpr VbColor White = 16777215;
 
-// Where a cell of the board stands in the grid's viewport.
-QRect cellInView(const plat::GridWidget *grid, int r, int c)
-{
-    return plat::Twips::toPixels(grid->cellRectTwips(r, c)).toRect().translated(-grid->viewport()->pos());
-}
-
 // The cell holds a unit and shows whole in the grid's viewport.
 bool unitShowsWhole(const frm房源一览表 *w, const plat::GridWidget *grid, int r, int c)
 {
     const size_t i = size_t(r) * size_t(grid->store().cols()) + size_t(c);
     return i < w->unitCells().size() && w->unitCells()[i].UnitId > 0 && !grid->store().textMatrix(r, c).isEmpty()
-        && grid->viewport()->rect().contains(cellInView(grid, r, c));
+        && grid->viewport()->rect().contains(gridplace::cellInView(grid, r, c));
 }
 
 } // namespace
@@ -857,12 +851,12 @@ void FrmUnitsBoardTest::doubleClickOnAUnitOpensItsCard()
     QVERIFY2(rows.size() >= 3, qPrintable(QString::number(rows.size())));
     const int row = place == 0 ? rows.first() : place == 1 ? rows[rows.size() / 2] : rows.last();
 
-    hand::Click(grid->viewport(), cellInView(grid, row, 1).center()).click();
+    hand::Click(grid->viewport(), gridplace::cell(grid, row, 1)).click();
     QVERIFY(waitfor::until([&] { return marker->isVisible() && label(w, "Label3") == g.textMatrix(row, 1); }));
     QVERIFY(waitfor::idle());
     QVERIFY(!card->isVisible());
 
-    hand::Click(grid->viewport(), cellInView(grid, row, 0).center()).doubleClick();
+    hand::Click(grid->viewport(), gridplace::cell(grid, row, 0)).doubleClick();
     QVERIFY(waitfor::until([&] { return card->isVisible(); }));
     QVERIFY(marker->isVisible());
     QCOMPARE(label(w, "Label3"), g.textMatrix(row, 0));
@@ -909,7 +903,7 @@ void FrmUnitsBoardTest::openCardStaysInFrontOfWhatShowsAfterIt()
             row = r;
     }
     QVERIFY(row >= 0);
-    hand::Click(grid->viewport(), cellInView(grid, row, 0).center()).click();
+    hand::Click(grid->viewport(), gridplace::cell(grid, row, 0)).click();
     QVERIFY(waitfor::until([&] { return marker->isVisible(); }));
     hand::Click(marker, QPoint(2, 2)).click();
     QVERIFY(waitfor::until([&] { return card->isVisible(); }));
