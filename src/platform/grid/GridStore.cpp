@@ -103,6 +103,7 @@ void GridStore::setRows(int rows)
     m_fixedRows = std::min(m_fixedRows, rows);
     invalidateMergeFlags();
     clampPositions();
+    ++m_listingGeneration;
     touchLayout();
 }
 
@@ -124,6 +125,7 @@ void GridStore::setCols(int cols)
     m_fixedCols = std::min(m_fixedCols, cols);
     invalidateMergeFlags();
     clampPositions();
+    ++m_listingGeneration;
     touchLayout();
 }
 
@@ -137,6 +139,7 @@ void GridStore::setFixedRows(int n)
     m_fixedRows = n;
     invalidateMergeFlags();
     clampPositions();
+    ++m_listingGeneration;
     touchLayout();
 }
 
@@ -149,6 +152,7 @@ void GridStore::setFixedCols(int n)
     m_fixedCols = n;
     invalidateMergeFlags();
     clampPositions();
+    ++m_listingGeneration;
     touchLayout();
 }
 
@@ -195,6 +199,7 @@ void GridStore::setTextMatrix(int r, int c, const QString &text)
     checkRow(r);
     checkCol(c);
     m_texts[size_t(index(r, c))] = text;
+    ++m_listingGeneration;
     touchContent();
 }
 
@@ -203,10 +208,15 @@ void GridStore::setTextMatrix(int r, int c, QString &&text)
     checkRow(r);
     checkCol(c);
     m_texts[size_t(index(r, c))] = std::move(text);
+    ++m_listingGeneration;
     touchContent();
 }
 
-void GridStore::setTextAt(int r, int c, const QString &text) { m_texts[size_t(index(r, c))] = text; }
+void GridStore::setTextAt(int r, int c, const QString &text)
+{
+    m_texts[size_t(index(r, c))] = text;
+    ++m_listingGeneration;
+}
 
 QString GridStore::text() const
 {
@@ -233,6 +243,7 @@ void GridStore::clear()
 {
     for (size_t i = 0; i < m_texts.size(); ++i)
         m_texts[i] = QString();
+    ++m_listingGeneration;
     touchContent();
 }
 
@@ -254,6 +265,7 @@ void GridStore::addItem(const QString &item, int index)
     ++m_rows;
     invalidateMergeFlags();
     clampPositions();
+    ++m_listingGeneration;
     touchLayout();
 }
 
@@ -270,6 +282,7 @@ void GridStore::removeItem(int index)
     m_fixedRows = std::min(m_fixedRows, m_rows);
     invalidateMergeFlags();
     clampPositions();
+    ++m_listingGeneration;
     touchLayout();
 }
 

@@ -286,6 +286,8 @@ public:
     // Grow whenever sizes or dimensions (layoutGeneration) or anything shown (contentGeneration) change.
     quint64 layoutGeneration() const { return m_layoutGeneration; }
     quint64 contentGeneration() const { return m_contentGeneration; }
+    // Grows whenever the grid is listed anew: its dimensions or a text written, whatever it held.
+    quint64 listingGeneration() const { return m_listingGeneration; }
 
 signals:
     // Something shown changed; emitted once per event-loop pass (or at the end of a batch).
@@ -371,6 +373,7 @@ private:
     bool m_changedWhileHeld = false;
     quint64 m_layoutGeneration = 1;
     quint64 m_contentGeneration = 1;
+    quint64 m_listingGeneration = 1;
 
     bool m_hasReceivers = false;
     QHash<GridCellFormat, quint32> m_formatIds;

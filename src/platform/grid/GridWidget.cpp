@@ -641,6 +641,7 @@ void GridWidget::mousePressEvent(QMouseEvent *event)
     if (chosenCell(event->position().toPoint(), &r, &c)) {
         m_pressRow = r;
         m_pressCol = c;
+        m_pressListing = m_store->listingGeneration();
         makeCurrent(r, c);
     }
     event->accept();
@@ -653,16 +654,15 @@ void GridWidget::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_pressed = false;
-    int r = -1;
-    int c = -1;
-    // The release's own cell, which exists whatever ran since the press, holds the pressed one.
-    const bool onPressedCell = m_pressRow >= 0 && chosenCell(event->position().toPoint(), &r, &c)
-        && paintedArea(r, c).contains(m_pressRow, m_pressCol);
     event->accept();
-    if (onPressedCell)
-        emit clicked(m_pressRow, m_pressCol);
-    else
+    // Where the release lands does not matter: the click is the pressed cell's. A grid listed anew
+    // meanwhile may hold another row there, or none.
+    if (m_pressRow < 0 || m_pressListing != m_store->listingGeneration()) {
         emit clickedNoCell();
+        return;
+    }
+    makeCurrent(m_pressRow, m_pressCol);
+    emit clicked(m_pressRow, m_pressCol);
 }
 
 void GridWidget::mouseDoubleClickEvent(QMouseEvent *event)

@@ -17,17 +17,19 @@ struct GridArea;
  * whole rows and columns (TopRow, LeftCol). A click on a cell moves the current cell and emits clicked();
  * the keyboard moves the current cell without a click.
  *
- * Clicks: a click acts on the cell it hits, never on a cell it does not. The left button's press
- * chooses the cell under it: a cell of the scrolling part or of a frozen column becomes the current cell
- * (a frozen column picks its row); a fixed (header) row chooses nothing, unless the grid's headers pick
+ * Clicks: a click acts on the cell it was pressed on, never on another. The left button's press chooses
+ * the cell under it: a cell of the scrolling part or of a frozen column becomes the current cell (a
+ * frozen column picks its row); a fixed (header) row chooses nothing, unless the grid's headers pick
  * their column (HeaderClick::Column): then its column becomes the current column and the current row
  * stays, so the current row is never a header row by the mouse. The ground outside the cells chooses
- * nothing, and a press that chooses nothing moves nothing. A release on the cell the press chose (a
- * merged block is one cell) emits clicked() for it. Every other click is a click on no cell: on the
- * ground, on a header that chooses nothing, or released elsewhere than on the cell pressed (the current
- * cell stays where the press put it); it emits clickedNoCell() and never clicked(). A double click's
- * second press chooses as a press does and emits doubleClicked() for its cell; on no cell it does
- * nothing.
+ * nothing, and a press that chooses nothing moves nothing. The release completes the click the press
+ * started wherever it lands (the cell pressed, another cell, the ground, a header, outside the grid), as
+ * a hand slipping a few pixels means the cell it pressed: it makes the pressed cell current again (a key
+ * may have moved it while the button was held) and emits clicked() for it, so the current cell and the
+ * cell the window acts on never part. A press that chose no cell, and one held while the grid was listed
+ * anew (its dimensions or texts written, as a run turning the event loop does), end in a click on no
+ * cell: clickedNoCell(), never clicked(). A double click's second press chooses as a press does and
+ * emits doubleClicked() for its cell; on no cell it does nothing.
  */
 class GridWidget : public QAbstractScrollArea
 {
@@ -102,11 +104,12 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // A click or double click on a cell: the cell hit, where the current cell moved first (for a header
-    // under HeaderClick::Column, its column in the current row).
+    // A click or double click on a cell: the cell pressed, where the current cell moved first (for a
+    // header under HeaderClick::Column, its column in the current row).
     void clicked(int mouseRow, int mouseCol);
     void doubleClicked(int mouseRow, int mouseCol);
-    // A click that chose no cell; the current cell is as it was before it, or where its press put it.
+    // A click that chose no cell (or held while the grid was listed anew); the current cell is as it was
+    // before it, or where its press or a key put it.
     void clickedNoCell();
     // The top row or the left column changed (user or code).
     void scrolled();
@@ -163,6 +166,7 @@ private:
     bool m_pressed = false;
     int m_pressRow = -1; // the cell the press chose, -1 for none
     int m_pressCol = -1;
+    quint64 m_pressListing = 0; // the store's listing when the press chose its cell
     bool m_syncing = false;
     int m_shownTop = -1;
     int m_shownLeft = -1;

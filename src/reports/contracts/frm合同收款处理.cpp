@@ -552,9 +552,6 @@ void frm合同收款处理::MSFlexGrid1_Click()
     const int r = g.row();
     if (r < 1 || r >= g.rows())
         return;
-    // The editor belongs to the row it was opened for.
-    if (m_editRow >= 0 && m_editRow != r)
-        hideEditor();
     if (g.col() == 1) {
         const bool taken = !isTaken(r);
         setTaken(r, taken);
@@ -564,8 +561,13 @@ void frm合同收款处理::MSFlexGrid1_Click()
         return;
     }
     g.setCol(1);
-    if (!isTaken(r))
+    if (!isTaken(r)) {
+        // A row not taken opens nothing: an open editor stays with what was typed, for the row it was
+        // opened for, and has the keys back, so Enter stores it there.
+        if (m_editRow >= 0 && text2->isVisible())
+            text2->setFocus(Qt::OtherFocusReason);
         return;
+    }
     const QRectF cell = MSFlexGrid1->cellRectTwips(r, TakenCol);
     text2->setText(g.textMatrix(r, TakenCol));
     place(text2, plat::TwipsPlacer::left(MSFlexGrid1) + cell.left(), plat::TwipsPlacer::top(MSFlexGrid1) + cell.top(),

@@ -68,8 +68,8 @@ private slots:
     void init() { Twips::setDpi(96); }
     void clickLandsOnCell_data();
     void clickLandsOnCell();
-    void pressAndReleaseOnOneCellMakeAClick_data();
-    void pressAndReleaseOnOneCellMakeAClick();
+    void clickActsOnTheCellPressed_data();
+    void clickActsOnTheCellPressed();
     void doubleClickActsOnTheCellHit_data();
     void doubleClickActsOnTheCellHit();
     void fixedRowsStayInPlace();
@@ -140,38 +140,83 @@ void TestGridWidget::clickLandsOnCell()
     QCOMPARE(QList<int>({ w->topRow(), w->leftCol() }), QList<int>({ topRow, leftCol }));
 }
 
-void TestGridWidget::pressAndReleaseOnOneCellMakeAClick_data()
+void TestGridWidget::clickActsOnTheCellPressed_data()
 {
     QTest::addColumn<QPoint>("pressed");
     QTest::addColumn<QPoint>("released");
+    QTest::addColumn<QString>("held"); // what happens while the button is held
+    QTest::addColumn<bool>("headerPicksColumn");
     QTest::addColumn<QString>("expected");
     const QPoint cell(40 + 40 + 5, 20 + 20 + 5); // 2,2
     const QPoint ground(40 + 5, 150); // below the 5 rows
-    QTest::addRow("one cell") << cell << cell + QPoint(20, 10) << "click 2,2 at 2,2";
-    // the press chose the cell, the release did not confirm it
-    QTest::addRow("released on another cell") << cell << cell + QPoint(40, 0) << "no cell at 2,2";
-    QTest::addRow("released on the ground") << cell << ground << "no cell at 2,2";
-    QTest::addRow("pressed on the ground") << ground << cell << "no cell at 1,1";
-    QTest::addRow("pressed on a header") << QPoint(cell.x(), 5) << cell << "no cell at 1,1";
+    const QPoint outside(320, 230); // past the grid's window
+    const QPoint header(cell.x(), 5); // 0,2
+    QTest::addRow("one cell") << cell << cell + QPoint(20, 10) << "" << false << "click 2,2 at 2,2";
+    // A hand slipping off its cell means the cell it pressed.
+    QTest::addRow("released on another cell") << cell << cell + QPoint(40, 0) << "" << false << "click 2,2 at 2,2";
+    QTest::addRow("released across a row border") << cell + QPoint(0, -2) << cell + QPoint(0, -6) << "" << false
+                                                   << "click 2,2 at 2,2";
+    QTest::addRow("released on the ground") << cell << ground << "" << false << "click 2,2 at 2,2";
+    QTest::addRow("released on a header") << cell << header << "" << false << "click 2,2 at 2,2";
+    QTest::addRow("released outside the grid") << cell << outside << "" << false << "click 2,2 at 2,2";
+    QTest::addRow("pressed on the ground") << ground << cell << "" << false << "no cell at 1,1";
+    QTest::addRow("pressed on the ground, released outside") << ground << outside << "" << false << "no cell at 1,1";
+    QTest::addRow("pressed on a header") << header << cell << "" << false << "no cell at 1,1";
     QTest::addRow("one merged cell") << QPoint(40 + 2 * 40 + 5, 20 + 2 * 20 + 5)
-                                     << QPoint(40 + 3 * 40 + 5, 20 + 2 * 20 + 5) << "click 3,3 at 3,3";
+                                     << QPoint(40 + 3 * 40 + 5, 20 + 2 * 20 + 5) << "" << false << "click 3,3 at 3,3";
+    QTest::addRow("a header where headers pick their column, released on the next")
+        << header << header + QPoint(40, 0) << "" << true << "click 0,2 at 1,2";
+    // The release puts back the cell the press made current.
+    QTest::addRow("a key moved the current cell") << cell << cell << "down" << false << "click 2,2 at 2,2";
+    QTest::addRow("a key, released on another cell")
+        << cell << cell + QPoint(40, 0) << "right" << false << "click 2,2 at 2,2";
+    QTest::addRow("a cell painted") << cell << cell << "painted" << false << "click 2,2 at 2,2";
+    // Listed anew, the grid may hold another row where the press was.
+    QTest::addRow("listed anew, the same texts") << cell << cell << "listed" << false << "no cell at 2,2";
+    QTest::addRow("a row taken away") << cell << cell << "rows" << false << "no cell at 2,2";
+    QTest::addRow("a text written") << cell << cell + QPoint(40, 0) << "text" << false << "no cell at 2,2";
 }
 
-void TestGridWidget::pressAndReleaseOnOneCellMakeAClick()
+void TestGridWidget::clickActsOnTheCellPressed()
 {
     QFETCH(QPoint, pressed);
     QFETCH(QPoint, released);
+    QFETCH(QString, held);
+    QFETCH(bool, headerPicksColumn);
     QFETCH(QString, expected);
     auto w = makeGrid(5, 6);
     GridStore &g = w->store();
+    if (headerPicksColumn)
+        w->setHeaderClick(GridWidget::HeaderClick::Column);
     // 3,3 and 3,4 hold one text and merge into one cell
     g.setTextMatrix(3, 3, QStringLiteral("同"));
     g.setTextMatrix(3, 4, QStringLiteral("同"));
     g.setMergeCells(merge::Free);
     g.setMergeRow(3, true);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(!w->rect().contains(QPoint(320, 230)));
     QStringList log;
     logClicks(*w, this, log);
     hand::Click(w->viewport(), pressed).press();
+    if (held == u"down" || held == u"right")
+        QTest::keyClick(w->windowHandle(), held == u"down" ? Qt::Key_Down : Qt::Key_Right);
+    if (held == u"painted") {
+        g.setCellBackColor(0xFFC0C0);
+        QVERIFY(waitfor::idle());
+    }
+    if (held == u"listed" || held == u"text") {
+        for (int r = 0; r < g.rows(); ++r) {
+            for (int c = 0; c < g.cols(); ++c) {
+                if (held == u"listed" || (r == 4 && c == 5))
+                    g.setTextMatrix(r, c, g.textMatrix(r, c));
+            }
+        }
+        QVERIFY(waitfor::idle());
+    }
+    if (held == u"rows") {
+        g.setRows(4);
+        QVERIFY(waitfor::idle());
+    }
     hand::Click(w->viewport(), released).release();
     QCOMPARE(log, QStringList { expected });
 }

@@ -136,6 +136,10 @@ private slots:
     void unconfirmedAmountInTheEditor();
     void clicksOnNoInstalmentKeepTheTypedAmount_data();
     void clicksOnNoInstalmentKeepTheTypedAmount();
+    void editorStaysOverAClickOnARowNotTaken_data();
+    void editorStaysOverAClickOnARowNotTaken();
+    void tickPressedTakesTheClickAcrossARowBorder_data();
+    void tickPressedTakesTheClickAcrossARowBorder();
     void secondClickAndCloseDuringTheRecording();
     void enterPressedAsTheRecordingStartsActsOnNothing_data();
     void enterPressedAsTheRecordingStartsActsOnNothing();
@@ -309,7 +313,14 @@ void FrmContractReceiptTest::tickingAndTheEditor()
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->text(), QStringLiteral("50.00"));
     editor->setText(QStringLiteral("999"));
+    // A row not taken leaves it open, with what was typed, for its own row.
     clickCell(w, 3, 2);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("999"));
+    QCOMPARE(plan(w).textMatrix(2, 6), QStringLiteral("50.00"));
+    QCOMPARE(plan(w).textMatrix(3, 6), QString());
+    // Scrolled away, it is closed and Enter stores nothing.
+    emit control<plat::GridWidget>(w, "MSFlexGrid1")->scrolled();
     QVERIFY(!editor->isVisible());
     emit editor->returnPressed();
     QCOMPARE(plan(w).textMatrix(2, 6), QStringLiteral("50.00"));
@@ -558,6 +569,103 @@ void FrmContractReceiptTest::clicksOnNoInstalmentKeepTheTypedAmount()
         3);
     QCOMPARE(count("SELECT COUNT(*) FROM 合同收款记录 WHERE 票据编号 = '0001'"), 3);
     QCOMPARE(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = 10 AND 余额 = 85"), 1);
+}
+
+void FrmContractReceiptTest::editorStaysOverAClickOnARowNotTaken_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("edited");
+    QTest::addColumn<int>("clicked"); // a row not taken, clicked on its plan date
+    QTest::addColumn<QString>("sum");
+    QTest::addRow("a row above") << "C03" << 4 << 2 << "155.00";
+    QTest::addRow("a row below") << "C01" << 1 << 3 << "55.00";
+}
+
+void FrmContractReceiptTest::editorStaysOverAClickOnARowNotTaken()
+{
+    // The editor opened on a taken row, "5" typed, then a click on another row's plan date: the row is not
+    // taken, so nothing happens there and the editor stays with the 5; Enter stores it in its own row.
+    QFETCH(QString, number);
+    QFETCH(int, edited);
+    QFETCH(int, clicked);
+    QFETCH(QString, sum);
+    frm合同收款处理 *w = open(contract(number.toUtf8().constData(), "合同"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    QLineEdit *editor = box(w, "text2");
+    const QStringList loaded = planRows(w);
+    QVERIFY(w->planLines()[size_t(edited - 1)].ticked);
+    QVERIFY(!w->planLines()[size_t(clicked - 1)].ticked);
+    hand::Click(grid->viewport(), gridplace::cell(grid, edited, 2)).click();
+    QVERIFY(waitfor::until([&] { return editor->isVisible() && editor->hasFocus(); }));
+    const QRect over = editor->geometry();
+    QTest::keyClick(w->windowHandle(), Qt::Key_5);
+    QCOMPARE(editor->text(), QStringLiteral("5"));
+
+    hand::Click(grid->viewport(), gridplace::cell(grid, clicked, 2)).click();
+    QVERIFY(waitfor::idle());
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->geometry(), over);
+    QCOMPARE(editor->text(), QStringLiteral("5"));
+    QCOMPARE(planRows(w), loaded);
+    QVERIFY(waitfor::until([&] { return editor->hasFocus(); }));
+
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QVERIFY(waitfor::until([&] { return !editor->isVisible(); }));
+    QStringList stored = loaded;
+    QStringList row = stored[edited - 1].split(u'|');
+    row[6] = QStringLiteral("5");
+    stored[edited - 1] = row.join(u'|');
+    QCOMPARE(planRows(w), stored);
+    QCOMPARE(box(w, "Text1")->text(), sum);
+    QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(m_boxes->texts().join('\n')));
+}
+
+void FrmContractReceiptTest::tickPressedTakesTheClickAcrossARowBorder_data()
+{
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<bool>("underTop"); // pressed 3 px under its top border, else 3 px over its foot
+    QTest::addColumn<QStringList>("ticks");
+    QTest::addColumn<QString>("sum");
+    QTest::addRow("a taken row, released on the row above") << 2 << true << QStringList { "√", "", "" } << "100.00";
+    QTest::addRow("a taken row, released on the row below") << 2 << false << QStringList { "√", "", "" } << "100.00";
+    QTest::addRow("a row not taken, released on the row above")
+        << 3 << true << QStringList { "√", "√", "√" } << "350.00";
+}
+
+void FrmContractReceiptTest::tickPressedTakesTheClickAcrossARowBorder()
+{
+    // 选择 pressed near a row border and released 4 px across it, as a hand slips: the row pressed is
+    // ticked or unticked, no other, and 收款金额 follows.
+    QFETCH(int, pressed);
+    QFETCH(bool, underTop);
+    QFETCH(QStringList, ticks);
+    QFETCH(QString, sum);
+    frm合同收款处理 *w = open(contract("C01", "空调维保"));
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    QCOMPARE(box(w, "Text1")->text(), QStringLiteral("150.00"));
+    const QRect cell = gridplace::cellInView(grid, pressed, 1);
+    const QPoint at(cell.center().x(), underTop ? cell.top() + 3 : cell.bottom() - 3);
+    const QPoint to = at + QPoint(0, underTop ? -4 : 4);
+    int r = -1;
+    QVERIFY(grid->cellAt(to, &r, nullptr));
+    QCOMPARE(r, pressed + (underTop ? -1 : 1));
+    hand::Click(grid->viewport(), at).press();
+    hand::Click(grid->viewport(), to).release();
+    QVERIFY(waitfor::idle());
+
+    QStringList shown;
+    for (const contracts::PlanLine &line : w->planLines())
+        shown << (line.ticked ? QStringLiteral("√") : QString());
+    QCOMPARE(shown, ticks);
+    const plat::GridStore &g = plan(w);
+    for (int row = 1; row < g.rows(); ++row)
+        QCOMPARE(g.textMatrix(row, 6), ticks[row - 1].isEmpty() ? QString() : g.textMatrix(row, 5));
+    QCOMPARE(box(w, "Text1")->text(), sum);
+    QVERIFY(!box(w, "text2")->isVisible());
 }
 
 void FrmContractReceiptTest::secondClickAndCloseDuringTheRecording()
