@@ -223,6 +223,18 @@ void TestExportWindow::clicksMarkTheColumnHit_data()
         << QStringList { "序号", "姓名", "部门" };
     QTest::addRow("a header's double click clears its column")
         << QStringList { "double 0,1" } << taken << withoutName;
+    // A hand slipping onto the next column between press and release means the column it pressed.
+    const QStringList onlyName { "", "√", "" };
+    QTest::addRow("a cleared mark pressed and released on the next column marks the pressed column")
+        << QStringList { "double 1,0", "double 1,1", "double 1,2", "drag 1,1 1,2" } << onlyName
+        << QStringList { "姓名" };
+    QTest::addRow("a cleared mark pressed 3 px from its edge and released past it marks the pressed column")
+        << QStringList { "double 1,0", "double 1,1", "double 1,2", "slip 1,1" } << onlyName << QStringList { "姓名" };
+    QTest::addRow("a header pressed and released on the next header marks the pressed column")
+        << QStringList { "double 1,0", "double 1,1", "double 1,2", "drag 0,1 0,2" } << onlyName
+        << QStringList { "姓名" };
+    QTest::addRow("the ground pressed and released on a cleared mark marks nothing")
+        << QStringList { "double 1,1", "drag below 1,1" } << taken << withoutName;
 }
 
 void TestExportWindow::clicksMarkTheColumnHit()
@@ -234,20 +246,35 @@ void TestExportWindow::clicksMarkTheColumnHit()
     frmToExcel &form = configured(*grid);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     plat::GridWidget *chooser = form.Grid1;
+    const auto placeOf = [chooser](const QString &place) {
+        return place == u"below"
+            ? gridplace::groundBelow(chooser)
+            : gridplace::cell(chooser, place.section(u',', 0, 0).toInt(), place.section(u',', 1).toInt());
+    };
     for (const QString &gesture : gestures) {
-        const QString place = gesture.section(u' ', 1);
-        QPoint at;
-        if (place == u"below") {
-            at = gridplace::groundBelow(chooser);
-            QVERIFY(gridplace::isGround(chooser, at));
-        } else {
-            at = gridplace::cell(chooser, place.section(u',', 0, 0).toInt(), place.section(u',', 1).toInt());
-        }
+        const QString place = gesture.section(u' ', 1, 1);
+        const QPoint at = placeOf(place);
+        QVERIFY(place != u"below" || gridplace::isGround(chooser, at));
         const hand::Click hand(chooser->viewport(), at);
-        if (gesture.startsWith(u"double"))
+        if (gesture.startsWith(u"double")) {
             hand.doubleClick();
-        else
+        } else if (gesture.startsWith(u"drag")) {
+            // pressed at the first place, released at the second
+            hand.press();
+            hand::Click(chooser->viewport(), placeOf(gesture.section(u' ', 2, 2))).release();
+        } else if (gesture.startsWith(u"slip")) {
+            // pressed 3 px inside the cell's right edge, released 4 px further right, on the next column
+            const QRect cell = gridplace::cellInView(chooser, place.section(u',', 0, 0).toInt(),
+                place.section(u',', 1).toInt());
+            const QPoint from(cell.right() - 3, cell.center().y());
+            int c = -1;
+            QVERIFY(chooser->cellAt(from + QPoint(4, 0), nullptr, &c));
+            QCOMPARE(c, place.section(u',', 1).toInt() + 1);
+            hand::Click(chooser->viewport(), from).press();
+            hand::Click(chooser->viewport(), from + QPoint(4, 0)).release();
+        } else {
             hand.click();
+        }
         QVERIFY(waitfor::idle());
     }
     QCOMPARE(chooserRow(form, 1), marks);

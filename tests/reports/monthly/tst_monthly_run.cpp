@@ -113,6 +113,10 @@ private slots:
     void layoutChangesHideTheButton();
     void clicksOnNoFigureLeaveTheButton_data();
     void clicksOnNoFigureLeaveTheButton();
+    void pressedFigureTakesTheClick_data();
+    void pressedFigureTakesTheClick();
+    void pressedListRowTakesTheClick_data();
+    void pressedListRowTakesTheClick();
     void keyboardMovesTheButton_data();
     void keyboardMovesTheButton();
     void keysDuringTheListMoveTheButtonAfter_data();
@@ -670,6 +674,92 @@ void MonthlyRunTest::clicksOnNoFigureLeaveTheButton()
     QVERIFY(button->isVisible());
     QCOMPARE(button->geometry(), before);
     checkButtonListsTheCell(current);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void MonthlyRunTest::pressedFigureTakesTheClick_data()
+{
+    QTest::addColumn<QPoint>("pressed"); // (column, row)
+    QTest::addColumn<QString>("released"); // "(column,row)" of another cell, or "below" (the ground)
+    QTest::addColumn<int>("key"); // pressed while the button is held, 0 for none
+    QTest::newRow("released on its neighbour") << QPoint(2, 4) << "3,4" << 0;
+    QTest::newRow("released on the row above") << QPoint(9, 4) << "9,3" << 0;
+    QTest::newRow("released on the ground below") << QPoint(5, 4) << "below" << 0;
+    QTest::newRow("an arrow key, released where pressed") << QPoint(2, 4) << "2,4" << int(Qt::Key_Right);
+    QTest::newRow("an arrow key, released on its neighbour") << QPoint(3, 3) << "2,3" << int(Qt::Key_Down);
+}
+
+void MonthlyRunTest::pressedFigureTakesTheClick()
+{
+    // A figure clicked (its row painted, the button on it), then a press on another figure released
+    // elsewhere, maybe with a key between that moves the current cell: the click is the pressed
+    // figure's. The button, the painted row and the current cell are its, and the button lists it.
+    QFETCH(QPoint, pressed);
+    QFETCH(QString, released);
+    QFETCH(int, key);
+    plat::MsgBoxRecorder boxes;
+    QVERIFY(runActive());
+    const plat::GridStore &g = m_window->reportGrid();
+    QCOMPARE(g.rows(), 6);
+    auto *grid = control<plat::GridWidget>(m_window, "MSFlexGrid1");
+    auto *button = control<QPushButton>(m_window, "Command10");
+    hand::Click(grid->viewport(), gridplace::cell(grid, 3, 5)).click();
+    QVERIFY(waitfor::until([&] { return button->isVisible() && m_window->highlightedRow() == 3; }));
+
+    const QPoint to = released == u"below"
+        ? gridplace::groundBelow(grid)
+        : gridplace::cell(grid, released.section(u',', 1).toInt(), released.section(u',', 0, 0).toInt());
+    QVERIFY(released != u"below" || gridplace::isGround(grid, to));
+    hand::Click(grid->viewport(), gridplace::cell(grid, pressed.y(), pressed.x())).press();
+    if (key) {
+        QTest::keyClick(m_window->windowHandle(), Qt::Key(key));
+        QVERIFY(waitfor::idle());
+        QVERIFY(QPoint(g.col(), g.row()) != pressed);
+    }
+    hand::Click(grid->viewport(), to).release();
+    QVERIFY(waitfor::idle());
+
+    QCOMPARE(QPoint(g.col(), g.row()), pressed);
+    QCOMPARE(m_window->highlightedRow(), pressed.y());
+    QCOMPARE(g.cellBackColorAt(pressed.y(), 2), plat::VbColor(0xFFC0C0));
+    if (pressed.y() != 3)
+        QCOMPARE(g.cellBackColorAt(3, 2), plat::VbColor(plat::vbcolor::SysWindowBackground));
+    QVERIFY(button->isVisible());
+    checkButtonListsTheCell(pressed);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void MonthlyRunTest::pressedListRowTakesTheClick_data()
+{
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("released");
+    QTest::newRow("released on the row below") << 2 << 3;
+    QTest::newRow("released on the row above") << 2 << 1;
+}
+
+void MonthlyRunTest::pressedListRowTakesTheClick()
+{
+    // The drill-down list of a figure, a row clicked, then a press on another row released on its
+    // neighbour: the pressed row is highlighted, no other.
+    QFETCH(int, pressed);
+    QFETCH(int, released);
+    plat::MsgBoxRecorder boxes;
+    QVERIFY(runActive());
+    auto *list = control<plat::GridWidget>(m_window, "MSFlexGrid2");
+    QCOMPARE(drill(3, 2), QStringLiteral("150.00"));
+    QVERIFY(waitfor::until([&] { return list->isVisible(); }));
+    const plat::GridStore &d = list->store();
+    QCOMPARE(d.rows(), 4);
+    const int column = 5;
+    hand::Click(list->viewport(), gridplace::cell(list, 1, column)).click();
+    QVERIFY(waitfor::idle());
+    QCOMPARE(d.selection(), plat::GridArea({ 1, 0, 1, d.cols() - 1 }));
+
+    hand::Click(list->viewport(), gridplace::cell(list, pressed, column)).press();
+    hand::Click(list->viewport(), gridplace::cell(list, released, column)).release();
+    QVERIFY(waitfor::idle());
+    QCOMPARE(d.selection(), plat::GridArea({ pressed, 0, pressed, d.cols() - 1 }));
+    QCOMPARE(d.row(), pressed);
     QCOMPARE(boxes.texts(), QStringList());
 }
 

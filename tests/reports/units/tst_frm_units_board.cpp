@@ -90,6 +90,8 @@ private slots:
     void markerAndCard();
     void groundBesideTheBoardHidesMarkerAndCard_data();
     void groundBesideTheBoardHidesMarkerAndCard();
+    void pressedUnitTakesTheMarker_data();
+    void pressedUnitTakesTheMarker();
     void cardShowsLargeAmountsWhole_data();
     void cardShowsLargeAmountsWhole();
     void cardOfAUnitWithoutContract();
@@ -531,6 +533,56 @@ void FrmUnitsBoardTest::groundBesideTheBoardHidesMarkerAndCard()
     QVERIFY(waitfor::idle());
     QVERIFY(!marker->isVisible());
     QCOMPARE(QList<int>({ grid->store().row(), grid->store().col() }), QList<int>({ 1, 1 }));
+}
+
+void FrmUnitsBoardTest::pressedUnitTakesTheMarker_data()
+{
+    QTest::addColumn<QPoint>("pressed"); // (column, row)
+    QTest::addColumn<QString>("released"); // "(column,row)" of another cell, "below" or "right" (the ground)
+    QTest::addColumn<QString>("marked"); // the unit the marker shows, empty for none
+    QTest::addRow("a unit released on a third") << QPoint(3, 1) << "6,1" << "104";
+    QTest::addRow("a unit released on the one marked") << QPoint(9, 1) << "1,1" << "110";
+    QTest::addRow("a unit released on the ground") << QPoint(8, 1) << "below" << "109";
+    // The ground pressed marks nothing wherever it is released.
+    QTest::addRow("the ground released on a unit") << QPoint(-1, -1) << "3,1" << "";
+}
+
+void FrmUnitsBoardTest::pressedUnitTakesTheMarker()
+{
+    // A unit marked, then a press on another unit released elsewhere: the marker goes to the unit
+    // pressed.
+    QFETCH(QPoint, pressed);
+    QFETCH(QString, released);
+    QFETCH(QString, marked);
+    frm房源一览表 *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(waitfor::active(w));
+    pick(QStringLiteral("C1"));
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    auto *marker = control<QWidget>(w, "Picture3");
+    hand::Click(grid->viewport(), gridplace::cell(grid, 1, 1)).click();
+    QVERIFY(waitfor::until([&] { return marker->isVisible(); }));
+    QCOMPARE(label(w, "Label3"), QStringLiteral("102"));
+
+    const QPoint from = pressed.y() < 0 ? gridplace::groundBelow(grid) : gridplace::cell(grid, pressed.y(), pressed.x());
+    const QPoint to = released == u"below"
+        ? gridplace::groundBelow(grid)
+        : gridplace::cell(grid, released.section(u',', 1).toInt(), released.section(u',', 0, 0).toInt());
+    QVERIFY(pressed.y() >= 0 || gridplace::isGround(grid, from));
+    QVERIFY(released != u"below" || gridplace::isGround(grid, to));
+    QCOMPARE(w->childAt(grid->viewport()->mapTo(w, from)), grid->viewport());
+    hand::Click(grid->viewport(), from).press();
+    hand::Click(grid->viewport(), to).release();
+    QVERIFY(waitfor::idle());
+
+    QCOMPARE(marker->isVisible(), !marked.isEmpty());
+    if (marked.isEmpty())
+        return;
+    QCOMPARE(label(w, "Label3"), marked);
+    QCOMPARE(QList<int>({ grid->store().row(), grid->store().col() }), QList<int>({ pressed.y(), pressed.x() }));
+    const QRectF cell = grid->cellRectTwips(pressed.y(), pressed.x());
+    QCOMPARE(TwipsPlacer::left(marker), TwipsPlacer::left(grid) + cell.left());
+    QCOMPARE(TwipsPlacer::top(marker), TwipsPlacer::top(grid) + cell.top());
 }
 
 void FrmUnitsBoardTest::cardShowsLargeAmountsWhole_data()
