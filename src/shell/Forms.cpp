@@ -3,6 +3,8 @@
 #include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
 
+#include "platform/ui/PopupDoubleClick.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -17,6 +19,8 @@ namespace {
 
 void Forms::start()
 {
+    // The popups' rule holds in every window of the program, the login's among them.
+    plat::PopupDoubleClick::install();
     login();
     if (isLoginLoaded())
         g_login->show();

@@ -79,6 +79,8 @@ private slots:
     void aClickedCutControlStaysWhereItIs();
     void aSecondClickLandsWhereTheFirstDid_data();
     void aSecondClickLandsWhereTheFirstDid();
+    void aClickOnACutEntryLeavesTheEntriesWhereTheyAre_data();
+    void aClickOnACutEntryLeavesTheEntriesWhereTheyAre();
     void theKeysBringTheControlWhole_data();
     void theKeysBringTheControlWhole();
     void focusStaysWholeAsTheWindowShrinks_data();
@@ -1079,6 +1081,126 @@ void ConditionPanelTest::aSecondClickLandsWhereTheFirstDid()
         }
     }
     QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::aClickOnACutEntryLeavesTheEntriesWhereTheyAre_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    // The residential offices of a demo of its own, more than the list shows at once; 0: the shared demo.
+    QTest::addColumn<int>("offices");
+    QTest::newRow("收缴率统计 List1") << QStringLiteral("收缴率统计") << QStringLiteral("List1") << 24;
+    QTest::newRow("人事统计信息 TreeView1") << QStringLiteral("人事统计信息") << QStringLiteral("TreeView1") << 0;
+}
+
+void ConditionPanelTest::aClickOnACutEntryLeavesTheEntriesWhereTheyAre()
+{
+    // On an 800 × 600 screen, a list or tree of the panel shown whole, scrolled by its own bar until it cuts an entry
+    // at its foot. A click on the entry's text chooses it, and a second click at the same place 900 ms later, past
+    // the double-click time, lands on it again: a list of several choices takes it back, a tree keeps it, no other
+    // entry is chosen, and the entries stay where they are, also a second later. Down then brings the next entry
+    // into view at once.
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(int, offices);
+    DemoDatabase own;
+    const auto shared = qScopeGuard([&] {
+        if (offices > 0) {
+            DemoDatabase::close();
+            QVERIFY(m_demo.openForDay(Today));
+        }
+    });
+    if (offices > 0) {
+        DemoDatabase::close();
+        demodb::DemoOptions o = own.optionsFor(Today);
+        o.offices = offices;
+        o.buildings = 1;
+        o.units = 2;
+        o.years = demodb::DemoOptions::minYears;
+        QVERIFY(own.openDated(o));
+    }
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window);
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    auto *entries = control<QAbstractItemView>(w, name);
+    auto *list = qobject_cast<plat::ListBox *>(entries);
+    auto *tree = qobject_cast<plat::CheckTree *>(entries);
+    QVERIFY(list || tree);
+    if (tree)
+        tree->expandAll();
+    scrollToShow(view, entries);
+    QVERIFY2(wholeInView(view, entries), qPrintable(placeText(view, entries)));
+    QVERIFY(waitfor::idle());
+
+    auto indexBelow = [&](const QModelIndex &i) {
+        return tree ? tree->indexBelow(i) : list->model()->index(i.row() + 1, 0);
+    };
+    // The bar's lower arrow clicked until an entry stands cut at the foot with at least 6 pixels of it shown.
+    QScrollBar *bar = entries->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 0, qPrintable(placeText(view, entries)));
+    const int foot = entries->viewport()->height();
+    QModelIndex cut;
+    for (int i = 0; i < 4 && !cut.isValid(); ++i) {
+        const int before = bar->value();
+        hand::Click(bar, barPart(bar, QStyle::SC_ScrollBarAddLine).center()).click();
+        QVERIFY(waitfor::until([&] { return bar->value() != before; }));
+        QVERIFY(waitfor::idle());
+        const QModelIndex last = entries->indexAt(QPoint(8, foot - 1));
+        const QRect r = entries->visualRect(last);
+        if (last.isValid() && r.bottom() >= foot && foot - r.top() >= 6 && indexBelow(last).isValid())
+            cut = last;
+    }
+    QVERIFY2(cut.isValid(), qPrintable(QStringLiteral("no entry cut at the foot of %1 x %2").arg(entries->viewport()->width()).arg(foot)));
+    const QModelIndex next = indexBelow(cut);
+    const QString text = cut.data().toString();
+
+    // On its text: past a tree's check box and picture.
+    const QRect row = entries->visualRect(cut);
+    QStyleOptionViewItem opt;
+    opt.initFrom(entries->viewport());
+    opt.rect = row;
+    opt.text = text;
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    if (cut.data(Qt::CheckStateRole).isValid())
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    if (!cut.data(Qt::DecorationRole).isNull()) {
+        opt.features |= QStyleOptionViewItem::HasDecoration;
+        opt.decorationSize = entries->iconSize();
+    }
+    const QRect label = entries->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, entries);
+    const QPoint at(std::min(label.left() + 12, label.center().x()), (row.top() + foot) / 2);
+    QCOMPARE(entries->indexAt(at), cut);
+
+    auto chosen = [&] {
+        QStringList out;
+        for (const QModelIndex &i : entries->selectionModel()->selectedIndexes())
+            out << i.data().toString();
+        out.sort();
+        return out;
+    };
+    const QStringList before = chosen();
+    QVERIFY2(!before.contains(text), qPrintable(text));
+    const int scrolled = bar->value();
+    const hand::Click pointer(entries->viewport(), at);
+    pointer.click();
+    QVERIFY2(waitfor::until([&] { return chosen().contains(text); }), qPrintable(chosen().join(QLatin1Char(','))));
+    QVERIFY(waitfor::timeOver(900));
+    QCOMPARE(bar->value(), scrolled);
+    pointer.clickAgain(900);
+    QVERIFY(waitfor::timeOver(1000));
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(QApplication::focusWidget(), entries);
+    if (list)
+        QCOMPARE(chosen(), before);
+    else
+        QCOMPARE(chosen(), QStringList { text });
+
+    QTest::keyClick(entries->window()->windowHandle(), Qt::Key_Down);
+    QVERIFY(waitfor::until([&] { return entries->currentIndex() == next; }));
+    QVERIFY2(entries->viewport()->rect().contains(entries->visualRect(next)),
+        qPrintable(rectText(entries->visualRect(next))));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 

@@ -1292,6 +1292,15 @@ private:
             if (const QString why = clickPoint(w, c, c->rect(), at); !why.isEmpty())
                 return why;
             m_clickedCut = !wholeIn(w, c);
+            m_clickedEntries.reset();
+            if (auto *entries = qobject_cast<QAbstractItemView *>(c)) {
+                // A list or tree clicked at the foot of what shows of it, on the entry its own edge may cut.
+                const QRect seen(entries->viewport()->mapTo(c, QPoint()), entries->viewport()->size());
+                QPoint low;
+                if (clickPoint(w, c, seen.adjusted(0, std::max(0, seen.height() - 8), 0, 0), low).isEmpty())
+                    at = low;
+                m_clickedEntries = scrollOf(entries);
+            }
             hand::Click(c, at).click();
             return {};
         }
@@ -1837,6 +1846,12 @@ private:
     }
 
     // A control of a window's panel shows whole in the panel's view; one outside a panel counts as whole.
+    // Where a scroll area's bars stand, across and down.
+    static QPoint scrollOf(const QAbstractScrollArea *area)
+    {
+        return QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    }
+
     bool wholeIn(plat::ReportWindow *w, QWidget *c) const
     {
         plat::ScrollingPanel *view = panelView(w);
@@ -2130,6 +2145,20 @@ private:
         }
         if (!settle())
             faults << QStringLiteral("settle: the area did not settle");
+        // A list or tree clicked keeps its entries where they stood, also once the double-click time is over.
+        if (m_clickedEntries && skipped.isEmpty() && s.kind == Kind::ClickControl) {
+            plat::ReportWindow *w = windowOf(s.window);
+            const auto *entries = w ? w->findChild<const QAbstractItemView *>(s.control) : nullptr;
+            if (!waitfor::doubleClickTimeOver())
+                faults << QStringLiteral("settle: the area did not settle after a click on %1").arg(s.control);
+            else if (entries && scrollOf(entries) != *m_clickedEntries)
+                faults << QStringLiteral("scroll: the click on %1 moved its entries from %2,%3 to %4,%5")
+                              .arg(s.control)
+                              .arg(m_clickedEntries->x())
+                              .arg(m_clickedEntries->y())
+                              .arg(scrollOf(entries).x())
+                              .arg(scrollOf(entries).y());
+        }
         if (!skipped.isEmpty() && faults.isEmpty())
             return {};
         // The windows whose size the step changed, each running its own layout.
@@ -2484,6 +2513,8 @@ private:
     QMap<QString, QSize> m_leastArea;
     std::map<QString, CutLeave> m_cut;
     bool m_clickedCut = false;
+    // The scroll of the list or tree the step clicked, as it stood before the click.
+    std::optional<QPoint> m_clickedEntries;
     // What the step in hand left to be checked or followed: faults found while it went on, the steps
     // taken during a run (empty when taken, else why not), whether the run's click gave its button the
     // focus and it gave a result (no box), the boxes it raised, and whether the control a drop-down

@@ -18,11 +18,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 const db::LoginRecord Previous = db::LoginRecord::fromFields(
@@ -89,6 +93,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // First, as the program starts: no other window made before the login.
+    void doubleClickOnABoxMenuActsOnNothingUnderIt_data();
+    void doubleClickOnABoxMenuActsOnNothingUnderIt();
     void commandLineStart_data();
     void commandLineStart();
     void loginCases_data();
@@ -512,6 +519,111 @@ void ShellLoginTest::groundAndOtherButtonsKeepThePost()
     QCOMPARE(m_ends, 0);
     QCOMPARE(db::CurrentLogin().PostCode, rows.at(0).PostCode.trimmed());
     QVERIFY(mainShown());
+}
+
+void ShellLoginTest::doubleClickOnABoxMenuActsOnNothingUnderIt_data()
+{
+    QTest::addColumn<QString>("box"); // the box whose own menu is opened
+    QTest::addColumn<QString>("under"); // what the menu's entry lies over
+    QTest::newRow("the user box's menu over 取消") << "TxtUser"
+                                                 << "cmdCancel";
+    QTest::newRow("the password box's menu over the posts") << "txtPassword"
+                                                           << "List1";
+}
+
+// The login window as the program starts it, a box's own menu opened by the right button, an entry of it that
+// lies over a control of the window double-clicked: the first click works the entry and closes the menu, the
+// second press lands on the control beneath and acts on nothing: no button pressed, no post chosen or taken.
+void ShellLoginTest::doubleClickOnABoxMenuActsOnNothingUnderIt()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, under);
+    plat::MsgBoxRecorder recorder;
+    const bool posts = under == QLatin1String("List1");
+    frmLogin *dialog = posts ? postsListedByEnter() : startDialog();
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(waitfor::active(dialog));
+    auto *edit = dialog->findChild<QLineEdit *>(box);
+    QVERIFY(edit);
+    if (edit->text().isEmpty())
+        edit->setText(QStringLiteral("1002"));
+    // The box focused first, its text chosen as the focus chooses it, so that its menu offers the same entries each
+    // time it opens; one that pastes too.
+    edit->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitfor::until([edit] { return edit->hasFocus(); }));
+    QVERIFY(waitfor::idle());
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    QWidget *beneath = dialog->findChild<QWidget *>(under);
+    QVERIFY(beneath && beneath->isVisible());
+    // Where a press would act: the posts' rows, or the button.
+    QRect target = beneath->rect();
+    if (posts) {
+        QRect rows;
+        for (int i = 0; i < dialog->List1->count(); ++i)
+            rows |= dialog->List1->visualItemRect(dialog->List1->item(i));
+        target = QRect(dialog->List1->viewport()->mapTo(beneath, rows.topLeft()), rows.size());
+    }
+    target = QRect(beneath->mapToGlobal(target.topLeft()), target.size()).adjusted(3, 3, -3, -3);
+
+    auto openMenu = [edit](const QPoint &at) -> QMenu * {
+        hand::Click(edit, at).rightClick();
+        if (!waitfor::until([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }))
+            return nullptr;
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    };
+    auto closeMenu = [](QMenu *menu) {
+        const QPointer<QMenu> open(menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return waitfor::until([&open] { return !open || !open->isVisible(); });
+    };
+    // The menu opens where the button went down; its entries' places are known from a first opening. A place of
+    // the box to open it at that brings an entry one can click over the target.
+    QMenu *probe = openMenu(edit->rect().center());
+    QVERIFY(probe);
+    const QPoint probeCorner = probe->mapToGlobal(QPoint()) - edit->mapToGlobal(edit->rect().center());
+    QList<QRect> entries;
+    for (QAction *a : probe->actions()) {
+        if (a->isEnabled() && !a->isSeparator() && !a->menu())
+            entries << probe->actionGeometry(a).translated(probeCorner).adjusted(2, 2, -2, -2);
+    }
+    QVERIFY(closeMenu(probe));
+    std::optional<QPoint> pressAt;
+    QPoint screenAt;
+    for (int y = 3; y < edit->height() - 3 && !pressAt; y += 2) {
+        for (int x = 3; x < edit->width() - 3 && !pressAt; x += 4) {
+            for (const QRect &entry : std::as_const(entries)) {
+                const QRect both = entry.translated(edit->mapToGlobal(QPoint(x, y))) & target;
+                if (both.width() >= 6 && both.height() >= 6) {
+                    pressAt = QPoint(x, y);
+                    screenAt = both.center();
+                    break;
+                }
+            }
+        }
+    }
+    QVERIFY2(pressAt, qPrintable(QStringLiteral("no entry of the menu can lie over %1").arg(under)));
+
+    QMenu *menu = openMenu(*pressAt);
+    QVERIFY(menu);
+    QAction *entry = menu->actionAt(menu->mapFromGlobal(screenAt));
+    QVERIFY2(entry && entry->isEnabled(), qPrintable(entry ? entry->text() : QStringLiteral("no entry")));
+    QCOMPARE(QApplication::widgetAt(screenAt), menu);
+    bool worked = false;
+    connect(entry, &QAction::triggered, dialog, [&worked] { worked = true; });
+    const int chosen = dialog->List1->listIndex();
+    QVERIFY(hand::Click(menu, menu->mapFromGlobal(screenAt)).doubleClickOnPopup());
+    QVERIFY(waitfor::idle());
+
+    QVERIFY(worked);
+    const QWidget *hit = dialog->childAt(dialog->mapFromGlobal(screenAt));
+    QVERIFY2(hit && (hit == beneath || beneath->isAncestorOf(hit)), qPrintable(under));
+    QCOMPARE(m_ends, 0);
+    QVERIFY(!mainShown());
+    QVERIFY(shell::Forms::isLoginLoaded());
+    QCOMPARE(dialog->List1->listIndex(), chosen);
+    QVERIFY(!dialog->cmdCancel->isDown());
+    QVERIFY2(recorder.calls().isEmpty(), qPrintable(boxes(recorder).join('\n')));
 }
 
 void ShellLoginTest::reloginRecomputesTheSpecialRight()

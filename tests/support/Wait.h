@@ -97,16 +97,20 @@ protected:
         boundMs);
 }
 
-// The double-click time gone by, as a hand lets it go by before it acts again, and what came of it run: a check
-// that nothing moves once a click is over has no state to wait for, and waits no less. Told by a timer of the
-// test's own, started once what the click set going has run.
-[[nodiscard]] inline bool doubleClickTimeOver()
+// `ms` milliseconds gone by, as a hand waits before it acts again, and what came of it run. Told by a timer of the
+// test's own.
+[[nodiscard]] inline bool timeOver(int ms)
 {
     QTimer over;
     over.setSingleShot(true);
-    over.start(QApplication::doubleClickInterval());
+    over.start(ms);
     return until([&] { return !over.isActive(); }) && idle();
 }
+
+// The double-click time gone by, and what came of it run: a check that nothing moves once a click is over has no
+// state to wait for, and waits no less. Qt's item views act on a press up to 100 ms past that time; the wait
+// starts once what the click set going has run, and goes past them.
+[[nodiscard]] inline bool doubleClickTimeOver() { return timeOver(QApplication::doubleClickInterval() + 150); }
 
 // idle() in a helper that cannot return at a failure (one that hands back a window): a wait that
 // fails is recorded against the running test, at the caller's line.

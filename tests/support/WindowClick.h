@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QPoint>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -101,8 +102,10 @@ public:
     [[nodiscard]] bool doubleClickOnPopup(int gapMs = 80) const
     {
         const QPoint screen = m_window->mapToGlobal(m_at);
+        // A menu of a box's own goes as it closes.
+        const QPointer<QWidget> popup(m_window);
         click();
-        if (!waitfor::until([this] { return !m_window->isVisible(); }))
+        if (!waitfor::until([&popup] { return !popup || !popup->isVisible(); }))
             return false;
         QWidget *below = QApplication::topLevelAt(screen);
         if (!below)

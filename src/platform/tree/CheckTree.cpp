@@ -2,12 +2,15 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/ui/CutItemTip.h"
+#include "platform/ui/PressKeepsView.h"
 
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace plat {
 
@@ -226,7 +229,7 @@ template <class Handle> void CheckTree::userEvent(QEvent *event, QEvent::Type as
 void CheckTree::mousePressEvent(QMouseEvent *event)
 {
     userEvent(event, QEvent::MouseButtonPress, indexAt(event->position().toPoint()),
-        [&] { QTreeWidget::mousePressEvent(event); });
+        [&] { pressKeepingView(*this, [&] { QTreeWidget::mousePressEvent(event); }); });
 }
 
 void CheckTree::mouseMoveEvent(QMouseEvent *event)
@@ -243,7 +246,10 @@ void CheckTree::mouseReleaseEvent(QMouseEvent *event)
 
 void CheckTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    userEvent(event, QEvent::MouseButtonDblClick, indexAt(event->position().toPoint()),
+    // A quick second click on a node's expand button is one more click on the button, not a double click on
+    // the node.
+    const QPoint at = event->position().toPoint();
+    userEvent(event, QEvent::MouseButtonDblClick, onExpandButton(at) ? QModelIndex() : indexAt(at),
         [&] { QTreeWidget::mouseDoubleClickEvent(event); });
 }
 
@@ -261,6 +267,20 @@ void CheckTree::inputMethodEvent(QInputMethodEvent *event)
 QItemSelectionModel::SelectionFlags CheckTree::selectionCommand(const QModelIndex &index, const QEvent *event) const
 {
     return event ? step(event->type(), *event, index).command : QTreeWidget::selectionCommand(index, event);
+}
+
+bool CheckTree::onExpandButton(const QPoint &at) const
+{
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid() || !model()->hasChildren(index) || (!rootIsDecorated() && !index.parent().isValid()))
+        return false;
+    // The button stands in the step of indentation just before the node's own place in its row.
+    const QRect node = visualRect(index);
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = QRect(isRightToLeft() ? node.right() + 1 : node.left() - indentation(), node.top(), indentation(),
+        node.height());
+    return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this).contains(at);
 }
 
 QPersistentModelIndex CheckTree::selectedIndex() const

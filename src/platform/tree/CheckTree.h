@@ -30,9 +30,12 @@ namespace plat {
 // after the node's state has changed, and nothing else for it; nodeSelect when the choice moved onto
 // another node other than by a click on it: by a key (an arrow, a page key, Home or End, a typed
 // letter's search), once the key is done, or by a press that ended in no click on the node it chose
-// (let go off it), at the release; dblClick for a left double click on a node; nodeExpand for the
-// user's expansion. Ticks, expansions and selections made in code raise nothing. So the choice is
-// always the node the window was last told of.
+// (let go off it), at the release; dblClick for a left double click on a node, not on its expand button
+// (two quick clicks there work the button); nodeExpand for the user's expansion. Ticks, expansions and
+// selections made in code raise nothing. So the choice is always the node the window was last told of.
+//
+// A click leaves the nodes where they are, also on a node the tree shows cut at its edge; the keys bring
+// the node they reach into view.
 //
 // A node the tree shows cut (shortened with "…" or past its edge) shows whole as its tool tip.
 class CheckTree : public QTreeWidget
@@ -134,6 +137,8 @@ private:
     void applyCheckState(QTreeWidgetItem *item) const;
     void applyImage(QTreeWidgetItem *item) const;
     QPersistentModelIndex selectedIndex() const;
+    // Whether the point (in the viewport) is on a node's expand button.
+    bool onExpandButton(const QPoint &at) const;
 
     // What the window is told once an event of the user's is handled.
     enum class Tell

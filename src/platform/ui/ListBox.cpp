@@ -2,6 +2,7 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/ui/CutItemTip.h"
+#include "platform/ui/PressKeepsView.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -144,7 +145,7 @@ void ListBox::keyboardSearch(const QString &search)
 void ListBox::mousePressEvent(QMouseEvent *event)
 {
     if (!ignoredButton(event))
-        QListWidget::mousePressEvent(event);
+        pressKeepingView(*this, [&] { QListWidget::mousePressEvent(event); });
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent *event)

@@ -17,6 +17,9 @@ namespace plat {
 // vbClick is raised for every change of the choice, whether the user or the code made it, before the
 // changing call returns; filling, removing and clearing raise nothing.
 //
+// A click leaves the items where they are, also on an item the box shows cut at its edge; the keys bring
+// the item they reach into view.
+//
 // An item wider than the box reads whole by scrolling sideways, and shows whole as its tool tip while
 // any part of it is out of view.
 class ListBox : public QListWidget

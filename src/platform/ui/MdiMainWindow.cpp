@@ -3,7 +3,6 @@
 #include "platform/core/Twips.h"
 #include "platform/ui/EnterPressesButton.h"
 #include "platform/ui/MainWindowPlacement.h"
-#include "platform/ui/PopupDoubleClick.h"
 #include "platform/ui/PressWatch.h"
 #include "platform/ui/ReportWindow.h"
 
@@ -132,7 +131,6 @@ MdiMainWindow::MdiMainWindow(QWidget *parent)
 {
     g_instance = this;
     EnterPressesButton::install();
-    PopupDoubleClick::install();
     m_area->setObjectName(QStringLiteral("MdiClient"));
     // A child window that reaches past the client area stays reachable, as in any multiple-document
     // window: the client area scrolls.

@@ -347,7 +347,8 @@ void TreeTest::selectionIsTheNodeTheWindowWasTold_data()
     QTest::addColumn<bool>("checkBoxes");
     // click, double-click, right-click, right-double-click, middle-click, ctrl-click, ctrl-space, drag
     QTest::addColumn<QString>("gesture");
-    // The node pressed, "box" before it for its check box, or none: the empty ground below the nodes.
+    // The node pressed, "box" before it for its check box, "button" for its expand button, or none: the empty
+    // ground below the nodes.
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to"); // where a drag lets go, likewise
     QTest::addColumn<QString>("shown"); // the node chosen after, and the focus frame's
@@ -379,6 +380,10 @@ void TreeTest::selectionIsTheNodeTheWindowWasTold_data()
     row("drag between nodes with check boxes", true, "drag", "$02", "$0101", "$02", { "select $02" });
     row("Ctrl+click on the chosen node", false, "ctrl-click", "$0102", "", "$0102", { "click $0102" });
     row("Ctrl+Space on the chosen node", false, "ctrl-space", "$0102", "", "$0102", none);
+    row("click on the expand button of another node", false, "click", "button $02", "", "$0102", none);
+    row("double click on the expand button of another node", false, "double-click", "button $02", "", "$0102", none);
+    row("double click on the expand button of another node, check boxes", true, "double-click", "button $02", "",
+        "$0102", none);
 }
 
 // The choice of the tree changes only by a left press on a node (or a key) and is the node the window was
@@ -405,15 +410,19 @@ void TreeTest::selectionIsTheNodeTheWindowWasTold()
     QCOMPARE(tells, QStringList { "click $0102" });
     tells.clear();
 
-    // The middle of a node's row, its check box, or a place below the last node.
+    // The middle of a node's row, its check box, its expand button (in the step of indentation before the row), or
+    // a place below the last node.
     auto at = [&tree](const QString &where) {
         if (where.isEmpty())
             return QPoint(tree.viewport()->width() / 2, tree.viewport()->height() - 8);
         const plat::TreeNode node = tree.nodeByKey(where.section(QLatin1Char(' '), -1));
         if (where.startsWith(QLatin1String("box ")))
             return checkBoxCentre(tree, node);
-        return tree.visualItemRect(tree.findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0))
-            .center();
+        const QRect row
+            = tree.visualItemRect(tree.findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        if (where.startsWith(QLatin1String("button ")))
+            return QPoint(row.left() - tree.indentation() / 2, row.center().y());
+        return row.center();
     };
     QVERIFY(!tree.indexAt(at(QString())).isValid());
     const QPoint pressed = at(from);

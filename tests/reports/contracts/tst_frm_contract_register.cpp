@@ -2,6 +2,7 @@
 #include "ExportedHeading.h"
 #include "TestDatabase.h"
 #include "Wait.h"
+#include "WindowClick.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -90,6 +91,8 @@ private slots:
     void optionsEnableAndMoveTheDaysBox();
     void listingFillsGridAndCount();
     void listingFailureKeepsPreviousListing();
+    void doubleClickOnTheTree_data();
+    void doubleClickOnTheTree();
     void wholeCompanyBoxEmptiesTheGrid();
     void captionFollowsCurrentRow();
     void handOverThroughTheSeam();
@@ -327,6 +330,46 @@ void FrmContractRegisterTest::listingFillsGridAndCount()
     // A group left with nothing chosen lists as 全部(合同较多) does.
     control<plat::OptionButton>(w, "Option3(2)")->setValue(false);
     QCOMPARE(w->readFilter().choice, contracts::ListingChoice::All);
+    QVERIFY(boxes.calls().isEmpty());
+}
+
+void FrmContractRegisterTest::doubleClickOnTheTree_data()
+{
+    QTest::addColumn<bool>("onButton"); // on a node's expand button, else on its text
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("on a node's text: listed anew") << false << QStringList { "C03", "C04" };
+    QTest::newRow("on a node's expand button: nothing listed anew") << true << QStringList {};
+}
+
+// A double click on a node of the department tree, through the window, lists the contracts as 查询 does; one on
+// the node's expand button only works the button.
+void FrmContractRegisterTest::doubleClickOnTheTree()
+{
+    QFETCH(bool, onButton);
+    QFETCH(QStringList, listed);
+    frm合同管理 *w = open(QStringLiteral("P2"));
+    plat::MsgBoxRecorder boxes;
+    QVERIFY(waitfor::active(w));
+    // Conditions that list two contracts, not listed yet: the whole company's box empties the grid.
+    control<plat::CheckBox>(w, "Check1")->setValue(1);
+    control<plat::OptionButton>(w, "Option3(2)")->setValue(true);
+    QCOMPARE(numbersIn(w), QStringList {});
+    click(w, "Command2");
+    plat::CheckTree *t = tree(w);
+    QVERIFY(waitfor::until([t] { return t->isVisible(); }));
+    QTreeWidgetItem *parent = nullptr;
+    for (int i = 0; i < t->topLevelItemCount() && !parent; ++i) {
+        if (t->topLevelItem(i)->childCount() > 0)
+            parent = t->topLevelItem(i);
+    }
+    QVERIFY(parent);
+    const QRect row = t->visualItemRect(parent);
+    // The button stands in the step of indentation before the node's row.
+    const QPoint at = onButton ? QPoint(row.left() - t->indentation() / 2, row.center().y())
+                               : QPoint(row.left() + 30, row.center().y());
+    hand::Click(t->viewport(), at).doubleClick();
+    QVERIFY(waitfor::idle());
+    QCOMPARE(numbersIn(w), listed);
     QVERIFY(boxes.calls().isEmpty());
 }
 
