@@ -140,6 +140,7 @@ void frmToExcel::Form_Load() { CenterInMdi(this); }
 
 void frmToExcel::Show(bool modal)
 {
+    holdGrid();
     if (modal) {
         plat::Modal::exec(*this);
         return;
@@ -147,6 +148,12 @@ void frmToExcel::Show(bool modal)
     show();
     raise();
     activateWindow();
+}
+
+void frmToExcel::holdGrid()
+{
+    m_heldGrid = Grid.data();
+    m_heldGeneration = Grid ? Grid->dataGeneration() : 0;
 }
 
 void frmToExcel::Unload()
@@ -173,6 +180,7 @@ void frmToExcel::Config(plat::GridStore &MGrid, const QString &TableName, const 
 {
     try {
         Grid = &MGrid;
+        holdGrid();
         plat::GridStore &chooser = Grid1->store();
         chooser.setCols(MGrid.cols());
         for (int c = 0; c < MGrid.cols(); ++c) {
@@ -268,6 +276,10 @@ bool frmToExcel::To_Execl(plat::GridStore *Grid, const QString &Caption, const Q
     try {
         if (!Grid)
             throw plat::PlatformError(plat::err::Spreadsheet, QStringLiteral("要输出的表格已不存在"));
+        // The chooser's columns and the subtitle belong to the listing handed over; a new run or sort
+        // since would be written under them.
+        if (Grid != m_heldGrid || Grid->dataGeneration() != m_heldGeneration)
+            throw plat::PlatformError(plat::err::Spreadsheet, QStringLiteral("报表已重新统计，请重新输出"));
         ExcelSheetRequest request;
         request.path = path;
         request.title = Text1[1]->text();

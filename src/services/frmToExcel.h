@@ -43,7 +43,8 @@ public:
 
     // Writes the marked columns of Grid into the sheet named by Text1(2) of the workbook Text1(0), under the
     // title Text1(1) and the Tag. Caption and ExName are what OK passes; the boxes are what is written.
-    // False when nothing was written; lastErrorDescription() then tells why.
+    // False when nothing was written (also for a grid changed since it was handed over);
+    // lastErrorDescription() then tells why.
     bool To_Execl(plat::GridStore *Grid, const QString &Caption, const QString &ExName);
     static QString RangeNom(int C, int J);
     const QString &lastErrorDescription() const { return m_errorDescription; }
@@ -52,7 +53,9 @@ public:
     const QString &tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
 
-    // The source grid; hand-filling callers set it. It is let go when the grid is destroyed.
+    // The source grid; hand-filling callers set it before Show. It is let go when the grid is destroyed.
+    // OK writes it only as it was when Config or Show handed it over: a grid listed anew since (a run,
+    // a sort) is refused, as its chooser and subtitle describe the earlier listing.
     QPointer<plat::GridStore> Grid;
 
     std::array<QLabel *, 3> Label1 {};
@@ -82,7 +85,13 @@ private:
     void Grid1_DblClick();
     void showTrappedError(int number, const QString &description);
 
+    // Records the source grid as it is now; OK writes it only while it is still so.
+    void holdGrid();
+
     QString m_tag;
     QString m_errorDescription;
+    // The grid handed by Config or Show and its dataGeneration then.
+    const plat::GridStore *m_heldGrid = nullptr;
+    quint64 m_heldGeneration = 0;
     bool m_unloaded = false;
 };

@@ -5,6 +5,7 @@
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
 #include "MdiRestore.h"
+#include "NodeClick.h"
 #include "ScreenCheck.h"
 #include "Wait.h"
 #include "WindowClick.h"
@@ -327,17 +328,6 @@ QRect cutAtAnEdge(plat::ScrollingPanel *view, const QWidget *control)
     return {};
 }
 
-// Where the user clicks to tick an item of a tree: the centre of its check box, in the tree's viewport.
-QPoint checkBoxCentre(const plat::CheckTree &tree, QTreeWidgetItem *item)
-{
-    QStyleOptionViewItem opt;
-    opt.initFrom(tree.viewport());
-    opt.rect = tree.visualItemRect(item);
-    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    opt.text = item->text(0);
-    return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
-}
-
 // Where a hand clicks a control in the part of it that shows (its own coordinates), and whether the
 // click has done its work: an item of a list chosen or left, an item of a tree ticked or unticked, a
 // check box toggled, an option chosen, a drop-down list opened, a button's work done (全选 says 全不选),
@@ -369,7 +359,7 @@ ClickOn clickOn(QWidget *control, const QRect &shown)
         QTreeWidgetItem *item = nullptr;
         QPoint at;
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            const QPoint box = tree->viewport()->mapTo(tree, checkBoxCentre(*tree, *it));
+            const QPoint box = tree->viewport()->mapTo(tree, hand::checkBoxCentre(*tree, *it));
             const QRect row = tree->visualItemRect(*it);
             if (!row.isEmpty() && row.bottom() < tree->viewport()->height()
                 && inner.adjusted(4, 4, -4, -4).contains(box)) {
@@ -840,7 +830,7 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
     QList<QTreeWidgetItem *> shown;
     for (QTreeWidgetItemIterator it(t); *it; ++it) {
         const QRect item = t->visualItemRect(*it);
-        const QPoint box = t->viewport()->mapTo(view->viewport(), checkBoxCentre(*t, *it));
+        const QPoint box = t->viewport()->mapTo(view->viewport(), hand::checkBoxCentre(*t, *it));
         if (!item.isEmpty() && item.top() >= 0 && item.bottom() < t->viewport()->height()
             && view->viewport()->rect().adjusted(4, 4, -4, -4).contains(box))
             shown << *it;
@@ -852,7 +842,7 @@ void ConditionPanelTest::everyItemOfACutTreeTicks()
             waitfor::until([&] { return QApplication::focusWidget() == outside; }), qPrintable(focusedControlName(w)));
         scrollTo(view, scrolled.x(), scrolled.y());
         const Qt::CheckState before = item->checkState(0);
-        hand::Click(t->viewport(), checkBoxCentre(*t, item)).click();
+        hand::Click(t->viewport(), hand::checkBoxCentre(*t, item)).click();
         QVERIFY2(waitfor::until([&] { return item->checkState(0) != before; }), qPrintable(item->text(0)));
         QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == t; }), qPrintable(focusedControlName(w)));
         QVERIFY(waitfor::doubleClickTimeOver());

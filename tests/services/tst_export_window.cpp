@@ -97,6 +97,8 @@ private slots:
     void sheetNameInOtherCaseFails();
     void legacyWorkbookRefused();
     void sourceGridGoneFails();
+    void sourceGridChangedSinceHandedOver_data();
+    void sourceGridChangedSinceHandedOver();
     void offeredColumnsShownModal();
     void browseForFile();
     void escapeClosesNothing_data();
@@ -462,6 +464,74 @@ void TestExportWindow::sourceGridGoneFails()
     form.Command2->click();
     QCOMPARE(boxTexts(*m_boxes), QStringList { "输出到Execl失败: 要输出的表格已不存在|64|" + plat::AppInfo::title() });
     QVERIFY(!QFile::exists(path));
+}
+
+void TestExportWindow::sourceGridChangedSinceHandedOver_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("a text") << "text" << true;
+    QTest::addRow("a row more") << "rows" << true;
+    QTest::addRow("more columns than the chooser") << "cols" << true;
+    QTest::addRow("listed anew as it was") << "relisted" << true;
+    QTest::addRow("nothing") << "" << false;
+    QTest::addRow("the current cell and selection") << "cell" << false;
+    QTest::addRow("scrolled") << "scrolled" << false;
+    QTest::addRow("a row's colours") << "colours" << false;
+}
+
+void TestExportWindow::sourceGridChangedSinceHandedOver()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, refused);
+    auto grid = sourceGrid(1, { "序|金额", "1|10", "2|20", "3|30" });
+    frmToExcel &form = configured(*grid);
+    const QString path = m_dir.filePath(QStringLiteral("changed-%1.xlsx").arg(QTest::currentDataTag()));
+    form.Text1[0]->setText(path);
+    form.Grid1->store().setTextMatrix(1, 1, QString()); // 金额 not chosen
+    if (change == u"text") {
+        grid->setTextMatrix(2, 0, QStringLiteral("9"));
+    } else if (change == u"rows") {
+        grid->setRows(5);
+    } else if (change == u"cols") {
+        grid->setCols(4);
+    } else if (change == u"relisted") {
+        for (int r = 1; r < grid->rows(); ++r)
+            grid->setTextMatrix(r, 0, grid->textMatrix(r, 0));
+    } else if (change == u"cell") {
+        grid->setRow(2);
+        grid->setCol(1);
+        grid->setRowSel(3);
+    } else if (change == u"scrolled") {
+        grid->setTopRow(2);
+    } else if (change == u"colours") {
+        grid->setFillStyle(plat::fillstyle::Repeat);
+        grid->setRow(2);
+        grid->setCol(0);
+        grid->setColSel(1);
+        grid->setCellBackColor(0xFF0000);
+        grid->setCellFontBold(true);
+    }
+    form.Command2->click();
+    if (refused) {
+        QCOMPARE(boxTexts(*m_boxes),
+            QStringList { "输出到Execl失败: 报表已重新统计，请重新输出|64|" + plat::AppInfo::title() });
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(frmToExcel::isLoaded());
+        QCOMPARE(chooserRow(form, 1), QStringList({ "√", "" }));
+        // Handed over again, the grid as it now is is written.
+        m_boxes->clear();
+        form.Config(*grid, QStringLiteral("报表"), QStringLiteral("员工档案"));
+        form.Show();
+        form.Command2->click();
+    }
+    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(!frmToExcel::isLoaded());
+    const QJsonObject cells
+        = OpenpyxlProbe::cells(OpenpyxlProbe::read(path, { QStringLiteral("报表") }), QStringLiteral("报表"));
+    QCOMPARE(cells.value(QStringLiteral("A4")).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("序"));
+    QCOMPARE(cells.value(QStringLiteral("A6")).toObject().value(QStringLiteral("value")).toVariant().toString(),
+        grid->textMatrix(2, 0));
 }
 
 void TestExportWindow::offeredColumnsShownModal()

@@ -4,6 +4,9 @@
 #include "WindowClick.h"
 
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
 
 namespace hand {
 
@@ -25,6 +28,37 @@ template <class Tree> [[nodiscard]] bool clickNode(Tree *tree, const QString &ke
     if (row.isEmpty())
         return false;
     Click(tree->viewport(), row.center()).click();
+    return true;
+}
+
+// Where a hand clicks to tick an item of a tree: the centre of its check box, in the tree's viewport.
+inline QPoint checkBoxCentre(const QTreeWidget &tree, QTreeWidgetItem *item)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree.viewport());
+    opt.rect = tree.visualItemRect(item);
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.text = item->text(0);
+    return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
+}
+
+// A click on the check box of the node with the key, through the window, the node scrolled into view
+// first. Whether the node was there to click.
+template <class Tree> [[nodiscard]] bool tickNode(Tree *tree, const QString &key)
+{
+    const auto node = tree->nodeByKey(key);
+    if (!node)
+        return false;
+    QTreeWidgetItem *item = tree->findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    if (!item)
+        return false;
+    tree->scrollToItem(item);
+    if (!waitfor::idle())
+        return false;
+    const QPoint at = checkBoxCentre(*tree, item);
+    if (!tree->viewport()->rect().contains(at))
+        return false;
+    Click(tree->viewport(), at).click();
     return true;
 }
 

@@ -103,7 +103,7 @@ void GridStore::setRows(int rows)
     m_fixedRows = std::min(m_fixedRows, rows);
     invalidateMergeFlags();
     clampPositions();
-    ++m_listingGeneration;
+    ++m_dataGeneration;
     touchLayout();
 }
 
@@ -125,7 +125,7 @@ void GridStore::setCols(int cols)
     m_fixedCols = std::min(m_fixedCols, cols);
     invalidateMergeFlags();
     clampPositions();
-    ++m_listingGeneration;
+    ++m_dataGeneration;
     touchLayout();
 }
 
@@ -133,13 +133,14 @@ void GridStore::setFixedRows(int n)
 {
     if (n < 0 || n > m_rows)
         badValue();
+    if (n != m_fixedRows)
+        ++m_dataGeneration;
     // An unscrolled grid stays unscrolled: its first scrolling row follows the fixed band.
     if (m_topRow == m_fixedRows)
         m_topRow = n;
     m_fixedRows = n;
     invalidateMergeFlags();
     clampPositions();
-    ++m_listingGeneration;
     touchLayout();
 }
 
@@ -147,12 +148,13 @@ void GridStore::setFixedCols(int n)
 {
     if (n < 0 || n > m_cols)
         badValue();
+    if (n != m_fixedCols)
+        ++m_dataGeneration;
     if (m_leftCol == m_fixedCols)
         m_leftCol = n;
     m_fixedCols = n;
     invalidateMergeFlags();
     clampPositions();
-    ++m_listingGeneration;
     touchLayout();
 }
 
@@ -199,7 +201,7 @@ void GridStore::setTextMatrix(int r, int c, const QString &text)
     checkRow(r);
     checkCol(c);
     m_texts[size_t(index(r, c))] = text;
-    ++m_listingGeneration;
+    ++m_dataGeneration;
     touchContent();
 }
 
@@ -208,15 +210,11 @@ void GridStore::setTextMatrix(int r, int c, QString &&text)
     checkRow(r);
     checkCol(c);
     m_texts[size_t(index(r, c))] = std::move(text);
-    ++m_listingGeneration;
+    ++m_dataGeneration;
     touchContent();
 }
 
-void GridStore::setTextAt(int r, int c, const QString &text)
-{
-    m_texts[size_t(index(r, c))] = text;
-    ++m_listingGeneration;
-}
+void GridStore::setTextAt(int r, int c, const QString &text) { m_texts[size_t(index(r, c))] = text; }
 
 QString GridStore::text() const
 {
@@ -236,6 +234,7 @@ void GridStore::setText(const QString &text)
     } else {
         setTextAt(m_row, m_col, text);
     }
+    ++m_dataGeneration;
     touchContent();
 }
 
@@ -243,7 +242,7 @@ void GridStore::clear()
 {
     for (size_t i = 0; i < m_texts.size(); ++i)
         m_texts[i] = QString();
-    ++m_listingGeneration;
+    ++m_dataGeneration;
     touchContent();
 }
 
@@ -265,7 +264,7 @@ void GridStore::addItem(const QString &item, int index)
     ++m_rows;
     invalidateMergeFlags();
     clampPositions();
-    ++m_listingGeneration;
+    ++m_dataGeneration;
     touchLayout();
 }
 
@@ -282,7 +281,7 @@ void GridStore::removeItem(int index)
     m_fixedRows = std::min(m_fixedRows, m_rows);
     invalidateMergeFlags();
     clampPositions();
-    ++m_listingGeneration;
+    ++m_dataGeneration;
     touchLayout();
 }
 
@@ -928,6 +927,7 @@ void GridStore::setFormatString(const QString &format, const TextMeasurer &measu
         }
         m_formatString = format;
         m_frozenNeeds.clear();
+        ++m_dataGeneration;
         touchLayout();
     } catch (...) {
         endBatch();

@@ -286,8 +286,10 @@ public:
     // Grow whenever sizes or dimensions (layoutGeneration) or anything shown (contentGeneration) change.
     quint64 layoutGeneration() const { return m_layoutGeneration; }
     quint64 contentGeneration() const { return m_contentGeneration; }
-    // Grows whenever the grid is listed anew: its dimensions or a text written, whatever it held.
-    quint64 listingGeneration() const { return m_listingGeneration; }
+    // Grows whenever a text or the count of rows, columns, fixed rows or fixed columns changes: whatever
+    // lists the grid anew. The current cell, the selection, scrolling, sizes and formatting leave it, so
+    // a holder of the grid can tell a new listing from a click or a wheel notch.
+    quint64 dataGeneration() const { return m_dataGeneration; }
 
 signals:
     // Something shown changed; emitted once per event-loop pass (or at the end of a batch).
@@ -373,7 +375,7 @@ private:
     bool m_changedWhileHeld = false;
     quint64 m_layoutGeneration = 1;
     quint64 m_contentGeneration = 1;
-    quint64 m_listingGeneration = 1;
+    quint64 m_dataGeneration = 1;
 
     bool m_hasReceivers = false;
     QHash<GridCellFormat, quint32> m_formatIds;

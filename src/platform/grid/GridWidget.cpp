@@ -641,7 +641,7 @@ void GridWidget::mousePressEvent(QMouseEvent *event)
     if (chosenCell(event->position().toPoint(), &r, &c)) {
         m_pressRow = r;
         m_pressCol = c;
-        m_pressListing = m_store->listingGeneration();
+        m_pressListing = m_store->dataGeneration();
         makeCurrent(r, c);
     }
     event->accept();
@@ -657,7 +657,7 @@ void GridWidget::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     // Where the release lands does not matter: the click is the pressed cell's. A grid listed anew
     // meanwhile may hold another row there, or none.
-    if (m_pressRow < 0 || m_pressListing != m_store->listingGeneration()) {
+    if (m_pressRow < 0 || m_pressListing != m_store->dataGeneration()) {
         emit clickedNoCell();
         return;
     }

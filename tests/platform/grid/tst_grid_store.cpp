@@ -115,6 +115,30 @@ void run(GridStore &g, const QString &ops, const QString &format = QString())
             g.removeItem(arg(1));
         else if (name == QLatin1String("TextMatrix"))
             g.setTextMatrix(arg(1), arg(2), QStringLiteral("x"));
+        else if (name == QLatin1String("Text"))
+            g.setText(QStringLiteral("x"));
+        else if (name == QLatin1String("Clear"))
+            g.clear();
+        else if (name == QLatin1String("AddItem"))
+            g.addItem(QStringLiteral("x\ty"));
+        else if (name == QLatin1String("RowSel"))
+            g.setRowSel(arg(1));
+        else if (name == QLatin1String("ColSel"))
+            g.setColSel(arg(1));
+        else if (name == QLatin1String("LeftCol"))
+            g.setLeftCol(arg(1));
+        else if (name == QLatin1String("CellBackColor"))
+            g.setCellBackColor(VbColor(arg(1)));
+        else if (name == QLatin1String("CellFontBold"))
+            g.setCellFontBold(arg(1) != 0);
+        else if (name == QLatin1String("BackColorSel"))
+            g.setBackColorSel(VbColor(arg(1)));
+        else if (name == QLatin1String("FixedAlignment"))
+            g.setFixedAlignment(arg(1), arg(2));
+        else if (name == QLatin1String("RowData"))
+            g.setRowData(arg(1), arg(2));
+        else if (name == QLatin1String("Redraw"))
+            g.setRedraw(arg(1) != 0);
         else
             QTest::qFail(qPrintable(QStringLiteral("unknown op ") + name), __FILE__, __LINE__);
     }
@@ -179,6 +203,8 @@ private slots:
     void merges();
     void fillGuardHoldsNotifications();
     void changesAreCoalesced();
+    void dataGenerationCountsListings_data();
+    void dataGenerationCountsListings();
 };
 
 void TestGridStore::newGridDefaults()
@@ -789,6 +815,55 @@ void TestGridStore::changesAreCoalesced()
     QCOMPARE(spy.count(), 0);
     QVERIFY(waitfor::idle());
     QCOMPARE(spy.count(), 1);
+}
+
+void TestGridStore::dataGenerationCountsListings_data()
+{
+    QTest::addColumn<QString>("ops");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("grows");
+    // What lists the grid anew: its texts and the count of its rows and columns, fixed or not.
+    QTest::addRow("a cell's text") << "TextMatrix 2 1" << "" << true;
+    QTest::addRow("the current cell's text") << "Row 2; Col 1; Text" << "" << true;
+    QTest::addRow("the selection's texts") << "FillStyle 1; Row 1; Col 1; RowSel 3; Text" << "" << true;
+    QTest::addRow("cleared") << "Clear" << "" << true;
+    QTest::addRow("a row added") << "AddItem" << "" << true;
+    QTest::addRow("a row removed") << "RemoveItem 3" << "" << true;
+    QTest::addRow("rows") << "Rows 7" << "" << true;
+    QTest::addRow("columns") << "Cols 2" << "" << true;
+    QTest::addRow("fixed rows") << "FixedRows 2" << "" << true;
+    QTest::addRow("fixed columns") << "FixedCols 0" << "" << true;
+    QTest::addRow("a format string") << "FormatString" << "甲|乙|丙" << true;
+    // What a click, a wheel notch, a colour or a resize does to it.
+    QTest::addRow("the same counts") << "Rows 5; Cols 3; FixedRows 1; FixedCols 1" << "" << false;
+    QTest::addRow("the current cell") << "Row 3; Col 2" << "" << false;
+    QTest::addRow("a selection") << "Row 1; Col 1; RowSel 4; ColSel 2" << "" << false;
+    QTest::addRow("scrolled") << "TopRow 3; LeftCol 2" << "" << false;
+    QTest::addRow("colours and bold")
+        << "FillStyle 1; Row 1; Col 1; ColSel 2; CellBackColor 255; CellFontBold 1; BackColorSel 65280" << ""
+        << false;
+    QTest::addRow("sizes") << "ColWidth 1 500; RowHeight 2 600" << "" << false;
+    QTest::addRow("alignment, merging and row data")
+        << "ColAlignment 1 4; FixedAlignment 2 7; Row 2; Col 2; CellAlignment 1; MergeCells 1; RowData 2 7" << ""
+        << false;
+    QTest::addRow("held repaints") << "Redraw 0; Row 4; Redraw 1" << "" << false;
+}
+
+void TestGridStore::dataGenerationCountsListings()
+{
+    QFETCH(QString, ops);
+    QFETCH(QString, format);
+    QFETCH(bool, grows);
+    GridStore g;
+    fillCells(g, QStringLiteral("序|甲|乙/1|a|b/2|c|d/3|e|f/4|g|h"));
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    const quint64 before = g.dataGeneration();
+    const quint64 shownBefore = g.contentGeneration();
+    run(g, ops, format);
+    QCOMPARE(g.dataGeneration() > before, grows);
+    if (!ops.startsWith(u"Rows 5"))
+        QVERIFY(g.contentGeneration() > shownBefore); // the step was taken, and shown
 }
 
 QTEST_GUILESS_MAIN(TestGridStore)

@@ -73,13 +73,7 @@ QStringList tickedKeys(const plat::CheckTree &tree)
 // Where the user clicks to tick a node: the centre of its check box.
 QPoint checkBoxCentre(plat::CheckTree &tree, const plat::TreeNode &node)
 {
-    QTreeWidgetItem *item = tree.findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0);
-    QStyleOptionViewItem opt;
-    opt.initFrom(tree.viewport());
-    opt.rect = tree.visualItemRect(item);
-    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    opt.text = node.text();
-    return tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &tree).center();
+    return hand::checkBoxCentre(tree, tree.findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive).value(0));
 }
 
 // Two offices of two levels each (01 with 0101 and 0102, 02 with 0201), expanded, in an active window.
