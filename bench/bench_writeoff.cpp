@@ -1,7 +1,7 @@
 // Times the write-off status of every commercial building over a whole year, through the window's own
 // code (not shown), against a floor: one hand-written statement over the same contracts' bills grouped
 // by contract and month. Every month cell, contract total and summary row must be equal, and every
-// repetition's run within 1.25 × the floor measured beside it. Also times a daily receipts run of the
+// repetition's run within 1.1 × the floor measured beside it. Also times a daily receipts run of the
 // office with the most lease bills over one month.
 //
 //   bench_writeoff [--db FILE] [--commercial N] [--today YYYY-MM-DD] [--repeat N] [--parts]
@@ -29,6 +29,7 @@
 #include "reports/receipts/frm租金收缴情况.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -157,7 +158,8 @@ int main(int argc, char *argv[])
         out.flush();
     }
 
-    // --parts: the run's parts on their own (statements, the pass without a window, the fitting).
+    // --parts: the run's parts on their own (statements, the pass without a window, the fitting), each
+    // the best of the repetitions: on a shared machine a single try may lose a turn.
     if (app.arguments().contains(QStringLiteral("--parts"))) {
         receipts::WriteOffConditions c;
         c.year = year;
@@ -171,23 +173,38 @@ int main(int argc, char *argv[])
         db::Query it(db::SqlText("SELECT DH FROM SetupSFXM"), QStringLiteral("i"));
         while (it.next())
             c.items << it.text(0);
-        plat::GridStore g;
         const plat::FontMeasurer m(window.font());
-        // Where the run's time goes: the whole run without a window, then its statements and the
-        // fitting alone; the rest is placing the rows' figures and writing the grid's cells.
-        const double whole = seconds([&] { receipts::runWriteOff(g, c, m, {}); });
-        const double fitting = seconds([&] { AutoFitGridColumnsHiding(g, m); });
-        const double list = seconds([&] {
-            db::Query q(receipts::writeOffContractQuery(c.buildings), QStringLiteral("x"));
-            while (q.next()) { }
-        });
-        const double statement = seconds([&] {
-            db::Query q(receipts::writeOffBillQuery(db::DbConnection().dialect(), c), QStringLiteral("x"));
-            while (q.next()) { }
-        });
+        // Where the run's time goes: the whole run without a window, and within it what follows the
+        // reading of the contracts and bills (writing the grid's rows, fitting and widening the
+        // columns); then the statements, read row by row, and the fitting alone.
+        double whole = 1e9;
+        double afterRead = 1e9;
+        double fitting = 1e9;
+        double list = 1e9;
+        double statement = 1e9;
+        for (int i = 0; i < repeat; ++i) {
+            plat::GridStore g;
+            QElapsedTimer read;
+            receipts::WriteOffHooks hooks;
+            hooks.listed = [&read](int) { read.start(); };
+            whole = std::min(whole, seconds([&] { receipts::runWriteOff(g, c, m, hooks); }));
+            afterRead = std::min(afterRead, double(read.nsecsElapsed()) / 1e9);
+            fitting = std::min(fitting, seconds([&] { AutoFitGridColumnsHiding(g, m); }));
+            list = std::min(list, seconds([&] {
+                db::Query q(receipts::writeOffContractQuery(c.buildings), QStringLiteral("x"));
+                while (q.next()) { }
+            }));
+            statement = std::min(statement, seconds([&] {
+                db::Query q(receipts::writeOffBillQuery(db::DbConnection().dialect(), c), QStringLiteral("x"));
+                while (q.next()) { }
+            }));
+        }
+        // The rest of the run is placing the rows' figures (their values read from the statement
+        // included) and writing the grid.
         out << "parts: run without a window " << ms(whole) << ", bill statement read " << ms(statement)
             << ", contract list " << ms(list) << ", column fitting " << ms(fitting)
-            << ", placing the rows and the grid " << ms(whole - statement - list - fitting) << "\n";
+            << ", placing the rows and the grid " << ms(whole - statement - list - fitting)
+            << "; after the bills are read " << ms(afterRead) << "\n";
         out.flush();
     }
     // The daily receipts of the office with the most lease bills, over the last month, every item and
@@ -224,10 +241,10 @@ int main(int argc, char *argv[])
     }
     // The goal holds for every repetition, each run against the floor measured beside it; the best of
     // both sides is shown too.
-    constexpr double Goal = 1.25;
+    constexpr double Goal = 1.1;
     out << "best run " << ms(bestRun) << ", best floor " << ms(bestFloor) << ", ratio "
         << QString::number(bestRun / bestFloor, 'f', 2) << "; worst repetition " << QString::number(worstRatio, 'f', 2)
-        << (worstRatio <= Goal ? " (goal <= 1.25 met)" : " (goal <= 1.25 NOT met)") << "; daily receipts "
+        << (worstRatio <= Goal ? " (goal <= 1.1 met)" : " (goal <= 1.1 NOT met)") << "; daily receipts "
         << (fast ? "under 1 s" : "NOT under 1 s") << "\n";
     return same && worstRatio <= Goal && fast ? 0 : 2;
 }

@@ -5,7 +5,7 @@
 #include "platform/grid/GridStore.h"
 #include "platform/ui/Fonts.h"
 
-#include <QSet>
+#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
@@ -13,37 +13,94 @@
 
 namespace {
 
-// Whether the digits measure alike, alone, in a run and beside the marks amounts and rates carry
-// (tabular figures without kerning): then "1234.56" measures as "0000.00" does.
-bool digitsInterchangeable(const plat::TextMeasurer &window)
+// The width of each distinct text a pass over a grid meets, measured once for the whole grid: by its
+// digit shape (every digit 1 to 9 made a 0) where the window's digits all measure alike, so amounts of
+// one shape share one measure. A cell whose text is stored as one met shortly before (a "-", a "√", an
+// amount a row repeats) is known by its storage without reading it again; the grid's texts must not
+// change while this lives.
+class TextWidths
 {
-    const QString marks[] = { QStringLiteral("%1"), QStringLiteral("%1%1"), QStringLiteral("%1."),
-        QStringLiteral(".%1"), QStringLiteral("-%1"), QStringLiteral("%1%"), QStringLiteral("(%1"),
-        QStringLiteral("%1)"), QStringLiteral("√(%1") };
-    for (const QString &mark : marks) {
-        const double zero = window.textWidth(mark.arg(QLatin1Char('0')));
-        for (char d = '1'; d <= '9'; ++d) {
-            if (window.textWidth(mark.arg(QLatin1Char(d))) != zero)
-                return false;
-        }
+public:
+    struct Entry
+    {
+        double width = 0;
+        double code = -1; // for a column of codes: the width that shows the code whole; -1 until asked
+        bool figure = false;
+        bool empty = true;
+    };
+
+    explicit TextWidths(const plat::TextMeasurer &window)
+        : m_window(window)
+        , m_byShape(window.digitsAlike())
+    {
     }
-    return window.textWidth(QStringLiteral("0123456789")) == window.textWidth(QStringLiteral("0000000000"));
-}
 
-// The text with every digit 1 to 9 made a 0, into `shape` (reused, so a column's many cells take no
-// allocation each).
-void digitShape(const QString &text, QString &shape)
-{
-    shape.resize(text.size());
-    QChar *out = shape.data();
-    for (const QChar ch : text)
-        *out++ = ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch;
-}
+    // The measure of a cell's text (with its code's width when `code`).
+    Entry of(const QString &text, bool code = false)
+    {
+        Seen &seen = m_seen[(quintptr(text.constData()) >> 3 ^ quintptr(text.size())) % SeenSlots];
+        if (seen.data != text.constData() || seen.size != text.size()) {
+            seen = { text.constData(), text.size(), indexOf(key(text)) };
+        }
+        Entry &e = m_entries[size_t(seen.index)];
+        if (code && e.code < 0) {
+            // A code ends at the first blank; what follows may be shortened to "…" after it.
+            const QString &k = key(text);
+            const qsizetype blank = k.indexOf(QLatin1Char(' '));
+            e.code = blank > 0 ? std::min(e.width, m_window.textWidth(k.left(blank) + QStringLiteral(" …"))) : e.width;
+        }
+        return e;
+    }
 
-// The widest text of column c from firstRow on, the widest of its figures (both 0 without rows), and
+private:
+    static constexpr quintptr SeenSlots = 64;
+    struct Seen
+    {
+        const QChar *data = nullptr;
+        qsizetype size = -1;
+        int index = 0;
+    };
+
+    // The text, or its digit shape in a reused buffer (a grid's many cells take no allocation each).
+    const QString &key(const QString &text)
+    {
+        if (!m_byShape)
+            return text;
+        m_shape.resize(text.size());
+        QChar *out = m_shape.data();
+        for (const QChar ch : text)
+            *out++ = ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch;
+        return m_shape;
+    }
+
+    int indexOf(const QString &key)
+    {
+        const auto it = m_index.constFind(key);
+        if (it != m_index.constEnd())
+            return *it;
+        Entry e;
+        e.width = m_window.textWidth(key);
+        // A digit shape is a figure exactly when its text is.
+        e.figure = plat::isFigureText(key);
+        e.empty = key.isEmpty();
+        m_entries.push_back(e);
+        const int index = int(m_entries.size()) - 1;
+        // A shape is copied out of the reused buffer; a text is shared.
+        m_index.insert(m_byShape ? QString(key.constData(), key.size()) : key, index);
+        return index;
+    }
+
+    const plat::TextMeasurer &m_window;
+    const bool m_byShape;
+    QString m_shape;
+    std::vector<Entry> m_entries;
+    QHash<QString, int> m_index;
+    Seen m_seen[SeenSlots];
+};
+
+// The widest text of a column from a first row on, the widest of its figures (both 0 without rows), and
 // whether a row below the header holds a name (a text that is not a figure) or any text at all; for a
-// column of codes, the width that shows each code whole. A column repeats its texts ("-", "√", amounts
-// of one shape): each distinct one is measured once.
+// column of codes, the width that shows each code whole.
 struct Widest
 {
     double text = 0;
@@ -52,39 +109,40 @@ struct Widest
     bool names = false;
     bool texts = false;
 };
-Widest widestText(const plat::GridStore &grid, int c, int firstRow, const plat::TextMeasurer &window, bool byShape,
-    bool codes = false)
+
+// The Widest of columns firstCol to lastCol from firstRow on, read row by row as the grid stores its
+// texts; a column `skip` leaves out stays as it starts.
+std::vector<Widest> widestTexts(const plat::GridStore &grid, int firstRow, int firstCol, int lastCol,
+    TextWidths &widths, const std::function<bool(int)> &isCode, const std::function<bool(int)> &skip = {})
 {
-    Widest w;
-    QSet<QString> measured;
-    QString shape;
-    for (int r = std::max(firstRow, 0); r < grid.rows(); ++r) {
-        const QString text = grid.textMatrix(r, c);
-        if (byShape)
-            digitShape(text, shape);
-        const QString &key = byShape ? shape : text;
-        // Also where a header measured the same text first.
-        if (r >= grid.fixedRows() && !key.isEmpty()) {
-            w.texts = true;
-            w.names = w.names || !plat::isFigureText(key);
+    std::vector<int> cols;
+    std::vector<char> codes;
+    for (int c = std::max(firstCol, 0); c <= lastCol && c < grid.cols(); ++c) {
+        if (!skip || !skip(c)) {
+            cols.push_back(c);
+            codes.push_back(isCode && isCode(c) ? 1 : 0);
         }
-        if (measured.contains(key))
-            continue;
-        measured.insert(QString(key.constData(), key.size()));
-        const double width = window.textWidth(key);
-        w.text = std::max(w.text, width);
-        if (codes) {
-            // A code ends at the first blank; what follows may be shortened to "…" after it.
-            const qsizetype blank = key.indexOf(QLatin1Char(' '));
-            const double code
-                = blank > 0 ? std::min(width, window.textWidth(key.left(blank) + QStringLiteral(" …"))) : width;
-            w.code = std::max(w.code, code);
-        }
-        // A digit shape is a figure exactly when its text is.
-        if (plat::isFigureText(key))
-            w.figure = std::max(w.figure, width);
     }
-    return w;
+    std::vector<Widest> out(size_t(std::max(std::min(lastCol, grid.cols() - 1) - firstCol + 1, 0)));
+    for (int r = std::max(firstRow, 0); r < grid.rows(); ++r) {
+        const bool below = r >= grid.fixedRows();
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const bool code = codes[i] != 0;
+            const TextWidths::Entry e = widths.of(grid.textRef(r, cols[i]), code);
+            Widest &w = out[size_t(cols[i] - firstCol)];
+            w.text = std::max(w.text, e.width);
+            if (code)
+                w.code = std::max(w.code, e.code);
+            if (e.figure)
+                w.figure = std::max(w.figure, e.width);
+            // Also where a header measured the same text first.
+            if (below && !e.empty) {
+                w.texts = true;
+                w.names = w.names || !e.figure;
+            }
+        }
+    }
+    return out;
 }
 
 // The widest header text of column c (its fixed rows), leaving out a header joined across columns.
@@ -92,27 +150,26 @@ double widestHeader(const plat::GridStore &grid, int c, const plat::TextMeasurer
 {
     double widest = 0;
     for (int r = 0; r < grid.fixedRows() && r < grid.rows(); ++r) {
-        const QString text = grid.textMatrix(r, c);
+        const QString &text = grid.textRef(r, c);
         if (!text.isEmpty() && grid.mergedArea(r, c).colCount() == 1)
             widest = std::max(widest, window.textWidth(text));
     }
     return widest;
 }
 
-// The widest text of column c plus 90 twips; 0 for a General column or a grid without rows.
-double fittedWidth(const plat::GridStore &grid, int c, const plat::TextMeasurer &window, bool byShape)
-{
-    if (grid.fixedAlignment(c) == plat::align::General || grid.rows() == 0)
-        return 0;
-    return widestText(grid, c, 0, window, byShape).text + 90;
-}
-
+// Each column whose fixed alignment is not General gets its widest text plus 90 twips; General
+// columns 0, as do all of a grid without rows, where hiding, else they keep their width.
 void fit(plat::GridStore &grid, const plat::TextMeasurer &window, bool hiding)
 {
     plat::FillGuard guard(grid);
-    const bool byShape = grid.rows() > 0 && digitsInterchangeable(window);
+    const auto general = [&grid](int c) { return grid.fixedAlignment(c) == plat::align::General; };
+    std::vector<Widest> widest;
+    if (grid.rows() > 0) {
+        TextWidths widths(window);
+        widest = widestTexts(grid, 0, 0, grid.cols() - 1, widths, {}, general);
+    }
     for (int c = 0; c < grid.cols(); ++c) {
-        const double w = fittedWidth(grid, c, window, byShape);
+        const double w = general(c) || grid.rows() == 0 ? 0 : widest[size_t(c)].text + 90;
         if (w != 0 || hiding)
             grid.setColWidth(c, int(plat::vb::roundHalfEven(w)));
     }
@@ -125,7 +182,10 @@ void widen(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow
 {
     if (firstRow >= grid.rows())
         return;
-    const bool byShape = digitsInterchangeable(window);
+    TextWidths widths(window);
+    const int first = std::max(firstCol, 0);
+    const std::vector<Widest> widest = widestTexts(
+        grid, firstRow, first, lastCol, widths, [&codes](int c) { return codes.contains(c); });
     auto needed
         = [&](int c, double widest) { return int(std::ceil(widest)) + plat::GridStore::FormatPadding + extraOf(c); };
     // Frozen columns: figures always get their width; names only while the frozen part stays within two
@@ -136,21 +196,21 @@ void widen(plat::GridStore &grid, const plat::TextMeasurer &window, int firstRow
     // column with no text below its header shows nothing its width would keep whole: it gives way like
     // one of names, down to its header.
     const int frozen = std::min(grid.fixedCols(), grid.cols());
-    for (int c = std::max(firstCol, 0); c <= lastCol && c < frozen; ++c) {
+    for (int c = first; c <= lastCol && c < frozen; ++c) {
         const bool code = codes.contains(c);
-        const Widest widest = widestText(grid, c, firstRow, window, byShape, code);
-        const bool givesWay = widest.names || !widest.texts;
+        const Widest &w = widest[size_t(c - first)];
+        const bool givesWay = w.names || !w.texts;
         const double least = !givesWay
-            ? widest.figure
-            : std::max({ widest.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
-        grid.widenFrozen(c, needed(c, least), widest.text > 0 ? needed(c, widest.text) : 0, givesWay,
-            code && widest.code > 0 ? needed(c, widest.code) : -1);
+            ? w.figure
+            : std::max({ w.figure, widestHeader(grid, c, window), window.textWidth(QStringLiteral("…")) });
+        grid.widenFrozen(c, needed(c, least), w.text > 0 ? needed(c, w.text) : 0, givesWay,
+            code && w.code > 0 ? needed(c, w.code) : -1);
     }
     grid.fitFrozenColumns(grid.viewWidth());
-    for (int c = std::max({ firstCol, frozen, 0 }); c <= lastCol && c < grid.cols(); ++c) {
-        const double widest = widestText(grid, c, firstRow, window, byShape).text;
-        if (widest > 0 && needed(c, widest) > grid.colWidth(c))
-            grid.setColWidth(c, needed(c, widest));
+    for (int c = std::max(first, frozen); c <= lastCol && c < grid.cols(); ++c) {
+        const double w = widest[size_t(c - first)].text;
+        if (w > 0 && needed(c, w) > grid.colWidth(c))
+            grid.setColWidth(c, needed(c, w));
     }
 }
 

@@ -130,6 +130,82 @@ QList<int> fittedListing(const QStringList &texts, const QList<int> &views, cons
     return widths(g);
 }
 
+// Measures as another does, text by text: it never lets a fit take a text's digit shape for it.
+class TextByTextMeasurer final : public TextMeasurer
+{
+public:
+    explicit TextByTextMeasurer(const TextMeasurer &measurer)
+        : m_measurer(measurer)
+    {
+    }
+    double textWidth(const QString &text) const override { return m_measurer.textWidth(text); }
+    double textHeight(const QString &text) const override { return m_measurer.textHeight(text); }
+    bool digitsAlike() const override { return false; }
+
+private:
+    const TextMeasurer &m_measurer;
+};
+
+std::unique_ptr<TextMeasurer> measurerNamed(const QString &name)
+{
+    if (name == QLatin1String("narrow one"))
+        return std::make_unique<NarrowOneMeasurer>();
+    if (name == QLatin1String("per char"))
+        return std::make_unique<PerCharMeasurer>(100);
+    const QStringList font = name.split(QLatin1Char(' '));
+    return std::make_unique<FontMeasurer>(
+        Fonts::font(font.at(0), font.at(1).toDouble(), font.size() > 2 && font.at(2) == QLatin1String("bold")));
+}
+
+// Two header rows (the first joined across the paid columns), then rows of what reports show: row
+// numbers, contract numbers with Chinese locations, names (Chinese, Latin, empty, one very long),
+// amounts with group separators and signs, marks and marked amounts, rates, dates and times, texts that
+// share one stored buffer at different lengths beside Chinese texts with digits, and a General column.
+void mixedGrid(GridStore &g)
+{
+    static const char16_t shared[] = u"1234567890.5-1,234.00 十二月 9";
+    const QStringList names { "张三餐饮有限公司", "Acme Trading Ltd", "", "李四贸易商行",
+        QString(40, QChar(u'长')) + " Limited", "王五", "(空)", "O'Brien & Sons 1998" };
+    g.setCols(9);
+    g.setRows(2);
+    g.setFixedRows(2);
+    g.setFixedCols(0);
+    g.setMergeCells(merge::Free);
+    g.setMergeRow(0, true);
+    const QStringList top { "序", "合同编号", "客户名称", "本期实收数", "本期实收数", "收缴率", "收款日期", "期间",
+        "备注" };
+    const QStringList second { "", "", "", "应收", "已收", "", "", "", "" };
+    for (int c = 0; c < g.cols(); ++c) {
+        g.setTextMatrix(0, c, top.at(c));
+        g.setTextMatrix(1, c, second.at(c));
+        g.setFixedAlignment(c, c == 8 ? align::General : align::RightCenter);
+        g.setColWidth(c, 777);
+    }
+    for (int i = 1; i <= 700; ++i) {
+        const int n = (i * 7919) % 100003;
+        const QString period = QStringLiteral("%1年%2月").arg(2020 + i % 5).arg(1 + i % 12);
+        const QString cells[] = { QString::number(i),
+            QStringLiteral("ZL20%1%2 商业中心%3号楼%4室")
+                .arg(22 + i % 3)
+                .arg(i, 3, 10, QLatin1Char('0'))
+                .arg(i % 23)
+                .arg(100 + n % 900),
+            names.at(i % names.size()),
+            i % 11 == 0 ? QString() : vb::format((i % 2 ? n : -n) / 7.0, QStringLiteral("#,##0.00")),
+            i % 5 == 0       ? QStringLiteral("-")
+                : i % 5 == 1 ? QStringLiteral("√")
+                             : QStringLiteral("√(%1)").arg(vb::format(n / 3.0, QStringLiteral("#0.00"))),
+            i % 4 == 0 ? QStringLiteral("-") : vb::format(n / 100003.0, QStringLiteral("#0.00%")),
+            i % 3 ? QDate(2023, 1 + i % 12, 1 + i % 28).toString(Qt::ISODate)
+                  : QStringLiteral("%1:%2").arg(i % 24).arg(n % 60, 2, 10, QLatin1Char('0')),
+            i % 2 ? QString::fromRawData(reinterpret_cast<const QChar *>(shared), 1 + i % 27) : period,
+            i % 3 ? period : QStringLiteral("第%1期 +%2").arg(i % 40).arg(n % 1000) };
+        g.setRows(g.rows() + 1);
+        for (int c = 0; c < g.cols(); ++c)
+            g.setTextMatrix(g.rows() - 1, c, cells[c]);
+    }
+}
+
 void sendWheel(GridWidget &w, QPoint angle)
 {
     const QPointF pos(100, 100);
@@ -151,6 +227,8 @@ private slots:
     void autoFitAfterFormatStringHidesNoColumn();
     void autoFitMeasuresWithTheWindowFont();
     void autoFitOfAmountsIsExact();
+    void fitMatchesEveryCellMeasured_data();
+    void fitMatchesEveryCellMeasured();
     void widenFrozenWithinTwoThirds_data();
     void widenFrozenWithinTwoThirds();
     void frozenBandFollowsTheVisibleWidth_data();
@@ -274,6 +352,51 @@ void TestGridServices::autoFitOfAmountsIsExact()
             QCOMPARE(g.colWidth(c), int(vb::roundHalfEven(widest)));
         }
     }
+}
+
+void TestGridServices::fitMatchesEveryCellMeasured_data()
+{
+    QTest::addColumn<QString>("measurer");
+    QTest::addRow("form font") << "宋体 9";
+    QTest::addRow("large bold font") << "黑体 14 bold";
+    QTest::addRow("digits of different widths") << "narrow one";
+    QTest::addRow("every character alike") << "per char";
+}
+
+void TestGridServices::fitMatchesEveryCellMeasured()
+{
+    // What a fit gives is what measuring every cell gives, however it takes its shortcuts.
+    QFETCH(QString, measurer);
+    const std::unique_ptr<TextMeasurer> m = measurerNamed(measurer);
+    for (const bool hiding : { false, true }) {
+        GridStore g;
+        mixedGrid(g);
+        if (hiding)
+            AutoFitGridColumnsHiding(g, *m);
+        else
+            AutoFitGridColumns(g, *m);
+        QList<int> expected;
+        for (int c = 0; c < g.cols(); ++c) {
+            double widest = 0;
+            for (int r = 0; r < g.rows(); ++r)
+                widest = std::max(widest, m->textWidth(g.textMatrix(r, c)));
+            expected << (c == 8 ? (hiding ? 0 : 777) : int(vb::roundHalfEven(widest + 90)));
+        }
+        QCOMPARE(widths(g), expected);
+    }
+    // Widening, frozen columns giving way included, takes no digit shape for a text it is not.
+    QList<int> widened[2];
+    for (const bool byText : { false, true }) {
+        GridStore g;
+        mixedGrid(g);
+        g.setFixedCols(3);
+        g.setViewWidthSource([] { return 9000; });
+        const TextByTextMeasurer plain(*m);
+        const TextMeasurer &with = byText ? static_cast<const TextMeasurer &>(plain) : *m;
+        WidenColumnsToTexts(g, with, 2, 0, g.cols() - 1, CodeColumns { 1 });
+        widened[byText] = widths(g);
+    }
+    QCOMPARE(widened[0], widened[1]);
 }
 
 // Four columns, every character 100 twips; the grid shown 6000 twips wide, so the frozen columns may

@@ -117,15 +117,26 @@ QString Money::toString() const
 {
     const bool negative = m_units < 0;
     const quint64 a = negative ? quint64(-(m_units + 1)) + 1 : quint64(m_units);
-    QString text = QString::number(a / Scale);
+    // Written from the right into a buffer: a report writes a total like this for each of its rows.
+    char16_t text[32];
+    int at = 32;
     quint64 frac = a % Scale;
     if (frac != 0) {
-        QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
-        while (f.endsWith(QLatin1Char('0')))
-            f.chop(1);
-        text += QLatin1Char('.') + f;
+        int digits = 4;
+        for (; frac % 10 == 0; frac /= 10)
+            --digits;
+        for (; digits > 0; --digits, frac /= 10)
+            text[--at] = char16_t(u'0' + frac % 10);
+        text[--at] = u'.';
     }
-    return negative ? QLatin1Char('-') + text : text;
+    quint64 whole = a / Scale;
+    do {
+        text[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
 }
 
 QString Money::toSqlText() const

@@ -196,6 +196,25 @@ QString GridStore::textMatrix(int r, int c) const
     return m_texts[size_t(index(r, c))];
 }
 
+const QString &GridStore::textRef(int r, int c) const
+{
+    checkRow(r);
+    checkCol(c);
+    return m_texts[size_t(index(r, c))];
+}
+
+void GridStore::setRowTexts(int r, int firstCol, QList<QString> &texts)
+{
+    checkRow(r);
+    if (firstCol < 0 || texts.size() > m_cols - qsizetype(firstCol))
+        badIndex();
+    size_t at = size_t(index(r, firstCol));
+    for (QString &text : texts)
+        m_texts[at++] = std::move(text);
+    ++m_dataGeneration;
+    touchContent();
+}
+
 void GridStore::setTextMatrix(int r, int c, const QString &text)
 {
     checkRow(r);

@@ -118,8 +118,14 @@ public:
 
     // --- texts ---
     QString textMatrix(int r, int c) const;
+    // The stored text itself, for passes over many cells; it stays valid until the grid changes.
+    const QString &textRef(int r, int c) const;
     void setTextMatrix(int r, int c, const QString &text);
     void setTextMatrix(int r, int c, QString &&text);
+    // Row r's texts from column firstCol on, one for each column (none beyond the last): one call for a
+    // row of a fill. The texts are moved in, so the list's entries are left unspecified; it keeps its
+    // room, to be cleared and filled again.
+    void setRowTexts(int r, int firstCol, QList<QString> &texts);
     // The current cell's text; writing follows FillStyle.
     QString text() const;
     void setText(const QString &text);

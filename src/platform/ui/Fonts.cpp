@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QRawFont>
 #include <QStringList>
 
@@ -72,6 +73,21 @@ void Fonts::useFormFontThroughout()
     QApplication::setFont(formFont());
 }
 
+bool TextMeasurer::digitsAlike() const
+{
+    const QString marks[] = { QStringLiteral("%1"), QStringLiteral("%1%1"), QStringLiteral("%1."),
+        QStringLiteral(".%1"), QStringLiteral("-%1"), QStringLiteral("%1%"), QStringLiteral("(%1"),
+        QStringLiteral("%1)"), QStringLiteral("√(%1") };
+    for (const QString &mark : marks) {
+        const double zero = textWidth(mark.arg(QLatin1Char('0')));
+        for (char d = '1'; d <= '9'; ++d) {
+            if (textWidth(mark.arg(QLatin1Char(d))) != zero)
+                return false;
+        }
+    }
+    return textWidth(QStringLiteral("0123456789")) == textWidth(QStringLiteral("0000000000"));
+}
+
 FontMeasurer::FontMeasurer(const QFont &font)
     : m_font(font)
 {
@@ -99,6 +115,19 @@ double FontMeasurer::textWidth(const QString &text) const
     for (const QString &line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
     return Twips::fromPixels(widest);
+}
+
+bool FontMeasurer::digitsAlike() const
+{
+    // Every fit asks; the answer is the font's, so it is measured once for each font and dpi.
+    static QHash<QString, bool> known;
+    const QString key = m_font.key() + QLatin1Char('@') + QString::number(Twips::dpi());
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    const bool alike = TextMeasurer::digitsAlike();
+    known.insert(key, alike);
+    return alike;
 }
 
 double FontMeasurer::textHeight(const QString &text) const

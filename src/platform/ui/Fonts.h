@@ -32,6 +32,9 @@ public:
     virtual ~TextMeasurer() = default;
     virtual double textWidth(const QString &text) const = 0;
     virtual double textHeight(const QString &text) const = 0;
+    // Whether the digits measure alike, alone, in a run and beside the marks amounts and rates carry
+    // (tabular figures without kerning): then "1234.56" measures as "0000.00" does.
+    virtual bool digitsAlike() const;
 };
 
 // Measures with a font at the logical dpi of Twips (multi-line texts: widest line, lines × height).
@@ -41,6 +44,8 @@ public:
     explicit FontMeasurer(const QFont &font);
     double textWidth(const QString &text) const override;
     double textHeight(const QString &text) const override;
+    // Measured once per font and dpi in a run of the program.
+    bool digitsAlike() const override;
     const QFont &font() const { return m_font; }
 
 private:

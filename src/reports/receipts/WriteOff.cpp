@@ -21,16 +21,20 @@ namespace {
         return year + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
     }
 
-    // "#0.00" of an amount: cents rounded half away from zero, no minus sign on a zero. The same text
-    // as the general format, without reading the pattern for each of a run's many cells.
-    QString amount(plat::Money m)
+    // "#0.00" of an amount, between a prefix and a suffix of at most two characters each: cents
+    // rounded half away from zero, no minus sign on a zero. The same text as the general format,
+    // without reading the pattern for each of a run's many cells.
+    QString amount(plat::Money m, QStringView prefix = {}, QStringView suffix = {})
     {
+        Q_ASSERT(prefix.size() <= 2 && suffix.size() <= 2);
         const qint64 units = m.raw();
         const quint64 size = units < 0 ? 0 - quint64(units) : quint64(units);
         const quint64 cents = size / 100 + (size % 100 >= 50 ? 1 : 0);
         // Written from the right into a buffer: a run writes a quarter of a million of them.
-        char16_t text[24];
-        int at = 24;
+        char16_t text[32];
+        int at = 32;
+        for (qsizetype i = suffix.size(); i-- > 0;)
+            text[--at] = suffix[i].unicode();
         text[--at] = char16_t(u'0' + cents % 10);
         text[--at] = char16_t(u'0' + cents / 10 % 10);
         text[--at] = u'.';
@@ -41,7 +45,9 @@ namespace {
         } while (whole != 0);
         if (units < 0 && cents != 0)
             text[--at] = u'-';
-        return QString(reinterpret_cast<const QChar *>(text + at), 24 - at);
+        for (qsizetype i = prefix.size(); i-- > 0;)
+            text[--at] = prefix[i].unicode();
+        return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
     }
 
     QString rate(plat::Money part, plat::Money base)
@@ -133,6 +139,51 @@ QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period)
     return keys;
 }
 
+namespace {
+
+    // The cells of one contract row from column 3 on, appended to `cells`, adding to the tallies.
+    void appendMonthCells(const std::optional<MonthFigures> *months, int count, std::vector<WriteOffTally> &tallies,
+        QStringList &cells)
+    {
+        plat::Money contractDue;
+        plat::Money contractReceived;
+        const plat::Money one = plat::Money::fromInt(1);
+        // A lease bills the same amount month after month: its text is made once and shared.
+        std::optional<plat::Money> lastDue;
+        QString lastDueText;
+        for (int p = 1; p <= count; ++p) {
+            const std::optional<MonthFigures> &month = months[p - 1];
+            if (!month) {
+                cells << QStringLiteral("-") << QString();
+                continue;
+            }
+            const MonthFigures &f = *month;
+            if (lastDue != f.due) {
+                lastDue = f.due;
+                lastDueText = amount(f.due);
+            }
+            cells << lastDueText;
+            for (WriteOffTally *t : { &tallies[size_t(p)], &tallies[0] }) {
+                t->due += f.due;
+                t->dueHouseholds += one;
+            }
+            contractDue += f.due;
+            if (!f.collected) {
+                cells << QString();
+                continue;
+            }
+            cells << (f.received == f.due ? QStringLiteral("√") : amount(f.due - f.received, u"√(", u")"));
+            for (WriteOffTally *t : { &tallies[size_t(p)], &tallies[0] }) {
+                t->received += f.received;
+                t->paying += one;
+            }
+            contractReceived += f.received;
+        }
+        cells << contractDue.toString() << contractReceived.toString();
+    }
+
+} // namespace
+
 QStringList writeOffMonthCells(const ContractMonths &months, std::vector<WriteOffTally> &tallies)
 {
     return writeOffMonthCells(months.data(), int(months.size()), tallies);
@@ -143,42 +194,7 @@ QStringList writeOffMonthCells(
 {
     QStringList cells;
     cells.reserve(2 * count + 2);
-    plat::Money contractDue;
-    plat::Money contractReceived;
-    const plat::Money one = plat::Money::fromInt(1);
-    // A lease bills the same amount month after month: its text is made once and shared.
-    std::optional<plat::Money> lastDue;
-    QString lastDueText;
-    for (int p = 1; p <= count; ++p) {
-        const std::optional<MonthFigures> &month = months[p - 1];
-        if (!month) {
-            cells << QStringLiteral("-") << QString();
-            continue;
-        }
-        const MonthFigures &f = *month;
-        if (lastDue != f.due) {
-            lastDue = f.due;
-            lastDueText = amount(f.due);
-        }
-        cells << lastDueText;
-        for (WriteOffTally *t : { &tallies[p], &tallies[0] }) {
-            t->due += f.due;
-            t->dueHouseholds += one;
-        }
-        contractDue += f.due;
-        if (!f.collected) {
-            cells << QString();
-            continue;
-        }
-        cells << (f.received == f.due ? QStringLiteral("√")
-                                      : QStringLiteral("√(") + amount(f.due - f.received) + QStringLiteral(")"));
-        for (WriteOffTally *t : { &tallies[p], &tallies[0] }) {
-            t->received += f.received;
-            t->paying += one;
-        }
-        contractReceived += f.received;
-    }
-    cells << contractDue.toString() << contractReceived.toString();
+    appendMonthCells(months, count, tallies, cells);
     return cells;
 }
 
@@ -254,15 +270,16 @@ WriteOffOutcome runWriteOff(
     // the pass is over, not at each turn of the message loop.
     std::optional<plat::FillGuard> held(std::in_place, grid);
     grid.setRows(1 + int(contracts.size()));
-    for (const WriteOffContract &k : contracts) {
+    // A row's cells go into the grid in one call, through one list that keeps its room.
+    QStringList cells;
+    cells.reserve(3 + 2 * n + 2);
+    for (WriteOffContract &k : contracts) {
         ++counter;
         const int row = counter;
-        grid.setTextMatrix(row, 0, QString::number(counter));
-        grid.setTextMatrix(row, 1, k.location);
-        grid.setTextMatrix(row, 2, k.customer);
-        const QStringList cells = writeOffMonthCells(bills.data() + size_t(counter - 1) * size_t(n), n, tallies);
-        for (int i = 0; i < cells.size(); ++i)
-            grid.setTextMatrix(row, 3 + i, cells[i]);
+        cells.clear();
+        cells << QString::number(counter) << std::move(k.location) << std::move(k.customer);
+        appendMonthCells(bills.data() + size_t(counter - 1) * size_t(n), n, tallies, cells);
+        grid.setRowTexts(row, 0, cells);
         if (hooks.contractDone && !hooks.contractDone()) {
             grid.setRows(1 + counter);
             return WriteOffOutcome::Stopped;

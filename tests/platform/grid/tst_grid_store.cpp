@@ -139,6 +139,10 @@ void run(GridStore &g, const QString &ops, const QString &format = QString())
             g.setRowData(arg(1), arg(2));
         else if (name == QLatin1String("Redraw"))
             g.setRedraw(arg(1) != 0);
+        else if (name == QLatin1String("RowTexts")) {
+            QStringList texts(arg(3), QStringLiteral("x"));
+            g.setRowTexts(arg(1), arg(2), texts);
+        }
         else
             QTest::qFail(qPrintable(QStringLiteral("unknown op ") + name), __FILE__, __LINE__);
     }
@@ -190,6 +194,7 @@ private slots:
     void shrinkThenGrowLeavesNothingBehind();
     void growByAddingRows();
     void addItemAndRemoveItem();
+    void rowOfTextsInOneCall();
     void largeGridKeepsEveryCell();
     void clearKeepsFormatting();
     void currentCellFormattingOverSelection();
@@ -279,6 +284,10 @@ void TestGridStore::refusedValues_data()
     QTest::addRow("negative Rows") << "Rows -1" << err::InvalidProperty;
     QTest::addRow("cell past the last row") << "Rows 3; TextMatrix 3 0" << err::SubscriptOutOfRange;
     QTest::addRow("cell past the last column") << "Cols 3; TextMatrix 0 3" << err::SubscriptOutOfRange;
+    QTest::addRow("row of texts past the last row") << "Rows 3; RowTexts 3 0 1" << err::SubscriptOutOfRange;
+    QTest::addRow("row of texts past the last column") << "Cols 3; RowTexts 0 1 3" << err::SubscriptOutOfRange;
+    QTest::addRow("row of texts from a column before the first") << "Cols 3; RowTexts 0 -1 1"
+                                                                << err::SubscriptOutOfRange;
     QTest::addRow("Row past the last row") << "Rows 3; Row 3" << err::SubscriptOutOfRange;
     QTest::addRow("ColWidth below -1") << "ColWidth 0 -2" << err::InvalidProperty;
     QTest::addRow("alignment code 10") << "ColAlignment 0 10" << err::InvalidProperty;
@@ -441,6 +450,31 @@ void TestGridStore::growByAddingRows()
     }
     QCOMPARE(gridTexts(g), QStringList({ "||", "1||r1", "2||r2", "3||r3" }));
     QCOMPARE(g.row(), 3);
+}
+
+void TestGridStore::rowOfTextsInOneCall()
+{
+    // A fill writes each row's texts in one call through one list, cleared and filled again per row.
+    GridStore g;
+    g.setCols(4);
+    g.setRows(3);
+    for (int c = 0; c < 4; ++c)
+        g.setTextMatrix(2, c, QStringLiteral("old"));
+    const quint64 before = g.contentGeneration();
+    QStringList texts { "a", "b" };
+    g.setRowTexts(1, 1, texts);
+    QVERIFY(g.contentGeneration() > before);
+    texts.clear();
+    texts << "p" << "q" << "r";
+    g.setRowTexts(2, 1, texts);
+    texts.clear();
+    texts << "w" << "x" << "y" << "z";
+    g.setRowTexts(0, 0, texts);
+    QCOMPARE(gridTexts(g), QStringList({ "w|x|y|z", "|a|b|", "old|p|q|r" }));
+    // An empty list from past the last column changes nothing.
+    texts.clear();
+    g.setRowTexts(1, 4, texts);
+    QCOMPARE(gridTexts(g), QStringList({ "w|x|y|z", "|a|b|", "old|p|q|r" }));
 }
 
 void TestGridStore::addItemAndRemoveItem()
@@ -824,6 +858,7 @@ void TestGridStore::dataGenerationCountsListings_data()
     QTest::addColumn<bool>("grows");
     // What lists the grid anew: its texts and the count of its rows and columns, fixed or not.
     QTest::addRow("a cell's text") << "TextMatrix 2 1" << "" << true;
+    QTest::addRow("a row's texts at once") << "RowTexts 2 1 2" << "" << true;
     QTest::addRow("the current cell's text") << "Row 2; Col 1; Text" << "" << true;
     QTest::addRow("the selection's texts") << "FillStyle 1; Row 1; Col 1; RowSel 3; Text" << "" << true;
     QTest::addRow("cleared") << "Clear" << "" << true;
