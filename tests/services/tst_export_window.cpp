@@ -266,8 +266,8 @@ void TestExportWindow::clicksMarkTheColumnHit()
             hand::Click(chooser->viewport(), placeOf(gesture.section(u' ', 2, 2))).release();
         } else if (gesture.startsWith(u"slip")) {
             // pressed 3 px inside the cell's right edge, released 4 px further right, on the next column
-            const QRect cell = gridplace::cellInView(chooser, place.section(u',', 0, 0).toInt(),
-                place.section(u',', 1).toInt());
+            const QRect cell
+                = gridplace::cellInView(chooser, place.section(u',', 0, 0).toInt(), place.section(u',', 1).toInt());
             const QPoint from(cell.right() - 3, cell.center().y());
             int c = -1;
             QVERIFY(chooser->cellAt(from + QPoint(4, 0), nullptr, &c));

@@ -154,8 +154,8 @@ void TestGridWidget::clickActsOnTheCellPressed_data()
     QTest::addRow("one cell") << cell << cell + QPoint(20, 10) << "" << false << "click 2,2 at 2,2";
     // A hand slipping off its cell means the cell it pressed.
     QTest::addRow("released on another cell") << cell << cell + QPoint(40, 0) << "" << false << "click 2,2 at 2,2";
-    QTest::addRow("released across a row border") << cell + QPoint(0, -2) << cell + QPoint(0, -6) << "" << false
-                                                   << "click 2,2 at 2,2";
+    QTest::addRow("released across a row border")
+        << cell + QPoint(0, -2) << cell + QPoint(0, -6) << "" << false << "click 2,2 at 2,2";
     QTest::addRow("released on the ground") << cell << ground << "" << false << "click 2,2 at 2,2";
     QTest::addRow("released on a header") << cell << header << "" << false << "click 2,2 at 2,2";
     QTest::addRow("released outside the grid") << cell << outside << "" << false << "click 2,2 at 2,2";
