@@ -525,10 +525,11 @@ void ShellLoginTest::doubleClickOnABoxMenuActsOnNothingUnderIt_data()
 {
     QTest::addColumn<QString>("box"); // the box whose own menu is opened
     QTest::addColumn<QString>("under"); // what the menu's entry lies over
+    QTest::addColumn<bool>("atEnd"); // the box's text left unchosen by End, which brings 全选 into the menu
     QTest::newRow("the user box's menu over 取消") << "TxtUser"
-                                                 << "cmdCancel";
-    QTest::newRow("the password box's menu over the posts") << "txtPassword"
-                                                           << "List1";
+                                                 << "cmdCancel" << false;
+    QTest::newRow("the password box's menu over a post not chosen") << "txtPassword"
+                                                                   << "List1" << true;
 }
 
 // The login window as the program starts it, a box's own menu opened by the right button, an entry of it that
@@ -538,6 +539,7 @@ void ShellLoginTest::doubleClickOnABoxMenuActsOnNothingUnderIt()
 {
     QFETCH(QString, box);
     QFETCH(QString, under);
+    QFETCH(bool, atEnd);
     plat::MsgBoxRecorder recorder;
     const bool posts = under == QLatin1String("List1");
     frmLogin *dialog = posts ? postsListedByEnter() : startDialog();
@@ -552,17 +554,23 @@ void ShellLoginTest::doubleClickOnABoxMenuActsOnNothingUnderIt()
     // time it opens; one that pastes too.
     edit->setFocus(Qt::TabFocusReason);
     QVERIFY(waitfor::until([edit] { return edit->hasFocus(); }));
-    QVERIFY(waitfor::idle());
+    // Before each opening of the menu, as the focus coming back from a menu chooses the text again.
+    auto settle = [&] {
+        if (!waitfor::idle())
+            return false;
+        if (atEnd)
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_End);
+        return waitfor::until([&] { return edit->hasSelectedText() != atEnd; });
+    };
+    QVERIFY(settle());
     QGuiApplication::clipboard()->setText(QStringLiteral("9"));
     QWidget *beneath = dialog->findChild<QWidget *>(under);
     QVERIFY(beneath && beneath->isVisible());
-    // Where a press would act: the posts' rows, or the button.
+    // Where a press would act: the second post's row (the first is chosen), or the button.
     QRect target = beneath->rect();
     if (posts) {
-        QRect rows;
-        for (int i = 0; i < dialog->List1->count(); ++i)
-            rows |= dialog->List1->visualItemRect(dialog->List1->item(i));
-        target = QRect(dialog->List1->viewport()->mapTo(beneath, rows.topLeft()), rows.size());
+        const QRect row = dialog->List1->visualItemRect(dialog->List1->item(1));
+        target = QRect(dialog->List1->viewport()->mapTo(beneath, row.topLeft()), row.size());
     }
     target = QRect(beneath->mapToGlobal(target.topLeft()), target.size()).adjusted(3, 3, -3, -3);
 
@@ -588,6 +596,7 @@ void ShellLoginTest::doubleClickOnABoxMenuActsOnNothingUnderIt()
             entries << probe->actionGeometry(a).translated(probeCorner).adjusted(2, 2, -2, -2);
     }
     QVERIFY(closeMenu(probe));
+    QVERIFY(settle());
     std::optional<QPoint> pressAt;
     QPoint screenAt;
     for (int y = 3; y < edit->height() - 3 && !pressAt; y += 2) {

@@ -246,8 +246,7 @@ void CheckTree::mouseReleaseEvent(QMouseEvent *event)
 
 void CheckTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // A quick second click on a node's expand button is one more click on the button, not a double click on
-    // the node.
+    // A quick second click on a node's expand button is no double click on the node.
     const QPoint at = event->position().toPoint();
     userEvent(event, QEvent::MouseButtonDblClick, onExpandButton(at) ? QModelIndex() : indexAt(at),
         [&] { QTreeWidget::mouseDoubleClickEvent(event); });

@@ -31,8 +31,9 @@ namespace plat {
 // another node other than by a click on it: by a key (an arrow, a page key, Home or End, a typed
 // letter's search), once the key is done, or by a press that ended in no click on the node it chose
 // (let go off it), at the release; dblClick for a left double click on a node, not on its expand button
-// (two quick clicks there work the button); nodeExpand for the user's expansion. Ticks, expansions and
-// selections made in code raise nothing. So the choice is always the node the window was last told of.
+// (whose first click opens or closes the node, and the second nothing); nodeExpand for the user's expansion.
+// Ticks, expansions and selections made in code raise nothing. So the choice is always the node the window
+// was last told of.
 //
 // A click leaves the nodes where they are, also on a node the tree shows cut at its edge; the keys bring
 // the node they reach into view.
