@@ -280,9 +280,9 @@ void ExportAfterRunTest::aListingSinceTheExportWritesNothing()
     QCOMPARE(g.cols() > excel.Grid1->store().cols(), wider);
     QVERIFY(waitfor::doubleClickTimeOver());
     pressOk(excel);
-    QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty(); }));
-    QCOMPARE(boxLines(boxes), QStringList { Refused + "|64|" + plat::AppInfo::title() });
+    QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty() || !frmToExcel::isLoaded(); }));
     QVERIFY(!QFile::exists(path));
+    QCOMPARE(boxLines(boxes), QStringList { Refused + "|64|" + plat::AppInfo::title() });
     // The window stays as the user left it.
     QVERIFY(guard && frmToExcel::isLoaded() && excel.isVisible());
     QCOMPARE(excel.Text1[0]->text(), path);
@@ -351,9 +351,9 @@ void ExportAfterRunTest::payItemsMovedByARunAreChosenAgain()
     QVERIFY(g.textMatrix(0, 3).trimmed() != chosen.value(3).section(u'=', 0, 0)); // the columns moved
     QVERIFY(waitfor::doubleClickTimeOver());
     pressOk(excel);
-    QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty(); }));
-    QCOMPARE(boxLines(boxes), QStringList { Refused + "|64|" + plat::AppInfo::title() });
+    QVERIFY(waitfor::until([&] { return !boxes.calls().isEmpty() || !frmToExcel::isLoaded(); }));
     QVERIFY(!QFile::exists(path));
+    QCOMPARE(boxLines(boxes), QStringList { Refused + "|64|" + plat::AppInfo::title() });
     QVERIFY(frmToExcel::isLoaded() && excel.isVisible());
     QCOMPARE(marks(excel), chosen);
 
@@ -449,10 +449,9 @@ void ExportAfterRunTest::nothingListedSinceTheExportWrites()
     QVERIFY(waitfor::idle());
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxLines(boxes).join(u'\n')));
 
-    const QString before = readExportedHeading(path);
-    QVERIFY(before.isEmpty());
+    QVERIFY(!QFile::exists(path));
     pressOk(excel);
-    QVERIFY(waitfor::until([] { return !frmToExcel::isLoaded(); }));
+    QVERIFY(waitfor::until([&] { return !frmToExcel::isLoaded() || !boxes.calls().isEmpty(); }));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxLines(boxes).join(u'\n')));
     QCOMPARE(readExportedHeading(path), heading);
 }
