@@ -4,6 +4,7 @@
 #include "DateBoxInput.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
+#include "FocusEvents.h"
 #include "MdiRestore.h"
 #include "NodeClick.h"
 #include "ScreenCheck.h"
@@ -90,6 +91,8 @@ private slots:
     void wheelOverABox();
     void theBarLeavesThePanelWhereItTookIt_data();
     void theBarLeavesThePanelWhereItTookIt();
+    void aPressOnWhatTakesNoFocusKeepsTheCursor_data();
+    void aPressOnWhatTakesNoFocusKeepsTheCursor();
 
 private:
     plat::ReportWindow *open(const QString &window, const QSize &inside = QSize(800, 575));
@@ -1543,6 +1546,97 @@ void ConditionPanelTest::theBarLeavesThePanelWhereItTookIt()
     QVERIFY2(waitfor::until([&] { return QApplication::focusWidget() == target; }), qPrintable(focusedControlName(w)));
     QVERIFY(waitfor::idle());
     QCOMPARE(bar->value(), *released.value);
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
+}
+
+void ConditionPanelTest::aPressOnWhatTakesNoFocusKeepsTheCursor_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("place"); // where a click puts the cursor in the box's text
+    QTest::addColumn<bool>("erase"); // Backspace after the click
+    QTest::addColumn<QString>("press"); // "scroll bar", or the name of a caption
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected"); // the box's text
+    QTest::addRow("收缴率统计 统计年份, the scroll bar")
+        << QStringLiteral("收缴率统计") << QStringLiteral("Text1") << 4 << true << QStringLiteral("scroll bar")
+        << QStringLiteral("4") << QStringLiteral("2024");
+    QTest::addRow("收缴率统计 统计年份, the caption 管理处")
+        << QStringLiteral("收缴率统计") << QStringLiteral("Text1") << 4 << true << QStringLiteral("Label1")
+        << QStringLiteral("4") << QStringLiteral("2024");
+    QTest::addRow("工资项目按年月统计 month, the scroll bar")
+        << QStringLiteral("工资项目按年月统计") << QStringLiteral("DTPicker2") << 5 << false
+        << QStringLiteral("scroll bar") << QStringLiteral("5") << QStringLiteral("202405");
+}
+
+void ConditionPanelTest::aPressOnWhatTakesNoFocusKeepsTheCursor()
+{
+    // A box of the panel has the focus, the cursor placed by a click (a year's last digit erased, a
+    // month's part chosen). A press on the panel's scroll bar, held until the box has gone from the
+    // view, or on a caption, takes the focus from no control: the box hears of no focus change and
+    // keeps its cursor and selection, and a digit typed then comes where the cursor was, the box
+    // brought whole.
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(int, place);
+    QFETCH(bool, erase);
+    QFETCH(QString, press);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    plat::MsgBoxRecorder boxes;
+    plat::ReportWindow *w = open(window);
+    QVERIFY(w);
+    plat::ScrollingPanel *view = viewOf(w);
+    QWindow *top = m_screen->main.windowHandle();
+    auto *target = control<QWidget>(w, box);
+    auto *edit
+        = qobject_cast<QLineEdit *>(target) ? static_cast<QLineEdit *>(target) : target->findChild<QLineEdit *>();
+    scrollToShow(view, target);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY2(waitfor::until([&] { return edit->hasFocus(); }), qPrintable(focusedControlName(w)));
+    QVERIFY(waitfor::idle());
+    hand::Click(edit, pointBefore(edit, place)).click();
+    QVERIFY(waitfor::idle());
+    if (erase) {
+        QTest::keyClick(top, Qt::Key_Backspace);
+        QVERIFY(waitfor::idle());
+    }
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    const QString selected = edit->selectedText();
+
+    const FocusEvents events { target, edit };
+    if (press == QLatin1String("scroll bar")) {
+        const bool high = view->verticalScrollBar()->maximum() > 0;
+        QScrollBar *bar = high ? view->verticalScrollBar() : view->horizontalScrollBar();
+        const bool on = bar->value() < bar->maximum();
+        const QRect arrow = barPart(bar, on ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
+        const int end = on ? bar->maximum() : bar->minimum();
+        QVERIFY(hand::Click(bar, arrow.center()).hold([&] {
+            return shownPart(view, target).isEmpty() || bar->value() == end;
+        }));
+        QVERIFY2(!wholeInView(view, target), qPrintable(placeText(view, target)));
+    } else {
+        // The caption in view, as the user scrolled to it.
+        auto *caption = control<QWidget>(w, press);
+        scrollToShow(view, caption);
+        QVERIFY(waitfor::idle());
+        const QRect shown = shownPart(view, caption);
+        QVERIFY2(!shown.isEmpty(), qPrintable(placeText(view, caption)));
+        hand::Click(caption, shown.center()).click();
+    }
+    QVERIFY(waitfor::idle());
+    QVERIFY2(events.heard.isEmpty(), qPrintable(events.text()));
+    QVERIFY2(edit->hasFocus(), qPrintable(focusedControlName(w)));
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->cursorPosition(), cursor);
+    QCOMPARE(edit->selectedText(), selected);
+
+    for (const QChar c : typed)
+        QTest::keyClick(top, c.toLatin1());
+    QVERIFY(waitfor::idle());
+    QCOMPARE(edit->text(), expected);
+    QVERIFY2(wholeInView(view, target), qPrintable(placeText(view, target)));
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 

@@ -3,6 +3,8 @@
 #include "ControlLookup.h"
 #include "DemoDatabase.h"
 #include "DemoLogin.h"
+#include "FocusEvents.h"
+#include "GridPlaces.h"
 #include "ReportWindows.h"
 #include "RunButtons.h"
 #include "TickBoxes.h"
@@ -20,6 +22,7 @@
 #include "platform/core/Twips.h"
 #include "platform/grid/GridStore.h"
 #include "platform/grid/GridWidget.h"
+#include "platform/tree/CheckTree.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
@@ -29,6 +32,7 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/ScrollingPanel.h"
+#include "reports/personnel/frm员工档案.h"
 #include "shell/CommandLine.h"
 #include "shell/Forms.h"
 #include "shell/MDIForm1.h"
@@ -40,6 +44,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -51,6 +56,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +118,8 @@ private slots:
     void aControlTheLayoutHidesForTheMomentStaysKept_data();
     void aControlTheLayoutHidesForTheMomentStaysKept();
     void focusMoveOfARunScrollsNoPanel();
+    void aPressBesideTheRosterKeepsItsWheel_data();
+    void aPressBesideTheRosterKeepsItsWheel();
 
 private:
     DemoDatabase m_demo;
@@ -2057,6 +2065,85 @@ void WindowSwitchingTest::aControlTheLayoutHidesForTheMomentStaysKept()
     QCOMPARE(offices->text(), office);
     QVERIFY2(boardCells() == cells, "the board was built anew");
     QCOMPARE(keptName(main, sub), QStringLiteral("MSFlexGrid2(0)"));
+    QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QVERIFY(main.closeAllChildren());
+    QVERIFY(waitfor::idle());
+}
+
+void WindowSwitchingTest::aPressBesideTheRosterKeepsItsWheel_data()
+{
+    QTest::addColumn<QStringList>("presses"); // "caption" (排序选择), "ground" (the window's own)
+    QTest::addRow("a caption") << QStringList { QStringLiteral("caption") };
+    QTest::addRow("the window's ground") << QStringList { QStringLiteral("ground") };
+    QTest::addRow("a caption and the ground") << QStringList { QStringLiteral("caption"), QStringLiteral("ground") };
+}
+
+void WindowSwitchingTest::aPressBesideTheRosterKeepsItsWheel()
+{
+    // 员工档案: a row of the roster clicked, the grid's wheel turns it a row a notch. A press on a caption
+    // or on the window's ground takes the focus from no control: the grid keeps it, and its wheel, and
+    // one notch over it moves it one row.
+    QFETCH(QStringList, presses);
+    // Departments of a score of people each, more than the roster shows at once on a screen of 800 × 600.
+    demodb::DemoOptions staffed = m_demo.optionsFor(QDate(2024, 6, 15));
+    staffed.out = m_demo.filePath(QStringLiteral("staffed.sqlite"));
+    staffed.staff = 200;
+    DemoDatabase::close();
+    const auto back = qScopeGuard([this] {
+        DemoDatabase::close();
+        QVERIFY(m_demo.openForDay(QDate(2024, 6, 15)));
+    });
+    QVERIFY(m_demo.openDated(staffed));
+    demo::logIn(demo::Personnel);
+    plat::MsgBoxRecorder boxes;
+    shell::MDIForm1 main;
+    showMain(main, QSize(800, 600));
+    auto *w = dynamic_cast<frm员工档案 *>(fromMenu(main, QStringLiteral("frm员工档案")));
+    QVERIFY(w);
+    QVERIFY(waitfor::until([&] { return w->subWindow()->isMaximized(); }));
+    auto *tree = control<plat::CheckTree>(w, "TreeView1");
+    auto *grid = control<plat::GridWidget>(w, "MSFlexGrid1");
+    // A department listed that the grid shows only in part.
+    const auto scrolls = [&] { return grid->store().rows() > 1 && !grid->rowIsVisible(grid->store().rows() - 1); };
+    for (QTreeWidgetItemIterator it(tree); *it && !scrolls(); ++it) {
+        tree->scrollToItem(*it);
+        QVERIFY(waitfor::idle());
+        const QRect row = tree->visualItemRect(*it) & tree->viewport()->rect();
+        QVERIFY(!row.isEmpty());
+        hand::Click(tree->viewport(), row.center()).click();
+        QVERIFY(waitfor::idle());
+    }
+    QVERIFY2(scrolls(), qPrintable(QString::number(grid->store().rows())));
+    hand::Click(grid->viewport(), gridplace::cell(grid, grid->topRow(), 2)).click();
+    QVERIFY(waitfor::until([&] { return w->wheelHooked() && grid->hasFocus(); }));
+    QVERIFY(waitfor::idle());
+
+    const FocusEvents events { grid };
+    for (const QString &press : presses) {
+        if (press == QLatin1String("caption")) {
+            auto *caption = control<QLabel>(w, "Label1(57)");
+            hand::Click(caption, caption->rect().center()).click();
+        } else {
+            // The first place of the window where none of its controls or frames lies.
+            QPoint ground(-1, -1);
+            for (int y = 0; y < w->height() && ground.y() < 0; y += 2) {
+                for (int x = 0; x < w->width() && ground.x() < 0; x += 2) {
+                    if (!w->childAt(QPoint(x, y)))
+                        ground = QPoint(x, y);
+                }
+            }
+            QVERIFY2(ground.x() >= 0, "the window shows no ground");
+            hand::Click(w, ground).click();
+        }
+        QVERIFY(waitfor::idle());
+    }
+    QVERIFY2(events.heard.isEmpty(), qPrintable(events.text()));
+    QVERIFY(grid->hasFocus());
+    QVERIFY(w->wheelHooked());
+    const int top = grid->topRow();
+    hand::Click(grid->viewport(), gridplace::cell(grid, top, 2)).wheel(-1);
+    QVERIFY(waitfor::idle());
+    QCOMPARE(grid->topRow(), top + 1);
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
     QVERIFY(main.closeAllChildren());
     QVERIFY(waitfor::idle());

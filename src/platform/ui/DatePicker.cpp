@@ -3,6 +3,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/PopupDoubleClick.h"
 #include "platform/ui/PopupFollow.h"
+#include "platform/ui/PressWatch.h"
 #include "platform/ui/WheelFollowsFocus.h"
 
 #include <QAbstractItemView>
@@ -360,6 +361,8 @@ void DatePicker::focusInEvent(QFocusEvent *event)
     // A popup (the calendar, the menu) closing gives the focus back within the same visit.
     if (event->reason() != Qt::PopupFocusReason) {
         fields->enter(date());
+        // What each press comes down on, told before any widget has it.
+        PressWatch::instance();
         if (!m_watchingClicks)
             qApp->installEventFilter(this);
         m_watchingClicks = true;
@@ -475,10 +478,12 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
         // The edit's own cursor placing, drag selection and middle-button paste are not used.
         return type != QEvent::MouseMove || press->buttons() != Qt::NoButton;
     }
-    // A click elsewhere ends the typing before what was clicked acts, even where it takes no focus.
+    // A click elsewhere ends the typing before what was clicked acts, even where it takes no focus. One
+    // that acts on nothing (a scroll bar, the ground) leaves the box the focus and the typing as it stands.
     if (m_watchingClicks && type == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const auto *widget = static_cast<QWidget *>(watched);
-        if (widget != this && !isAncestorOf(widget) && widget->window()->windowType() != Qt::Popup)
+        if (widget != this && !isAncestorOf(widget) && widget->window()->windowType() != Qt::Popup
+            && !(hasFocus() && PressWatch::actsOnNothing(PressWatch::instance()->pressed())))
             finishTyping();
     }
     return QDateEdit::eventFilter(watched, event);

@@ -20,7 +20,8 @@ class PopupFollow;
 // over a box without it the wheel changes nothing and gives no focus, it goes on to what lies under the
 // box (a panel that scrolls). Leaving the box (Tab, Shift+Tab,
 // a click elsewhere, before what was clicked acts) or Enter completes the typing; after Enter the next
-// digit starts a new date. A refused keystroke beeps; a refusal left standing sends the box back, with a
+// digit starts a new date. A press that acts on nothing (a scroll bar, the ground) leaves the typing and
+// its field as they stand. A refused keystroke beeps; a refusal left standing sends the box back, with a
 // beep, to the value it had when the user came in. A paste that types a whole date replaces the date;
 // other pasted text is refused. No click steps the date, not even one on the frame. The calendar stays
 // under the box while it shows, wherever the box is moved to, and takes the keys on every opening, even

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QWindow>
 
 #include <utility>
 
@@ -247,8 +249,9 @@ void FocusKeeper::focusChanged(QWidget *now)
     if (decide(sub, Event::FocusMoved, now))
         return;
     const Reason reason = why(now);
-    // A press on the child's ground or title gives the child itself the focus, which hands it on to a
-    // control of the area's own choosing; a popup or another window hands it back to whatever had it:
+    // A press on the ground or title of a child that none of its controls has the focus in (one behind,
+    // being activated) gives the child itself the focus, which hands it on to a control of the area's
+    // own choosing; a popup or another window hands it back to whatever had it:
     // the control the child keeps takes it back.
     // A focus coming back was given back as it came in (eventFilter).
     if (reason == Reason::PressedElsewhere || (now && now == sub && aside(sub) == Reason::Counts))
@@ -261,7 +264,12 @@ void FocusKeeper::focusChanged(QWidget *now)
 
 bool FocusKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        if (watched->isWindowType())
+            pressComing(static_cast<QWindow *>(watched), static_cast<QMouseEvent *>(event));
+        else if (watched->isWidgetType())
+            pressArrived();
+    } else if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
         // Heard before the widget: one that hides itself as it loses the focus still shows here. Qt
         // hiding a control that has the focus (or a widget it lies in) moves the focus on as Tab would,
         // from a control that no longer shows; the user's Tab leaves one that does. A child window given
@@ -280,6 +288,46 @@ bool FocusKeeper::eventFilter(QObject *watched, QEvent *event)
             postGiveBack(sub);
     }
     return false;
+}
+
+void FocusKeeper::pressComing(const QWindow *window, const QMouseEvent *press)
+{
+    pressArrived();
+    // Qt gives the focus only for a press from the window system.
+    if (window != m_main.windowHandle() || !press->spontaneous())
+        return;
+    QMdiSubWindow *sub = m_area.activeSubWindow();
+    if (!sub || !inChild(sub, m_main.focusWidget()))
+        return;
+    QWidget *pressed = PressWatch::widgetAt(window, press);
+    if (!pressed || (pressed != sub && !sub->isAncestorOf(pressed)) || clickFocusTaker(pressed) != sub)
+        return;
+    // Until the press reaches the widget it came down on, after Qt has given the focus; once the loop
+    // turns if it reaches none.
+    m_pressPassing = sub;
+    m_passingPolicy = sub->focusPolicy();
+    sub->setFocusPolicy(Qt::TabFocus);
+    QMetaObject::invokeMethod(this, [this] { pressArrived(); }, Qt::QueuedConnection);
+}
+
+void FocusKeeper::pressArrived()
+{
+    if (const QPointer<QMdiSubWindow> sub = std::exchange(m_pressPassing, nullptr))
+        sub->setFocusPolicy(m_passingPolicy);
+}
+
+QWidget *FocusKeeper::clickFocusTaker(QWidget *pressed)
+{
+    for (QWidget *w = pressed; w; w = w->parentWidget()) {
+        const QWidget *proxy = w;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) && (proxy->focusPolicy() & Qt::ClickFocus))
+            return w;
+        if (w->isWindow() || (w->focusProxy() ? w->focusProxy() : w)->hasFocus())
+            return nullptr;
+    }
+    return nullptr;
 }
 
 void FocusKeeper::aboutToActivate(QMdiSubWindow *sub)

@@ -11,6 +11,8 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QMouseEvent;
+class QWindow;
 
 namespace plat {
 
@@ -77,6 +79,13 @@ private:
 //   a run). Keys typed during a run that holds the loop wait and act once it has ended, on the control
 //   given back (the run button). Clicks are not dropped: the user sees where a click goes. A top-level
 //   dialog's own work (FocusHold opened there) follows the same rule.
+// - A press on what takes no focus (a caption, a scroll bar, a disabled control, the ground of a panel,
+//   a frame or the window, its title) while the focus is on a control of the active child takes the
+//   focus from none: the control keeps its cursor and selection and hears of no focus change. Qt would
+//   hand the focus to the child window itself, which takes a click's focus so that a press on a child
+//   behind activates it; the child sets that aside for the press (pressComing). A press on a child that
+//   is not the active one, or while no control of it has the focus, still goes to the child and
+//   activates it, its kept control given the focus back.
 // - Every way the focus comes home goes through giveBack: a hold's end, a popup or message box closing,
 //   the main window or the child activated again, a state change told, the main window resized, a
 //   cover going.
@@ -186,6 +195,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A press is about to reach the main window's `window`, before Qt gives any widget its focus: the
+    // active child takes no click focus for it where Qt would give the child itself the focus while a
+    // control of it has it. pressArrived, as the press reaches a widget, gives the child its own back.
+    void pressComing(const QWindow *window, const QMouseEvent *press);
+    void pressArrived();
+    // The widget a press on `pressed` gives the focus to, as Qt chooses it: the first from `pressed` up
+    // to its window that is enabled and takes a click's focus; none past one that has the focus.
+    static QWidget *clickFocusTaker(QWidget *pressed);
+
     // What happened that may change the control a child keeps.
     enum class Event {
         Adopted, // a new child: it keeps nothing yet
@@ -249,6 +267,9 @@ private:
     Qt::FocusReason m_lastFocusReason = Qt::OtherFocusReason;
     bool m_movedOnFromHidden = false;
     bool m_leftHidden = false;
+    // The child that takes no click focus for the press under way, and its own focus policy.
+    QPointer<QMdiSubWindow> m_pressPassing;
+    Qt::FocusPolicy m_passingPolicy = Qt::StrongFocus;
 };
 
 } // namespace plat

@@ -1,8 +1,10 @@
 #include "platform/ui/PressWatch.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
 
@@ -52,6 +54,21 @@ QWidget *PressWatch::widgetAt(const QWindow *window, const QMouseEvent *press)
     }
     // Outside the window that has it, as a popup open takes every press.
     return QApplication::widgetAt(press->globalPosition().toPoint());
+}
+
+bool PressWatch::actsOnNothing(const QWidget *pressed)
+{
+    if (!pressed)
+        return false;
+    if (!pressed->isEnabled() || qobject_cast<const QScrollBar *>(pressed))
+        return true;
+    // The ground: a panel or frame of no kind of its own, or the window itself.
+    const QMetaObject *kind = pressed->metaObject();
+    if (kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject)
+        return true;
+    if (kind == &QGroupBox::staticMetaObject)
+        return !static_cast<const QGroupBox *>(pressed)->isCheckable();
+    return pressed->parentWidget() && pressed->parentWidget()->inherits("QMdiSubWindow");
 }
 
 } // namespace plat

@@ -251,8 +251,8 @@ void ScrollingPanel::focusCame(QWidget *control, Qt::FocusReason reason)
     const bool back = box == kept();
     m_focused = box;
     // What the user scrolled stays scrolled: the focus coming back to the control that had it (from
-    // another window, a popup, or the child window's frame, which takes a press on the scroll bar and
-    // hands the focus back) moves nothing. A key that brings it comes whole, back or not.
+    // another window, a popup, or the child window's frame, which takes a press on a child behind and
+    // hands the focus on) moves nothing. A key that brings it comes whole, back or not.
     const bool byKey
         = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (back && !byKey)

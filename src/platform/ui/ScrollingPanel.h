@@ -23,8 +23,9 @@ namespace plat {
 // view fills it, what showed of it kept in view.
 //
 // What the user scrolls stays scrolled: the focus coming back to the control that had it (the window activated
-// again, a popup closed, a press on the scroll bar) or coming while a mouse button is held moves nothing; a key that
-// brings the focus to it brings it whole. A focus move the main window does not count as
+// again, a popup closed) or coming while a mouse button is held moves nothing; a key that brings the focus to it
+// brings it whole. A press on the scroll bar takes the focus from no control (FocusKeeper). A focus move the main
+// window does not count as
 // the user's or the window's own (MdiMainWindow::countsFocus) moves nothing either. When the view changes size or
 // shows or hides a scroll bar, the control of the panel that has the window's focus, or that its child window keeps
 // for the user while another window is in front, comes back into view whole.

@@ -1,3 +1,4 @@
+#include "FocusEvents.h"
 #include "ModalWait.h"
 #include "MdiRestore.h"
 #include "ScreenCheck.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReportWindow.h"
 #include "platform/ui/RunGuard.h"
+#include "platform/ui/SelectTextOnFocus.h"
 
 #include <QAction>
 #include <QDialog>
@@ -134,6 +136,37 @@ void resizeInner(plat::ReportWindow *w, QSize inner)
     w->setClientSizeTwips(plat::Twips::fromPixels(inner.width()), plat::Twips::fromPixels(inner.height()));
 }
 
+// What takes no focus in a report window, pressed by a hand, and where: "caption", "disabled box",
+// "scroll bar", "ground" or "title". Made in the window for the caption, the disabled box and the scroll bar.
+hand::Click pressOn(RunWindow *w, const QString &place)
+{
+    if (place == QLatin1String("caption")) {
+        auto *caption = new QLabel(QStringLiteral("统计年份"), w);
+        caption->setGeometry(120, 10, 80, 24);
+        caption->show();
+        return hand::Click(caption, caption->rect().center());
+    }
+    if (place == QLatin1String("disabled box")) {
+        auto *box = new QLineEdit(QStringLiteral("2023"), w);
+        box->setGeometry(120, 40, 80, 24);
+        box->setEnabled(false);
+        box->show();
+        return hand::Click(box, box->rect().center());
+    }
+    if (place == QLatin1String("scroll bar")) {
+        auto *bar = new QScrollBar(Qt::Vertical, w);
+        bar->setGeometry(w->width() - 20, 10, 16, 100);
+        bar->setRange(0, 100);
+        bar->show();
+        return hand::Click(bar, QPoint(8, 70));
+    }
+    if (place == QLatin1String("title")) {
+        QMdiSubWindow *sub = w->subWindow();
+        return hand::Click(sub, titleBarRect(sub, QStyle::SC_TitleBarLabel).center());
+    }
+    return hand::Click(w, QPoint(60, 120));
+}
+
 void showActive(QWidget &w)
 {
     w.show();
@@ -180,6 +213,10 @@ private slots:
     void areaHasItsActiveChildBackAfterTheMainWindowIsRestored_data();
     void areaHasItsActiveChildBackAfterTheMainWindowIsRestored();
     void stateChangeLastsUntilItsOwnEnd();
+    void aPressOnWhatTakesNoFocusLeavesTheFocus_data();
+    void aPressOnWhatTakesNoFocusLeavesTheFocus();
+    void aPressOnAChildBehindActivatesIt_data();
+    void aPressOnAChildBehindActivatesIt();
 };
 
 void WindowsTest::initTestCase()
@@ -1003,6 +1040,89 @@ void WindowsTest::stateChangeLastsUntilItsOwnEnd()
     QCOMPARE(*between, Reason::StateChanging);
     // Its own end comes as the loop turns.
     QVERIFY(waitfor::until([&] { return !keeper->during(Reason::StateChanging); }));
+}
+
+void WindowsTest::aPressOnWhatTakesNoFocusLeavesTheFocus_data()
+{
+    QTest::addColumn<QString>("place");
+    for (const char *place : { "caption", "disabled box", "scroll bar", "ground", "title" })
+        QTest::addRow("%s", place) << QString::fromLatin1(place);
+}
+
+void WindowsTest::aPressOnWhatTakesNoFocusLeavesTheFocus()
+{
+    // The year box of the active child has the focus, "202" typed, the cursor at its end; the box
+    // selects its whole text as it gets the focus. A press on what takes no focus leaves the box the
+    // focus, its cursor and its selection, and tells it of no focus change: a digit typed then goes
+    // where the cursor was.
+    QFETCH(QString, place);
+    plat::MdiMainWindow main;
+    main.resize(700, 500);
+    showActive(main);
+    RunWindow *w = openChild(main, QSize(320, 200));
+    QVERIFY(waitfor::until([&] { return main.activeChild() == w; }));
+    plat::SelectTextOnFocus::install(w->box);
+    const hand::Click press = pressOn(w, place);
+    QWindow *top = main.windowHandle();
+    hand::Click(w->box, w->box->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return QApplication::focusWidget() == w->box; }));
+    QVERIFY(waitfor::idle());
+    for (const char c : { '2', '0', '2' })
+        QTest::keyClick(top, c);
+    QVERIFY(waitfor::until([&] { return w->box->text() == QLatin1String("202"); }));
+    QCOMPARE(w->box->cursorPosition(), 3);
+    QVERIFY(!w->box->hasSelectedText());
+
+    const FocusEvents events { w->box };
+    press.click();
+    QVERIFY(waitfor::idle());
+    QVERIFY2(events.heard.isEmpty(), qPrintable(events.text()));
+    QCOMPARE(QApplication::focusWidget(), w->box);
+    QCOMPARE(w->box->cursorPosition(), 3);
+    QVERIFY(!w->box->hasSelectedText());
+    QTest::keyClick(top, Qt::Key_4);
+    QVERIFY(waitfor::idle());
+    QCOMPARE(w->box->text(), QStringLiteral("2024"));
+    QCOMPARE(main.activeChild(), w);
+}
+
+void WindowsTest::aPressOnAChildBehindActivatesIt_data()
+{
+    QTest::addColumn<QString>("place");
+    for (const char *place : { "caption", "disabled box", "scroll bar", "ground", "title" })
+        QTest::addRow("%s", place) << QString::fromLatin1(place);
+}
+
+void WindowsTest::aPressOnAChildBehindActivatesIt()
+{
+    // Two children side by side, the user left the first on its run button (by Tab, not its first stop)
+    // and works in the second. A press on what takes no focus in the first makes it the active child,
+    // its run button focused.
+    QFETCH(QString, place);
+    plat::MdiMainWindow main;
+    main.resize(800, 500);
+    showActive(main);
+    auto *first = new RunWindow(QSize(320, 200));
+    first->placeAt = QPoint(0, 0);
+    main.addChild(first);
+    const hand::Click press = pressOn(first, place);
+    hand::Click(first->box, first->box->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return QApplication::focusWidget() == first->box; }));
+    QTest::keyClick(main.windowHandle(), Qt::Key_Tab);
+    QVERIFY(waitfor::until([&] { return QApplication::focusWidget() == first->run; }));
+    auto *second = new RunWindow(QSize(320, 200));
+    second->placeAt = QPoint(380, 0);
+    main.addChild(second);
+    QVERIFY(waitfor::until([&] { return main.activeChild() == second; }));
+    hand::Click(second->box, second->box->rect().center()).click();
+    QVERIFY(waitfor::until([&] { return QApplication::focusWidget() == second->box; }));
+    QVERIFY(waitfor::idle());
+
+    press.click();
+    QVERIFY(waitfor::until([&] { return main.activeChild() == first; }));
+    QVERIFY(waitfor::idle());
+    QCOMPARE(QApplication::focusWidget(), first->run);
+    QCOMPARE(first->runs, 0);
 }
 
 QTEST_MAIN(WindowsTest)
