@@ -1127,9 +1127,8 @@ void ConditionPanelTest::aClickOnACutEntryLeavesTheEntriesWhereTheyAre()
     QVERIFY2(wholeInView(view, entries), qPrintable(placeText(view, entries)));
     QVERIFY(waitfor::idle());
 
-    auto indexBelow = [&](const QModelIndex &i) {
-        return tree ? tree->indexBelow(i) : list->model()->index(i.row() + 1, 0);
-    };
+    auto indexBelow
+        = [&](const QModelIndex &i) { return tree ? tree->indexBelow(i) : list->model()->index(i.row() + 1, 0); };
     // The bar's lower arrow clicked until an entry stands cut at the foot with at least 6 pixels of it shown.
     QScrollBar *bar = entries->verticalScrollBar();
     QVERIFY2(bar->maximum() > 0, qPrintable(placeText(view, entries)));
@@ -1145,7 +1144,8 @@ void ConditionPanelTest::aClickOnACutEntryLeavesTheEntriesWhereTheyAre()
         if (last.isValid() && r.bottom() >= foot && foot - r.top() >= 6 && indexBelow(last).isValid())
             cut = last;
     }
-    QVERIFY2(cut.isValid(), qPrintable(QStringLiteral("no entry cut at the foot of %1 x %2").arg(entries->viewport()->width()).arg(foot)));
+    QVERIFY2(cut.isValid(),
+        qPrintable(QStringLiteral("no entry cut at the foot of %1 x %2").arg(entries->viewport()->width()).arg(foot)));
     const QModelIndex next = indexBelow(cut);
     const QString text = cut.data().toString();
 

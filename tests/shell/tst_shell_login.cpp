@@ -527,9 +527,9 @@ void ShellLoginTest::doubleClickOnABoxMenuActsOnNothingUnderIt_data()
     QTest::addColumn<QString>("under"); // what the menu's entry lies over
     QTest::addColumn<bool>("atEnd"); // the box's text left unchosen by End, which brings 全选 into the menu
     QTest::newRow("the user box's menu over 取消") << "TxtUser"
-                                                 << "cmdCancel" << false;
+                                                   << "cmdCancel" << false;
     QTest::newRow("the password box's menu over a post not chosen") << "txtPassword"
-                                                                   << "List1" << true;
+                                                                    << "List1" << true;
 }
 
 // The login window as the program starts it, a box's own menu opened by the right button, an entry of it that
