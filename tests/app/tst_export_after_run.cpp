@@ -209,37 +209,43 @@ void ExportAfterRunTest::aListingSinceTheExportWritesNothing_data()
     const QStringList payrollRun { "tick Check1", "tick Check2", "press Command1" };
     const QStringList statisticsRun { "press Command6", "press Command2", "press Command1" };
     QTest::addRow("收款日报表, another first day")
-        << "1002" << "frm收款日报表"
+        << "1002"
+        << "frm收款日报表"
         << QStringList { "pick Combo1 0", "tick Check2", "date DTPicker1 2024-06-01", "date DTPicker2 2024-06-15",
                "press Command1(0)" }
-        << "Command1(1)" << QStringList { "date DTPicker1 2024-06-10", "press Command1(0)" }
-        << false << "收款日报表 / (商业中心) 收款日报表 / 日期范围:2024年06月10日至2024年06月15日";
-    QTest::addRow("员工档案, another department")
-        << "1003" << "frm员工档案" << QStringList { "node TreeView1 $0103" } << "Command8"
-        << QStringList { "node TreeView1 $0104" } << false << "员工名册 / 0104 合同管理部员工名册 统计时间：2024-06-15 / ";
-    QTest::addRow("员工档案, sorted")
-        << "1003" << "frm员工档案" << QStringList { "node TreeView1 $0103" } << "Command8"
-        << QStringList { "press Command2" } << false << "员工名册 / 0103 财务部员工名册 统计时间：2024-06-15 / ";
+        << "Command1(1)" << QStringList { "date DTPicker1 2024-06-10", "press Command1(0)" } << false
+        << "收款日报表 / (商业中心) 收款日报表 / 日期范围:2024年06月10日至2024年06月15日";
+    QTest::addRow("员工档案, another department") << "1003"
+                                                  << "frm员工档案" << QStringList { "node TreeView1 $0103" }
+                                                  << "Command8" << QStringList { "node TreeView1 $0104" } << false
+                                                  << "员工名册 / 0104 合同管理部员工名册 统计时间：2024-06-15 / ";
+    QTest::addRow("员工档案, sorted") << "1003"
+                                      << "frm员工档案" << QStringList { "node TreeView1 $0103" } << "Command8"
+                                      << QStringList { "press Command2" } << false
+                                      << "员工名册 / 0103 财务部员工名册 统计时间：2024-06-15 / ";
     QTest::addRow("人事统计信息, run again")
-        << "1003" << "frm人事统计信息" << statisticsRun << "Command5" << QStringList { "press Command1" }
-        << false << "人事统计信息列表 / 人事统计信息列表 / ";
+        << "1003"
+        << "frm人事统计信息" << statisticsRun << "Command5" << QStringList { "press Command1" } << false
+        << "人事统计信息列表 / 人事统计信息列表 / ";
     QTest::addRow("合同信息, listed again")
-        << "1004" << "frm合同管理" << QStringList { "press Command2", "press Command1" } << "Command10"
+        << "1004"
+        << "frm合同管理" << QStringList { "press Command2", "press Command1" } << "Command10"
         << QStringList { "press Command1" } << false << "合同列表 / 0104 合同管理部合同信息 / ";
     QTest::addRow("工资汇总表, another month")
-        << "1002" << "frm工资汇总表" << payrollRun << "Command2"
-        << QStringList { "date DTPicker1 2024-05-01", "press Command1" }
+        << "1002"
+        << "frm工资汇总表" << payrollRun << "Command2" << QStringList { "date DTPicker1 2024-05-01", "press Command1" }
         << false << "人事工资汇总统计 / 人事工资汇总统计 / 年月范围：2024年05月-2024年06月";
     QTest::addRow("工资明细统计, another month")
-        << "1002" << "frm工资明细统计" << payrollRun << "Command2"
-        << QStringList { "date DTPicker1 2024-05-01", "press Command1" }
-        << false << "人事工资明细统计 / 人事工资明细统计 / 年月范围：2024年05月-2024年06月";
+        << "1002"
+        << "frm工资明细统计" << payrollRun << "Command2"
+        << QStringList { "date DTPicker1 2024-05-01", "press Command1" } << false
+        << "人事工资明细统计 / 人事工资明细统计 / 年月范围：2024年05月-2024年06月";
     // The new run has more columns than the chooser shows.
     QTest::addRow("工资项目按年月统计, more pay items")
-        << "1002" << "frm工资项目按年月统计"
-        << QStringList { "tick Check1", "check TreeView2 F03", "press Command1" } << "Command2"
-        << QStringList { "tick Check2", "press Command1" }
-        << true << "工资项目按年月统计 / 工资项目按年月统计 / 年月范围：2024年06月-2024年06月";
+        << "1002"
+        << "frm工资项目按年月统计" << QStringList { "tick Check1", "check TreeView2 F03", "press Command1" }
+        << "Command2" << QStringList { "tick Check2", "press Command1" } << true
+        << "工资项目按年月统计 / 工资项目按年月统计 / 年月范围：2024年06月-2024年06月";
 }
 
 void ExportAfterRunTest::aListingSinceTheExportWritesNothing()
@@ -310,8 +316,7 @@ void ExportAfterRunTest::payItemsMovedByARunAreChosenAgain()
     QPointer<plat::ReportWindow> w = open(QStringLiteral("1002"), QStringLiteral("frm工资项目按年月统计"));
     QVERIFY(w);
     act(w,
-        { "date DTPicker1 2024-03-01", "date DTPicker2 2024-06-01", "tick Check1", "tick Check2",
-            "press Command1" });
+        { "date DTPicker1 2024-03-01", "date DTPicker2 2024-06-01", "tick Check1", "tick Check2", "press Command1" });
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(boxes.calls().isEmpty(), qPrintable(boxLines(boxes).join(u'\n')));
@@ -385,22 +390,28 @@ void ExportAfterRunTest::nothingListedSinceTheExportWrites_data()
     QTest::addColumn<QString>("exportButton");
     QTest::addColumn<QString>("heading");
 
-    QTest::addRow("收款日报表")
-        << "1002" << "frm收款日报表"
-        << QStringList { "pick Combo1 0", "tick Check2", "date DTPicker1 2024-06-01", "date DTPicker2 2024-06-15",
-               "press Command1(0)" }
-        << "Command1(1)" << "收款日报表 / (商业中心) 收款日报表 / 日期范围:2024年06月01日至2024年06月15日";
-    QTest::addRow("员工档案") << "1003" << "frm员工档案" << QStringList { "node TreeView1 $0103" } << "Command8"
+    QTest::addRow("收款日报表") << "1002"
+                                << "frm收款日报表"
+                                << QStringList { "pick Combo1 0", "tick Check2", "date DTPicker1 2024-06-01",
+                                       "date DTPicker2 2024-06-15", "press Command1(0)" }
+                                << "Command1(1)"
+                                << "收款日报表 / (商业中心) 收款日报表 / 日期范围:2024年06月01日至2024年06月15日";
+    QTest::addRow("员工档案") << "1003"
+                              << "frm员工档案" << QStringList { "node TreeView1 $0103" } << "Command8"
                               << "员工名册 / 0103 财务部员工名册 统计时间：2024-06-15 / ";
-    QTest::addRow("合同信息") << "1004" << "frm合同管理" << QStringList { "press Command2", "press Command1" }
-                              << "Command10" << "合同列表 / 0104 合同管理部合同信息 / ";
-    QTest::addRow("人事统计信息") << "1003" << "frm人事统计信息"
+    QTest::addRow("合同信息") << "1004"
+                              << "frm合同管理" << QStringList { "press Command2", "press Command1" } << "Command10"
+                              << "合同列表 / 0104 合同管理部合同信息 / ";
+    QTest::addRow("人事统计信息") << "1003"
+                                  << "frm人事统计信息"
                                   << QStringList { "press Command6", "press Command2", "press Command1" } << "Command5"
                                   << "人事统计信息列表 / 人事统计信息列表 / ";
-    QTest::addRow("工资项目按年月统计")
-        << "1002" << "frm工资项目按年月统计"
-        << QStringList { "date DTPicker1 2024-01-01", "tick Check1", "tick Check2", "press Command1" } << "Command2"
-        << "工资项目按年月统计 / 工资项目按年月统计 / 年月范围：2024年01月-2024年06月";
+    QTest::addRow("工资项目按年月统计") << "1002"
+                                        << "frm工资项目按年月统计"
+                                        << QStringList { "date DTPicker1 2024-01-01", "tick Check1", "tick Check2",
+                                               "press Command1" }
+                                        << "Command2"
+                                        << "工资项目按年月统计 / 工资项目按年月统计 / 年月范围：2024年01月-2024年06月";
 }
 
 // A click on a row, a wheel notch over the grid, the report window left for the export window and come

@@ -529,7 +529,8 @@ void TestExportWindow::sourceGridChangedSinceHandedOver()
     QVERIFY(!frmToExcel::isLoaded());
     const QJsonObject cells
         = OpenpyxlProbe::cells(OpenpyxlProbe::read(path, { QStringLiteral("报表") }), QStringLiteral("报表"));
-    QCOMPARE(cells.value(QStringLiteral("A4")).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("序"));
+    QCOMPARE(
+        cells.value(QStringLiteral("A4")).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("序"));
     QCOMPARE(cells.value(QStringLiteral("A6")).toObject().value(QStringLiteral("value")).toVariant().toString(),
         grid->textMatrix(2, 0));
 }

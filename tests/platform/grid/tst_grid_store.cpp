@@ -854,41 +854,41 @@ void TestGridStore::changesAreCoalesced()
 void TestGridStore::dataGenerationCountsListings_data()
 {
     QTest::addColumn<QString>("ops");
-    QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("grows");
+    QTest::addColumn<QString>("format");
     // What lists the grid anew: its texts and the count of its rows and columns, fixed or not.
-    QTest::addRow("a cell's text") << "TextMatrix 2 1" << "" << true;
-    QTest::addRow("a row's texts at once") << "RowTexts 2 1 2" << "" << true;
-    QTest::addRow("the current cell's text") << "Row 2; Col 1; Text" << "" << true;
-    QTest::addRow("the selection's texts") << "FillStyle 1; Row 1; Col 1; RowSel 3; Text" << "" << true;
-    QTest::addRow("cleared") << "Clear" << "" << true;
-    QTest::addRow("a row added") << "AddItem" << "" << true;
-    QTest::addRow("a row removed") << "RemoveItem 3" << "" << true;
-    QTest::addRow("rows") << "Rows 7" << "" << true;
-    QTest::addRow("columns") << "Cols 2" << "" << true;
-    QTest::addRow("fixed rows") << "FixedRows 2" << "" << true;
-    QTest::addRow("fixed columns") << "FixedCols 0" << "" << true;
-    QTest::addRow("a format string") << "FormatString" << "甲|乙|丙" << true;
+    QTest::addRow("a cell's text") << "TextMatrix 2 1" << true << QString();
+    QTest::addRow("a row's texts at once") << "RowTexts 2 1 2" << true << QString();
+    QTest::addRow("the current cell's text") << "Row 2; Col 1; Text" << true << QString();
+    QTest::addRow("the selection's texts") << "FillStyle 1; Row 1; Col 1; RowSel 3; Text" << true << QString();
+    QTest::addRow("cleared") << "Clear" << true << QString();
+    QTest::addRow("a row added") << "AddItem" << true << QString();
+    QTest::addRow("a row removed") << "RemoveItem 3" << true << QString();
+    QTest::addRow("rows") << "Rows 7" << true << QString();
+    QTest::addRow("columns") << "Cols 2" << true << QString();
+    QTest::addRow("fixed rows") << "FixedRows 2" << true << QString();
+    QTest::addRow("fixed columns") << "FixedCols 0" << true << QString();
+    QTest::addRow("a format string") << "FormatString" << true << "甲|乙|丙";
     // What a click, a wheel notch, a colour or a resize does to it.
-    QTest::addRow("the same counts") << "Rows 5; Cols 3; FixedRows 1; FixedCols 1" << "" << false;
-    QTest::addRow("the current cell") << "Row 3; Col 2" << "" << false;
-    QTest::addRow("a selection") << "Row 1; Col 1; RowSel 4; ColSel 2" << "" << false;
-    QTest::addRow("scrolled") << "TopRow 3; LeftCol 2" << "" << false;
+    QTest::addRow("the same counts") << "Rows 5; Cols 3; FixedRows 1; FixedCols 1" << false << QString();
+    QTest::addRow("the current cell") << "Row 3; Col 2" << false << QString();
+    QTest::addRow("a selection") << "Row 1; Col 1; RowSel 4; ColSel 2" << false << QString();
+    QTest::addRow("scrolled") << "TopRow 3; LeftCol 2" << false << QString();
     QTest::addRow("colours and bold")
-        << "FillStyle 1; Row 1; Col 1; ColSel 2; CellBackColor 255; CellFontBold 1; BackColorSel 65280" << ""
-        << false;
-    QTest::addRow("sizes") << "ColWidth 1 500; RowHeight 2 600" << "" << false;
+        << "FillStyle 1; Row 1; Col 1; ColSel 2; CellBackColor 255; CellFontBold 1; BackColorSel 65280" << false
+        << QString();
+    QTest::addRow("sizes") << "ColWidth 1 500; RowHeight 2 600" << false << QString();
     QTest::addRow("alignment, merging and row data")
-        << "ColAlignment 1 4; FixedAlignment 2 7; Row 2; Col 2; CellAlignment 1; MergeCells 1; RowData 2 7" << ""
-        << false;
-    QTest::addRow("held repaints") << "Redraw 0; Row 4; Redraw 1" << "" << false;
+        << "ColAlignment 1 4; FixedAlignment 2 7; Row 2; Col 2; CellAlignment 1; MergeCells 1; RowData 2 7" << false
+        << QString();
+    QTest::addRow("held repaints") << "Redraw 0; Row 4; Redraw 1" << false << QString();
 }
 
 void TestGridStore::dataGenerationCountsListings()
 {
     QFETCH(QString, ops);
-    QFETCH(QString, format);
     QFETCH(bool, grows);
+    QFETCH(QString, format);
     GridStore g;
     fillCells(g, QStringLiteral("序|甲|乙/1|a|b/2|c|d/3|e|f/4|g|h"));
     g.setFixedRows(1);
