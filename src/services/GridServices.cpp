@@ -39,9 +39,8 @@ public:
     Entry of(const QString &text, bool code = false)
     {
         Seen &seen = m_seen[(quintptr(text.constData()) >> 3 ^ quintptr(text.size())) % SeenSlots];
-        if (seen.data != text.constData() || seen.size != text.size()) {
+        if (seen.data != text.constData() || seen.size != text.size())
             seen = { text.constData(), text.size(), indexOf(key(text)) };
-        }
         Entry &e = m_entries[size_t(seen.index)];
         if (code && e.code < 0) {
             // A code ends at the first blank; what follows may be shortened to "…" after it.

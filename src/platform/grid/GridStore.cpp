@@ -196,12 +196,7 @@ QString GridStore::textMatrix(int r, int c) const
     return m_texts[size_t(index(r, c))];
 }
 
-const QString &GridStore::textRef(int r, int c) const
-{
-    checkRow(r);
-    checkCol(c);
-    return m_texts[size_t(index(r, c))];
-}
+void GridStore::outOfRange() { badIndex(); }
 
 void GridStore::setRowTexts(int r, int firstCol, QList<QString> &texts)
 {

@@ -119,7 +119,12 @@ public:
     // --- texts ---
     QString textMatrix(int r, int c) const;
     // The stored text itself, for passes over many cells; it stays valid until the grid changes.
-    const QString &textRef(int r, int c) const;
+    const QString &textRef(int r, int c) const
+    {
+        if (r < 0 || r >= m_rows || c < 0 || c >= m_cols)
+            outOfRange();
+        return m_texts[size_t(index(r, c))];
+    }
     void setTextMatrix(int r, int c, const QString &text);
     void setTextMatrix(int r, int c, QString &&text);
     // Row r's texts from column firstCol on, one for each column (none beyond the last): one call for a
@@ -302,6 +307,7 @@ signals:
     void changed();
 
 private:
+    [[noreturn]] static void outOfRange();
     void checkRow(int r) const;
     void checkCol(int c) const;
     void checkCurrent() const;

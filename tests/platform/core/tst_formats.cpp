@@ -48,6 +48,9 @@ void FormatsTest::moneyParse_data()
     QTest::addRow("fifth decimal half to even up") << "0.00015" << true << qint64(2) << "0.0002";
     QTest::addRow("blanks around") << " 3.25 " << true << qint64(32500) << "3.25";
     QTest::addRow("leading dot") << ".5" << true << qint64(5000) << "0.5";
+    QTest::addRow("zeros inside the decimals") << "-10.0500" << true << qint64(-100500) << "-10.05";
+    QTest::addRow("whole negative") << "-3.000" << true << qint64(-30000) << "-3";
+    QTest::addRow("zeros inside the whole") << "1000000.001" << true << qint64(10000000010LL) << "1000000.001";
     QTest::addRow("large") << "922337203685477.5807" << true << qint64(9223372036854775807LL) << "922337203685477.5807";
     QTest::addRow("smallest") << "-922337203685477.5808" << true << qint64(-9223372036854775807LL - 1)
                               << "-922337203685477.5808";
