@@ -159,8 +159,9 @@ std::unique_ptr<TextMeasurer> measurerNamed(const QString &name)
 
 // Two header rows (the first joined across the paid columns), then rows of what reports show: row
 // numbers, contract numbers with Chinese locations, names (Chinese, Latin, empty, one very long),
-// amounts with group separators and signs, marks and marked amounts, rates, dates and times, texts that
-// share one stored buffer at different lengths beside Chinese texts with digits, and a General column.
+// amounts with group separators and signs, marks and marked amounts, rates, dates and times, Chinese
+// texts with digits, and a General column. Two cells side by side on odd rows share one stored buffer
+// at different lengths.
 void mixedGrid(GridStore &g)
 {
     static const char16_t shared[] = u"1234567890.5-1,234.00 十二月 9";
@@ -196,8 +197,9 @@ void mixedGrid(GridStore &g)
                 : i % 5 == 1 ? QStringLiteral("√")
                              : QStringLiteral("√(%1)").arg(vb::format(n / 3.0, QStringLiteral("#0.00"))),
             i % 4 == 0 ? QStringLiteral("-") : vb::format(n / 100003.0, QStringLiteral("#0.00%")),
-            i % 3 ? QDate(2023, 1 + i % 12, 1 + i % 28).toString(Qt::ISODate)
-                  : QStringLiteral("%1:%2").arg(i % 24).arg(n % 60, 2, 10, QLatin1Char('0')),
+            i % 2       ? QString::fromRawData(reinterpret_cast<const QChar *>(shared), 10)
+                : i % 3 ? QDate(2023, 1 + i % 12, 1 + i % 28).toString(Qt::ISODate)
+                        : QStringLiteral("%1:%2").arg(i % 24).arg(n % 60, 2, 10, QLatin1Char('0')),
             i % 2 ? QString::fromRawData(reinterpret_cast<const QChar *>(shared), 1 + i % 27) : period,
             i % 3 ? period : QStringLiteral("第%1期 +%2").arg(i % 40).arg(n % 1000) };
         g.setRows(g.rows() + 1);
