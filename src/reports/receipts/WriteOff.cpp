@@ -7,6 +7,8 @@
 #include "platform/grid/GridStore.h"
 #include "services/GridServices.h"
 
+#include <QStringBuilder>
+
 #include <optional>
 
 namespace receipts {
@@ -124,11 +126,56 @@ db::SqlText writeOffBillQuery(const db::SqlDialect &dialect, const WriteOffCondi
     sql += db::inList(c.buildings);
     sql += db::SqlText(QStringLiteral(") AND WYZJ.ZJ_CNY Between ? AND ?"),
         { monthKey(c.year, p.first), monthKey(c.year, p.first + p.months - 1) });
-    // The item codes are SetupSFXM's keys: the Part's join to it only filtered by them.
+    // The item codes are SetupSFXM's keys: a join to it would only filter by them.
     sql += QStringLiteral(" AND WYZJ.ZJ_LX IN ");
     sql += db::inList(c.items);
     sql += QStringLiteral(" Group By WYZJ.合同编号, WYZJ.ZJ_CNY");
     return sql;
+}
+
+int writeOffMonthPosition(QStringView month, QStringView year, const WriteOffPeriod &period)
+{
+    // Read off the text rather than looked up: a year's run has a hundred thousand bill rows.
+    if (month.size() != year.size() + 2 || !month.startsWith(year))
+        return -1;
+    const char16_t tens = month[year.size()].unicode();
+    const char16_t units = month[year.size() + 1].unicode();
+    if (tens < u'0' || tens > u'9' || units < u'0' || units > u'9')
+        return -1;
+    const int position = (tens - u'0') * 10 + (units - u'0') - period.first;
+    return position >= 0 && position < period.months ? position : -1;
+}
+
+WriteOffContractFinder::WriteOffContractFinder(const std::vector<WriteOffContract> &contracts)
+    : m_contracts(contracts)
+{
+}
+
+int WriteOffContractFinder::find(const QString &number)
+{
+    // The bills mostly come in the list's own order: the rows just after the last one found are tried
+    // first, past those without bills.
+    constexpr size_t Ahead = 8;
+    const size_t count = m_contracts.size();
+    for (size_t i = m_next; i < count && i < m_next + Ahead; ++i) {
+        if (m_contracts[i].number == number)
+            return found(i);
+    }
+    if (m_index.isEmpty()) {
+        for (size_t i = 0; i < count; ++i)
+            m_index.insert(m_contracts[i].number, int(i));
+    }
+    const int i = m_index.value(number, -1);
+    return i < 0 ? -1 : found(size_t(i));
+}
+
+int WriteOffContractFinder::found(size_t i)
+{
+    // A number listed twice takes its last row, as the index does.
+    while (i + 1 < m_contracts.size() && m_contracts[i + 1].number == m_contracts[i].number)
+        ++i;
+    m_next = i + 1;
+    return int(i);
 }
 
 QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period)
@@ -213,27 +260,22 @@ WriteOffOutcome runWriteOff(
         while (q.next()) {
             WriteOffContract k;
             k.number = q.text(number);
-            k.location = k.number + QLatin1Char(' ') + q.text(place);
+            // Each cell made in one piece: no text grown twice.
+            k.location = k.number % QLatin1Char(' ') % q.text(place);
             const QVariant party = q.value(customer);
             if (!party.isNull()) {
-                k.customer = party.toString() + QLatin1Char(' ');
-                if (!q.value(ended).isNull())
-                    k.customer += QStringLiteral("[已中止]");
+                if (q.value(ended).isNull())
+                    k.customer = party.toString() % QLatin1Char(' ');
+                else
+                    k.customer = party.toString() % QStringLiteral(" [已中止]");
             }
             contracts.push_back(std::move(k));
         }
     }
     const WriteOffPeriod period = writeOffPeriod(c.period);
     const int n = period.months;
-    // Each bill row finds its contract and month position by key: a month key is the year text and
-    // two digits, compared exactly with ZJ_CNY.
-    const QStringList keys = writeOffMonthKeys(c.year, period);
-    QHash<QString, int> positionOf;
-    for (int p = 0; p < n; ++p)
-        positionOf.insert(keys[p], p);
-    QHash<QString, int> contractOf;
-    for (int i = 0; i < int(contracts.size()); ++i)
-        contractOf.insert(contracts[size_t(i)].number, i);
+    // Each bill row finds its contract by number and its month position from ZJ_CNY.
+    WriteOffContractFinder contractOf(contracts);
     // Every contract's months side by side in one block: contract i's start at i × n.
     std::vector<std::optional<MonthFigures>> bills(contracts.size() * size_t(n));
     {
@@ -247,9 +289,9 @@ WriteOffOutcome runWriteOff(
             if (first || rowNumber != number) {
                 first = false;
                 number = rowNumber;
-                contract = contractOf.value(number, -1);
+                contract = contractOf.find(number);
             }
-            const int position = positionOf.value(q.text(1), -1);
+            const int position = writeOffMonthPosition(q.text(1), c.year, period);
             if (contract < 0 || position < 0)
                 continue;
             MonthFigures f;

@@ -55,6 +55,22 @@ struct WriteOffContract
     QString location; // column 1 as shown
 };
 
+// The row of the contract list (by number) that a bill row belongs to, -1 for none. A number listed
+// twice takes its last row. Fastest when the bills come in the list's order, right for any order.
+class WriteOffContractFinder
+{
+public:
+    explicit WriteOffContractFinder(const std::vector<WriteOffContract> &contracts);
+    int find(const QString &number);
+
+private:
+    int found(size_t i);
+
+    const std::vector<WriteOffContract> &m_contracts;
+    size_t m_next = 0;
+    QHash<QString, int> m_index; // made when the order first fails
+};
+
 // One month of a contract: billed D; collected R when at least one bill was collected.
 struct MonthFigures
 {
@@ -97,6 +113,8 @@ WriteOffOutcome runWriteOff(
 
 // The month keys ("YYYYMM" as the year text and two digits) of the period's positions, in order.
 QStringList writeOffMonthKeys(const QString &year, const WriteOffPeriod &period);
+// The period position (from 0) whose key a bill month (ZJ_CNY) is exactly; -1 for any other text.
+int writeOffMonthPosition(QStringView month, QStringView year, const WriteOffPeriod &period);
 
 // The cells of one contract row from column 3 on (month pairs, then the two totals), adding to the
 // tallies (per position from 1, then the period's at index 0).
