@@ -182,6 +182,7 @@ int main(int argc, char *argv[])
         double fitting = 1e9;
         double list = 1e9;
         double statement = 1e9;
+        double own = 1e9;
         for (int i = 0; i < repeat; ++i) {
             plat::GridStore g;
             QElapsedTimer read;
@@ -198,6 +199,24 @@ int main(int argc, char *argv[])
                 db::Query q(receipts::writeOffBillQuery(db::DbConnection().dialect(), c), QStringLiteral("x"));
                 while (q.next()) { }
             }));
+            // What the report itself must read beyond the floor's statement: its contract list (the
+            // contracts without bills get rows too) and its bills of the ticked items only.
+            own = std::min(own, seconds([&] {
+                db::Query l(receipts::writeOffContractQuery(c.buildings), QStringLiteral("x"));
+                // Each value read as the run reads it (the library calls are not left out).
+                while (l.next()) {
+                    for (int f = 0; f < 4; ++f)
+                        l.text(f);
+                }
+                db::Query q(receipts::writeOffBillQuery(db::DbConnection().dialect(), c), QStringLiteral("x"));
+                while (q.next()) {
+                    q.text(0);
+                    q.text(1);
+                    q.money(2);
+                    q.money(3);
+                    q.value(4).toLongLong();
+                }
+            }));
         }
         // The rest of the run is placing the rows' figures (their values read from the statement
         // included) and writing the grid.
@@ -205,6 +224,8 @@ int main(int argc, char *argv[])
             << ", contract list " << ms(list) << ", column fitting " << ms(fitting)
             << ", placing the rows and the grid " << ms(whole - statement - list - fitting)
             << "; after the bills are read " << ms(afterRead) << "\n";
+        out << "the report's own two statements, their values read: " << ms(own)
+            << "; the run without a window over them " << QString::number(whole / own, 'f', 2) << "\n";
         out.flush();
     }
     // The daily receipts of the office with the most lease bills, over the last month, every item and
