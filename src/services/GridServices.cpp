@@ -35,12 +35,12 @@ public:
     {
     }
 
-    // The measure of a cell's text (with its code's width when `code`).
-    Entry of(const QString &text, bool code = false)
+    // The measure of a cell's text of column `column` (with its code's width when `code`).
+    Entry of(const QString &text, int column, bool code = false)
     {
         Seen &seen = m_seen[(quintptr(text.constData()) >> 3 ^ quintptr(text.size())) % SeenSlots];
         if (seen.data != text.constData() || seen.size != text.size())
-            seen = { text.constData(), text.size(), indexOf(key(text)) };
+            seen = { text.constData(), text.size(), indexOf(text, column) };
         Entry &e = m_entries[size_t(seen.index)];
         if (code && e.code < 0) {
             // A code ends at the first blank; what follows may be shortened to "…" after it.
@@ -72,6 +72,33 @@ private:
         return m_shape;
     }
 
+    // Whether a text has the key `key` (its shape, or itself), read in place.
+    bool hasKey(const QString &text, const QString &key) const
+    {
+        if (!m_byShape)
+            return text == key;
+        if (text.size() != key.size())
+            return false;
+        const QChar *k = key.constData();
+        for (const QChar ch : text) {
+            if ((ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch) != *k++)
+                return false;
+        }
+        return true;
+    }
+
+    // A column's texts mostly share a shape with the one before them (counters, amounts): that one is
+    // compared in place before the text is looked up.
+    int indexOf(const QString &text, int column)
+    {
+        if (column >= int(m_lastOfColumn.size()))
+            m_lastOfColumn.resize(size_t(column) + 1, -1);
+        int &last = m_lastOfColumn[size_t(column)];
+        if (last < 0 || !hasKey(text, m_keys[size_t(last)]))
+            last = indexOf(key(text));
+        return last;
+    }
+
     int indexOf(const QString &key)
     {
         const auto it = m_index.constFind(key);
@@ -85,7 +112,9 @@ private:
         m_entries.push_back(e);
         const int index = int(m_entries.size()) - 1;
         // A shape is copied out of the reused buffer; a text is shared.
-        m_index.insert(m_byShape ? QString(key.constData(), key.size()) : key, index);
+        const QString kept = m_byShape ? QString(key.constData(), key.size()) : key;
+        m_keys.push_back(kept);
+        m_index.insert(kept, index);
         return index;
     }
 
@@ -93,7 +122,9 @@ private:
     const bool m_byShape;
     QString m_shape;
     std::vector<Entry> m_entries;
+    std::vector<QString> m_keys; // by entry
     QHash<QString, int> m_index;
+    std::vector<int> m_lastOfColumn; // entry of the column's last text looked up, -1 before one
     Seen m_seen[SeenSlots];
 };
 
@@ -127,7 +158,7 @@ std::vector<Widest> widestTexts(const plat::GridStore &grid, int firstRow, int f
         const bool below = r >= grid.fixedRows();
         for (size_t i = 0; i < cols.size(); ++i) {
             const bool code = codes[i] != 0;
-            const TextWidths::Entry e = widths.of(grid.textRef(r, cols[i]), code);
+            const TextWidths::Entry e = widths.of(grid.textRef(r, cols[i]), cols[i], code);
             Widest &w = out[size_t(cols[i] - firstCol)];
             w.text = std::max(w.text, e.width);
             if (code)

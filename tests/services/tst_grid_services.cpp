@@ -231,6 +231,8 @@ private slots:
     void autoFitOfAmountsIsExact();
     void fitMatchesEveryCellMeasured_data();
     void fitMatchesEveryCellMeasured();
+    void fitTellsApartTextsOfOneLength_data();
+    void fitTellsApartTextsOfOneLength();
     void widenFrozenWithinTwoThirds_data();
     void widenFrozenWithinTwoThirds();
     void frozenBandFollowsTheVisibleWidth_data();
@@ -399,6 +401,42 @@ void TestGridServices::fitMatchesEveryCellMeasured()
         widened[byText] = widths(g);
     }
     QCOMPARE(widened[0], widened[1]);
+}
+
+void TestGridServices::fitTellsApartTextsOfOneLength_data()
+{
+    QTest::addColumn<QString>("measurer");
+    QTest::addColumn<QStringList>("texts"); // one column, in order below its header
+
+    for (const char *m : { "宋体 9", "narrow one" }) {
+        QTest::addRow("%s: digits, then letters", m) << m << QStringList { "1111", "WWWW" };
+        QTest::addRow("%s: an amount, then a mark between its digits", m)
+            << m << QStringList { "12.00", "12.00", "12W00", "34.00" };
+        QTest::addRow("%s: a date after a number of its length", m)
+            << m << QStringList { "1234567890", "2023-01-02", "9876543210" };
+        QTest::addRow("%s: Chinese after Latin", m) << m << QStringList { "ab", "十二", "cd" };
+        QTest::addRow("%s: one shape, other digits", m) << m << QStringList { "10.00", "99.99", "11.11" };
+    }
+}
+
+void TestGridServices::fitTellsApartTextsOfOneLength()
+{
+    // Cells one after another whose texts have one length but not one shape each get their own width.
+    QFETCH(QString, measurer);
+    QFETCH(QStringList, texts);
+    const std::unique_ptr<TextMeasurer> m = measurerNamed(measurer);
+    GridStore g;
+    g.setCols(1);
+    g.setRows(1 + int(texts.size()));
+    g.setFixedRows(1);
+    g.setFixedAlignment(0, align::RightCenter);
+    double widest = 0;
+    for (int r = 0; r < texts.size(); ++r) {
+        g.setTextMatrix(r + 1, 0, texts.at(r));
+        widest = std::max(widest, m->textWidth(texts.at(r)));
+    }
+    AutoFitGridColumnsHiding(g, *m);
+    QCOMPARE(g.colWidth(0), int(vb::roundHalfEven(widest + 90)));
 }
 
 // Four columns, every character 100 twips; the grid shown 6000 twips wide, so the frozen columns may
