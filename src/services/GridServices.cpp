@@ -60,6 +60,9 @@ private:
         int index = 0;
     };
 
+    // A character of a digit shape: every digit 1 to 9 made a 0.
+    static QChar shaped(QChar ch) { return ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch; }
+
     // The text, or its digit shape in a reused buffer (a grid's many cells take no allocation each).
     const QString &key(const QString &text)
     {
@@ -68,7 +71,7 @@ private:
         m_shape.resize(text.size());
         QChar *out = m_shape.data();
         for (const QChar ch : text)
-            *out++ = ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch;
+            *out++ = shaped(ch);
         return m_shape;
     }
 
@@ -81,7 +84,7 @@ private:
             return false;
         const QChar *k = key.constData();
         for (const QChar ch : text) {
-            if ((ch >= QLatin1Char('1') && ch <= QLatin1Char('9') ? QLatin1Char('0') : ch) != *k++)
+            if (shaped(ch) != *k++)
                 return false;
         }
         return true;
